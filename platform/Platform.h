@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/Environment.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/win/Clock.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Process.h"
+
+#include <memory>
+#include <string>
+
+namespace platform {
+
+// Every service of the platform layer that a program uses, built once by `main` (or by a test)
+// and handed to whatever needs it. Areas join as the program grows.
+struct Platform {
+    explicit Platform(Environment environment)
+        : env(std::move(environment))
+        , registry(RegistryStore::DefaultPath(env))
+    {
+    }
+
+    Environment env;
+    std::string backendName; // "sdl" or "headless", for logs
+    RegistryStore registry;
+    std::unique_ptr<Clock> clock;
+    std::unique_ptr<MessageBox> messageBox;
+    std::unique_ptr<Process> process;
+};
+
+} // namespace platform

@@ -1,0 +1,17 @@
+#include "platform/headless/HeadlessPlatform.h"
+
+#include "platform/win/headless/HeadlessMessageBox.h"
+
+namespace platform::headless {
+
+std::unique_ptr<Platform> CreatePlatform(const Environment& env)
+{
+    auto platform = std::make_unique<Platform>(env);
+    platform->backendName = "headless";
+    platform->clock = std::make_unique<SystemClock>();
+    platform->messageBox = std::make_unique<HeadlessMessageBox>(env.Get("PLATFORM_MESSAGEBOX_ANSWERS"));
+    platform->process = std::make_unique<SystemProcess>();
+    return platform;
+}
+
+} // namespace platform::headless

@@ -1,0 +1,29 @@
+#include "platform/sdl/SdlPlatform.h"
+
+#include "platform/win/sdl/SdlMessageBox.h"
+
+#include <SDL.h>
+#include <cstdio>
+
+namespace platform::sdl {
+
+bool DisplayAvailable(const Environment& env)
+{
+    return !env.Get("DISPLAY").empty() || !env.Get("WAYLAND_DISPLAY").empty();
+}
+
+std::unique_ptr<Platform> CreatePlatform(const Environment& env)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "platform: SDL could not start: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    auto platform = std::make_unique<Platform>(env);
+    platform->backendName = "sdl";
+    platform->clock = std::make_unique<SystemClock>();
+    platform->messageBox = std::make_unique<SdlMessageBox>();
+    platform->process = std::make_unique<SystemProcess>();
+    return platform;
+}
+
+} // namespace platform::sdl
