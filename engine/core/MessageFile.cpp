@@ -57,8 +57,8 @@ MessageFile::Result MessageFile::LookUp(const char* fileName, std::uint32_t numb
             SkipRestOfLine(file);
             continue;
         }
-        file.ReadLine(text, kMaxText + 1, true);
-        return Result::Found;
+        // An entry without any text after it counts as missing, so the fallback text is shown.
+        return file.ReadLine(text, kMaxText + 1, true) ? Result::Found : Result::NotFound;
     }
     return file.HasError() ? Result::Unreadable : Result::NotFound;
 }

@@ -123,36 +123,32 @@ void kaListBaseSL::UpdateAll()
     });
 }
 
+void kaListBaseSL::ForEachResource(void (Resource::*operation)())
+{
+    ForEach([operation](Object* item) {
+        if (auto* resource = dynamic_cast<Resource*>(item))
+            (resource->*operation)();
+    });
+}
+
 void kaListBaseSL::ActivateAll()
 {
-    ForEach([](Object* item) {
-        if (auto* resource = dynamic_cast<Resource*>(item))
-            resource->Activate();
-    });
+    ForEachResource(&Resource::Activate);
 }
 
 void kaListBaseSL::DeactivateAll()
 {
-    ForEach([](Object* item) {
-        if (auto* resource = dynamic_cast<Resource*>(item))
-            resource->Deactivate();
-    });
+    ForEachResource(&Resource::Deactivate);
 }
 
 void kaListBaseSL::ReleaseDataAll()
 {
-    ForEach([](Object* item) {
-        if (auto* resource = dynamic_cast<Resource*>(item))
-            resource->ReleaseData();
-    });
+    ForEachResource(&Resource::ReleaseData);
 }
 
 void kaListBaseSL::RestoreDataAll()
 {
-    ForEach([](Object* item) {
-        if (auto* resource = dynamic_cast<Resource*>(item))
-            resource->RestoreData();
-    });
+    ForEachResource(&Resource::RestoreData);
 }
 
 Object* kaListBaseSL::FindByName(std::string_view name) const

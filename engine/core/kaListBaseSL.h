@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class Resource;
+
 // The engine's singly linked list with a sentinel node. Items are never null; an owning list
 // deletes its items when it is cleared or destroyed. The operations that visit every item take
 // the next node before calling the item, so an item may leave the list during its own call.
@@ -68,6 +70,8 @@ public:
     }
 
 protected:
+    // Calls a Resource operation (virtually) on every item that is a Resource.
+    void ForEachResource(void (Resource::*operation)());
     // Reads `count` objects through the factory, stopping at the file's first error.
     void LoadItems(BinaryFile& file, std::uint32_t count);
 
