@@ -5,6 +5,8 @@
 #include "platform/win/Clock.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Process.h"
+#include "platform/win/SingleInstance.h"
+#include "platform/win/Window.h"
 
 #include <memory>
 #include <string>
@@ -17,6 +19,7 @@ struct Platform {
     explicit Platform(Environment environment)
         : env(std::move(environment))
         , registry(RegistryStore::DefaultPath(env))
+        , instance(registry.Path())
     {
     }
 
@@ -26,6 +29,9 @@ struct Platform {
     std::unique_ptr<Clock> clock;
     std::unique_ptr<MessageBox> messageBox;
     std::unique_ptr<Process> process;
+    // Per user and registry file, so that private test installations do not meet.
+    SingleInstance instance;
+    std::unique_ptr<Window> window;
 };
 
 } // namespace platform
