@@ -50,8 +50,9 @@ public:
     virtual ~SoundBuffer() = default;
 
     // Gives the writable region of `bytes` bytes from `offset` (both below the buffer size, the
-    // region wrapping to the start). What is written there reaches the buffer at Unlock; one lock at
-    // a time. kBufferLost while the buffer is lost.
+    // region wrapping to the start), holding the buffer's present bytes. What is written there
+    // reaches the buffer at Unlock, and the pointers are valid until then; one lock at a time.
+    // kBufferLost while the buffer is lost.
     [[nodiscard]] virtual std::uint32_t Lock(std::uint32_t offset, std::uint32_t bytes, SoundLock& region) = 0;
     // Ends the lock; the part sizes may have been lowered to what was written.
     [[nodiscard]] virtual std::uint32_t Unlock(const SoundLock& region) = 0;
