@@ -159,7 +159,7 @@ void AddMusic(std::vector<CatalogEntry>& out)
     const Track tracks[] = {
         { "IntrfMus.wav", { 112, 60, false, { 0, 5, 3, 4 }, 4, Shape::Square, Shape::Triangle, true, 11 } },
         { "mustest1.wav", { 96, 65, false, { 0, 3, 4, 0 }, 4, Shape::Triangle, Shape::Sine, false, 12 } },
-        { "SpeedPUp.wav", { 168, 62, false, { 0, 4, 5, 4 }, 4, Shape::Square, Shape::Square, true, 13 } },
+        { "SpeedPUp.wav", { 168, 62, false, { 0, 4, 5, 4 }, 8, Shape::Square, Shape::Square, true, 13 } },
         { "MzMus1.wav", { 124, 57, true, { 0, 5, 2, 6 }, 4, Shape::Square, Shape::Triangle, true, 14 } },
         { "MzMus2.wav", { 132, 64, true, { 0, 3, 4, 4 }, 4, Shape::Saw, Shape::Triangle, true, 15 } },
         { "MzMus3.wav", { 118, 67, false, { 0, 1, 4, 0 }, 4, Shape::Triangle, Shape::Square, true, 16 } },
