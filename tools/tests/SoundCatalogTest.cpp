@@ -72,8 +72,9 @@ TEST(SoundCatalog, MusicLoopsWithoutASeamAndFitsTheStreamRing)
         const Wave wave = entry.make(noise);
         const float peak = Peak(wave);
         EXPECT_LE(wave.size() * 2, 1048576u); // a stream's ring holds the whole track
-        if (entry.file != "TGO_Fly.wav") // a track switch writes up to 256 KB into the ring at once
+        if (entry.file != "TGO_Fly.wav") { // a track switch writes up to 256 KB into the ring at once
             EXPECT_GE(wave.size() * 2, 262144u);
+        }
         EXPECT_LT(std::fabs(wave.back() - wave.front()), 0.05f * peak);
         EXPECT_LT(std::fabs(wave.back()), 0.05f * peak);
     }
