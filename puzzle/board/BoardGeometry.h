@@ -22,13 +22,25 @@ struct BoardPoint {
 // One signed byte per cell: 0 empty, 1..7 a gem colour.
 using BoardCells = std::array<std::int8_t, kCellCount>;
 
-constexpr int CellIndex(int column, int row) { return row * kBoardSize + column; }
-constexpr int CellIndex(BoardPoint point) { return CellIndex(point.x, point.y); }
-constexpr BoardPoint CellPoint(int index) { return { index % kBoardSize, index / kBoardSize }; }
+constexpr int CellIndex(int column, int row)
+{
+    return row * kBoardSize + column;
+}
+constexpr int CellIndex(BoardPoint point)
+{
+    return CellIndex(point.x, point.y);
+}
+constexpr BoardPoint CellPoint(int index)
+{
+    return { index % kBoardSize, index / kBoardSize };
+}
 constexpr bool IsOnBoard(int column, int row)
 {
     return column >= 0 && column < kBoardSize && row >= 0 && row < kBoardSize;
 }
-constexpr bool IsGemColour(int value) { return value >= 1 && value <= kColourCount; }
+constexpr bool IsGemColour(int value)
+{
+    return value >= 1 && value <= kColourCount;
+}
 
 } // namespace puzzle

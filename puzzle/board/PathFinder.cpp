@@ -42,8 +42,7 @@ bool Spread(PathGrid& grid, int col, int row, std::int8_t value)
 
 // Walks from `from` through neighbours whose value differs by `step` until a cell holds `end`.
 // Each wave value occurs once along a walk, so a walk is never longer than the board.
-template <typename Emit>
-bool Walk(const PathGrid& grid, BoardPoint from, int step, std::int8_t end, Emit emit)
+template <typename Emit> bool Walk(const PathGrid& grid, BoardPoint from, int step, std::int8_t end, Emit emit)
 {
     BoardPoint at = from;
     for (int guard = 0; grid[CellIndex(at)] != end; ++guard) {
@@ -59,8 +58,7 @@ bool Walk(const PathGrid& grid, BoardPoint from, int step, std::int8_t end, Emit
 
 } // namespace
 
-bool FindPath(PathGrid& grid, int sourceCol, int sourceRow, int targetCol, int targetRow,
-    std::vector<BoardPoint>& path)
+bool FindPath(PathGrid& grid, int sourceCol, int sourceRow, int targetCol, int targetRow, std::vector<BoardPoint>& path)
 {
     path.clear();
     grid[CellIndex(sourceCol, sourceRow)] = kSourceMark;
@@ -93,8 +91,7 @@ bool FindPath(PathGrid& grid, int sourceCol, int sourceRow, int targetCol, int t
                 if (a && b) {
                     std::vector<BoardPoint> head { *a };
                     path.push_back(*b);
-                    const bool linked
-                        = Walk(grid, *b, 1, kTargetMark, [&](BoardPoint p) { path.push_back(p); })
+                    const bool linked = Walk(grid, *b, 1, kTargetMark, [&](BoardPoint p) { path.push_back(p); })
                         && Walk(grid, *a, -1, kSourceMark, [&](BoardPoint p) { head.push_back(p); });
                     if (!linked) {
                         path.clear();

@@ -15,7 +15,7 @@ using PathGrid = BoardCells;
 // to the target (last), each point a neighbour of the one before, and the result is true; without
 // a path it is false and `path` is empty. Neighbours are always tried north, south, west, east, so
 // the path chosen among equal ones is fixed. Source and target must be distinct cells on the board.
-bool FindPath(PathGrid& grid, int sourceCol, int sourceRow, int targetCol, int targetRow,
-    std::vector<BoardPoint>& path);
+bool FindPath(
+    PathGrid& grid, int sourceCol, int sourceRow, int targetCol, int targetRow, std::vector<BoardPoint>& path);
 
 } // namespace puzzle

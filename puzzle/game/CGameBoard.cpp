@@ -104,8 +104,8 @@ void CGameBoard::BuildFreeList(bool excludeVacated)
 // Puts a cell back into the free list at its row-major place.
 void CGameBoard::ReturnFreeCell(BoardPoint cell)
 {
-    const auto at = std::find_if(freeCells_.begin(), freeCells_.end(),
-        [&](const BoardPoint& p) { return CellIndex(p) > CellIndex(cell); });
+    const auto at = std::find_if(
+        freeCells_.begin(), freeCells_.end(), [&](const BoardPoint& p) { return CellIndex(p) > CellIndex(cell); });
     freeCells_.insert(at, cell);
 }
 
@@ -337,7 +337,8 @@ void CGameBoard::StartFall(int pick, BoardPoint cell)
     const auto z = static_cast<float>(cell.y);
     constexpr unsigned kOptions = kAnimationOpen | kAnimationLinearPosition | kAnimationPosition;
     const Animation gem { CellIndex(cell), GemPart::Gem, kOptions, {},
-        { { 0, { x + kGemOffset, kFallHeight, z + kGemOffset } }, { kFallSeconds, { x + kGemOffset, 0, z + kGemOffset } } } };
+        { { 0, { x + kGemOffset, kFallHeight, z + kGemOffset } },
+            { kFallSeconds, { x + kGemOffset, 0, z + kGemOffset } } } };
     const Animation shadow { CellIndex(cell), GemPart::Shadow, kOptions, {},
         { { 0, { x + kShadowSlideFrom, kShadowHeight, z + kGemOffset } },
             { kFallSeconds, { x + kShadowOffsetX, kShadowHeight, z + kGemOffset } } } };

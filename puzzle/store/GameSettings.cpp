@@ -12,7 +12,8 @@ GameSettings GameSettings::Read(const ProfileStore& profile)
     settings.perspective = profile.GetProfileInt(kSettingsSection, kPerspectiveValue, defaults.perspective);
     settings.mouse = profile.GetProfileInt(kSettingsSection, kMouseValue, defaults.mouse);
     settings.flat = profile.GetProfileInt(kSettingsSection, kFlatValue, defaults.flat);
-    settings.gem = std::clamp(profile.GetProfileInt(kSettingsSection, kGemValue, defaults.gem), kMinGemLevel, kMaxGemLevel);
+    settings.gem
+        = std::clamp(profile.GetProfileInt(kSettingsSection, kGemValue, defaults.gem), kMinGemLevel, kMaxGemLevel);
     settings.firstTime = profile.GetProfileInt(kSettingsSection, kFirstTimeValue, defaults.firstTime);
     return settings;
 }

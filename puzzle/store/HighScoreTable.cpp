@@ -19,8 +19,8 @@ void HighScoreTable::Read(const ProfileStore& profile)
         const std::string section = PlaceSection(place);
         if (!profile.HasProfileString(section, kNameValue))
             break;
-        entries_.push_back({ profile.GetProfileString(section, kNameValue, ""),
-            profile.GetProfileInt(section, kScoreValue, 0) });
+        entries_.push_back(
+            { profile.GetProfileString(section, kNameValue, ""), profile.GetProfileInt(section, kScoreValue, 0) });
     }
 }
 
@@ -39,8 +39,8 @@ std::optional<std::size_t> HighScoreTable::PlaceFor(std::int32_t score) const
 {
     if (entries_.size() >= kMaxEntries && entries_.back().score >= score)
         return std::nullopt;
-    const auto first = std::find_if(
-        entries_.begin(), entries_.end(), [score](const HighScoreEntry& e) { return e.score <= score; });
+    const auto first
+        = std::find_if(entries_.begin(), entries_.end(), [score](const HighScoreEntry& e) { return e.score <= score; });
     return static_cast<std::size_t>(first - entries_.begin());
 }
 

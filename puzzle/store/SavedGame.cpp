@@ -7,8 +7,7 @@ namespace {
 std::int32_t ReadI32(std::span<const std::uint8_t> bytes, std::size_t offset)
 {
     const std::uint8_t* p = bytes.data() + offset;
-    return static_cast<std::int32_t>(
-        p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24);
+    return static_cast<std::int32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24);
 }
 
 void WriteI32(std::vector<std::uint8_t>& out, std::int32_t value)

@@ -27,8 +27,7 @@ SavedGameFile::SavedGameFile(const std::string& folder)
 SavedGameStatus SavedGameFile::Read(SavedGame& game) const
 {
     fs::FileHandle file;
-    if (file.Open(path_, fs::FileHandle::kGenericRead, fs::FileHandle::Disposition::OpenExisting)
-        != winerror::kSuccess)
+    if (file.Open(path_, fs::FileHandle::kGenericRead, fs::FileHandle::Disposition::OpenExisting) != winerror::kSuccess)
         return SavedGameStatus::NoGame;
     std::array<std::uint8_t, SavedGame::kFileSize> bytes {};
     std::size_t filled = 0;

@@ -48,7 +48,7 @@ TEST(LineFinder, MarksRunsOfFiveAndMoreInEveryDirection)
     for (const LineCase& c : kCases) {
         SCOPED_TRACE(c.name);
         BoardCells board {};
-        
+
         for (const GemRun& run : c.runs)
             for (int k = 0; k < run.length; ++k)
                 board[CellIndex(run.col + k * run.stepCol, run.row + k * run.stepRow)] = run.colour;

@@ -84,8 +84,9 @@ inline void ExpectSceneMatchesBoard(const CGameBoard& board, const HeadlessScene
         SCOPED_TRACE(cell);
         const auto& gem = scene.GemAt(cell);
         ASSERT_EQ(gem.has_value(), board.Board()[cell] != kEmpty);
-        if (gem)
+        if (gem) {
             EXPECT_EQ(gem->colour, board.Board()[cell]);
+        }
     }
 }
 

@@ -66,8 +66,8 @@ void PrintBoard(const puzzle::CGameBoard& board)
 
 void PrintStatus(const char* what, const puzzle::CGameBoard& board)
 {
-    std::cout << what << " score " << board.Score() << " tricks " << board.Tricks() << " bonus "
-              << board.LastGain() << " free " << board.FreeCells().size() << '\n';
+    std::cout << what << " score " << board.Score() << " tricks " << board.Tricks() << " bonus " << board.LastGain()
+              << " free " << board.FreeCells().size() << '\n';
 }
 
 } // namespace
@@ -109,8 +109,7 @@ int main(int argc, char** argv)
             std::cerr << "lumo_play: the board refused a reachable move\n";
             return 1;
         }
-        std::cout << "move " << move->from.x << ',' << move->from.y << " " << move->to.x << ',' << move->to.y
-                  << ' ';
+        std::cout << "move " << move->from.x << ',' << move->from.y << " " << move->to.x << ',' << move->to.y << ' ';
         PrintStatus("=", board);
     }
 
