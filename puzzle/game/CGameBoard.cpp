@@ -223,7 +223,6 @@ void CGameBoard::OnFrameMove()
     const std::uint32_t now = clock_.Milliseconds();
     // The clock wraps like the system timer; the difference stays right across the wrap.
     const auto elapsed = static_cast<std::int32_t>(now - lastClock_);
-    nowClock_ = now;
     lastClock_ = now;
     animTime_ += static_cast<float>(elapsed) * 0.001f;
 

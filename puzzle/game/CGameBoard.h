@@ -38,7 +38,6 @@ inline constexpr char kDamagedSaveMessage[] = "The saved game could not be read;
 class CGameBoard {
 public:
     static constexpr std::int32_t kGemsPerDrop = 3;
-    static constexpr std::int32_t kLevelDefault = 1;
 
     CGameBoard(platform::Clock& clock, BoardScene& scene, MotifPlayer& motifs, GameDialogs& dialogs,
         ProfileStore& profile, const std::string& saveFolder);
@@ -77,16 +76,13 @@ public:
 
     const BoardCells& Board() const { return board_; }
     std::int8_t CellAt(int column, int row) const { return board_[CellIndex(column, row)]; }
-    const RemoveMarks& Marks() const { return removeMarks_; }
     const std::vector<BoardPoint>& FreeCells() const { return freeCells_; }
-    const std::vector<BoardPoint>& RemoveList() const { return removeList_; }
     bool GameOver() const { return gameOver_ != 0; }
     std::int32_t Score() const { return score_; }
     std::int32_t LastGain() const { return lastGain_; }
     std::int32_t Tricks() const { return tricks_; }
     TurnState State() const { return state_; }
     BoardPoint Selected() const { return { selectedCol_, selectedRow_ }; }
-    BoardPoint Target() const { return { targetCol_, targetRow_ }; }
     float AnimTime() const { return animTime_; }
     float AnimDuration() const { return animDuration_; }
     std::int32_t Level() const { return level_; }
@@ -110,7 +106,7 @@ private:
     SavedGameFile saveFile_;
     RandomSource random_;
 
-    std::int32_t level_ = kLevelDefault;
+    std::int32_t level_ = 1; // gem face-count level 0..3, chosen by the settings
     BoardCells board_ {};
     RemoveMarks removeMarks_ {};
     std::vector<BoardPoint> freeCells_;
@@ -123,8 +119,7 @@ private:
     std::int32_t score_ = 0;
     std::int32_t lastGain_ = 0;
     std::int32_t tricks_ = 0;
-    std::uint32_t lastClock_ = 0;
-    std::uint32_t nowClock_ = 0;
+    std::uint32_t lastClock_ = 0; // the clock at the previous step
     HighScoreTable highScores_;
     float animTime_ = 0;
     float animDuration_ = 0;
