@@ -2,6 +2,7 @@
 
 #include "platform/Environment.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/sound/SoundDevice.h"
 #include "platform/win/Clock.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Process.h"
@@ -32,6 +33,7 @@ struct Platform {
     // Per user and registry file, so that private test installations do not meet.
     SingleInstance instance;
     std::unique_ptr<Window> window;
+    std::unique_ptr<SoundDevice> sound; // uses `clock`; declared after it
 };
 
 } // namespace platform
