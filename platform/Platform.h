@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Environment.h"
+#include "platform/draw/Display.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/win/Clock.h"
 #include "platform/win/MessageBox.h"
@@ -26,6 +27,7 @@ struct Platform {
     std::unique_ptr<Clock> clock;
     std::unique_ptr<MessageBox> messageBox;
     std::unique_ptr<Process> process;
+    std::unique_ptr<Display> display;
 };
 
 } // namespace platform
