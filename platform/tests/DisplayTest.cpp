@@ -187,7 +187,8 @@ namespace {
 
 TEST(Display, HeadlessPlatformHasADisplayOfThisMachine)
 {
-    const auto platform = platform::headless::CreatePlatform(platform::Environment({}));
+    const auto platform
+        = platform::headless::CreatePlatform(platform::Environment(std::map<std::string, std::string> {}));
     ASSERT_NE(platform->display, nullptr);
     EXPECT_EQ(platform->display->Drivers().size(), 1u);
     EXPECT_EQ(platform->display->CurrentMode(), (DisplayMode { 640, 480, 16 }));
