@@ -28,6 +28,7 @@ enum class ImageStatus {
     Truncated, // a header, table or the pixels end past the input
     Unsupported, // a valid picture of a kind we do not read (compression, depth)
     BadValue, // a field out of range (size 0, planes not 1, too many colours)
+    CannotRead, // the file could not be opened or read
 };
 
 } // namespace platform
