@@ -31,4 +31,15 @@ enum class ImageStatus {
     CannotRead, // the file could not be opened or read
 };
 
+// Runs a reader on an emptied bitmap and empties it again unless the reader succeeds, so that a
+// failed read never leaves half a picture behind.
+template <typename Reader> ImageStatus ReadOrLeaveEmpty(Bitmap& out, Reader read)
+{
+    out = {};
+    const ImageStatus status = read();
+    if (status != ImageStatus::Ok)
+        out = {};
+    return status;
+}
+
 } // namespace platform

@@ -73,11 +73,7 @@ ImageStatus Read(std::span<const std::uint8_t> file, Bitmap& out)
 
 ImageStatus ReadPpm(std::span<const std::uint8_t> file, Bitmap& out)
 {
-    out = {};
-    const ImageStatus status = Read(file, out);
-    if (status != ImageStatus::Ok)
-        out = {};
-    return status;
+    return ReadOrLeaveEmpty(out, [&] { return Read(file, out); });
 }
 
 } // namespace platform
