@@ -85,14 +85,18 @@ def title(c, text, y, largest=5, colour=GOLD):
     c.centred_text(text, c.width / 2, y, scale, colour, SHADOW, bold=True)
 
 
-def backdrop(c, name, heading, subtitle="", panels=()):
-    """A screen's full backdrop: night sky, the moon, a heading and framed areas for gadgets."""
+def backdrop(c, name, heading, subtitle="", panels=(), heading_at=(0.5, 0.07)):
+    """A screen's full backdrop: night sky, the moon, a heading (centred on a point given in parts
+    of the picture's size) and framed areas for gadgets."""
     sky(c, name)
     moon(c, c.width * 0.9, c.height * 0.22, c.height * 0.07)
     ground(c, name)
-    title(c, heading, c.height * 0.07)
+    cx, cy = c.width * heading_at[0], c.height * heading_at[1]
+    room = 2 * min(cx, c.width - cx) - 20
+    scale = c.fitting_scale(heading, room, 35, 5, bold=True)
+    c.centred_text(heading, cx, cy, scale, GOLD, SHADOW, bold=True)
     if subtitle:
-        c.centred_text(subtitle, c.width / 2, c.height * 0.135, 2, WHITE, SHADOW)
+        c.centred_text(subtitle, cx, cy + c.height * 0.065, 2, WHITE, SHADOW)
     for x0, y0, x1, y1 in panels:
         c.rounded_rect(x0 - 6, y0 - 6, x1 + 6, y1 + 6, 10, (30, 26, 70))
         c.frame(x0 - 6, y0 - 6, x1 + 6, y1 + 6, (96, 90, 170), 2)

@@ -13,8 +13,8 @@ class Raster:
         self.paint = paint
 
 
-def _backdrop(name, heading, subtitle="", panels=()):
-    return Raster(name, FULL, lambda c: p.backdrop(c, name, heading, subtitle, panels))
+def _backdrop(name, heading, subtitle="", panels=(), heading_at=(0.5, 0.07)):
+    return Raster(name, FULL, lambda c: p.backdrop(c, name, heading, subtitle, panels, heading_at))
 
 
 def _buttons(names, label, size, shape="round", states=("normal", "roll", "down")):
@@ -23,7 +23,7 @@ def _buttons(names, label, size, shape="round", states=("normal", "roll", "down"
 
 def _menus():
     lists = (83, 127, 403, 184)
-    yield _backdrop("PS01B000.BMP", "ZORBY AND KLUFT", "A MAZE ON THE MOON")
+    yield _backdrop("PS01B000.BMP", "ZORBY AND KLUFT", "A MAZE ON THE MOON", heading_at=(0.6, 0.1))
     yield _backdrop("PS42B000.BMP", "SINGLE GAMES")
     yield _backdrop("PS26B001.BMP", "COMPUTER PLAYERS", "HERO AND SKILL", [(180, 150, 560, 270)])
     yield _backdrop("PS51B000.BMP", "ENTER YOUR NAME", "", [(210, 296, 410, 330)])
