@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/Environment.h"
+
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -60,6 +64,14 @@ struct DisplayConfig {
     // software path and the 8-bit rasteriser path. Modes: 640x480 and 320x200 at 8 and 16 bits;
     // the desktop is 640x480 at 16 bits.
     static DisplayConfig ThisMachine();
+
+    // ThisMachine, with the full-screen modes narrowed to those listed in PLATFORM_DISPLAY_MODES
+    // when it is set (as a card without some modes would offer): "640x480x16,640x480x8".
+    // An unreadable list is reported on stderr and ignored.
+    static DisplayConfig FromEnvironment(const Environment& env);
 };
+
+// Reads a comma-separated list of WIDTHxHEIGHTxBITS modes; none when any entry is malformed.
+std::optional<std::vector<DisplayMode>> ParseDisplayModes(std::string_view text);
 
 } // namespace platform

@@ -12,7 +12,8 @@ std::unique_ptr<Platform> CreatePlatform(const Environment& env)
     platform->clock = std::make_unique<SystemClock>();
     platform->messageBox = std::make_unique<HeadlessMessageBox>(env.Get("PLATFORM_MESSAGEBOX_ANSWERS"));
     platform->process = std::make_unique<SystemProcess>();
-    platform->display = std::make_unique<Display>(std::make_unique<HeadlessPresenter>());
+    platform->display
+        = std::make_unique<Display>(std::make_unique<HeadlessPresenter>(), DisplayConfig::FromEnvironment(env));
     return platform;
 }
 

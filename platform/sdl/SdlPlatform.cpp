@@ -24,7 +24,8 @@ std::unique_ptr<Platform> CreatePlatform(const Environment& env)
     platform->clock = std::make_unique<SystemClock>();
     platform->messageBox = std::make_unique<SdlMessageBox>();
     platform->process = std::make_unique<SystemProcess>();
-    platform->display = std::make_unique<Display>(std::make_unique<SdlPresenter>());
+    platform->display
+        = std::make_unique<Display>(std::make_unique<SdlPresenter>(), DisplayConfig::FromEnvironment(env));
     return platform;
 }
 

@@ -195,3 +195,37 @@ TEST(Display, HeadlessPlatformHasADisplayOfThisMachine)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DisplayConfig, ModesFromTheEnvironment)
+{
+    struct Case {
+        const char* text;
+        std::optional<std::vector<DisplayMode>> expected;
+    };
+    const Case cases[] = {
+        { "640x480x16", std::vector<DisplayMode> { { 640, 480, 16 } } },
+        { "640x480x16,320x200x8", std::vector<DisplayMode> { { 640, 480, 16 }, { 320, 200, 8 } } },
+        { "640x480", std::nullopt },
+        { "640x480x16,", std::nullopt },
+        { "640x480x0", std::nullopt },
+        { "640X480x16", std::nullopt },
+        { "640x480x16 ", std::nullopt },
+        { "", std::nullopt },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(platform::ParseDisplayModes(c.text), c.expected);
+    }
+
+    const auto platform = platform::headless::CreatePlatform(
+        platform::Environment(std::map<std::string, std::string> { { "PLATFORM_DISPLAY_MODES", "640x480x16" } }));
+    EXPECT_EQ(platform->display->Modes(), (std::vector<DisplayMode> { { 640, 480, 16 } }));
+    EXPECT_EQ(platform->display->SetDisplayMode({ 320, 200, 8 }), result::kUnsupportedMode);
+    const DisplayConfig unreadable = DisplayConfig::FromEnvironment(
+        platform::Environment(std::map<std::string, std::string> { { "PLATFORM_DISPLAY_MODES", "lots" } }));
+    EXPECT_EQ(unreadable.modes, DisplayConfig::ThisMachine().modes);
+}
+
+} // namespace
