@@ -113,18 +113,21 @@ def logo(c, name, big, small, colour):
     c.centred_text(small, cx, c.height * 0.78, 3, GOLD, SHADOW)
 
 
-def panel(c, heading, lines=(), transparent_corners=True, accent=TEAL):
-    """A dialog picture: a framed panel with a heading and lines of text."""
-    inset = 0 if not transparent_corners else 0
-    c.rounded_rect(inset, inset, c.width - inset, c.height - inset, 14, accent)
+def panel(c, heading, lines=(), accent=TEAL, labels=()):
+    """A dialog picture: a framed panel with a heading bar (none when the heading is empty), lines
+    of centred text and labels placed at given points, each (text, x, y, scale)."""
+    c.rounded_rect(0, 0, c.width, c.height, 14, accent)
     c.rounded_rect(3, 3, c.width - 3, c.height - 3, 12, (26, 30, 72))
-    c.vertical_gradient(6, 6, c.width - 6, 30, (60, 64, 140), (34, 36, 88))
-    scale = c.fitting_scale(heading, c.width - 20, 21, 3, bold=True)
-    c.centred_text(heading, c.width / 2, 18, scale, GOLD, SHADOW, bold=True)
+    if heading:
+        c.vertical_gradient(6, 6, c.width - 6, 30, (60, 64, 140), (34, 36, 88))
+        scale = c.fitting_scale(heading, c.width - 20, 21, 3, bold=True)
+        c.centred_text(heading, c.width / 2, 18, scale, GOLD, SHADOW, bold=True)
     y = 44
     for line in lines:
         c.centred_text(line, c.width / 2, y, 2 if c.width >= 260 else 1, WHITE, SHADOW)
         y += 20 if c.width >= 260 else 11
+    for text, x, ty, scale in labels:
+        c.text(text, x, ty, scale, (200, 200, 230), SHADOW)
 
 
 def button(c, label, state, shape="round"):

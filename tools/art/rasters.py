@@ -123,7 +123,11 @@ def _dialogs():
     yield Raster("exit.BMP", (400, 240), lambda c: p.panel(c, "THANKS FOR PLAYING", ["ZORBY AND KLUFT", "",
                                                                                      "SEE YOU ON THE MOON!"]))
     yield Raster("MenuDesc.bmp", (400, 260), lambda c: p.panel(c, "THE MAZE"))
-    yield Raster("MazeConf.BMP", (540, 130), lambda c: p.panel(c, "MAZE SETTINGS"))
+    # The maze name, land share and time limit are drawn over this at (219, 17), (380, 78) and
+    # (380, 105), between the arrow buttons.
+    yield Raster("MazeConf.BMP", (540, 130), lambda c: p.panel(
+        c, "", labels=[("MAZE:", 160, 12, 2), ("CAMERA", 14, 48, 1), ("LAND GAME", 200, 76, 1),
+                       ("TIMED GAME", 200, 105, 1), ("CHEESE", 322, 50, 1)]))
     yield Raster("gamename.BMP", (320, 140), lambda c: p.panel(c, "NEW GAME", ["NAME:", "", "PLAYERS:"]))
     yield Raster("waiting.BMP", (300, 100), lambda c: p.panel(c, "PLEASE WAIT", ["WAITING FOR PLAYERS"]))
     yield Raster("Error.bmp", (300, 160), lambda c: p.panel(c, "SESSION LOST", ["THE CONNECTION", "WAS LOST"],
