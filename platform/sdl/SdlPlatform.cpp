@@ -1,6 +1,8 @@
 #include "platform/sdl/SdlPlatform.h"
 
 #include "platform/draw/sdl/SdlPresenter.h"
+#include "platform/sound/MixerSoundDevice.h"
+#include "platform/sound/sdl/SdlSoundOutput.h"
 #include "platform/win/sdl/SdlMessageBox.h"
 
 #include <SDL.h>
@@ -26,6 +28,8 @@ std::unique_ptr<Platform> CreatePlatform(const Environment& env)
     platform->process = std::make_unique<SystemProcess>();
     platform->display
         = std::make_unique<Display>(std::make_unique<SdlPresenter>(), DisplayConfig::FromEnvironment(env));
+    platform->sound = std::make_unique<MixerSoundDevice>(
+        std::make_unique<SdlSoundOutput>(*platform->clock, env.Get("PLATFORM_SOUND_RECORD")));
     return platform;
 }
 
