@@ -225,8 +225,9 @@ void SoundStream::ReleaseData()
         return;
     const std::uint32_t play = GetPlayPosition();
     // The bytes written ahead of the play cursor were never heard: the data position goes back by
-    // them, across the ring's wrap and, for repeating data, across the loop's start.
-    const std::uint32_t unplayed = play <= writeOffset_ ? writeOffset_ - play : bufferBytes_ - play + writeOffset_;
+    // them, across the ring's wrap and, for repeating data, across the loop's start. A refill
+    // writes up to the play cursor, so a cursor that equals the write offset has a whole ring ahead.
+    const std::uint32_t unplayed = play < writeOffset_ ? writeOffset_ - play : bufferBytes_ - play + writeOffset_;
     if (unplayed <= dataPosition_)
         dataPosition_ -= unplayed;
     else if ((flags_ & kLoop) && !playOnce_ && dataBytes_ != 0)
