@@ -98,7 +98,16 @@ void SoundStream::FillFrom(WavFile& file, std::uint32_t skip)
     }
     (void)buffer_->Unlock(lock);
     writeOffset_ = count % bufferBytes_;
-    dataPosition_ = (skip + count) % file.DataBytes();
+    // Left at the data size when the data ended here, so that the next refill meets the end.
+    dataPosition_ = skip + count;
+}
+
+std::uint32_t SoundStream::Unplayed()
+{
+    // A refill writes up to the play cursor, so a cursor that equals the write offset has a whole
+    // ring ahead of it.
+    const std::uint32_t play = GetPlayPosition();
+    return play < writeOffset_ ? writeOffset_ - play : bufferBytes_ - play + writeOffset_;
 }
 
 bool SoundStream::FreeBytes(std::uint32_t& play, std::uint32_t& free)
@@ -223,11 +232,9 @@ void SoundStream::ReleaseData()
 {
     if (!buffer_)
         return;
-    const std::uint32_t play = GetPlayPosition();
     // The bytes written ahead of the play cursor were never heard: the data position goes back by
-    // them, across the ring's wrap and, for repeating data, across the loop's start. A refill
-    // writes up to the play cursor, so a cursor that equals the write offset has a whole ring ahead.
-    const std::uint32_t unplayed = play < writeOffset_ ? writeOffset_ - play : bufferBytes_ - play + writeOffset_;
+    // them, across the loop's start for repeating data.
+    const std::uint32_t unplayed = Unplayed();
     if (unplayed <= dataPosition_)
         dataPosition_ -= unplayed;
     else if ((flags_ & kLoop) && !playOnce_ && dataBytes_ != 0)

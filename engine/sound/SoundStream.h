@@ -50,6 +50,8 @@ protected:
     // The bytes between the write offset and the play cursor, or false when there are none or
     // the cursor cannot be read.
     bool FreeBytes(std::uint32_t& play, std::uint32_t& free);
+    // The bytes written ahead of the play cursor, across the ring's wrap.
+    std::uint32_t Unplayed();
     // Reads data into one locked part; false (instance stopped) on a file error.
     bool ReadPart(std::uint8_t* to, std::uint32_t bytes);
     void FillSilence(std::uint8_t* to, std::uint32_t bytes) const;

@@ -41,6 +41,8 @@ StreamedMusic::StreamedMusic(const char* fileName)
     first.file = std::move(ownFile_);
     first.dataBytes = dataBytes_;
     trackCount_ = 1;
+    segments_ = { { 0, 0, 0 } };
+    written_ = writeOffset_;
 }
 
 StreamedMusic::~StreamedMusic()
@@ -105,6 +107,8 @@ void StreamedMusic::RestoreData()
     file_ = track.file.get();
     dataBytes_ = track.dataBytes;
     FillFrom(*file_, savedPosition_);
+    segments_ = { { 0, currentTrack_, savedPosition_ } };
+    written_ = writeOffset_;
     SetVolume(volume_);
     SetPan(pan_);
     released_ = false;
@@ -211,6 +215,11 @@ void StreamedMusic::StartTrack(std::uint8_t index, bool restart)
     if (bytes == 0 || bytes > kMaxSwitchBytes)
         bytes = kMaxSwitchBytes;
     bytes = std::min(bytes, bufferBytes_);
+    // The bytes from the play cursor up to the write cursor are heard before the new track.
+    written_ = PlayedBytes() + (write >= play ? write - play : bufferBytes_ - play + write);
+    while (!segments_.empty() && segments_.back().start >= written_)
+        segments_.pop_back();
+    segments_.push_back({ written_, index, 0 });
     currentTrack_ = index;
     platform::SoundLock lock;
     if (Failed(buffer_->Lock(write, bytes, lock)))
@@ -233,6 +242,7 @@ bool StreamedMusic::RefillPart(std::uint8_t* to, std::uint32_t bytes)
             if (!file_->Read(to, bytes))
                 return false;
             dataPosition_ += bytes;
+            written_ += bytes;
             return true;
         }
         ++loopCounter_;
@@ -241,18 +251,62 @@ bool StreamedMusic::RefillPart(std::uint8_t* to, std::uint32_t bytes)
             return false;
         to += rest;
         bytes -= rest;
+        written_ += rest;
         dataPosition_ = 0;
-        if ((flags_ & kLoop) && !LoopsDone())
+        if ((flags_ & kLoop) && !LoopsDone()) {
+            segments_.push_back({ written_, currentTrack_, 0 });
             continue;
+        }
         if (!switchPending_)
             QueueRandomTrack(0, 0);
         currentTrack_ = nextTrack_;
         switchPending_ = false;
         file_ = tracks_[currentTrack_].file.get();
         dataBytes_ = tracks_[currentTrack_].dataBytes;
+        segments_.push_back({ written_, currentTrack_, 0 });
         if (!file_ || !file_->SeekData(0))
             return false;
     }
+}
+
+std::uint64_t StreamedMusic::PlayedBytes()
+{
+    const std::uint64_t unplayed = Unplayed();
+    return unplayed < written_ ? written_ - unplayed : 0;
+}
+
+void StreamedMusic::DropPlayedSegments()
+{
+    const std::uint64_t played = PlayedBytes();
+    while (segments_.size() > 1 && segments_[1].start <= played)
+        segments_.erase(segments_.begin());
+}
+
+void StreamedMusic::ReleaseData()
+{
+    if (!buffer_)
+        return;
+    // The ring runs far ahead of what is heard and may hold the starts of later tracks: the
+    // track and the position to go on with are those under the play cursor.
+    const std::uint64_t played = PlayedBytes();
+    const Segment* heard = segments_.empty() ? nullptr : &segments_.front();
+    for (const Segment& segment : segments_) {
+        if (segment.start <= played)
+            heard = &segment;
+    }
+    if (heard && heard->track < trackCount_ && tracks_[heard->track].dataBytes != 0) {
+        currentTrack_ = heard->track;
+        dataBytes_ = tracks_[currentTrack_].dataBytes;
+        savedPosition_ = static_cast<std::uint32_t>((heard->dataStart + (played - heard->start)) % dataBytes_);
+    } else {
+        savedPosition_ = 0;
+    }
+    dataPosition_ = savedPosition_;
+    released_ = true;
+    CloseFile();
+    ReleaseBuffer();
+    segments_.clear();
+    written_ = 0;
 }
 
 void StreamedMusic::Update()
@@ -279,6 +333,7 @@ void StreamedMusic::Update()
     }
     writeOffset_ = (writeOffset_ + lock.bytes1 + lock.bytes2) % bufferBytes_;
     dataPosition_ %= dataBytes_;
+    DropPlayedSegments();
 }
 
 } // namespace engine

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -34,6 +35,8 @@ public:
     // Rebuilds the ring from the current track at its kept position.
     void RestoreData() override;
     void Update() override;
+    // Keeps the track and the position that the play cursor had reached, and releases the ring.
+    void ReleaseData() override;
     // Stops playing; the track files stay open and the current track stays the stream's file.
     void Stop() override;
 
@@ -76,8 +79,20 @@ private:
         bool valid = false;
     };
 
+    // Where a track's data begins in the stream of bytes written to the ring (counted from the
+    // ring's making), so that a release can tell what the play cursor was playing.
+    struct Segment {
+        std::uint64_t start;
+        std::uint8_t track;
+        std::uint32_t dataStart;
+    };
+
     // Reads one locked part of a refill, going on into the next track at the end of the data.
     bool RefillPart(std::uint8_t* to, std::uint32_t bytes);
+    // The bytes the play cursor has played, on the count of written bytes.
+    std::uint64_t PlayedBytes();
+    // Forgets the segments that the play cursor has left behind.
+    void DropPlayedSegments();
     void ClearTracks();
 
     std::array<Track, kMaxTracks> tracks_;
@@ -88,6 +103,8 @@ private:
     // The format the ring was made with, for rebuilding it after a release: each added track's
     // header replaces the stream's format.
     platform::PcmFormat ringFormat_;
+    std::vector<Segment> segments_;
+    std::uint64_t written_ = 0; // bytes written to the ring so far, in play order
 
     static std::uint32_t randomState_;
 };

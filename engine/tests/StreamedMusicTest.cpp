@@ -145,5 +145,22 @@ TEST_F(StreamedMusicTest, RestoreResumesTheCurrentTrack)
     EXPECT_FALSE(music->IsStopped());
 }
 
+// The ring runs ahead of what is heard: with short tracks it already holds the next ones, and a
+// release must keep the track under the play cursor, not the last one written.
+TEST_F(StreamedMusicTest, ReleaseKeepsTheTrackThatIsHeard)
+{
+    WriteWav("SHORTB.WAV", std::vector<std::uint8_t>(1000, kB));
+    WriteWav("SHORTC.WAV", std::vector<std::uint8_t>(1000, kC));
+    auto* music = new StreamedMusic("A.WAV");
+    music->AddTrack("SHORTB.WAV", true);
+    music->AddTrack("SHORTC.WAV", true);
+    music->PlayTrack("SHORTB.WAV", 0, 0);
+    Tick(10);
+    SoundManager().ReleaseData();
+    SoundManager().RestoreData();
+    EXPECT_EQ(music->GetCurrentTrack(), 1);
+    EXPECT_EQ(Contents(*music->GetBuffer())[0], kB);
+}
+
 } // namespace
 } // namespace engine
