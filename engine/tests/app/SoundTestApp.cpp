@@ -33,9 +33,9 @@ constexpr float kGameFrameRate = 17.0f;
 constexpr std::uint32_t kFirstJump = 300;
 constexpr std::uint32_t kSecondJump = 1000;
 constexpr std::uint32_t kVoice = 1500;
-constexpr std::uint32_t kLoopStart = 2000;
-constexpr std::uint32_t kLoopStop = 4600;
-constexpr std::uint32_t kMusicStart = 5000;
+constexpr std::uint32_t kLoopStart = 2400;
+constexpr std::uint32_t kLoopStop = 5000;
+constexpr std::uint32_t kMusicStart = 5300;
 
 constexpr const char* kJumpKey = "JUMP";
 constexpr const char* kLoopKey = "GRENFLY";
