@@ -1,5 +1,6 @@
 #include "platform/headless/HeadlessPlatform.h"
 
+#include "platform/sound/NoWaveOut.h"
 #include "platform/win/headless/HeadlessMessageBox.h"
 
 namespace platform::headless {
@@ -11,6 +12,7 @@ std::unique_ptr<Platform> CreatePlatform(const Environment& env)
     platform->clock = std::make_unique<SystemClock>();
     platform->messageBox = std::make_unique<HeadlessMessageBox>(env.Get("PLATFORM_MESSAGEBOX_ANSWERS"));
     platform->process = std::make_unique<SystemProcess>();
+    platform->waveOut = std::make_unique<NoWaveOut>(); // movies play silently on the system timer
     return platform;
 }
 

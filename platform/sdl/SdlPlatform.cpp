@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlPlatform.h"
 
+#include "platform/sound/sdl/WaveOutSdl.h"
 #include "platform/win/sdl/SdlMessageBox.h"
 
 #include <SDL.h>
@@ -23,6 +24,7 @@ std::unique_ptr<Platform> CreatePlatform(const Environment& env)
     platform->clock = std::make_unique<SystemClock>();
     platform->messageBox = std::make_unique<SdlMessageBox>();
     platform->process = std::make_unique<SystemProcess>();
+    platform->waveOut = std::make_unique<WaveOutSdl>();
     return platform;
 }
 
