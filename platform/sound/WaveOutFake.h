@@ -3,6 +3,8 @@
 #include "platform/sound/WaveOut.h"
 #include "platform/sound/WaveOutFakeStream.h"
 
+#include <vector>
+
 namespace platform {
 
 // A deterministic wave-out device for tests: nothing plays by itself. The test opens it through
@@ -26,6 +28,10 @@ public:
     // The stream opened last, or null when none was opened; valid until that stream is destroyed.
     WaveOutFakeStream* Stream() const { return last_; }
     int Opens() const { return opens_; }
+    // Every byte written to any of its streams, in order, and the resets of all its streams; both
+    // outlive the streams.
+    const std::vector<std::uint8_t>& Written() const { return written_; }
+    int Resets() const { return resets_; }
 
 private:
     friend class WaveOutFakeStream;
@@ -34,6 +40,8 @@ private:
     std::uint32_t writeResult_ = waveresult::kOk;
     WaveOutFakeStream* last_ = nullptr;
     int opens_ = 0;
+    std::vector<std::uint8_t> written_;
+    int resets_ = 0;
 };
 
 } // namespace platform

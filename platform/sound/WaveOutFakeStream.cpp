@@ -31,7 +31,7 @@ std::uint32_t WaveOutFakeStream::Write(WaveBlock& block)
     if (writeResult_ != waveresult::kOk)
         return writeResult_;
     block.done = false;
-    written_.insert(written_.end(), block.data, block.data + block.bytes);
+    owner_.written_.insert(owner_.written_.end(), block.data, block.data + block.bytes);
     queue_.push_back(&block);
     return waveresult::kOk;
 }
@@ -68,7 +68,7 @@ std::uint32_t WaveOutFakeStream::Reset()
         queue_.clear();
         playedInHead_ = 0;
         position_ = 0;
-        ++resets_;
+        ++owner_.resets_;
     }
     CompleteOnOtherThread(std::move(finished));
     return waveresult::kOk;

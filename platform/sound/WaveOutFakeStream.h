@@ -32,11 +32,8 @@ public:
 
     const WaveFormat& Format() const { return format_; }
     std::size_t QueuedBlocks() const;
-    // Every byte written so far, in order.
-    const std::vector<std::uint8_t>& Written() const { return written_; }
     bool Paused() const { return paused_; }
     bool Closed() const { return closed_; }
-    int Resets() const { return resets_; }
 
 private:
     void CompleteOnOtherThread(std::vector<WaveBlock*> blocks);
@@ -49,10 +46,8 @@ private:
     std::deque<WaveBlock*> queue_;
     std::uint32_t playedInHead_ = 0; // bytes of the first queued block already played
     std::uint64_t position_ = 0;
-    std::vector<std::uint8_t> written_;
     bool paused_ = false;
     bool closed_ = false;
-    int resets_ = 0;
 };
 
 } // namespace platform

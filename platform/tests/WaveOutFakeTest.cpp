@@ -39,7 +39,7 @@ TEST(WaveOutFake, CompletesPlayedBlocksOnAnotherThreadAndCountsPosition)
     ASSERT_EQ(stream->Position(position), waveresult::kOk);
     EXPECT_EQ(position, 200u);
     EXPECT_TRUE(second.done);
-    EXPECT_EQ(devices.Stream()->Written().size(), 800u);
+    EXPECT_EQ(devices.Written().size(), 800u);
 }
 
 TEST(WaveOutFake, ResetAndCloseFinishEveryQueuedBlock)
