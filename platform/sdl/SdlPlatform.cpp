@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlPlatform.h"
 
+#include "platform/sound/MixerSoundDevice.h"
+#include "platform/sound/sdl/SdlSoundOutput.h"
 #include "platform/sound/sdl/WaveOutSdl.h"
 #include "platform/win/sdl/SdlMessageBox.h"
 
@@ -24,6 +26,8 @@ std::unique_ptr<Platform> CreatePlatform(const Environment& env)
     platform->clock = std::make_unique<SystemClock>();
     platform->messageBox = std::make_unique<SdlMessageBox>();
     platform->process = std::make_unique<SystemProcess>();
+    platform->sound = std::make_unique<MixerSoundDevice>(
+        std::make_unique<SdlSoundOutput>(*platform->clock, env.Get("PLATFORM_SOUND_RECORD")));
     platform->waveOut = std::make_unique<WaveOutSdl>();
     return platform;
 }
