@@ -202,6 +202,29 @@ TEST(AudioDecoder, CarryOverAreaIsNeverOverrun)
     EXPECT_EQ(f.Output().size(), 3u * 192);
 }
 
+// The channel count is fixed at the first frame; frames with another layout still decode safely:
+// a channel without a filter is dropped, a filter without a channel plays silence.
+TEST(AudioDecoder, FramesWithAnotherChannelLayoutDecodeSafely)
+{
+    HeaderFields mono;
+    mono.mode = 3;
+    mono.bitRateIndex = 10;
+    HeaderFields stereo;
+    stereo.bitRateIndex = 10;
+    {
+        Fixture f;
+        f.Feed(Concat({ audiotest::SilentFrame(mono), audiotest::SilentFrame(stereo), audiotest::SilentFrame(mono) }));
+        EXPECT_EQ(f.display.attempts, 3);
+        EXPECT_EQ(f.Output().size(), 3u * 576);
+    }
+    {
+        Fixture f;
+        f.Feed(Concat({ audiotest::SilentFrame(stereo), audiotest::SilentFrame(mono), Layer1Stream(1) }));
+        EXPECT_EQ(f.display.attempts, 3);
+        EXPECT_EQ(f.Output().size(), 2u * (2 * 576 + 192));
+    }
+}
+
 TEST(AudioDecoder, Layer3StreamOpensNoDevice)
 {
     HeaderFields layer3;

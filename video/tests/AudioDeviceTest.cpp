@@ -3,6 +3,7 @@
 #include "platform/sound/NoWaveOut.h"
 #include "platform/sound/WaveOutFake.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <thread>
@@ -110,6 +111,30 @@ TEST(AudioDevice, ReusesFinishedBuffersAndFeedsTheStrategyFromTheDeviceThread)
     devices.Stream()->Play(100'000);
     EXPECT_EQ(strategy.levels.size(), 1u);
     EXPECT_EQ(device.Queued(), 0);
+}
+
+// The queued count is changed by the host thread (writes) and the device's thread (completions)
+// at the same time; not one change may be lost.
+TEST(AudioDevice, QueuedCountSurvivesConcurrentCompletions)
+{
+    WaveOutFake devices;
+    ManualClock clock;
+    AudioDevice device(devices, clock, 2, 22050, 0);
+    ASSERT_EQ(device.Open(0), 1);
+    platform::WaveOutFakeStream* stream = devices.Stream();
+    std::atomic<bool> writing = true;
+    std::thread player([&] {
+        while (writing)
+            stream->Play(576);
+    });
+    for (int frame = 0; frame < 5000; ++frame)
+        PutFrame(device, 576);
+    writing = false;
+    player.join();
+    while (stream->QueuedBlocks() > 0)
+        stream->Play(1'000'000);
+    EXPECT_EQ(device.Queued(), 0);
+    EXPECT_EQ(stream->QueuedBlocks(), 0u);
 }
 
 TEST(AudioDevice, WithoutADeviceNothingPlaysAndTheClockRunsOnTheSystemTimer)

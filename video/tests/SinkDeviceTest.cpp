@@ -63,7 +63,7 @@ struct FakeStream final : video::AudioSinkStream {
         if (onLock)
             onLock();
         firstRegion.assign(std::min(length, firstLimit), 0);
-        secondRegion.assign(length - firstRegion.size(), 0);
+        secondRegion.assign(length - firstRegion.size() + extraSecond, 0);
         first = firstRegion.data();
         firstLength = static_cast<std::uint32_t>(firstRegion.size());
         second = secondRegion.empty() ? nullptr : secondRegion.data();
@@ -85,6 +85,7 @@ struct FakeStream final : video::AudioSinkStream {
     }
 
     std::uint32_t firstLimit = 1000;
+    std::uint32_t extraSecond = 0; // a sink that offers more space than was asked for
     std::uint32_t lockResult = 0;
     std::uint32_t playedResult = 0;
     std::uint32_t pendingPlayed = 0;
@@ -289,6 +290,19 @@ TEST(SinkDevice, RefusedLockStopsCopyingUntilTheNextCallback)
     f.sink.Call(&f.stream);
     EXPECT_EQ(f.stream.received, f.written);
     EXPECT_EQ(f.stream.commits, 1);
+}
+
+TEST(SinkDevice, RegionsLargerThanTheBufferCopyOnlyTheBuffer)
+{
+    Fixture f;
+    ASSERT_EQ(f.device.Open(0), 1);
+    f.sink.Call(&f.stream);
+    f.WriteOneBuffer(5);
+    f.stream.extraSecond = 4096;
+    f.sink.Call(&f.stream);
+    ASSERT_EQ(f.stream.received.size(), f.written.size() + 4096);
+    EXPECT_TRUE(std::equal(f.written.begin(), f.written.end(), f.stream.received.begin()));
+    EXPECT_EQ(f.device.WrittenBlocks(), 2880);
 }
 
 } // namespace
