@@ -122,6 +122,25 @@ struct Fixture {
             device.QueueIfFull();
         }
     }
+
+    // Starts a callback on another thread and returns once it is blocked inside the stream's
+    // Lock, holding the device's lock word, until `release` is set.
+    std::thread CallbackHeldInsideLock()
+    {
+        std::promise<void> entered;
+        std::shared_future<void> released = release.get_future().share();
+        bool gated = false;
+        stream.onLock = [this, &entered, released, gated]() mutable {
+            if (std::exchange(gated, true))
+                return;
+            entered.set_value();
+            released.wait();
+        };
+        std::thread sinkThread([this] { sink.Call(&stream); });
+        entered.get_future().wait();
+        return sinkThread;
+    }
+    std::promise<void> release;
 };
 
 TEST(SinkFormat, PinsTheRecord)
@@ -213,17 +232,7 @@ TEST(SinkDevice, SplitLockSkipsWhileHeld)
     ASSERT_EQ(f.device.Open(0), 1);
     f.sink.Call(&f.stream);
     f.WriteOneBuffer(0);
-    std::promise<void> entered, release;
-    std::shared_future<void> released = release.get_future().share();
-    bool gated = false;
-    f.stream.onLock = [&] {
-        if (std::exchange(gated, true))
-            return;
-        entered.set_value();
-        released.wait();
-    };
-    std::thread sinkThread([&] { f.sink.Call(&f.stream); });
-    entered.get_future().wait(); // the sink's thread now holds the lock inside Lock
+    std::thread sinkThread = f.CallbackHeldInsideLock(); // the sink's thread now holds the lock
 
     FakeStream other;
     f.sink.Call(&other); // a second callback finds the lock taken and copies nothing
@@ -232,7 +241,7 @@ TEST(SinkDevice, SplitLockSkipsWhileHeld)
     f.device.Clock(1 / 22.05, true, false, 0, 0); // and so does the clock
     EXPECT_EQ(f.stream.playedQueries + other.playedQueries, queries);
 
-    release.set_value();
+    f.release.set_value();
     sinkThread.join();
     EXPECT_EQ(f.stream.received, f.written);
 }
@@ -245,18 +254,9 @@ TEST(SinkDevice, CloseWaitsForARunningCallback)
     ASSERT_EQ(f.device.Open(0), 1);
     f.sink.Call(&f.stream);
     f.WriteOneBuffer(3);
-    std::promise<void> entered, release, stopped;
-    std::shared_future<void> released = release.get_future().share();
-    bool gated = false;
-    f.stream.onLock = [&] {
-        if (std::exchange(gated, true))
-            return;
-        entered.set_value();
-        released.wait();
-    };
+    std::promise<void> stopped;
     std::atomic<bool> closed = false;
-    std::thread sinkThread([&] { f.sink.Call(&f.stream); });
-    entered.get_future().wait();
+    std::thread sinkThread = f.CallbackHeldInsideLock();
     f.sink.onStop = [&] { stopped.set_value(); };
     std::thread closer([&] {
         f.device.Close();
@@ -264,7 +264,7 @@ TEST(SinkDevice, CloseWaitsForARunningCallback)
     });
     stopped.get_future().wait(); // Close is under way and must now wait for the callback
     EXPECT_FALSE(closed);
-    release.set_value();
+    f.release.set_value();
     sinkThread.join();
     closer.join();
     f.sink.onStop = nullptr;

@@ -4,6 +4,7 @@
 //
 //   qstaudio [--quality 0|1] [--packet BYTES] INPUT > output.pcm
 
+#include "platform/sound/WaveOutInstant.h"
 #include "video/audio/AudioDecoder.h"
 
 #include <cstdio>
@@ -14,55 +15,6 @@
 #include <vector>
 
 namespace {
-
-// A wave-out device that writes every block to a file at once instead of playing it.
-class CaptureStream final : public platform::WaveOut {
-public:
-    CaptureStream(std::FILE* out, platform::WaveOutDevices::Completion onDone)
-        : out_(out)
-        , onDone_(std::move(onDone))
-    {
-    }
-    std::uint32_t Write(platform::WaveBlock& block) override
-    {
-        std::fwrite(block.data, 1, block.bytes, out_);
-        block.done = true;
-        onDone_(block);
-        return platform::waveresult::kOk;
-    }
-    std::uint32_t Position(std::uint64_t& samples) override
-    {
-        samples = 0;
-        return platform::waveresult::kOk;
-    }
-    std::uint32_t Pause() override { return platform::waveresult::kOk; }
-    std::uint32_t Restart() override { return platform::waveresult::kOk; }
-    std::uint32_t Reset() override { return platform::waveresult::kOk; }
-    std::uint32_t Close() override { return platform::waveresult::kOk; }
-
-private:
-    std::FILE* out_;
-    platform::WaveOutDevices::Completion onDone_;
-};
-
-class CaptureDevices final : public platform::WaveOutDevices {
-public:
-    explicit CaptureDevices(std::FILE* out)
-        : out_(out)
-    {
-    }
-    std::uint32_t Count() override { return 1; }
-    std::uint32_t Open(
-        const platform::WaveFormat& format, Completion onDone, std::unique_ptr<platform::WaveOut>& stream) override
-    {
-        std::fprintf(stderr, "rate=%u channels=%u\n", format.sampleRate, format.channels);
-        stream = std::make_unique<CaptureStream>(out_, std::move(onDone));
-        return platform::waveresult::kOk;
-    }
-
-private:
-    std::FILE* out_;
-};
 
 int Usage()
 {
@@ -96,7 +48,12 @@ int main(int argc, char** argv)
     }
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 
-    CaptureDevices devices(stdout);
+    // Every buffer the decoder hands over is written out at once instead of being played.
+    platform::WaveOutInstant devices(
+        [](const platform::WaveFormat& format) {
+            std::fprintf(stderr, "rate=%u channels=%u\n", format.sampleRate, format.channels);
+        },
+        [](const std::uint8_t* data, std::uint32_t bytes) { std::fwrite(data, 1, bytes, stdout); });
     platform::ManualClock clock;
     {
         video::AudioDecoder decoder(devices, clock);
