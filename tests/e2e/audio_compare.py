@@ -3,7 +3,8 @@
 
 For every fixture and both qualities, qstaudio decodes the stream at the library's output rate and
 ffmpeg decodes it independently and resamples it to that rate. The two are aligned by
-cross-correlation and the signal-to-noise ratio is reported; the test fails below the threshold.
+cross-correlation and the signal-to-noise ratio is reported; the test fails below the threshold
+or when the two differ in length.
 The fixtures' tones all lie inside the band that every output configuration keeps.
 """
 import argparse
@@ -98,10 +99,14 @@ def main():
                                 min(length, rate // 2) * FINE, 2 * FINE + 1)
                 figures.append(snr(o, r, fine, (start + max_lag) * FINE, length * FINE, FINE))
             worst = min(figures)
-            status = "ok" if worst >= args.threshold else "FAIL"
+            # Both decoders put out every frame: the lengths may differ only by the resampler's
+            # rounding at the ends.
+            length_gap = abs(len(ours) - len(ref)) // channels
+            status = "ok" if worst >= args.threshold and length_gap <= 4 else "FAIL"
             failures += status != "ok"
-            print(f"{fixture.name} quality {quality}: {rate} Hz x{channels}, SNR "
-                  + ", ".join(f"{f:.1f}" for f in figures) + f" dB [{status}]")
+            print(f"{fixture.name} quality {quality}: {rate} Hz x{channels}, {len(ours) // channels} samples "
+                  + f"(ffmpeg {len(ref) // channels}), SNR " + ", ".join(f"{f:.1f}" for f in figures)
+                  + f" dB [{status}]")
     print(f"{failures} failed")
     return 1 if failures else 0
 
