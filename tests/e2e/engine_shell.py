@@ -61,6 +61,15 @@ def check_run(dist, tool):
                       "saves=%sData\\" % (base["art"], dist, base["audio"], base["movies"], dist, dist)
             expect_in_order(lines, ["install type %d" % install_type, folders])
 
+        # An install type the program does not know is fatal: the box, then a failure status.
+        registry = env["PLATFORM_REGISTRY"]
+        with open(registry) as f:
+            text = f.read()
+        with open(registry, "w") as f:
+            f.write(text.replace('"SETUP"=dword:00000004', '"SETUP"=dword:00000009'))
+        code, lines, err = run_app(dist, env, "0 close\n", folder)
+        assert code != 0 and "Invalid install type" in err and "activate MENU_FIRST" not in lines, (code, lines, err)
+
         install(tool, dist, env, 4, cdrom)
         script = ("# deactivate, activate, hold F3, close\n"
                   "400 deactivate\n"
