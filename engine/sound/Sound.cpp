@@ -140,7 +140,8 @@ void Sound::RestoreData()
     if (!released_)
         return;
     CreateBuffer();
-    if (buffer_)
+    // A stream's kept position is one in its data, where its first fill starts reading.
+    if (buffer_ && !(flags_ & kStream))
         (void)buffer_->SetCurrentPosition(savedPosition_);
     SetVolume(volume_);
     SetPan(pan_);

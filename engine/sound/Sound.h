@@ -58,7 +58,8 @@ public:
     void Deactivate() override;
     // Gives up the buffer, keeping the play position.
     void ReleaseData() override;
-    // Restores the buffer, or rebuilds a released one from the file at the kept position.
+    // Restores the buffer, or rebuilds a released one from the file at the kept position (a
+    // stream refills its new ring from that position of its data).
     void RestoreData() override;
 
     // Volume 0, pan 0, flags EFFECT, no buffer, sizes and saved position 0.

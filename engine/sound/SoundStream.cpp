@@ -110,6 +110,15 @@ std::uint32_t SoundStream::Unplayed()
     return play < writeOffset_ ? writeOffset_ - play : bufferBytes_ - play + writeOffset_;
 }
 
+bool SoundStream::RefillDue(std::uint32_t& play, std::uint32_t& free)
+{
+    sinceFill_ += stepTime_;
+    if (sinceFill_ <= fillInterval_)
+        return false;
+    sinceFill_ = 0;
+    return FreeBytes(play, free);
+}
+
 bool SoundStream::FreeBytes(std::uint32_t& play, std::uint32_t& free)
 {
     std::uint32_t write = 0;
@@ -137,13 +146,9 @@ void SoundStream::Update()
     SoundInstance::Update();
     if (stopped_)
         return;
-    sinceFill_ += stepTime_;
-    if (sinceFill_ <= fillInterval_)
-        return;
-    sinceFill_ = 0;
     std::uint32_t play = 0;
     std::uint32_t free = 0;
-    if (!FreeBytes(play, free))
+    if (!RefillDue(play, free))
         return;
     if (file_)
         UpdateWhileOpen(free);
@@ -245,20 +250,6 @@ void SoundStream::ReleaseData()
     released_ = true;
     CloseFile();
     ReleaseBuffer();
-}
-
-void SoundStream::RestoreData()
-{
-    if (buffer_) {
-        (void)buffer_->Restore();
-        return;
-    }
-    if (!released_)
-        return;
-    CreateBuffer();
-    SetVolume(volume_);
-    SetPan(pan_);
-    released_ = false;
 }
 
 } // namespace engine

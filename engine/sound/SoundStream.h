@@ -23,8 +23,6 @@ public:
 
     // Gives back the written but unplayed bytes, keeps the data position and releases the ring.
     void ReleaseData() override;
-    // Rebuilds a released ring from the file at the kept data position.
-    void RestoreData() override;
     void Reset() override;
     // Fills the first half of the ring and keeps the file open for the refills.
     void FillBuffer(std::unique_ptr<WavFile> file) override;
@@ -47,6 +45,9 @@ protected:
     bool LoopsDone();
     // Writes the first half of the ring from `file`, skipping `skip` bytes of its data first.
     void FillFrom(WavFile& file, std::uint32_t skip);
+    // Counts the step time; once more than the fill interval has passed, the free bytes as
+    // FreeBytes gives them.
+    bool RefillDue(std::uint32_t& play, std::uint32_t& free);
     // The bytes between the write offset and the play cursor, or false when there are none or
     // the cursor cannot be read.
     bool FreeBytes(std::uint32_t& play, std::uint32_t& free);

@@ -221,18 +221,24 @@ void StreamedMusic::StartTrack(std::uint8_t index, bool restart)
         segments_.pop_back();
     segments_.push_back({ written_, index, 0 });
     currentTrack_ = index;
+    if (WriteTrackData(write, bytes))
+        Play();
+}
+
+bool StreamedMusic::WriteTrackData(std::uint32_t offset, std::uint32_t bytes)
+{
     platform::SoundLock lock;
-    if (Failed(buffer_->Lock(write, bytes, lock)))
-        return;
+    if (Failed(buffer_->Lock(offset, bytes, lock)))
+        return false;
     const bool ok = RefillPart(lock.part1, lock.bytes1) && (!lock.part2 || RefillPart(lock.part2, lock.bytes2));
     (void)buffer_->Unlock(lock);
     if (!ok) {
         Stop();
-        return;
+        return false;
     }
-    writeOffset_ = (write + lock.bytes1 + lock.bytes2) % bufferBytes_;
+    writeOffset_ = (offset + lock.bytes1 + lock.bytes2) % bufferBytes_;
     dataPosition_ %= dataBytes_;
-    Play();
+    return true;
 }
 
 bool StreamedMusic::RefillPart(std::uint8_t* to, std::uint32_t bytes)
@@ -314,26 +320,10 @@ void StreamedMusic::Update()
     SoundInstance::Update();
     if (stopped_ || !buffer_ || !file_)
         return;
-    sinceFill_ += stepTime_;
-    if (sinceFill_ <= fillInterval_)
-        return;
-    sinceFill_ = 0;
     std::uint32_t play = 0;
     std::uint32_t free = 0;
-    if (!FreeBytes(play, free))
-        return;
-    platform::SoundLock lock;
-    if (Failed(buffer_->Lock(writeOffset_, std::min(free, kMaxRefillBytes), lock)))
-        return;
-    const bool ok = RefillPart(lock.part1, lock.bytes1) && (!lock.part2 || RefillPart(lock.part2, lock.bytes2));
-    (void)buffer_->Unlock(lock);
-    if (!ok) {
-        Stop();
-        return;
-    }
-    writeOffset_ = (writeOffset_ + lock.bytes1 + lock.bytes2) % bufferBytes_;
-    dataPosition_ %= dataBytes_;
-    DropPlayedSegments();
+    if (RefillDue(play, free) && WriteTrackData(writeOffset_, std::min(free, kMaxRefillBytes)))
+        DropPlayedSegments();
 }
 
 } // namespace engine

@@ -87,6 +87,9 @@ private:
         std::uint32_t dataStart;
     };
 
+    // Writes `bytes` of track data at the ring offset and moves the write offset behind them;
+    // false when the buffer refused the lock or a read failed (which stops the music).
+    bool WriteTrackData(std::uint32_t offset, std::uint32_t bytes);
     // Reads one locked part of a refill, going on into the next track at the end of the data.
     bool RefillPart(std::uint8_t* to, std::uint32_t bytes);
     // The bytes the play cursor has played, on the count of written bytes.

@@ -1,5 +1,6 @@
 #include "engine/sound/SoundMgr.h"
 
+#include "engine/core/BinaryFile.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundInstance.h"
 #include "engine/tests/SoundTestSupport.h"
@@ -169,6 +170,39 @@ TEST_F(SoundTest, ReleaseAndRestoreResumePausedInstancesOnly)
     EXPECT_TRUE(stopped->IsStopped());
     ASSERT_EQ(stopped->GetBuffer()->GetStatus(status), 0u);
     EXPECT_EQ(status, 0u);
+}
+
+TEST_F(SoundTest, SoundTableRoundTripsThroughABinaryFile)
+{
+    WriteWav("A.WAV", Pattern(441));
+    Register("KEEP", "A.WAV", Sound::kEffect | Sound::kGlobal, 40.0f)->SetPan(-30.0f);
+    Register("LATER", "A.WAV", Sound::kMusic | Sound::kLoop, 60.0f);
+    const std::string folder = env.folder.Prefix();
+    {
+        BinaryFile out;
+        ASSERT_TRUE(out.Create(folder.c_str(), "SOUNDS.BIN", "Sounds"));
+        SoundManager().Save(out);
+        ASSERT_TRUE(out.Close());
+    }
+    SoundManager().DeleteAllSounds();
+    BinaryFile in;
+    ASSERT_TRUE(in.Open(folder.c_str(), "SOUNDS.BIN"));
+    SoundManager().Load(in);
+    EXPECT_FALSE(in.HasError());
+    ASSERT_EQ(SoundManager().SoundList.Count(), 2u);
+    auto* keep = static_cast<Sound*>(SoundManager().SoundList.Find("KEEP"));
+    auto* later = static_cast<Sound*>(SoundManager().SoundList.Find("LATER"));
+    ASSERT_TRUE(keep && later);
+    EXPECT_FLOAT_EQ(keep->GetVolume(), 40.0f);
+    EXPECT_FLOAT_EQ(keep->GetPan(), -30.0f);
+    EXPECT_EQ(keep->GetFlags(), Sound::kEffect | Sound::kGlobal);
+    EXPECT_EQ(keep->GetFileName(), "A.WAV");
+    EXPECT_NE(keep->GetBuffer(), nullptr); // a GLOBAL sound is activated at once
+    EXPECT_EQ(later->GetBuffer(), nullptr); // the others wait for their instances
+    EXPECT_EQ(later->GetFlags(), Sound::kMusic | Sound::kLoop);
+    SoundInstance* instance = SoundManager().PlaySound("LATER", 0, true, true);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_NE(instance->GetBuffer(), nullptr); // read from the file by the instance itself
 }
 
 } // namespace

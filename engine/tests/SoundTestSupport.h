@@ -26,14 +26,13 @@ protected:
             std::make_unique<platform::headless::HeadlessSoundOutput>(*env.clock, ""));
         AudioFolder = env.folder.Prefix() + "AUDIO/";
         SoundManager().ClearError();
+        SoundManager().RestoreData(); // clears a released flag that an earlier test left
         SoundManager().Activate();
         ModeTime += 1000;
         SoundManager().Update();
     }
     ~SoundTest() override
     {
-        SoundManager().Deactivate();
-        SoundManager().RestoreData(); // clears a released flag left by the test
         SoundManager().Deactivate();
         SoundManager().SetEffectsVolume(100.0f);
         SoundManager().SetMusicVolume(100.0f);
