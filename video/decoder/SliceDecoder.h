@@ -1,0 +1,48 @@
+#pragma once
+
+#include "video/decoder/BlockDecoder.h"
+#include "video/decoder/DecoderState.h"
+
+#include <cstdint>
+
+namespace video {
+
+// Decodes the macroblocks of one slice into the decode target, from the bit reader's position
+// after the slice header, until the slice ends or an invalid code stops it. What was decoded stays;
+// the rest of the slice keeps the buffer's earlier contents.
+class SliceDecoder {
+public:
+    SliceDecoder(DecoderState& state, BlockDecoder& blocks)
+        : s_(state)
+        , blocks_(blocks)
+    {
+    }
+
+    // Each returns kStatusBadData when an invalid code (the zeros of the next start code included)
+    // stopped it; the P and B forms return kStatusSliceAtEnd at the last macroblock.
+    std::uint32_t DecodeIntraSlice();
+    std::uint32_t DecodePredictedSlice();
+    std::uint32_t DecodeBidirectionalSlice();
+
+    // P pictures: copies `count` macroblocks after the previous address from the previous reference.
+    [[nodiscard]] bool SkipMacroblocks(int count);
+    // B pictures: predicts `count` macroblocks with the previous macroblock's directions and vectors.
+    [[nodiscard]] bool PredictSkippedB(int count);
+
+private:
+    // Reads an address increment: false on an invalid code (nothing of it consumed).
+    bool ReadIncrement(int& increment);
+    // Advances the address over an increment, handling the skipped macroblocks; false on failure.
+    bool Advance(int increment, bool predicted, std::uint32_t& status);
+    bool ReadQuantiser();
+    bool ReadVector(const VectorRange& range, int& predictor);
+    bool ReadPattern(int& pattern);
+    void DecodeIntraMacroblock();
+    void DecodePatternBlocks(int pattern);
+    std::uint32_t ErrorExit();
+
+    DecoderState& s_;
+    BlockDecoder& blocks_;
+};
+
+} // namespace video
