@@ -67,18 +67,10 @@ void BlockDecoder::Accumulate(QuadrantAccumulators& acc, int position, int level
         acc.Add(at.parity, premultiplied + (level + 4) * CoefficientTables::kLevelBlock + at.pair);
         return;
     }
-    int d;
-    if (intra) {
-        d = intraRow_[at.raster] * level / 16;
-        if (d & 1)
-            d += d > 0 ? -1 : 1;
-    } else {
-        d = nonIntraLevels_[level + 256];
-    }
-    const std::int16_t* basis = tables_.Basis() + at.pair;
+    const int d
+        = intra ? CoefficientTables::IntraLevelValue(intraRow_[at.raster], level) : nonIntraLevels_[level + 256];
     std::int16_t values[16];
-    for (int i = 0; i < 16; ++i)
-        values[i] = static_cast<std::int16_t>(basis[i] * d / 1024);
+    CoefficientTables::ScalePair(tables_.Basis() + at.pair, d, values);
     acc.Add(at.parity, values);
 }
 

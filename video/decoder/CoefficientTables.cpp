@@ -40,29 +40,33 @@ void FillBasis(std::int16_t* basis)
     }
 }
 
-// d for an intra coefficient: 2 x scale x W x level / 16, truncated, and an odd result moved one
-// step toward zero.
-int IntraValue(int scale, int weight, int level)
-{
-    int d = 2 * scale * weight * level / 16;
-    if (d & 1)
-        d += d > 0 ? -1 : 1;
-    return d;
-}
-
 void FillPremultiplied(std::int16_t* out, const std::int16_t* basis, int scale, int level, bool intra)
 {
     for (int v = 0; v < 8; ++v) {
         for (int u = 0; u < 8; ++u) {
-            const int d = intra ? IntraValue(scale, kDefaultIntraQuant[v * 8 + u], level) : 2 * scale * level;
+            const int d = intra ? CoefficientTables::IntraLevelValue(2 * scale * kDefaultIntraQuant[v * 8 + u], level)
+                                : 2 * scale * level;
             const std::size_t at = CoefficientTables::PairOffset(v, u);
-            for (int i = 0; i < 16; ++i)
-                out[at + i] = static_cast<std::int16_t>(basis[at + i] * d / 1024);
+            CoefficientTables::ScalePair(basis + at, d, out + at);
         }
     }
 }
 
 } // namespace
+
+int CoefficientTables::IntraLevelValue(int doubledWeight, int level)
+{
+    int d = doubledWeight * level / 16;
+    if (d & 1)
+        d += d > 0 ? -1 : 1;
+    return d;
+}
+
+void CoefficientTables::ScalePair(const std::int16_t* basis, int value, std::int16_t* out)
+{
+    for (int i = 0; i < 16; ++i)
+        out[i] = static_cast<std::int16_t>(basis[i] * value / 1024);
+}
 
 void CoefficientTables::Fill(std::span<std::int16_t> table)
 {

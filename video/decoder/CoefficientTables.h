@@ -59,6 +59,12 @@ public:
             + static_cast<std::size_t>(((v >> 1) * 4 + (u >> 1)) * 16);
     }
 
+    // The dequantised value of an intra level from its row entry 2 x scale x W: entry x level / 16,
+    // truncated, then an odd result moved one step toward zero, so it is always even.
+    static int IntraLevelValue(int doubledWeight, int level);
+    // out[i] = basis[i] x value / 1024, truncated, for the 16 values of a frequency pair.
+    static void ScalePair(const std::int16_t* basis, int value, std::int16_t* out);
+
     static void Fill(std::span<std::int16_t> table);
 
 private:
