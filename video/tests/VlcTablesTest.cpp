@@ -131,8 +131,7 @@ TEST(VlcTables, DctCoefficientCodes)
 }
 
 // Every table is a prefix code that leaves no part of its code space counted twice.
-template <std::size_t N>
-void ExpectPrefixFree(const std::array<video::VlcCode, N>& codes)
+template <std::size_t N> void ExpectPrefixFree(const std::array<video::VlcCode, N>& codes)
 {
     double kraft = 0;
     for (std::size_t i = 0; i < N; ++i) {
