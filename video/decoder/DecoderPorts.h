@@ -38,6 +38,8 @@ public:
     virtual bool AudioActive() { return false; }
     virtual int QueuedAudioBlocks() { return 0; }
     virtual void ResizeView(int /*width*/, int /*height*/) { }
+    // Each picture header, for the frame log: its coding type and decode number.
+    virtual void WriteFrameLog(int /*type*/, std::int32_t /*decodeCounter*/) { }
 };
 
 // The frame index hooks. The default index records nothing and is never in scan-only mode.
@@ -53,6 +55,11 @@ public:
     }
     // Answers kStatusBadData when it has just closed the previous group and wants the start again.
     virtual std::uint32_t OnGopStart(std::uint32_t /*offset*/, std::int32_t /*decodeCounter*/) { return 0; }
+    // bytes: the group header's length up to the next start code.
+    virtual void OnGop(std::uint32_t /*bytes*/, std::int32_t /*decodeCounter*/, int /*hours*/, int /*minutes*/,
+        int /*seconds*/, int /*pictures*/)
+    {
+    }
     virtual void OnPicture(
         int /*type*/, std::uint32_t /*offset*/, std::uint32_t /*bytesBehind*/, std::int32_t /*decodeCounter*/)
     {

@@ -38,6 +38,7 @@ struct DecoderState {
     CoefficientTables tables;
     bool mmx = true;
     std::uint32_t options = 0;
+    bool showFrameNumbers = false;
 
     // Sequence.
     int width = 0;

@@ -1,5 +1,7 @@
 #include "video/decoder/ReferencePictures.h"
 
+#include "video/decoder/FrameNumberOverlay.h"
+
 namespace video {
 
 namespace {
@@ -48,8 +50,11 @@ void ReferencePictures::NumberDisplaced(DecodedPicture* displaced, DecodedPictur
             s_.displayCounter = s_.decodeCounter = displaced->frameNumber + 1;
         return;
     }
-    if (displaced)
+    if (displaced) {
         displaced->frameNumber = scanOnly ? -1 : s_.displayCounter;
+        if (s_.showFrameNumbers)
+            FrameNumberOverlay::Stamp(*displaced);
+    }
     s_.displayCounter += 1;
 }
 
@@ -152,6 +157,8 @@ bool ReferencePictures::HandleB(DecodedPicture* fresh)
             fresh->frameNumber = scanOnly ? -1 : s_.displayCounter;
         }
         s_.displayCounter += 1;
+        if (s_.showFrameNumbers)
+            FrameNumberOverlay::Stamp(*fresh);
         s_.ready = fresh;
         fresh->codingType = DecoderState::kTypeB;
         TakeTimeStamps(fresh);

@@ -1,5 +1,7 @@
 #include "video/decoder/VideoDecoder.h"
 
+#include "video/decoder/FrameNumberOverlay.h"
+
 namespace video {
 
 namespace {
@@ -113,6 +115,9 @@ std::uint32_t VideoDecoder::NextStartCode()
             const std::uint32_t byte = (r.window >> (8 * i)) & 0xFF;
             if (prefix) {
                 if (i < unread) {
+                    // Bytes loaded behind the code are read again, when they are still in hand.
+                    if (r.current - i >= r.ChunkStart())
+                        r.current -= i;
                     r.window = 0x100 | byte;
                     r.bitIndex = 31;
                     return byte;
@@ -288,6 +293,10 @@ std::uint32_t VideoDecoder::ReadGopHeader()
     r.Skip(1); // marker bit
     s_.gopSeconds = static_cast<int>(r.Read(6));
     s_.gopPictures = static_cast<int>(r.Read(6));
+    // closed_gop and broken_link are passed over by the search.
+    NextStartCode();
+    s_.index->OnGop(
+        StartCodeOffset() - offset, s_.decodeCounter, s_.gopHours, s_.gopMinutes, s_.gopSeconds, s_.gopPictures);
     return 0;
 }
 
@@ -304,6 +313,7 @@ std::uint32_t VideoDecoder::ReadPictureHeader()
     BitReader& r = s_.reader;
     r.Skip(10); // temporal_reference
     const int type = static_cast<int>(r.Read(3));
+    s_.host->WriteFrameLog(type, s_.decodeCounter);
     s_.index->OnPicture(type, offset, 0, s_.decodeCounter);
     s_.decodeCounter += 1;
     r.Skip(16); // vbv_delay
@@ -370,8 +380,11 @@ std::uint32_t VideoDecoder::DecodeSlices(std::uint32_t code, PictureReport* repo
         report->frameNumber = s_.displayCounter - 1;
         report->type = s_.reportedType;
     }
-    if (s_.codingType != DecoderState::kTypeNotDecoded && s_.decodeTarget)
+    if (s_.codingType != DecoderState::kTypeNotDecoded && s_.decodeTarget) {
         s_.decodeTarget->flags |= DecodedPicture::kComplete;
+        if (s_.showFrameNumbers)
+            FrameNumberOverlay::Stamp(*s_.decodeTarget);
+    }
     return s_.resultStatus;
 }
 
@@ -393,6 +406,8 @@ std::uint32_t VideoDecoder::HandleSequenceEnd()
             } else {
                 s_.newest->frameNumber = s_.index->ScanOnly() ? -1 : s_.displayCounter;
             }
+            if (s_.showFrameNumbers)
+                FrameNumberOverlay::Stamp(*s_.newest);
         }
         s_.numberFromIndex = false;
     }

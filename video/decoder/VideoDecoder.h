@@ -41,6 +41,8 @@ public:
     void SetOptions(std::uint32_t options);
     // The MMX forms of reconstruction and prediction (the default) or the plain ones.
     void SetMmx(bool mmx);
+    // Stamps every picture's display number into it (the "ShowFrameNumbers" setting).
+    void SetShowFrameNumbers(bool show) { s_.showFrameNumbers = show; }
 
     // The picture to show after this call, if any; taking it clears it.
     DecodedPicture* TakeReady();

@@ -430,4 +430,60 @@ TEST(VideoDecoder, PassOverEndCodesContinuesIntoTheNextSequence)
     EXPECT_EQ(both.statuses.back(), video::kStatusEndOfStream);
 }
 
+// Records the index hooks; refuses the first group start once, as an index closing a group does.
+class RecordingIndex final : public video::FrameIndexHooks {
+public:
+    std::uint32_t OnGopStart(std::uint32_t offset, std::int32_t) override
+    {
+        gopStarts.push_back(offset);
+        return gopStarts.size() == 1 ? video::kStatusBadData : 0;
+    }
+    void OnGop(std::uint32_t bytes, std::int32_t, int, int, int, int) override { gopBytes.push_back(bytes); }
+    void OnPicture(int type, std::uint32_t offset, std::uint32_t, std::int32_t) override
+    {
+        pictureTypes.push_back(type);
+        pictureOffsets.push_back(offset);
+    }
+    std::vector<std::uint32_t> gopStarts, gopBytes, pictureOffsets;
+    std::vector<int> pictureTypes;
+};
+
+TEST(VideoDecoder, IndexHooksSeeStartCodeOffsetsAcrossChunks)
+{
+    const std::vector<std::uint8_t> stream = Fixture("odd_66x50.m1v");
+    std::vector<std::uint32_t> pictureStarts;
+    std::uint32_t gopStart = 0, afterGop = 0;
+    for (std::size_t i = 0; i + 4 <= stream.size(); ++i) {
+        if (stream[i] != 0 || stream[i + 1] != 0 || stream[i + 2] != 1)
+            continue;
+        if (stream[i + 3] == 0x00)
+            pictureStarts.push_back(static_cast<std::uint32_t>(i));
+        if (stream[i + 3] == 0xB8)
+            gopStart = static_cast<std::uint32_t>(i);
+        else if (gopStart && !afterGop)
+            afterGop = static_cast<std::uint32_t>(i);
+    }
+    for (const std::size_t chunk : { std::size_t { 4096 }, std::size_t { 7 }, std::size_t { 2 } }) {
+        SCOPED_TRACE(chunk);
+        video::MemoryStreamInput input(stream, chunk);
+        video::FixedPicturePool pool(5);
+        RecordingIndex index;
+        video::VideoDecoder decoder(input, pool, nullptr, &index);
+        decoder.ResetCounters();
+        // The refused group start returns 0 and is handled again by the next call.
+        EXPECT_EQ(decoder.DecodePicture(nullptr), 0u);
+        EXPECT_TRUE(index.pictureOffsets.empty());
+        for (int call = 0; call < 100; ++call) {
+            if (decoder.DecodePicture(nullptr) == video::kStatusEndOfStream)
+                break;
+            if (DecodedPicture* ready = decoder.TakeReady(); ready && ready->codingType == DecoderState::kTypeB)
+                pool.Return(ready);
+        }
+        EXPECT_EQ(index.gopStarts, std::vector<std::uint32_t>({ gopStart, gopStart }));
+        EXPECT_EQ(index.gopBytes, std::vector<std::uint32_t>({ afterGop - gopStart }));
+        EXPECT_EQ(index.pictureOffsets, pictureStarts);
+        EXPECT_EQ(index.pictureTypes.front(), 1);
+    }
+}
+
 } // namespace
