@@ -79,20 +79,25 @@ void ReferencePictures::UpdateReferences(int type, DecodedPicture* fresh)
     fresh->flags |= Pic::kNewestReference;
 }
 
+bool ReferencePictures::TakeAnchor(int type, DecodedPicture* fresh)
+{
+    s_.resultStatus = s_.pendingStatus;
+    if (s_.pendingStatus == kStatusPictureDropped) {
+        s_.reportedType = s_.typeToReport;
+        s_.displayCounter += 1;
+        return false;
+    }
+    UpdateReferences(type, fresh);
+    return true;
+}
+
 bool ReferencePictures::HandleI(DecodedPicture* fresh)
 {
     if (s_.pSkipMode)
         s_.options = s_.savedOptions | DecoderState::kDropB;
-    s_.resultStatus = s_.pendingStatus;
-    bool used = false;
-    if (s_.pendingStatus == kStatusPictureDropped) {
-        // Decoded into the buffer that the P picture which started the dropping reserved.
-        s_.reportedType = s_.typeToReport;
-        s_.displayCounter += 1;
-    } else {
-        UpdateReferences(DecoderState::kTypeI, fresh);
-        used = true;
-    }
+    // While P pictures are dropped, the I picture goes into the buffer that the P picture which
+    // started the dropping reserved.
+    const bool used = TakeAnchor(DecoderState::kTypeI, fresh);
     s_.pendingStatus = kStatusPictureHandled;
     s_.pSinceI = 0;
     if (s_.decodeTarget)
@@ -106,15 +111,7 @@ bool ReferencePictures::HandleP(DecodedPicture* fresh)
         s_.pSkipMode = false;
         s_.options = s_.savedOptions;
     }
-    s_.resultStatus = s_.pendingStatus;
-    bool used = false;
-    if (s_.pendingStatus == kStatusPictureDropped) {
-        s_.reportedType = s_.typeToReport;
-        s_.displayCounter += 1;
-    } else {
-        UpdateReferences(DecoderState::kTypeP, fresh);
-        used = true;
-    }
+    const bool used = TakeAnchor(DecoderState::kTypeP, fresh);
     const int level = s_.strategy.level;
     const bool levelAllows = level < kPSkipLevel || s_.pSinceI < kPSkipLimit - level;
     if (!(s_.options & DecoderState::kDropP) && levelAllows) {

@@ -22,6 +22,9 @@ private:
     bool HandleI(DecodedPicture* fresh);
     bool HandleP(DecodedPicture* fresh);
     bool HandleB(DecodedPicture* fresh);
+    // The common step of I and P pictures: the pending status becomes the result; while P pictures
+    // are dropped the picture only takes the next number, otherwise the references move on.
+    bool TakeAnchor(int type, DecodedPicture* fresh);
     void UpdateReferences(int type, DecodedPicture* fresh);
     void NumberDisplaced(DecodedPicture* displaced, DecodedPicture* fresh);
     void TakeTimeStamps(DecodedPicture* picture);

@@ -13,56 +13,42 @@ using Mb = DecodedPicture;
 
 constexpr std::size_t kLumaBlockOffsets[4] = { 0, 8, 8 * Mb::kStride, 8 * Mb::kStride + 8 };
 
-// The P macroblock types by the first bits of their code: 1, 01, 001, 00011, 00010, 00001, 000001.
-bool ReadTypeP(BitReader& reader, std::int32_t& type)
-{
-    const std::uint32_t bits = reader.Peek(6);
-    struct Code {
-        std::uint32_t prefix;
-        int length;
-        std::int32_t type;
-    };
-    static constexpr Code kCodes[] = {
-        { 0b1, 1, 0x0A },
-        { 0b01, 2, 0x08 },
-        { 0b001, 3, 0x02 },
-        { 0b00011, 5, 0x04 },
-        { 0b00010, 5, 0x1A },
-        { 0b00001, 5, 0x18 },
-        { 0b000001, 6, 0x14 },
-    };
-    for (const Code& code : kCodes) {
-        if (bits >> (6 - code.length) == code.prefix) {
-            reader.Skip(code.length);
-            type = code.type;
-            return true;
-        }
-    }
-    return false;
-}
+// A macroblock type code: its first bits (of six peeked) and the type flags it stands for.
+struct TypeCode {
+    std::uint32_t prefix;
+    int length;
+    std::int32_t type;
+};
 
-bool ReadTypeB(BitReader& reader, std::int32_t& type)
+constexpr TypeCode kTypesP[] = {
+    { 0b1, 1, 0x0A },
+    { 0b01, 2, 0x08 },
+    { 0b001, 3, 0x02 },
+    { 0b00011, 5, 0x04 },
+    { 0b00010, 5, 0x1A },
+    { 0b00001, 5, 0x18 },
+    { 0b000001, 6, 0x14 },
+};
+
+constexpr TypeCode kTypesB[] = {
+    { 0b10, 2, 0x03 },
+    { 0b11, 2, 0x0B },
+    { 0b010, 3, 0x01 },
+    { 0b011, 3, 0x09 },
+    { 0b0010, 4, 0x02 },
+    { 0b0011, 4, 0x0A },
+    { 0b00011, 5, 0x04 },
+    { 0b00010, 5, 0x1B },
+    { 0b000011, 6, 0x1A },
+    { 0b000010, 6, 0x19 },
+    { 0b000001, 6, 0x14 },
+};
+
+// Reads a P or B macroblock type; false for the invalid code 000000.
+template <std::size_t N> bool ReadType(BitReader& reader, const TypeCode (&codes)[N], std::int32_t& type)
 {
     const std::uint32_t bits = reader.Peek(6);
-    struct Code {
-        std::uint32_t prefix;
-        int length;
-        std::int32_t type;
-    };
-    static constexpr Code kCodes[] = {
-        { 0b10, 2, 0x03 },
-        { 0b11, 2, 0x0B },
-        { 0b010, 3, 0x01 },
-        { 0b011, 3, 0x09 },
-        { 0b0010, 4, 0x02 },
-        { 0b0011, 4, 0x0A },
-        { 0b00011, 5, 0x04 },
-        { 0b00010, 5, 0x1B },
-        { 0b000011, 6, 0x1A },
-        { 0b000010, 6, 0x19 },
-        { 0b000001, 6, 0x14 },
-    };
-    for (const Code& code : kCodes) {
+    for (const TypeCode& code : codes) {
         if (bits >> (6 - code.length) == code.prefix) {
             reader.Skip(code.length);
             type = code.type;
@@ -278,53 +264,61 @@ std::uint32_t SliceDecoder::DecodeIntraSlice()
 
 std::uint32_t SliceDecoder::DecodePredictedSlice()
 {
-    DecodedPicture* target = s_.decodeTarget;
-    for (;;) {
-        int increment;
-        if (!ReadIncrement(increment))
-            return ErrorExit();
-        std::uint32_t status;
-        if (!Advance(increment, true, status))
-            return status;
-        const int a = s_.address;
-        std::int32_t type;
-        if (!ReadTypeP(s_.reader, type))
-            return ErrorExit();
-        if ((type & Mb::kMbQuant) && !ReadQuantiser())
-            return ErrorExit();
-        target->types[a] = type;
-        if (type & Mb::kMbIntra) {
-            if (s_.lastIntraAddress + 1 != a)
-                s_.dcPredictor = { 1024, 1024, 1024 };
-            s_.vectorPredictor[0] = s_.vectorPredictor[1] = 0;
-            target->forwardX[a] = target->forwardY[a] = 0;
-            DecodeIntraMacroblock();
-            continue;
-        }
-        if (type & Mb::kMbForward) {
-            if (!ReadVector(s_.forward, s_.vectorPredictor[0]) || !ReadVector(s_.forward, s_.vectorPredictor[1]))
-                return ErrorExit();
-        } else {
-            s_.vectorPredictor[0] = s_.vectorPredictor[1] = 0;
-        }
-        const PredictionSource source { s_.previous, HalfPels(s_.vectorPredictor[0], s_.forward),
-            HalfPels(s_.vectorPredictor[1], s_.forward) };
-        target->forwardX[a] = source.x;
-        target->forwardY[a] = source.y;
-        if (!source.reference
-            || !PredictMacroblock(*target, s_.lumaOffset[a], s_.chromaOffset[a], &source, nullptr, false, s_.mmx))
-            return ErrorExit();
-        int pattern = 0;
-        if ((type & Mb::kMbPattern) && !ReadPattern(pattern))
-            return ErrorExit();
-        DecodePatternBlocks(pattern);
-    }
+    return DecodeInterSlice(false);
 }
 
 std::uint32_t SliceDecoder::DecodeBidirectionalSlice()
 {
+    return DecodeInterSlice(true);
+}
+
+bool SliceDecoder::PredictP(std::int32_t type)
+{
     DecodedPicture* target = s_.decodeTarget;
-    const bool wholeOnly = s_.options & DecoderState::kWholePelAverage;
+    const int a = s_.address;
+    if (type & Mb::kMbForward) {
+        if (!ReadVector(s_.forward, s_.vectorPredictor[0]) || !ReadVector(s_.forward, s_.vectorPredictor[1]))
+            return false;
+    } else {
+        s_.vectorPredictor[0] = s_.vectorPredictor[1] = 0;
+    }
+    const PredictionSource source { s_.previous, HalfPels(s_.vectorPredictor[0], s_.forward),
+        HalfPels(s_.vectorPredictor[1], s_.forward) };
+    target->forwardX[a] = source.x;
+    target->forwardY[a] = source.y;
+    return source.reference
+        && PredictMacroblock(*target, s_.lumaOffset[a], s_.chromaOffset[a], &source, nullptr, false, s_.mmx);
+}
+
+bool SliceDecoder::PredictB(std::int32_t type)
+{
+    DecodedPicture* target = s_.decodeTarget;
+    const int a = s_.address;
+    const bool useForward = type & Mb::kMbForward;
+    const bool useBackward = type & Mb::kMbBackward;
+    if (useForward
+        && (!ReadVector(s_.forward, s_.vectorPredictor[0]) || !ReadVector(s_.forward, s_.vectorPredictor[1])))
+        return false;
+    if (useBackward
+        && (!ReadVector(s_.backward, s_.vectorPredictor[2]) || !ReadVector(s_.backward, s_.vectorPredictor[3])))
+        return false;
+    s_.previousBType = type & (Mb::kMbForward | Mb::kMbBackward);
+    s_.previousBVectors = { HalfPels(s_.vectorPredictor[0], s_.forward), HalfPels(s_.vectorPredictor[1], s_.forward),
+        HalfPels(s_.vectorPredictor[2], s_.backward), HalfPels(s_.vectorPredictor[3], s_.backward) };
+    const PredictionSource forward { s_.previous, s_.previousBVectors[0], s_.previousBVectors[1] };
+    const PredictionSource backward { s_.newest, s_.previousBVectors[2], s_.previousBVectors[3] };
+    target->forwardX[a] = forward.x;
+    target->forwardY[a] = forward.y;
+    target->backwardX[a] = backward.x;
+    target->backwardY[a] = backward.y;
+    if ((useForward && !forward.reference) || (useBackward && !backward.reference))
+        return false;
+    return PredictMacroblock(*target, s_.lumaOffset[a], s_.chromaOffset[a], useForward ? &forward : nullptr,
+        useBackward ? &backward : nullptr, s_.options & DecoderState::kWholePelAverage, s_.mmx);
+}
+
+std::uint32_t SliceDecoder::DecodeInterSlice(bool bidirectional)
+{
     for (;;) {
         int increment;
         if (!ReadIncrement(increment))
@@ -334,41 +328,21 @@ std::uint32_t SliceDecoder::DecodeBidirectionalSlice()
             return status;
         const int a = s_.address;
         std::int32_t type;
-        if (!ReadTypeB(s_.reader, type))
+        const bool typeRead = bidirectional ? ReadType(s_.reader, kTypesB, type) : ReadType(s_.reader, kTypesP, type);
+        if (!typeRead || ((type & Mb::kMbQuant) && !ReadQuantiser()))
             return ErrorExit();
-        if ((type & Mb::kMbQuant) && !ReadQuantiser())
-            return ErrorExit();
-        target->types[a] = type;
+        s_.decodeTarget->types[a] = type;
         if (type & Mb::kMbIntra) {
             if (s_.lastIntraAddress + 1 != a)
                 s_.dcPredictor = { 1024, 1024, 1024 };
             s_.vectorPredictor = {};
             s_.previousBType = 0;
             s_.previousBVectors = {};
+            s_.decodeTarget->forwardX[a] = s_.decodeTarget->forwardY[a] = 0;
             DecodeIntraMacroblock();
             continue;
         }
-        if ((type & Mb::kMbForward)
-            && (!ReadVector(s_.forward, s_.vectorPredictor[0]) || !ReadVector(s_.forward, s_.vectorPredictor[1])))
-            return ErrorExit();
-        if ((type & Mb::kMbBackward)
-            && (!ReadVector(s_.backward, s_.vectorPredictor[2]) || !ReadVector(s_.backward, s_.vectorPredictor[3])))
-            return ErrorExit();
-        s_.previousBType = type & (Mb::kMbForward | Mb::kMbBackward);
-        s_.previousBVectors
-            = { HalfPels(s_.vectorPredictor[0], s_.forward), HalfPels(s_.vectorPredictor[1], s_.forward),
-                  HalfPels(s_.vectorPredictor[2], s_.backward), HalfPels(s_.vectorPredictor[3], s_.backward) };
-        const PredictionSource forward { s_.previous, s_.previousBVectors[0], s_.previousBVectors[1] };
-        const PredictionSource backward { s_.newest, s_.previousBVectors[2], s_.previousBVectors[3] };
-        const bool useForward = type & Mb::kMbForward;
-        const bool useBackward = type & Mb::kMbBackward;
-        target->forwardX[a] = forward.x;
-        target->forwardY[a] = forward.y;
-        target->backwardX[a] = backward.x;
-        target->backwardY[a] = backward.y;
-        if ((useForward && !forward.reference) || (useBackward && !backward.reference)
-            || !PredictMacroblock(*target, s_.lumaOffset[a], s_.chromaOffset[a], useForward ? &forward : nullptr,
-                useBackward ? &backward : nullptr, wholeOnly, s_.mmx))
+        if (!(bidirectional ? PredictB(type) : PredictP(type)))
             return ErrorExit();
         int pattern = 0;
         if ((type & Mb::kMbPattern) && !ReadPattern(pattern))

@@ -39,6 +39,12 @@ private:
     bool ReadPattern(int& pattern);
     void DecodeIntraMacroblock();
     void DecodePatternBlocks(int pattern);
+    // The macroblock loop of P and B slices.
+    std::uint32_t DecodeInterSlice(bool bidirectional);
+    // Reads the vectors of a P or B macroblock and forms its prediction; false on an invalid
+    // code, a missing reference or a source outside the reference.
+    bool PredictP(std::int32_t type);
+    bool PredictB(std::int32_t type);
     std::uint32_t ErrorExit();
 
     DecoderState& s_;

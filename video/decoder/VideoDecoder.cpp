@@ -105,48 +105,41 @@ std::uint32_t VideoDecoder::NextStartCode()
     BitReader& r = s_.reader;
     if (r.bitIndex == 31 && (r.window >> 8) == 1)
         return r.window & 0xFF;
+    // Counts zero bytes until 00 00 01; the byte after it is the code.
+    struct PrefixScan {
+        int zeros = 0;
+        bool complete = false;
+        void Feed(std::uint32_t byte)
+        {
+            complete = byte == 1 && zeros >= 2;
+            zeros = byte == 0 ? zeros + 1 : 0;
+        }
+    } scan;
+    const auto take = [&r](std::uint32_t code) {
+        r.window = 0x100 | code;
+        r.bitIndex = 31;
+        return code;
+    };
     // The bytes in the window count as scanned: zeros already read may begin a prefix, but only
     // a byte that is still wholly unread can be the code itself.
-    int zeros = 0;
-    bool prefix = false;
     if (r.bitIndex >= 0) {
         const int unread = (r.bitIndex + 1) / 8;
         for (int i = 3; i >= 0; --i) {
             const std::uint32_t byte = (r.window >> (8 * i)) & 0xFF;
-            if (prefix) {
-                if (i < unread) {
-                    // Bytes loaded behind the code are read again, when they are still in hand.
-                    if (r.current - i >= r.ChunkStart())
-                        r.current -= i;
-                    r.window = 0x100 | byte;
-                    r.bitIndex = 31;
-                    return byte;
-                }
-                prefix = false;
-                zeros = 0;
-                continue;
+            if (scan.complete && i < unread) {
+                // Bytes loaded behind the code are read again, when they are still in hand.
+                if (r.current - i >= r.ChunkStart())
+                    r.current -= i;
+                return take(byte);
             }
-            if (byte == 0)
-                ++zeros;
-            else if (byte == 1 && zeros >= 2)
-                prefix = true;
-            else
-                zeros = 0;
+            scan.Feed(scan.complete ? 0x100 : byte);
         }
     }
     for (;;) {
         const std::uint32_t byte = r.NextByte();
-        if (prefix) {
-            r.window = 0x100 | byte;
-            r.bitIndex = 31;
-            return byte;
-        }
-        if (byte == 0)
-            ++zeros;
-        else if (byte == 1 && zeros >= 2)
-            prefix = true;
-        else
-            zeros = 0;
+        if (scan.complete)
+            return take(byte);
+        scan.Feed(byte);
     }
 }
 

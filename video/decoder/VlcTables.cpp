@@ -297,40 +297,40 @@ const std::array<std::uint8_t, 64> kDefaultIntraQuant = {
     27, 29, 35, 38, 46, 56, 69, 83, //
 };
 
+namespace {
+
+// The lookup of a table, built on first use.
+template <const auto& Table, int MaxLength> const VlcLookup& LookupOf()
+{
+    static const VlcLookup lookup(Table, MaxLength);
+    return lookup;
+}
+
+} // namespace
+
 const VlcLookup& AddressIncrementLookup()
 {
-    static const VlcLookup lookup(kMacroblockAddressIncrement, 11);
-    return lookup;
+    return LookupOf<kMacroblockAddressIncrement, 11>();
 }
-
 const VlcLookup& CodedBlockPatternLookup()
 {
-    static const VlcLookup lookup(kCodedBlockPattern, 9);
-    return lookup;
+    return LookupOf<kCodedBlockPattern, 9>();
 }
-
 const VlcLookup& MotionCodeLookup()
 {
-    static const VlcLookup lookup(kMotionCodeMagnitude, 10);
-    return lookup;
+    return LookupOf<kMotionCodeMagnitude, 10>();
 }
-
 const VlcLookup& DcSizeLuminanceLookup()
 {
-    static const VlcLookup lookup(kDcSizeLuminance, 7);
-    return lookup;
+    return LookupOf<kDcSizeLuminance, 7>();
 }
-
 const VlcLookup& DcSizeChrominanceLookup()
 {
-    static const VlcLookup lookup(kDcSizeChrominance, 8);
-    return lookup;
+    return LookupOf<kDcSizeChrominance, 8>();
 }
-
 const VlcLookup& DctCoefficientLookup()
 {
-    static const VlcLookup lookup(kDctCoefficients, 16);
-    return lookup;
+    return LookupOf<kDctCoefficients, 16>();
 }
 
 } // namespace video
