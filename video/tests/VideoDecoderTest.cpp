@@ -6,6 +6,7 @@
 #include "video/tools/DecodeLoop.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -75,15 +76,15 @@ struct DecodeRun {
     std::vector<PictureReport> dropped;
 };
 
-DecodeRun DecodeAll(const std::vector<std::uint8_t>& stream, std::uint32_t options = 0, std::size_t chunk = 4096)
+// Calls the decoder until the stream ends, as the display side would: records what it shows and
+// gives complete B pictures back to the pool.
+DecodeRun Drive(video::VideoDecoder& decoder, video::PictureSupply& pool,
+    const std::function<void(const DecodedPicture&)>& onShown = {}, const std::function<void(int)>& beforeCall = {})
 {
-    video::MemoryStreamInput input(stream, chunk);
-    video::FixedPicturePool pool(5);
-    video::VideoDecoder decoder(input, pool);
-    decoder.SetOptions(options);
-    decoder.ResetCounters();
     DecodeRun run;
     for (int call = 0; call < 1000; ++call) {
+        if (beforeCall)
+            beforeCall(call);
         PictureReport report;
         const std::uint32_t status = decoder.DecodePicture(&report);
         run.statuses.push_back(status);
@@ -92,6 +93,8 @@ DecodeRun DecodeAll(const std::vector<std::uint8_t>& stream, std::uint32_t optio
         if (DecodedPicture* ready = decoder.TakeReady()) {
             run.shownNumbers.push_back(ready->frameNumber);
             run.shownTypes.push_back(ready->codingType);
+            if (onShown)
+                onShown(*ready);
             if (ready->codingType == DecoderState::kTypeB)
                 pool.Return(ready);
         }
@@ -99,6 +102,16 @@ DecodeRun DecodeAll(const std::vector<std::uint8_t>& stream, std::uint32_t optio
             break;
     }
     return run;
+}
+
+DecodeRun DecodeAll(const std::vector<std::uint8_t>& stream, std::uint32_t options = 0, std::size_t chunk = 4096)
+{
+    video::MemoryStreamInput input(stream, chunk);
+    video::FixedPicturePool pool(5);
+    video::VideoDecoder decoder(input, pool);
+    decoder.SetOptions(options);
+    decoder.ResetCounters();
+    return Drive(decoder, pool);
 }
 
 TEST(VideoDecoder, FirstIncrementPlacesTheFirstMacroblock)
@@ -294,17 +307,9 @@ TEST(VideoDecoder, ChunkSizeDoesNotChangeThePictures)
         video::FixedPicturePool pool(5);
         video::VideoDecoder decoder(input, pool);
         decoder.ResetCounters();
-        for (int call = 0; call < 100; ++call) {
-            const std::uint32_t status = decoder.DecodePicture(nullptr);
-            if (DecodedPicture* ready = decoder.TakeReady()) {
-                pictures[i].emplace_back(
-                    ready->Data() + DecodedPicture::kDataAt, ready->Data() + DecodedPicture::kBytes);
-                if (ready->codingType == DecoderState::kTypeB)
-                    pool.Return(ready);
-            }
-            if (status == video::kStatusEndOfStream)
-                break;
-        }
+        Drive(decoder, pool, [&](const DecodedPicture& picture) {
+            pictures[i].emplace_back(picture.Data() + DecodedPicture::kDataAt, picture.Data() + DecodedPicture::kBytes);
+        });
     }
     EXPECT_EQ(pictures[0].size(), 8u);
     EXPECT_TRUE(pictures[0] == pictures[1]);
@@ -328,21 +333,10 @@ TEST(VideoDecoder, FullPoolMeansTryLaterWithNothingLost)
     RefusingPool pool;
     video::VideoDecoder decoder(input, pool);
     decoder.ResetCounters();
-    std::vector<int> shown;
-    for (int call = 0; call < 100; ++call) {
-        pool.refusals = call % 3 == 1 ? 1 : 0;
-        const std::uint32_t status = decoder.DecodePicture(nullptr);
-        if (pool.refusals == 0 && call % 3 == 1) {
-            EXPECT_EQ(status, video::kStatusTryLater);
-        }
-        if (DecodedPicture* ready = decoder.TakeReady()) {
-            shown.push_back(ready->frameNumber);
-            if (ready->codingType == DecoderState::kTypeB)
-                pool.Return(ready);
-        }
-        if (status == video::kStatusEndOfStream)
-            break;
-    }
+    const DecodeRun run = Drive(decoder, pool, {}, [&](int call) { pool.refusals = call % 3 == 1 ? 1 : 0; });
+    for (std::size_t call = 1; call + 1 < run.statuses.size(); call += 3)
+        EXPECT_EQ(run.statuses[call], video::kStatusTryLater) << call;
+    const std::vector<int>& shown = run.shownNumbers;
     EXPECT_EQ(shown, std::vector<int>({ 0, 1, 2, 3, 4, 5, 6, 7 }));
 }
 
@@ -473,12 +467,7 @@ TEST(VideoDecoder, IndexHooksSeeStartCodeOffsetsAcrossChunks)
         // The refused group start returns 0 and is handled again by the next call.
         EXPECT_EQ(decoder.DecodePicture(nullptr), 0u);
         EXPECT_TRUE(index.pictureOffsets.empty());
-        for (int call = 0; call < 100; ++call) {
-            if (decoder.DecodePicture(nullptr) == video::kStatusEndOfStream)
-                break;
-            if (DecodedPicture* ready = decoder.TakeReady(); ready && ready->codingType == DecoderState::kTypeB)
-                pool.Return(ready);
-        }
+        Drive(decoder, pool);
         EXPECT_EQ(index.gopStarts, std::vector<std::uint32_t>({ gopStart, gopStart }));
         EXPECT_EQ(index.gopBytes, std::vector<std::uint32_t>({ afterGop - gopStart }));
         EXPECT_EQ(index.pictureOffsets, pictureStarts);
