@@ -128,9 +128,10 @@ void BlockDecoder::DecodeIntraBlock(std::uint8_t* dst, const VlcLookup& dcTable,
         return;
     }
     QuadrantAccumulators acc;
-    // The (0, 0) basis is 8,192 throughout, so every value is 8,192 x predictor / 1,024.
+    // The (0, 0) basis is 8,192 throughout, so every value is 8,192 x predictor / 1,024, that is
+    // exactly 8 x predictor (written so, as damaged streams can drive the predictor far out).
     std::int16_t dc[16];
-    std::fill(std::begin(dc), std::end(dc), static_cast<std::int16_t>(8192 * predictor / 1024));
+    std::fill(std::begin(dc), std::end(dc), static_cast<std::int16_t>(8 * predictor));
     acc.Add(0, dc);
     DecodeCoefficients(acc, 0, true);
     if (mmx_)

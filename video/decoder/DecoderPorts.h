@@ -38,6 +38,8 @@ public:
     virtual bool AudioActive() { return false; }
     virtual int QueuedAudioBlocks() { return 0; }
     virtual void ResizeView(int /*width*/, int /*height*/) { }
+    // Playback starts anew: the strategy's two filter stages go back to their start values.
+    virtual void ResetStrategyFilter() { }
     // Each picture header, for the frame log: its coding type and decode number.
     virtual void WriteFrameLog(int /*type*/, std::int32_t /*decodeCounter*/) { }
 };

@@ -128,7 +128,7 @@ std::uint32_t VideoDecoder::NextStartCode()
             const std::uint32_t byte = (r.window >> (8 * i)) & 0xFF;
             if (scan.complete && i < unread) {
                 // Bytes loaded behind the code are read again, when they are still in hand.
-                if (r.current - i >= r.ChunkStart())
+                if (r.current - r.ChunkStart() >= i)
                     r.current -= i;
                 return take(byte);
             }
@@ -155,7 +155,7 @@ void VideoDecoder::ResetCounters()
     s_.decodeCounter = 0;
     s_.pendingStatus = kStatusPictureHandled;
     s_.ended = false;
-    s_.strategy.walkingBit = s_.strategy.bSkipStartBit;
+    s_.host->ResetStrategyFilter();
 }
 
 void VideoDecoder::ResetInput()
@@ -163,7 +163,7 @@ void VideoDecoder::ResetInput()
     s_.reader.Reset();
     s_.reader.SetRefill(&Refill, this);
     s_.ended = false;
-    s_.strategy.walkingBit = s_.strategy.bSkipStartBit;
+    s_.host->ResetStrategyFilter();
 }
 
 void VideoDecoder::ResetAfterSeek()

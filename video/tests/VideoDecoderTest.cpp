@@ -29,9 +29,9 @@ std::vector<std::uint8_t> Fixture(const std::string& name)
 }
 
 // Sequence and picture headers for hand-made streams.
-BitStringWriter& SequenceHeader(BitStringWriter& w, int width, int height, int rateCode = 3)
+BitStringWriter& SequenceHeader(BitStringWriter& w, int width, int height, int rateCode = 3, bool matrices = false)
 {
-    return w.StartCode(0xB3)
+    w.StartCode(0xB3)
         .Field(width, 12)
         .Field(height, 12)
         .Field(1, 4) // aspect
@@ -39,9 +39,13 @@ BitStringWriter& SequenceHeader(BitStringWriter& w, int width, int height, int r
         .Field(1000, 18) // bit rate
         .Field(1, 1) // marker
         .Field(10, 10) // VBV buffer size
-        .Field(0, 1) // constrained
-        .Field(0, 1) // no intra matrix
-        .Field(0, 1); // no non-intra matrix
+        .Field(0, 1); // constrained
+    for (int matrix = 0; matrix < 2; ++matrix) {
+        w.Field(matrices, 1);
+        for (int i = 0; matrices && i < 64; ++i)
+            w.Field(matrix == 0 ? 99 : 1, 8);
+    }
+    return w;
 }
 
 BitStringWriter& PictureHeader(BitStringWriter& w, int type, bool fullPel = false)
@@ -143,6 +147,29 @@ TEST(VideoDecoder, FirstIncrementPlacesTheFirstMacroblock)
     EXPECT_EQ(decoder.DecodePicture(nullptr), video::kStatusEndOfStream);
     EXPECT_EQ(decoder.DecodePicture(nullptr), video::kStatusEndOfStream);
     EXPECT_EQ(decoder.State().pictureCount, 1);
+}
+
+TEST(VideoDecoder, CustomMatricesAreReadPast)
+{
+    std::vector<std::uint8_t> luma[2];
+    for (int i = 0; i < 2; ++i) {
+        BitStringWriter w;
+        SequenceHeader(w, 32, 16, 3, i == 1);
+        PictureHeader(w, 1);
+        SliceHeader(w, 1, 5).Bits("1  1");
+        w.Bits("101 111  0010 1 0  10"); // DC +7 and an AC coefficient: the matrix would matter
+        for (int b = 0; b < 3; ++b)
+            w.Bits("100  10");
+        w.Bits("00 10  00 10");
+        const std::vector<std::uint8_t> stream = w.Bytes();
+        const DecodeRun run = DecodeAll(stream);
+        ASSERT_EQ(run.shownNumbers.size(), 1u);
+        video::DecodeStream(stream, true, [&](const DecodedPicture& p, int, int) {
+            luma[i].assign(p.Data() + DecodedPicture::kDataAt, p.Data() + DecodedPicture::kDataAt + 16 * 352);
+        });
+    }
+    EXPECT_EQ(luma[0], luma[1]);
+    EXPECT_NE(luma[0][0], luma[0][7]);
 }
 
 TEST(VideoDecoder, SkippedAndFullPelPredictedMacroblocks)
