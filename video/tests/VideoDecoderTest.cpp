@@ -413,6 +413,20 @@ TEST(VideoDecoder, DamagedStreamsResynchroniseAtStartCodes)
     EXPECT_EQ(DecodeAll(flipped).statuses.back(), video::kStatusEndOfStream);
     std::vector<std::uint8_t> cut(clean.begin(), clean.begin() + clean.size() / 2);
     EXPECT_EQ(DecodeAll(cut).statuses.back(), video::kStatusEndOfStream);
+
+    // Without its I picture, as after a seek: the P and B pictures have no references, their
+    // slices end at once, and decoding still reaches the end.
+    std::vector<std::size_t> pictureStarts;
+    for (std::size_t i = 0; i + 4 <= clean.size(); ++i) {
+        if (clean[i] == 0 && clean[i + 1] == 0 && clean[i + 2] == 1 && clean[i + 3] == 0)
+            pictureStarts.push_back(i);
+    }
+    ASSERT_GE(pictureStarts.size(), 3u);
+    std::vector<std::uint8_t> headless(clean.begin(), clean.begin() + pictureStarts[0]);
+    headless.insert(headless.end(), clean.begin() + pictureStarts[1], clean.end());
+    const DecodeRun noReference = DecodeAll(headless);
+    EXPECT_EQ(noReference.statuses.back(), video::kStatusEndOfStream);
+    EXPECT_EQ(noReference.shownNumbers.size(), reference.shownNumbers.size() - 1);
 }
 
 TEST(VideoDecoder, QuantiserScaleZeroIsBadDataThenDecodingGoesOn)
