@@ -48,11 +48,11 @@ BitStringWriter& SequenceHeader(BitStringWriter& w, int width, int height, int r
     return w;
 }
 
-BitStringWriter& PictureHeader(BitStringWriter& w, int type, bool fullPel = false)
+BitStringWriter& PictureHeader(BitStringWriter& w, int type, bool fullPel = false, int fCode = 1)
 {
     w.StartCode(0x00).Field(0, 10).Field(type, 3).Field(0xFFFF, 16);
     if (type == 2 || type == 3)
-        w.Field(fullPel, 1).Field(1, 3); // f_code 1
+        w.Field(fullPel, 1).Field(fCode, 3);
     if (type == 3)
         w.Field(0, 1).Field(1, 3);
     return w.Field(0, 1); // no extra information
@@ -239,6 +239,29 @@ TEST(VideoDecoder, SkippedAndFullPelPredictedMacroblocks)
     const std::uint8_t* row = shifted->Data() + DecodedPicture::kDataAt;
     EXPECT_EQ(row[12], 128);
     EXPECT_EQ(row[13], 129);
+}
+
+TEST(VideoDecoder, ForbiddenFCodeZeroReadsAsOne)
+{
+    std::int32_t vectors[2] = {};
+    for (const int fCode : { 1, 0 }) {
+        BitStringWriter w;
+        SequenceHeader(w, 32, 16);
+        PictureHeader(w, 1);
+        SliceHeader(w, 1, 1).Bits("1  1");
+        FlatIntraMacroblock(w);
+        w.Bits("1  1");
+        FlatIntraMacroblock(w);
+        PictureHeader(w, 2, false, fCode);
+        SliceHeader(w, 1, 1).Bits("1  001  0001 0  1"); // forward, x = motion code 3, y = 0
+        const std::vector<std::uint8_t> stream = w.Bytes();
+        video::DecodeStream(stream, true, [&](const DecodedPicture& p, int, int) {
+            if (p.codingType == DecoderState::kTypeP)
+                vectors[fCode] = p.forwardX[0];
+        });
+    }
+    EXPECT_EQ(vectors[1], 3);
+    EXPECT_EQ(vectors[0], vectors[1]);
 }
 
 TEST(VideoDecoder, SequenceHeaderFields)
