@@ -28,6 +28,21 @@ std::vector<std::uint8_t> Fixture(const std::string& name)
     return bytes;
 }
 
+// A decoder over a stream in memory, with its own pool, started afresh.
+struct StreamDecoder {
+    explicit StreamDecoder(std::vector<std::uint8_t> bytes, std::size_t chunk = video::MemoryStreamInput::kDefaultChunk)
+        : stream(std::move(bytes))
+        , input(stream, chunk)
+        , decoder(input, pool)
+    {
+        decoder.ResetCounters();
+    }
+    std::vector<std::uint8_t> stream;
+    video::MemoryStreamInput input;
+    video::FixedPicturePool pool { 5 };
+    video::VideoDecoder decoder;
+};
+
 // Sequence and picture headers for hand-made streams.
 BitStringWriter& SequenceHeader(BitStringWriter& w, int width, int height, int rateCode = 3, bool matrices = false)
 {
@@ -108,14 +123,12 @@ DecodeRun Drive(video::VideoDecoder& decoder, video::PictureSupply& pool,
     return run;
 }
 
-DecodeRun DecodeAll(const std::vector<std::uint8_t>& stream, std::uint32_t options = 0, std::size_t chunk = 4096)
+DecodeRun DecodeAll(const std::vector<std::uint8_t>& stream, std::uint32_t options = 0,
+    std::size_t chunk = video::MemoryStreamInput::kDefaultChunk)
 {
-    video::MemoryStreamInput input(stream, chunk);
-    video::FixedPicturePool pool(5);
-    video::VideoDecoder decoder(input, pool);
-    decoder.SetOptions(options);
-    decoder.ResetCounters();
-    return Drive(decoder, pool);
+    StreamDecoder run(stream, chunk);
+    run.decoder.SetOptions(options);
+    return Drive(run.decoder, run.pool);
 }
 
 TEST(VideoDecoder, FirstIncrementPlacesTheFirstMacroblock)
@@ -128,10 +141,8 @@ TEST(VideoDecoder, FirstIncrementPlacesTheFirstMacroblock)
     w.StartCode(0xB7);
     const std::vector<std::uint8_t> stream = w.Bytes();
 
-    video::MemoryStreamInput input(stream);
-    video::FixedPicturePool pool(3);
-    video::VideoDecoder decoder(input, pool);
-    decoder.ResetCounters();
+    StreamDecoder run(stream);
+    video::VideoDecoder& decoder = run.decoder;
     EXPECT_EQ(decoder.DecodePicture(nullptr), video::kStatusPictureHandled);
     EXPECT_EQ(decoder.TakeReady(), nullptr); // an I picture is shown when the next anchor comes
     EXPECT_EQ(decoder.DecodePicture(nullptr), video::kStatusPictureHandled);
@@ -192,10 +203,8 @@ TEST(VideoDecoder, SkippedAndFullPelPredictedMacroblocks)
     w.StartCode(0xB7);
     const std::vector<std::uint8_t> stream = w.Bytes();
 
-    video::MemoryStreamInput input(stream);
-    video::FixedPicturePool pool(4);
-    video::VideoDecoder decoder(input, pool);
-    decoder.ResetCounters();
+    StreamDecoder run(stream);
+    video::VideoDecoder& decoder = run.decoder;
     EXPECT_EQ(decoder.DecodePicture(nullptr), video::kStatusPictureHandled);
     EXPECT_EQ(decoder.DecodePicture(nullptr), video::kStatusPictureHandled);
     EXPECT_NE(decoder.TakeReady(), nullptr); // the I picture
@@ -228,10 +237,8 @@ TEST(VideoDecoder, SkippedAndFullPelPredictedMacroblocks)
     SliceHeader(shift, 1, 1).Bits("1  001  0001 0  1");
     shift.StartCode(0xB7);
     const std::vector<std::uint8_t> shiftStream = shift.Bytes();
-    video::MemoryStreamInput shiftInput(shiftStream);
-    video::FixedPicturePool shiftPool(4);
-    video::VideoDecoder shifter(shiftInput, shiftPool);
-    shifter.ResetCounters();
+    StreamDecoder shifterRun(shiftStream);
+    video::VideoDecoder& shifter = shifterRun.decoder;
     for (int i = 0; i < 3; ++i)
         shifter.DecodePicture(nullptr);
     DecodedPicture* shifted = shifter.TakeReady();
@@ -275,10 +282,8 @@ TEST(VideoDecoder, SequenceHeaderFields)
         BitStringWriter w;
         SequenceHeader(w, 64, 48, c.rateCode);
         const std::vector<std::uint8_t> stream = w.Bytes();
-        video::MemoryStreamInput input(stream);
-        video::FixedPicturePool pool(2);
-        video::VideoDecoder decoder(input, pool);
-        decoder.ResetCounters();
+        StreamDecoder run(stream);
+        video::VideoDecoder& decoder = run.decoder;
         decoder.DecodePicture(nullptr);
         const DecoderState& s = decoder.State();
         EXPECT_EQ(s.rate, c.rate);
@@ -292,10 +297,8 @@ TEST(VideoDecoder, SequenceHeaderFields)
 TEST(VideoDecoder, RefusesPicturesLargerThanTheBuffers)
 {
     const std::vector<std::uint8_t> stream = Fixture("too_large_352x288.m1v");
-    video::MemoryStreamInput input(stream);
-    video::FixedPicturePool pool(3);
-    video::VideoDecoder decoder(input, pool);
-    decoder.ResetCounters();
+    StreamDecoder run(stream);
+    video::VideoDecoder& decoder = run.decoder;
     EXPECT_EQ(decoder.DecodePicture(nullptr), video::kStatusPictureTooLarge);
     EXPECT_EQ(decoder.State().width, 0);
     EXPECT_EQ(decoder.State().height, 0);
@@ -353,10 +356,9 @@ TEST(VideoDecoder, ChunkSizeDoesNotChangeThePictures)
     const std::vector<std::uint8_t> stream = Fixture("odd_66x50.m1v");
     std::vector<std::vector<std::uint8_t>> pictures[2];
     for (int i = 0; i < 2; ++i) {
-        video::MemoryStreamInput input(stream, i == 0 ? 4096 : 7);
-        video::FixedPicturePool pool(5);
-        video::VideoDecoder decoder(input, pool);
-        decoder.ResetCounters();
+        StreamDecoder run(stream, i == 0 ? 4096 : 7);
+        video::VideoDecoder& decoder = run.decoder;
+        video::FixedPicturePool& pool = run.pool;
         Drive(decoder, pool, [&](const DecodedPicture& picture) {
             pictures[i].emplace_back(picture.Data() + DecodedPicture::kDataAt, picture.Data() + DecodedPicture::kBytes);
         });
@@ -463,10 +465,8 @@ TEST(VideoDecoder, QuantiserScaleZeroIsBadDataThenDecodingGoesOn)
     FlatIntraMacroblock(w);
     w.StartCode(0xB7);
     const std::vector<std::uint8_t> stream = w.Bytes();
-    video::MemoryStreamInput input(stream);
-    video::FixedPicturePool pool(3);
-    video::VideoDecoder decoder(input, pool);
-    decoder.ResetCounters();
+    StreamDecoder run(stream);
+    video::VideoDecoder& decoder = run.decoder;
     EXPECT_EQ(decoder.DecodePicture(nullptr), video::kStatusBadData);
     EXPECT_EQ(decoder.DecodePicture(nullptr), video::kStatusPictureHandled);
     EXPECT_EQ(decoder.DecodePicture(nullptr), video::kStatusPictureHandled);
