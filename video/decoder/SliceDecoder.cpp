@@ -83,6 +83,9 @@ bool SliceDecoder::ReadIncrement(int& increment)
             continue;
         if (e.value == kIncrementEscape) {
             increment += 33;
+            // Past the last macroblock further escapes change nothing; stop counting them.
+            if (increment > DecodedPicture::kMaxMacroblocks)
+                return true;
             continue;
         }
         increment += e.value;
@@ -90,7 +93,7 @@ bool SliceDecoder::ReadIncrement(int& increment)
     }
 }
 
-bool SliceDecoder::Advance(int increment, bool predicted, std::uint32_t& status)
+bool SliceDecoder::Advance(int increment, std::uint32_t& status)
 {
     const int skipped = increment - 1;
     const bool first = s_.firstMacroblock;
@@ -100,7 +103,7 @@ bool SliceDecoder::Advance(int increment, bool predicted, std::uint32_t& status)
         status = kStatusSliceAtEnd;
         return false;
     }
-    if (skipped > 0 && !first && predicted) {
+    if (skipped > 0 && !first) {
         const bool ok = s_.codingType == DecoderState::kTypeP ? SkipMacroblocks(skipped) : PredictSkippedB(skipped);
         if (!ok) {
             status = ErrorExit();
@@ -324,7 +327,7 @@ std::uint32_t SliceDecoder::DecodeInterSlice(bool bidirectional)
         if (!ReadIncrement(increment))
             return ErrorExit();
         std::uint32_t status;
-        if (!Advance(increment, true, status))
+        if (!Advance(increment, status))
             return status;
         const int a = s_.address;
         std::int32_t type;

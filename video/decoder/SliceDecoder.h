@@ -32,8 +32,9 @@ public:
 private:
     // Reads an address increment: false on an invalid code (nothing of it consumed).
     bool ReadIncrement(int& increment);
-    // Advances the address over an increment, handling the skipped macroblocks; false on failure.
-    bool Advance(int increment, bool predicted, std::uint32_t& status);
+    // P and B slices: advances the address over an increment, copying or predicting the skipped
+    // macroblocks; false (with the status) at the end of the picture or on failure.
+    bool Advance(int increment, std::uint32_t& status);
     bool ReadQuantiser();
     bool ReadVector(const VectorRange& range, int& predictor);
     bool ReadPattern(int& pattern);

@@ -183,6 +183,36 @@ TEST(VideoDecoder, CustomMatricesAreReadPast)
     EXPECT_NE(luma[0][0], luma[0][7]);
 }
 
+TEST(VideoDecoder, IncrementEscapesAndStuffing)
+{
+    struct Case {
+        const char* increment;
+        int address;
+    };
+    const Case cases[] = {
+        { "0001 1", 5 },
+        { "0000 0001 000  1", 33 }, // an escape adds 33
+        { "0000 0001 111  0000 0001 000  011", 34 }, // stuffing is passed over
+        { "0000 0001 000  0000 0001 000  0000 0011 000", 98 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.increment);
+        BitStringWriter w;
+        SequenceHeader(w, 352, 80);
+        PictureHeader(w, 1);
+        SliceHeader(w, 1, 1).Bits(c.increment).Bits("1");
+        FlatIntraMacroblock(w);
+        int intra = -1;
+        video::DecodeStream(w.Bytes(), true, [&](const DecodedPicture& p, int, int) {
+            for (int a = 0; a < 110; ++a) {
+                if (p.types[a] == DecodedPicture::kMbIntra)
+                    intra = a;
+            }
+        });
+        EXPECT_EQ(intra, c.address);
+    }
+}
+
 TEST(VideoDecoder, SkippedAndFullPelPredictedMacroblocks)
 {
     BitStringWriter w;
