@@ -1,5 +1,6 @@
 #include "platform/headless/HeadlessPlatform.h"
 
+#include "platform/input/headless/HeadlessInput.h"
 #include "platform/sound/MixerSoundDevice.h"
 #include "platform/sound/headless/HeadlessSoundOutput.h"
 #include "platform/win/headless/HeadlessMessageBox.h"
@@ -52,10 +53,13 @@ std::unique_ptr<Platform> CreatePlatform(const Environment& env)
     platform->clock = MakeClock(env);
     platform->messageBox = std::make_unique<HeadlessMessageBox>(env.Get("PLATFORM_MESSAGEBOX_ANSWERS"));
     platform->process = std::make_unique<SystemProcess>();
-    platform->window = std::make_unique<HeadlessWindow>(*platform->clock, ReadScript(env));
+    // The window and the input devices each take their own events from one copy of the script.
+    const InputScript script = ReadScript(env);
+    platform->window = std::make_unique<HeadlessWindow>(*platform->clock, script);
     platform->window->SetSingleInstance(&platform->instance);
     platform->sound = std::make_unique<MixerSoundDevice>(
         std::make_unique<HeadlessSoundOutput>(*platform->clock, env.Get("PLATFORM_SOUND_RECORD")));
+    platform->input = std::make_unique<HeadlessInput>(*platform->clock, script);
     return platform;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlPlatform.h"
 
+#include "platform/input/sdl/SdlInput.h"
 #include "platform/sound/MixerSoundDevice.h"
 #include "platform/sound/sdl/SdlSoundOutput.h"
 #include "platform/win/sdl/SdlMessageBox.h"
@@ -30,6 +31,7 @@ std::unique_ptr<Platform> CreatePlatform(const Environment& env)
     platform->window->SetSingleInstance(&platform->instance);
     platform->sound = std::make_unique<MixerSoundDevice>(
         std::make_unique<SdlSoundOutput>(*platform->clock, env.Get("PLATFORM_SOUND_RECORD")));
+    platform->input = std::make_unique<SdlInput>();
     return platform;
 }
 
