@@ -222,10 +222,15 @@ SdlInput::~SdlInput()
 
 int SdlInput::WatchEvent(void* self, SDL_Event* sdlEvent)
 {
+    auto* input = static_cast<SdlInput*>(self);
+    if (sdlEvent->type == SDL_WINDOWEVENT
+        && (sdlEvent->window.event == SDL_WINDOWEVENT_FOCUS_GAINED
+            || sdlEvent->window.event == SDL_WINDOWEVENT_FOCUS_LOST))
+        input->focusKnown_ = true;
     if (sdlEvent->type == SDL_MOUSEWHEEL) {
         const std::int32_t notches
             = sdlEvent->wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -sdlEvent->wheel.y : sdlEvent->wheel.y;
-        static_cast<SdlInput*>(self)->wheel_ += notches * kWheelNotch;
+        input->wheel_ += notches * kWheelNotch;
     }
     return 0;
 }
@@ -237,7 +242,8 @@ bool SdlInput::Pump()
     // that do not run the main loop, while window and key events wait for it.
     SDL_FlushEvents(SDL_MOUSEMOTION, SDL_MOUSEWHEEL);
     SDL_FlushEvents(SDL_JOYAXISMOTION, SDL_JOYBUTTONUP);
-    return SDL_GetKeyboardFocus() != nullptr;
+    // Until the window system first reports the focus, the new window counts as the active one.
+    return !focusKnown_ || SDL_GetKeyboardFocus() != nullptr;
 }
 
 std::int32_t SdlInput::TakeWheel()

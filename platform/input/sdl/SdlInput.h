@@ -32,6 +32,7 @@ private:
     bool joysticks_ = false;
     bool haptic_ = false;
     std::int32_t wheel_ = 0;
+    bool focusKnown_ = false;
 
     // Counts the wheel as SDL queues its events.
     static int WatchEvent(void* self, SDL_Event* event);
