@@ -1,5 +1,4 @@
 #include "engine/tests/InputTestSupport.h"
-
 #include "platform/input/InputResult.h"
 
 #include <sstream>
@@ -17,8 +16,7 @@ TEST(InputMgr, PrefersForceFeedbackJoysticks)
         std::vector<std::string> recorded;
     };
     const Case cases[] = {
-        { "", {} },
-        { "0 joystick plain 4 Plain Pad\n0 joystick ff 8 Rumble Pad\n", { "Rumble Pad" } },
+        { "", {} }, { "0 joystick plain 4 Plain Pad\n0 joystick ff 8 Rumble Pad\n", { "Rumble Pad" } },
         { "0 joystick plain 4 Plain Pad\n0 joystick plain 6 Other Pad\n", { "Plain Pad", "Other Pad" } },
         { "0 joystick ff 4 One\n0 joystick plain 4 Two\n0 joystick ff 4 Three\n", { "One", "Three" } },
         { "100 joystick ff 4 Attached Later\n", {} }, // enumeration happens once, at start-up
@@ -206,11 +204,8 @@ TEST(Joystick, AxesAreScaledWithTheDeadZone)
         DirectionCode direction;
     };
     const Case cases[] = {
-        { 0, 0, 0.0f, 0.0f, 0 },
-        { 6000, -6500, 0.0f, 0.0f, 0 }, // within 20 % of the travel: the centre
-        { 32767, 0, 1.0f, 0.0f, 13 },
-        { -32768, 0, -1.0f, 0.0f, 5 },
-        { 0, 32767, 0.0f, 1.0f, 9 },
+        { 0, 0, 0.0f, 0.0f, 0 }, { 6000, -6500, 0.0f, 0.0f, 0 }, // within 20 % of the travel: the centre
+        { 32767, 0, 1.0f, 0.0f, 13 }, { -32768, 0, -1.0f, 0.0f, 5 }, { 0, 32767, 0.0f, 1.0f, 9 },
         { 19661, 0, 0.5f, 0.0f, 13 }, // 60 % of the travel is half of the travel past the dead zone
         { -32768, -32768, -1.0f, -1.0f, 3 },
         { 32767, -8000, 1.0f, -0.06f, 13 }, // (0.244 - 0.2) / 0.8 of the half range

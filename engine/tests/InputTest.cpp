@@ -1,4 +1,5 @@
 #include "engine/input/Input.h"
+
 #include "engine/input/InputAI.h"
 #include "engine/input/InputMgr.h"
 #include "engine/input/Joystick.h"
@@ -21,22 +22,12 @@ TEST(Input, DirectionFromAxes)
         DirectionCode expected;
     };
     const Case cases[] = {
-        { 0, 0, 0 },
-        { 10, -4, 13 }, // 4 * 2.3 = 9.2 < 10: straight right
+        { 0, 0, 0 }, { 10, -4, 13 }, // 4 * 2.3 = 9.2 < 10: straight right
         { 10, -5, 15 }, // 11.5 >= 10 and 23 >= 5: up-right
         { 0, -1, 1 }, // x = 0 belongs to the right-hand quadrants
-        { 1, 0, 13 },
-        { 10, 4, 13 },
-        { 4, 10, 9 },
-        { 10, 10, 11 },
-        { -10, 4, 5 },
-        { -4, 10, 9 },
-        { -10, 10, 7 },
+        { 1, 0, 13 }, { 10, 4, 13 }, { 4, 10, 9 }, { 10, 10, 11 }, { -10, 4, 5 }, { -4, 10, 9 }, { -10, 10, 7 },
         { -1, 0, 5 }, // y = 0 belongs to the lower left quadrant
-        { -10, -4, 5 },
-        { -4, -10, 1 },
-        { -10, -10, 3 },
-        { 0, 7, 9 },
+        { -10, -4, 5 }, { -4, -10, 1 }, { -10, -10, 3 }, { 0, 7, 9 },
         { 2147483647, -2147483647 - 1, 15 }, // no overflow at the extremes
     };
     for (const Case& c : cases) {
@@ -56,7 +47,8 @@ TEST(Input, HeadingFollowsTheDirection)
         DirectionCode code = 0;
         DirectionCode GetDirection() const override { return code; }
     };
-    const std::pair<DirectionCode, std::uint8_t> cases[] = { { 1, 0 }, { 5, 64 }, { 9, 128 }, { 13, 192 }, { 15, 224 } };
+    const std::pair<DirectionCode, std::uint8_t> cases[]
+        = { { 1, 0 }, { 5, 64 }, { 9, 128 }, { 13, 192 }, { 15, 224 } };
     for (const auto& [code, expected] : cases) {
         Source source;
         source.code = code;
@@ -74,12 +66,8 @@ TEST(Rect, IntersectsAndContainsWithInclusiveEdges)
     };
     const Case cases[] = {
         { { 30, 40, 50, 60 }, true }, // corners touch: edges are inclusive
-        { { 31, 20, 50, 40 }, false },
-        { { 0, 41, 50, 60 }, false },
-        { { 0, 0, 9, 60 }, false },
-        { { 0, 0, 10, 19 }, false },
-        { { 0, 0, 10, 20 }, true },
-        { { 15, 25, 16, 26 }, true }, // inside
+        { { 31, 20, 50, 40 }, false }, { { 0, 41, 50, 60 }, false }, { { 0, 0, 9, 60 }, false },
+        { { 0, 0, 10, 19 }, false }, { { 0, 0, 10, 20 }, true }, { { 15, 25, 16, 26 }, true }, // inside
         { { 0, 0, 100, 100 }, true }, // around
     };
     for (const Case& c : cases) {

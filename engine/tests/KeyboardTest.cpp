@@ -1,6 +1,5 @@
-#include "engine/tests/InputTestSupport.h"
-
 #include "engine/input/Reacquire.h"
+#include "engine/tests/InputTestSupport.h"
 #include "platform/input/InputResult.h"
 #include "platform/input/ScanCode.h"
 
@@ -87,8 +86,7 @@ TEST(Keyboard, EdgesNeedTheKeyUpInThePreviousFrame)
         bool spacePressed, spaceDown, spaceReleased, f12Pressed;
     };
     const Frame frames[] = {
-        { 10, true, true, false, false },
-        { 20, false, true, false, false }, // held: no second press
+        { 10, true, true, false, false }, { 20, false, true, false, false }, // held: no second press
         { 30, false, false, true, false },
         { 40, false, false, false, false }, // F12 went up and down again between two reads: no edge
     };

@@ -1,5 +1,4 @@
 #include "engine/tests/InputTestSupport.h"
-
 #include "platform/input/InputResult.h"
 
 namespace {
