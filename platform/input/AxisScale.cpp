@@ -16,6 +16,9 @@ std::int32_t AxisScale::Map(std::int32_t raw) const
         travel = std::copysign((std::fabs(unit) - zone) / (1.0 - zone), unit);
     const double centre = (double(min_) + double(max_)) / 2.0;
     const double half = (double(max_) - double(min_)) / 2.0;
+    // The centre of an even-sized range such as the raw one lies between two values: rest reads 0.
+    if (travel == 0.0)
+        return static_cast<std::int32_t>(std::trunc(centre));
     return static_cast<std::int32_t>(std::lround(centre + travel * half));
 }
 
