@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Environment.h"
+#include "platform/draw/Display.h"
 #include "platform/input/InputSystem.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/sound/SoundDevice.h"
@@ -34,6 +35,7 @@ struct Platform {
     // Per user and registry file, so that private test installations do not meet.
     SingleInstance instance;
     std::unique_ptr<Window> window;
+    std::unique_ptr<Display> display;
     std::unique_ptr<SoundDevice> sound; // uses `clock`; declared after it
     std::unique_ptr<InputSystem> input; // uses `clock`; declared after it
 };

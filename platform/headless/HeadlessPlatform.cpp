@@ -1,5 +1,6 @@
 #include "platform/headless/HeadlessPlatform.h"
 
+#include "platform/draw/headless/HeadlessPresenter.h"
 #include "platform/input/headless/HeadlessInput.h"
 #include "platform/sound/MixerSoundDevice.h"
 #include "platform/sound/headless/HeadlessSoundOutput.h"
@@ -57,6 +58,8 @@ std::unique_ptr<Platform> CreatePlatform(const Environment& env)
     const InputScript script = ReadScript(env);
     platform->window = std::make_unique<HeadlessWindow>(*platform->clock, script);
     platform->window->SetSingleInstance(&platform->instance);
+    platform->display
+        = std::make_unique<Display>(std::make_unique<HeadlessPresenter>(), DisplayConfig::FromEnvironment(env));
     platform->sound = std::make_unique<MixerSoundDevice>(
         std::make_unique<HeadlessSoundOutput>(*platform->clock, env.Get("PLATFORM_SOUND_RECORD")));
     platform->input = std::make_unique<HeadlessInput>(*platform->clock, script);
