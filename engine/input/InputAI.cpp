@@ -1,26 +1,11 @@
 #include "engine/input/InputAI.h"
 
-#include "engine/core/Engine.h"
+#include "engine/app/ApplicationGlobals.h"
 
 namespace engine {
-namespace {
-
-std::uint32_t PlatformTime()
-{
-    return Engine::IsAttached() ? Engine::Platform().clock->Milliseconds() : 0;
-}
-
-InputAI::TimeSource timeSource = &PlatformTime;
-
-} // namespace
 
 InputAI::InputAI() = default;
 InputAI::~InputAI() = default;
-
-void InputAI::SetTimeSource(TimeSource now)
-{
-    timeSource = now ? now : &PlatformTime;
-}
 
 bool InputAI::IsA(std::uint32_t id) const
 {
@@ -39,7 +24,7 @@ void InputAI::SetButton(std::uint32_t button, std::uint8_t state, std::uint32_t 
     pending_[button] = state;
     if (state != 0 && holdMs != 0 && heldButton_ == 0) {
         heldButton_ = button;
-        holdStart_ = timeSource();
+        holdStart_ = CurrentTime;
         holdTime_ = holdMs;
     }
 }
@@ -52,7 +37,7 @@ void InputAI::Update()
     if (holdTime_ == 0)
         return;
     // Unsigned, so the hold survives the clock's wrap.
-    if (timeSource() - holdStart_ < holdTime_) {
+    if (CurrentTime - holdStart_ < holdTime_) {
         current_[heldButton_] = 1;
     } else {
         current_[heldButton_] = 0;

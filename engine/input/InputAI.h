@@ -16,9 +16,6 @@ public:
     static constexpr ClassId kClassId = 0x2036;
     static constexpr std::uint32_t kButtons = 32;
 
-    // The millisecond time of the current frame.
-    using TimeSource = std::uint32_t (*)();
-
     InputAI();
     ~InputAI() override;
 
@@ -36,11 +33,8 @@ public:
     virtual void SetDirectionSource(Input* source);
     // The button takes the state at the next Update. A nonzero state with a nonzero hold starts a
     // hold when none runs (a hold of button 0 counts as none): the button stays down for the
-    // Updates within `holdMs` of now. Buttons past 31 are ignored.
+    // Updates within `holdMs` of CurrentTime. Buttons past 31 are ignored.
     virtual void SetButton(std::uint32_t button, std::uint8_t state, std::uint32_t holdMs);
-
-    // Where every InputAI reads the frame time; the application points it at its frame clock.
-    static void SetTimeSource(TimeSource now);
 
 private:
     std::array<std::uint8_t, kButtons> pending_ {};

@@ -1,5 +1,6 @@
 #include "engine/input/InputAI.h"
 
+#include "engine/app/ApplicationGlobals.h"
 #include "engine/input/VJoystick.h"
 #include "engine/tests/InputTestSupport.h"
 
@@ -7,17 +8,12 @@ namespace {
 
 using namespace engine;
 
-std::uint32_t now = 0;
-
 class InputAITest : public ::testing::Test {
 protected:
-    InputAITest()
-    {
-        InputAI::SetTimeSource([] { return now; });
-    }
-    ~InputAITest() override { InputAI::SetTimeSource(nullptr); }
+    InputAITest() { CurrentTime = 0; }
+    ~InputAITest() override { CurrentTime = 0; }
 
-    // Runs the frames: before each Update the clock is at `time` and the calls are made.
+    // Runs the frames: the calls are made at CurrentTime `time`, the Update a millisecond later.
     struct Frame {
         std::uint32_t time;
         std::vector<std::array<std::uint32_t, 3>> setButtons; // button, state, hold ms
@@ -27,10 +23,10 @@ protected:
     {
         for (const Frame& f : frames) {
             SCOPED_TRACE(f.time);
-            now = f.time;
+            CurrentTime = f.time;
             for (const auto& [button, state, hold] : f.setButtons)
                 ai.SetButton(button, static_cast<std::uint8_t>(state), hold);
-            now = f.time + 1;
+            CurrentTime = f.time + 1;
             ai.Update();
             EXPECT_EQ(ai.IsDown(watched), f.down);
             EXPECT_EQ(ai.WasPressed(watched), f.pressed);
@@ -62,7 +58,7 @@ TEST_F(InputAITest, AHoldKeepsTheButtonDownForItsTime)
             { 599, { { 1, 1, 0 } }, false, false, true }, // 600 - 100: forced up, even when set again
             { 700, {}, false, false, false },
         });
-    now = 800;
+    CurrentTime = 800;
     ai.SetButton(2, 1, 0);
     ai.Update();
     EXPECT_TRUE(ai.WasPressed(2)); // the ignored hold's one-frame press counted; so does this one
@@ -71,12 +67,12 @@ TEST_F(InputAITest, AHoldKeepsTheButtonDownForItsTime)
 TEST_F(InputAITest, AHoldOfButtonZeroIsReplacedAtOnce)
 {
     InputAI ai;
-    now = 0;
+    CurrentTime = 0;
     ai.SetButton(0, 1, 1000);
     ai.Update();
     ai.SetButton(5, 1, 1000); // the held button number is still 0: this hold takes over
     ai.Update();
-    now = 500;
+    CurrentTime = 500;
     ai.Update();
     EXPECT_TRUE(ai.IsDown(5));
     EXPECT_FALSE(ai.IsDown(0));
@@ -94,7 +90,7 @@ TEST_F(InputAITest, MergesWithItsDirectionSource)
     EXPECT_EQ(ai.GetDirection(), 0u);
     // A virtual pad over the rig's devices, owned by the InputAI.
     auto* pad = new VJoystick();
-    pad->SetDirectionSource(rig.keyboard.get(), 2);
+    pad->SetDirectionSource(rig.keyboard, 2);
     ai.SetDirectionSource(pad);
     rig.FrameAt(10);
     ai.SetButton(6, 1, 0);

@@ -1,5 +1,7 @@
 #include "engine/tests/InputTestSupport.h"
 
+#include "engine/input/InputDevices.h"
+
 #include <sstream>
 
 namespace engine::test {
@@ -25,28 +27,16 @@ InputRig::InputRig(const std::string& script)
     EXPECT_TRUE(errors.empty()) << errors.front();
     input = headless.get();
     test.platform.input = std::move(headless);
-    manager = std::make_unique<InputMgr>();
-    TheInputMgr = manager.get();
-    manager->Activate();
-    mouse = std::make_unique<Mouse>();
-    TheMouse = mouse.get();
-    mouse->Activate();
-    keyboard = std::make_unique<Keyboard>();
-    TheKeyboard = keyboard.get();
-    keyboard->Activate();
-    joystick.reset(manager->CreateNextJoystick());
-    TheJoystick = joystick.get();
-    if (joystick)
-        joystick->Activate();
+    CreateInputDevices();
+    manager = TheInputMgr;
+    mouse = TheMouse;
+    keyboard = TheKeyboard;
+    joystick = TheJoystick;
 }
 
 InputRig::~InputRig()
 {
-    if (joystick)
-        joystick->Deactivate();
-    keyboard->Deactivate();
-    mouse->Deactivate();
-    manager->Deactivate();
+    DeleteInputDevices();
     ResetInputGlobals();
 }
 

@@ -17,7 +17,8 @@ namespace engine::test {
 
 // The application's input set-up on the headless input system, driven by an input script on the
 // test's manual clock: the input manager, the mouse, the keyboard and the first joystick, each in
-// its global. Frame() moves the clock on and updates every device as the main loop would.
+// its global, made as the application makes them. Frame() moves the clock on and updates every device as the main loop
+// would.
 class InputRig {
 public:
     explicit InputRig(const std::string& script = {});
@@ -29,10 +30,11 @@ public:
 
     TestPlatform test;
     platform::headless::HeadlessInput* input = nullptr;
-    std::unique_ptr<InputMgr> manager;
-    std::unique_ptr<Mouse> mouse;
-    std::unique_ptr<Keyboard> keyboard;
-    std::unique_ptr<Joystick> joystick;
+    // The globals, for short.
+    InputMgr* manager = nullptr;
+    Mouse* mouse = nullptr;
+    Keyboard* keyboard = nullptr;
+    Joystick* joystick = nullptr;
 };
 
 // Puts the input globals and the joystick table back to their start.

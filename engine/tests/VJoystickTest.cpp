@@ -18,15 +18,15 @@ TEST(VJoystick, DefaultMap)
         37, 38, 50, 49, 35, 205, 203, 200, 208 };
     for (std::uint32_t button = 0; button < 32; ++button) {
         SCOPED_TRACE(button);
-        EXPECT_EQ(pad.ButtonMap[0][button].device, rig.joystick.get());
+        EXPECT_EQ(pad.ButtonMap[0][button].device, rig.joystick);
         EXPECT_EQ(pad.ButtonMap[0][button].code, button);
-        EXPECT_EQ(pad.ButtonMap[1][button].device, button < 2 ? rig.mouse.get() : nullptr);
+        EXPECT_EQ(pad.ButtonMap[1][button].device, button < 2 ? rig.mouse : nullptr);
         EXPECT_EQ(pad.ButtonMap[1][button].code, button < 2 ? button : 0);
-        EXPECT_EQ(pad.ButtonMap[2][button].device, rig.keyboard.get());
+        EXPECT_EQ(pad.ButtonMap[2][button].device, rig.keyboard);
         EXPECT_EQ(pad.ButtonMap[2][button].code, keys[button]);
     }
-    EXPECT_EQ(pad.DirectionSources[0], rig.joystick.get());
-    EXPECT_EQ(pad.DirectionSources[1], rig.mouse.get());
+    EXPECT_EQ(pad.DirectionSources[0], rig.joystick);
+    EXPECT_EQ(pad.DirectionSources[1], rig.mouse);
     EXPECT_EQ(pad.DirectionSources[2], nullptr);
 }
 
@@ -67,8 +67,8 @@ TEST(VJoystick, ButtonsAreTheOrOfTheirSlots)
     EXPECT_TRUE(pad.WasReleased(1));
     pad.MapButton(3, 0, nullptr, 0);
     EXPECT_FALSE(pad.IsDown(3));
-    pad.MapButton(40, 0, rig.keyboard.get(), 1); // ignored
-    pad.MapButton(3, 5, rig.keyboard.get(), 1);
+    pad.MapButton(40, 0, rig.keyboard, 1); // ignored
+    pad.MapButton(3, 5, rig.keyboard, 1);
     EXPECT_FALSE(pad.IsDown(3));
 }
 
@@ -76,7 +76,7 @@ TEST(VJoystick, TheFirstSourceWithADirectionWins)
 {
     InputRig rig("0 joystick plain 4 Pad\n");
     VJoystick pad;
-    pad.SetDirectionSource(rig.keyboard.get(), 2);
+    pad.SetDirectionSource(rig.keyboard, 2);
     struct Case {
         std::int32_t stickX, stickY; // raw joystick axes
         std::int32_t mouseX, mouseY;

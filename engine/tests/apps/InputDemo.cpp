@@ -5,11 +5,12 @@
 //
 // The program presses button 20 of its program-driven input for kHoldMs whenever Z goes down.
 
+#include "engine/app/ApplicationGlobals.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GlobalLists.h"
 #include "engine/input/InputAI.h"
+#include "engine/input/InputDevices.h"
 #include "engine/input/InputGlobals.h"
-#include "engine/input/InputMgr.h"
 #include "engine/input/Joystick.h"
 #include "engine/input/JoystickTable.h"
 #include "engine/input/Keyboard.h"
@@ -30,8 +31,6 @@ using namespace engine;
 constexpr std::uint32_t kFrameMs = 16;
 constexpr std::uint32_t kHoldMs = 300;
 constexpr std::uint32_t kHeldButton = 20;
-
-std::uint32_t frameTime = 0;
 
 void LogEdges(const char* name, const Input& input, std::uint32_t codes)
 {
@@ -66,27 +65,16 @@ int Run(int frames)
     Engine::Attach(*platform);
     platform->window->Create("Input demo", Mouse::kDefaultScreenWidth, Mouse::kDefaultScreenHeight);
 
-    // The application's order: the manager, the mouse, the keyboard, the first joystick.
-    auto manager = std::make_unique<InputMgr>();
-    TheInputMgr = manager.get();
-    manager->Activate();
-    auto mouse = std::make_unique<Mouse>();
-    TheMouse = mouse.get();
-    mouse->Activate();
-    auto keyboard = std::make_unique<Keyboard>();
-    TheKeyboard = keyboard.get();
-    keyboard->Activate();
-    std::unique_ptr<Joystick> joystick(manager->CreateNextJoystick());
-    TheJoystick = joystick.get();
-    if (joystick)
-        joystick->Activate();
+    CreateInputDevices();
+    Keyboard* keyboard = TheKeyboard;
+    Mouse* mouse = TheMouse;
+    Joystick* joystick = TheJoystick;
     std::printf("joysticks %u\n", TheJoystickTable.count);
     if (joystick)
         std::printf(
             "joystick \"%s\" buttons %u\n", joystick->Instance().productName.c_str(), joystick->GetButtonCount());
 
     VJoystick pad;
-    InputAI::SetTimeSource([] { return frameTime; });
     auto ai = std::make_unique<InputAI>();
     ai->SetDirectionSource(new VJoystick());
     ai->Activate();
@@ -98,18 +86,18 @@ int Run(int frames)
             if (message.message == platform::wm::kClose || message.message == platform::wm::kQuit)
                 closed = true;
         }
-        frameTime = platform->clock->Milliseconds();
+        CurrentTime = platform->clock->Milliseconds();
         DeviceList().UpdateAll();
 
         if (keyboard->WasPressed(platform::dik::kZ))
             ai->SetButton(kHeldButton, 1, kHoldMs);
-        const Axes mouseAxes = AxesOf(mouse.get());
-        const Axes joyAxes = AxesOf(joystick.get());
+        const Axes mouseAxes = AxesOf(mouse);
+        const Axes joyAxes = AxesOf(joystick);
         std::printf("frame %d t %u kb %u mouse %u joy %u vj %u ai %u point %d,%d delta %d,%d mouseaxis %.2f,%.2f "
                     "joyaxis %.2f,%.2f\n",
-            frame, frameTime, keyboard->GetDirection(), mouse->GetDirection(), joystick ? joystick->GetDirection() : 0u,
-            pad.GetDirection(), ai->GetDirection(), MousePoint.x, MousePoint.y, MouseDelta.x, MouseDelta.y, mouseAxes.x,
-            mouseAxes.y, joyAxes.x, joyAxes.y);
+            frame, CurrentTime, keyboard->GetDirection(), mouse->GetDirection(),
+            joystick ? joystick->GetDirection() : 0u, pad.GetDirection(), ai->GetDirection(), MousePoint.x,
+            MousePoint.y, MouseDelta.x, MouseDelta.y, mouseAxes.x, mouseAxes.y, joyAxes.x, joyAxes.y);
         LogEdges("kb", *keyboard, 256);
         LogEdges("mouse", *mouse, 4);
         if (joystick)
@@ -122,15 +110,7 @@ int Run(int frames)
     std::fflush(stdout);
 
     ai->Deactivate();
-    if (joystick)
-        joystick->Deactivate();
-    keyboard->Deactivate();
-    mouse->Deactivate();
-    manager->Deactivate();
-    TheJoystick = nullptr;
-    TheKeyboard = nullptr;
-    TheMouse = nullptr;
-    TheInputMgr = nullptr;
+    DeleteInputDevices();
     Engine::Detach();
     return 0;
 }

@@ -143,7 +143,7 @@ private:
 const HeadlessInput::State& HeadlessInput::Pump()
 {
     due_.clear();
-    script_.TakeDueInput(clock_.Milliseconds(), due_);
+    script_.TakeDueInput(clock_.Milliseconds() - start_, due_);
     for (const InputEvent& event : due_)
         Apply(event);
     return state_;

@@ -10,13 +10,15 @@
 namespace platform::headless {
 
 // Input from the device events of the input script, delivered at their times on the program's
-// clock. The program starts with the focus; "deactivate" and "activate" take it away and give it
-// back, so foreground devices lose and regain their acquisition as they would on a desktop.
+// clock, counted from the construction of the input system. The program starts with the focus; "deactivate" and
+// "activate" take it away and give it back, so foreground devices lose and regain their acquisition as they would on a
+// desktop.
 class HeadlessInput final : public InputSystem {
 public:
     HeadlessInput(Clock& clock, InputScript script)
         : clock_(clock)
         , script_(std::move(script))
+        , start_(clock.Milliseconds())
     {
     }
 
@@ -50,6 +52,7 @@ private:
 
     Clock& clock_;
     InputScript script_;
+    std::uint32_t start_;
     State state_;
     std::vector<InputEvent> due_;
 };

@@ -36,9 +36,9 @@ struct InputEvent {
 //   # comment
 //   <ms> <event> [<arguments>]
 //
-// <ms> is a time on the program's clock; an event is delivered by the first look at the message
-// queue (window events) or at an input device (device events) at or after that time, in file
-// order. Events:
+// <ms> is a time in milliseconds since the window (window events) or the input system (device
+// events) was made; an event is delivered by the first look at the message queue or at an input
+// device at or after that time, in file order. Events:
 //   activate                 the program becomes the active one
 //   deactivate               another program becomes active
 //   close                    the window's close button
