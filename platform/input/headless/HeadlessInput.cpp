@@ -4,6 +4,8 @@
 #include "platform/input/InputResult.h"
 #include "platform/input/JoystickAxes.h"
 
+#include <algorithm>
+#include <climits>
 #include <utility>
 
 namespace platform::headless {
@@ -14,6 +16,12 @@ using Kind = InputEvent::Kind;
 std::uint8_t DownByte(bool down)
 {
     return down ? kDownBit : 0;
+}
+
+// Movement waiting to be read saturates instead of overflowing.
+void Accumulate(std::int32_t& total, std::int32_t by)
+{
+    total = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t { total } + by, INT32_MIN, INT32_MAX));
 }
 
 class HeadlessKeyboard final : public KeyboardDevice {
@@ -164,11 +172,11 @@ void HeadlessInput::Apply(const InputEvent& event)
         state_.keys[event.code & 0xFF] = event.value != 0;
         break;
     case Kind::MouseMove:
-        state_.mouseX += event.value;
-        state_.mouseY += event.value2;
+        Accumulate(state_.mouseX, event.value);
+        Accumulate(state_.mouseY, event.value2);
         break;
     case Kind::MouseWheel:
-        state_.mouseZ += event.value;
+        Accumulate(state_.mouseZ, event.value);
         break;
     case Kind::MouseButton:
         state_.mouseButtons[event.code & 3] = event.value != 0;
