@@ -37,4 +37,13 @@ template <typename Create> auto SetUpSystemDevice(Base& owner, Create create, st
     return device;
 }
 
+// Unacquires the device and lets go of it; nothing without one.
+template <typename Pointer> void ReleaseDevice(Pointer& device)
+{
+    if (!device)
+        return;
+    device->Unacquire();
+    device.reset();
+}
+
 } // namespace engine

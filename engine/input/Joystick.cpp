@@ -1,16 +1,13 @@
 #include "engine/input/Joystick.h"
 
+#include "engine/input/ButtonEdges.h"
+#include "engine/input/DeviceSetup.h"
 #include "platform/input/InputResult.h"
 
 namespace engine {
 namespace {
 
 namespace pi = platform::inputresult;
-
-bool Down(const platform::JoystickState& state, std::uint32_t button)
-{
-    return button < state.buttons.size() && (state.buttons[button] & platform::kDownBit);
-}
 
 } // namespace
 
@@ -40,10 +37,7 @@ void Joystick::Activate()
 
 void Joystick::Deactivate()
 {
-    if (device_) {
-        device_->Unacquire();
-        device_.reset();
-    }
+    ReleaseDevice(device_);
     Device::Deactivate();
 }
 
@@ -65,17 +59,17 @@ void Joystick::Update()
 
 bool Joystick::IsDown(std::uint32_t button) const
 {
-    return Down(state_, button);
+    return buttons::Down(state_.buttons, button);
 }
 
 bool Joystick::WasPressed(std::uint32_t button) const
 {
-    return Down(state_, button) && !Down(previous_, button);
+    return buttons::Pressed(state_.buttons, previous_.buttons, button);
 }
 
 bool Joystick::WasReleased(std::uint32_t button) const
 {
-    return !Down(state_, button) && Down(previous_, button);
+    return buttons::Released(state_.buttons, previous_.buttons, button);
 }
 
 DirectionCode Joystick::GetDirection() const

@@ -1,6 +1,7 @@
 #include "engine/input/Keyboard.h"
 
 #include "engine/core/ErrorBox.h"
+#include "engine/input/ButtonEdges.h"
 #include "engine/input/DeviceSetup.h"
 #include "engine/input/Reacquire.h"
 #include "platform/input/InputState.h"
@@ -40,10 +41,7 @@ void Keyboard::Activate()
 
 void Keyboard::Deactivate()
 {
-    if (device_) {
-        device_->Unacquire();
-        device_.reset();
-    }
+    ReleaseDevice(device_);
     Device::Deactivate();
 }
 
@@ -65,22 +63,17 @@ void Keyboard::Update()
 
 bool Keyboard::IsDown(std::uint32_t key) const
 {
-    return key < keys_.size() && (keys_[key] & platform::kDownBit);
-}
-
-bool Keyboard::WasDown(std::uint32_t key) const
-{
-    return key < previous_.size() && (previous_[key] & platform::kDownBit);
+    return buttons::Down(keys_, key);
 }
 
 bool Keyboard::WasPressed(std::uint32_t key) const
 {
-    return IsDown(key) && !WasDown(key);
+    return buttons::Pressed(keys_, previous_, key);
 }
 
 bool Keyboard::WasReleased(std::uint32_t key) const
 {
-    return !IsDown(key) && WasDown(key);
+    return buttons::Released(keys_, previous_, key);
 }
 
 void Keyboard::GetAxis(float& x, float& y) const

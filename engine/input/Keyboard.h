@@ -37,8 +37,6 @@ public:
     std::array<std::uint32_t, 17> DirectionKeys;
 
 private:
-    bool WasDown(std::uint32_t key) const;
-
     std::unique_ptr<platform::KeyboardDevice> device_;
     std::array<std::uint8_t, 256> keys_ {};
     std::array<std::uint8_t, 256> previous_ {};

@@ -1,5 +1,6 @@
 #include "engine/input/Mouse.h"
 
+#include "engine/input/ButtonEdges.h"
 #include "engine/input/DeviceSetup.h"
 #include "engine/input/Reacquire.h"
 
@@ -13,11 +14,6 @@ namespace pi = platform::inputresult;
 
 std::int32_t screenWidth = Mouse::kDefaultScreenWidth;
 std::int32_t screenHeight = Mouse::kDefaultScreenHeight;
-
-bool Down(const platform::MouseState& state, std::uint32_t button)
-{
-    return button < state.buttons.size() && (state.buttons[button] & platform::kDownBit);
-}
 
 } // namespace
 
@@ -55,10 +51,7 @@ void Mouse::Activate()
 
 void Mouse::Deactivate()
 {
-    if (device_) {
-        device_->Unacquire();
-        device_.reset();
-    }
+    ReleaseDevice(device_);
     Device::Deactivate();
 }
 
@@ -91,17 +84,17 @@ void Mouse::Update()
 
 bool Mouse::IsDown(std::uint32_t button) const
 {
-    return Down(state_, button);
+    return buttons::Down(state_.buttons, button);
 }
 
 bool Mouse::WasPressed(std::uint32_t button) const
 {
-    return Down(state_, button) && !Down(previous_, button);
+    return buttons::Pressed(state_.buttons, previous_.buttons, button);
 }
 
 bool Mouse::WasReleased(std::uint32_t button) const
 {
-    return !Down(state_, button) && Down(previous_, button);
+    return buttons::Released(state_.buttons, previous_.buttons, button);
 }
 
 DirectionCode Mouse::GetDirection() const
