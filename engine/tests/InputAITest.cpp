@@ -111,4 +111,25 @@ TEST_F(InputAITest, MergesWithItsDirectionSource)
     EXPECT_EQ(ai.GetDirection(), 0u);
 }
 
+TEST_F(InputAITest, FreesTheSourcesItOwns)
+{
+    struct Counted final : public InputAI {
+        explicit Counted(int& alive)
+            : alive_(alive)
+        {
+            ++alive_;
+        }
+        ~Counted() override { --alive_; }
+        int& alive_;
+    };
+    int alive = 0;
+    {
+        InputAI ai;
+        ai.SetDirectionSource(new Counted(alive));
+        ai.SetDirectionSource(new Counted(alive)); // the first is freed here
+        EXPECT_EQ(alive, 1);
+    }
+    EXPECT_EQ(alive, 0); // and the second with its owner
+}
+
 } // namespace
