@@ -45,6 +45,10 @@ void InputMgr::Activate()
 
 void InputMgr::Deactivate()
 {
+    // Joysticks not handed out go with the system they belong to; handed-out ones stay with their
+    // Joystick until it lets go.
+    for (auto& device : TheJoystickTable.interfaces)
+        device.reset();
     system_ = nullptr;
 }
 

@@ -29,7 +29,7 @@ public:
     // Takes the platform's input system and enumerates the joysticks; without one the error word
     // is set and nothing is recorded. Does not join the device lists.
     void Activate() override;
-    // Lets go of the input system.
+    // Lets go of the input system and of the joysticks not handed out.
     void Deactivate() override;
 
     // The next recorded joystick as a new, not yet activated Joystick that the caller owns; null

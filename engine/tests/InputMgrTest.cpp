@@ -60,6 +60,14 @@ TEST(InputMgr, HandsOutEachJoystickOnceUntilNextIsMovedBack)
     again->Update();
     EXPECT_TRUE(again->IsDown(3));
     EXPECT_FALSE(again->HasError());
+
+    // Without the manager's system no joystick is handed out; the one handed out still reads.
+    rig.manager->Deactivate();
+    TheJoystickTable.next = 1;
+    EXPECT_EQ(rig.manager->CreateNextJoystick(), nullptr);
+    again->Update();
+    EXPECT_TRUE(again->IsDown(3));
+    again->Deactivate();
 }
 
 TEST(InputMgr, KeepsTheFirstSixteenJoysticks)
