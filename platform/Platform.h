@@ -5,6 +5,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/sound/SoundDevice.h"
+#include "platform/sound/WaveOut.h"
 #include "platform/win/Clock.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Process.h"
@@ -37,6 +38,7 @@ struct Platform {
     std::unique_ptr<Window> window;
     std::unique_ptr<Display> display;
     std::unique_ptr<SoundDevice> sound; // uses `clock`; declared after it
+    std::unique_ptr<WaveOutDevices> waveOut;
     std::unique_ptr<InputSystem> input; // uses `clock`; declared after it
 };
 

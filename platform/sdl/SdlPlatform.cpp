@@ -4,6 +4,7 @@
 #include "platform/input/sdl/SdlInput.h"
 #include "platform/sound/MixerSoundDevice.h"
 #include "platform/sound/sdl/SdlSoundOutput.h"
+#include "platform/sound/sdl/WaveOutSdl.h"
 #include "platform/win/sdl/SdlMessageBox.h"
 #include "platform/win/sdl/SdlWindow.h"
 
@@ -34,6 +35,7 @@ std::unique_ptr<Platform> CreatePlatform(const Environment& env)
         = std::make_unique<Display>(std::make_unique<SdlPresenter>(), DisplayConfig::FromEnvironment(env));
     platform->sound = std::make_unique<MixerSoundDevice>(
         std::make_unique<SdlSoundOutput>(*platform->clock, env.Get("PLATFORM_SOUND_RECORD")));
+    platform->waveOut = std::make_unique<WaveOutSdl>();
     platform->input = std::make_unique<SdlInput>();
     return platform;
 }
