@@ -70,8 +70,9 @@ TEST(SurfaceLock, DirectSurfaceAnswers)
         EXPECT_EQ(rig.SurfaceDrawn(), c.drawn);
         EXPECT_EQ(rig.binding.formatter == &FormatPictureGdi, c.becomesGdi);
         EXPECT_EQ(rig.host.debug.size(), c.debugText ? 1u : 0u);
-        if (c.debugText)
+        if (c.debugText) {
             EXPECT_EQ(rig.host.debug[0], "QUILST32: UNKNOWN DDRAW ERROR WHILE LOCKING SURFACE! Bailing...\n");
+        }
         EXPECT_FALSE(rig.surface.memory.Locked());
     }
 }
