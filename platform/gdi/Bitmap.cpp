@@ -19,7 +19,7 @@ int Expand6(int v)
 Rgb ReadPixel(const std::uint8_t* p, const PixelFormat& format)
 {
     if (format.bitsPerPixel == 24 || format.bitsPerPixel == 32)
-        return { p[2], p[1], p[0] };
+        return format.redMask == 0xFF ? Rgb { p[0], p[1], p[2] } : Rgb { p[2], p[1], p[0] };
     const int v = p[0] | p[1] << 8;
     if (format.redMask == 0xF800)
         return { Expand5(v >> 11 & 31), Expand6(v >> 5 & 63), Expand5(v & 31) };
@@ -29,9 +29,10 @@ Rgb ReadPixel(const std::uint8_t* p, const PixelFormat& format)
 void WritePixel(std::uint8_t* p, const PixelFormat& format, const Rgb& c)
 {
     if (format.bitsPerPixel == 24 || format.bitsPerPixel == 32) {
-        p[0] = static_cast<std::uint8_t>(c.b);
+        const bool redFirst = format.redMask == 0xFF;
+        p[0] = static_cast<std::uint8_t>(redFirst ? c.r : c.b);
         p[1] = static_cast<std::uint8_t>(c.g);
-        p[2] = static_cast<std::uint8_t>(c.r);
+        p[2] = static_cast<std::uint8_t>(redFirst ? c.b : c.r);
         if (format.bitsPerPixel == 32)
             p[3] = 0;
         return;
@@ -42,6 +43,20 @@ void WritePixel(std::uint8_t* p, const PixelFormat& format, const Rgb& c)
     p[1] = static_cast<std::uint8_t>(v >> 8);
 }
 
+struct PaletteEntry {
+    std::uint8_t index;
+    Rgb colour;
+};
+
+// The part of the standard palette that plain colours map to.
+constexpr PaletteEntry kStandardPalette[] = {
+    { 0x00, { 0, 0, 0 } },
+    { 0xF9, { 255, 0, 0 } },
+    { 0xFA, { 0, 255, 0 } },
+    { 0xFC, { 0, 0, 255 } },
+    { 0xFF, { 255, 255, 255 } },
+};
+
 } // namespace
 
 Bitmap::Bitmap(int width, int height, PixelFormat format)
@@ -51,6 +66,34 @@ Bitmap::Bitmap(int width, int height, PixelFormat format)
     , stride_(static_cast<int>((static_cast<std::uint32_t>(width_) * format.BytesPerPixel() + 3) & ~3u))
     , bits_(static_cast<std::size_t>(stride_) * height_)
 {
+}
+
+std::int64_t SetPixel(Bitmap& bitmap, int x, int y, std::uint32_t colour)
+{
+    if (x < 0 || y < 0 || x >= bitmap.Width() || y >= bitmap.Height())
+        return -1;
+    const Rgb wanted { static_cast<int>(colour & 0xFF), static_cast<int>(colour >> 8 & 0xFF),
+        static_cast<int>(colour >> 16 & 0xFF) };
+    std::uint8_t* p = bitmap.PictureRow(y) + x * static_cast<int>(bitmap.Format().BytesPerPixel());
+    Rgb set;
+    if (bitmap.Format().Palettised()) {
+        const PaletteEntry* best = &kStandardPalette[0];
+        int bestDistance = 1 << 30;
+        for (const PaletteEntry& e : kStandardPalette) {
+            const int d = (e.colour.r - wanted.r) * (e.colour.r - wanted.r)
+                + (e.colour.g - wanted.g) * (e.colour.g - wanted.g) + (e.colour.b - wanted.b) * (e.colour.b - wanted.b);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = &e;
+            }
+        }
+        *p = best->index;
+        set = best->colour;
+    } else {
+        WritePixel(p, bitmap.Format(), wanted);
+        set = ReadPixel(p, bitmap.Format());
+    }
+    return set.r | set.g << 8 | set.b << 16;
 }
 
 void StretchBitmap(const Bitmap& bitmap, const Rect& src, const PixelTarget& target, const Rect& dst)

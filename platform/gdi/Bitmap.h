@@ -9,7 +9,7 @@ namespace platform::gdi {
 
 // A device-independent bitmap in memory: rows stored bottom-up (the picture's top row last),
 // each padded to a multiple of 4 bytes; 16-bit pixels in the given RGB555 or RGB565 layout, or
-// 24-bit pixels stored blue, green, red.
+// 24- and 32-bit pixels stored blue, green, red (red, green, blue when the red mask is 0xFF).
 class Bitmap {
 public:
     Bitmap() = default;
@@ -43,5 +43,11 @@ private:
 // layouts and 24-bit. Both rectangles are clipped: nothing outside the bitmap is read and nothing
 // outside the target is written.
 void StretchBitmap(const Bitmap& bitmap, const Rect& src, const PixelTarget& target, const Rect& dst);
+
+// Sets pixel (x, y) (picture coordinates) to the representable colour nearest to a 0x00BBGGRR
+// colour and answers the colour actually set in the same form; -1 outside the bitmap. An 8-bit
+// bitmap holds indexes into the standard palette, of which black (0), red (0xF9), green (0xFA),
+// blue (0xFC) and white (0xFF) are used.
+std::int64_t SetPixel(Bitmap& bitmap, int x, int y, std::uint32_t colour);
 
 } // namespace platform::gdi
