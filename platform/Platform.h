@@ -2,6 +2,7 @@
 
 #include "platform/Environment.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/sound/SoundDevice.h"
 #include "platform/win/Clock.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Process.h"
@@ -26,6 +27,7 @@ struct Platform {
     std::unique_ptr<Clock> clock;
     std::unique_ptr<MessageBox> messageBox;
     std::unique_ptr<Process> process;
+    std::unique_ptr<SoundDevice> sound; // uses `clock`; declared after it
 };
 
 } // namespace platform
