@@ -14,19 +14,18 @@ TEST(InitCtab, BuiltLibrariesFillTheComputedTableOncePerLoad)
     const std::string dist = platform::Environment::FromProcess().Get("ZORBY_DIST");
     ASSERT_FALSE(dist.empty());
     struct Case {
-        const char* file;
+        const char* name;
         video::PixelFormat16 format;
     };
     const Case cases[] = {
-        { "libquils555.so", video::PixelFormat16::Rgb555 },
-        { "libquils565.so", video::PixelFormat16::Rgb565 },
+        { "quils555", video::PixelFormat16::Rgb555 },
+        { "quils565", video::PixelFormat16::Rgb565 },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        std::string error;
-        auto library = platform::DynamicLibrary::Open(dist + "/" + c.file, &error);
-        ASSERT_NE(library, nullptr) << error;
-        auto init = reinterpret_cast<InitCtabFunction>(library->Symbol("InitCtab"));
+        SCOPED_TRACE(c.name);
+        platform::DynamicLibrary library;
+        ASSERT_TRUE(library.OpenInFolder(dist, c.name));
+        auto init = reinterpret_cast<InitCtabFunction>(library.Symbol("InitCtab"));
         ASSERT_NE(init, nullptr);
 
         std::vector<std::uint16_t> computed(video::kColourTableEntries);

@@ -1,51 +1,47 @@
 #include "platform/win/DynamicLibrary.h"
 
 #include <dlfcn.h>
-#include <limits.h>
-#include <stdlib.h>
 
 namespace platform {
 
-DynamicLibrary::~DynamicLibrary()
-{
-    dlclose(handle_);
-}
-
-std::unique_ptr<DynamicLibrary> DynamicLibrary::Open(const std::string& absolutePath, std::string* error)
-{
-    if (absolutePath.empty() || absolutePath.front() != '/') {
-        if (error != nullptr)
-            *error = "not an absolute path: " + absolutePath;
-        return nullptr;
-    }
-    void* handle = dlopen(absolutePath.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        if (error != nullptr) {
-            const char* reason = dlerror();
-            *error = reason != nullptr ? reason : "cannot load " + absolutePath;
-        }
-        return nullptr;
-    }
-    return std::unique_ptr<DynamicLibrary>(new DynamicLibrary(handle));
-}
-
-void* DynamicLibrary::Symbol(const char* name) const
-{
-    return dlsym(handle_, name);
-}
-
-std::string ModuleFolder(const void* addressInModule)
+std::string DynamicLibrary::ModuleFolder(const void* symbolInModule)
 {
     Dl_info info {};
-    if (dladdr(addressInModule, &info) == 0 || info.dli_fname == nullptr)
-        return {};
-    // dli_fname is the name the module was loaded by; make it absolute.
-    char resolved[PATH_MAX];
-    if (realpath(info.dli_fname, resolved) == nullptr)
-        return {};
-    std::string path(resolved);
+    if (dladdr(symbolInModule, &info) == 0 || info.dli_fname == nullptr)
+        return "";
+    std::string path = info.dli_fname;
     const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
+    if (slash == std::string::npos || path[0] != '/')
+        return "";
+    return path.substr(0, slash == 0 ? 1 : slash);
+}
+
+std::string DynamicLibrary::FileName(std::string_view name)
+{
+    return "lib" + std::string(name) + ".so";
+}
+
+bool DynamicLibrary::OpenInFolder(const std::string& folder, std::string_view name)
+{
+    Close();
+    if (folder.empty() || folder[0] != '/' || name.empty() || name.find('/') != std::string_view::npos
+        || name.find('\\') != std::string_view::npos || name.find("..") != std::string_view::npos)
+        return false;
+    const std::string path = (folder == "/" ? "" : folder) + "/" + FileName(name);
+    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    return handle_ != nullptr;
+}
+
+void* DynamicLibrary::Symbol(const char* symbolName) const
+{
+    return handle_ ? dlsym(handle_, symbolName) : nullptr;
+}
+
+void DynamicLibrary::Close()
+{
+    if (handle_)
+        dlclose(handle_);
+    handle_ = nullptr;
 }
 
 } // namespace platform

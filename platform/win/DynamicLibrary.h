@@ -1,35 +1,36 @@
 #pragma once
 
-#include <memory>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
-// A shared library loaded at run time. Libraries are opened by absolute path only, so that a
-// library is never picked up from the search path or the current folder.
+// A shared library loaded at run time. Libraries are only ever loaded by absolute path from the
+// folder of the module that asks, never through the loader's search path, so nothing placed on
+// LD_LIBRARY_PATH or in the current folder can stand in for them.
 class DynamicLibrary {
 public:
-    ~DynamicLibrary();
+    DynamicLibrary() = default;
+    ~DynamicLibrary() { Close(); }
     DynamicLibrary(const DynamicLibrary&) = delete;
     DynamicLibrary& operator=(const DynamicLibrary&) = delete;
 
-    // Opens the library at an absolute path. Null when the path is relative or the library cannot
-    // be loaded; error (if given) then receives the loader's reason.
-    static std::unique_ptr<DynamicLibrary> Open(const std::string& absolutePath, std::string* error = nullptr);
+    // The folder (without a trailing slash) of the module that holds `symbolInModule`; empty when
+    // it cannot be found.
+    static std::string ModuleFolder(const void* symbolInModule);
+    // The file name of library `name` on this system: "quils555" gives "libquils555.so".
+    static std::string FileName(std::string_view name);
 
+    // Loads `name` (a bare library name, no path) from `folder`; false for a name holding a path
+    // separator or "..", or when the file is missing or cannot be loaded.
+    [[nodiscard]] bool OpenInFolder(const std::string& folder, std::string_view name);
     // The address of an exported symbol, or null.
-    void* Symbol(const char* name) const;
+    void* Symbol(const char* symbolName) const;
+    void Close();
+    bool IsOpen() const { return handle_ != nullptr; }
 
 private:
-    explicit DynamicLibrary(void* handle)
-        : handle_(handle)
-    {
-    }
-    void* handle_;
+    void* handle_ = nullptr;
 };
-
-// The folder (without a trailing slash) of the loaded module (program or shared library) that
-// contains the given code or data address; empty when it cannot be found.
-std::string ModuleFolder(const void* addressInModule);
 
 } // namespace platform

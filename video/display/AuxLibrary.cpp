@@ -8,7 +8,7 @@
 namespace video {
 namespace {
 
-constexpr const char* kFileName = "libQuilsAux.so";
+constexpr const char* kLibraryName = "QuilsAux";
 constexpr const char* kLoadFailedText = "Failed to load QuilsAux.dll, error = %d";
 constexpr const char* kLoadFailedTitle = "QuilsAux Error!";
 constexpr const char* kMissingEntryText = "Unable to get address for %s(), error == %d";
@@ -34,17 +34,16 @@ AuxLibrary& AuxLibrary::Process()
 
 bool AuxLibrary::Load(const std::string& folder, platform::MessageBox& box)
 {
-    if (library_)
+    if (library_.IsOpen())
         return true;
-    library_ = platform::DynamicLibrary::Open(folder + "/" + kFileName);
-    if (!library_) {
+    if (!library_.OpenInFolder(folder, kLibraryName)) {
         char text[128];
         std::snprintf(text, sizeof text, kLoadFailedText, static_cast<int>(platform::winerror::kModNotFound));
         Show(box, kLoadFailedTitle, text);
         return false;
     }
     for (std::size_t i = 0; i < kEntryNames.size(); ++i) {
-        entries_[i] = library_->Symbol(kEntryNames[i]);
+        entries_[i] = library_.Symbol(kEntryNames[i]);
         if (entries_[i] == nullptr) {
             char text[160];
             std::snprintf(text, sizeof text, kMissingEntryText, kEntryNames[i],

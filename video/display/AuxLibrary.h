@@ -28,7 +28,7 @@ public:
     UpcodeFunction Upcode() const;
 
 private:
-    std::unique_ptr<platform::DynamicLibrary> library_;
+    platform::DynamicLibrary library_;
     std::array<void*, 6> entries_ {};
 };
 

@@ -5,8 +5,8 @@
 namespace video {
 namespace {
 
-constexpr const char* kLibrary555 = "libquils555.so";
-constexpr const char* kLibrary565 = "libquils565.so";
+constexpr const char* kLibrary555 = "quils555";
+constexpr const char* kLibrary565 = "quils565";
 constexpr const char* kInitExport = "InitCtab";
 constexpr const char* kStart555 = "Start 555 color table initialization\n";
 constexpr const char* kEnd555 = "End 555 color table initialization\n";
@@ -49,13 +49,11 @@ void ColourTable::Load(const std::string& libraryFolder, const FormatProbe& prob
         return;
     filled_ = true;
     const bool rgb555 = IsRgb555(probe);
-    const std::string name = rgb555 ? kLibrary555 : kLibrary565;
-    if (!libraryFolder.empty()) {
-        if (auto library = platform::DynamicLibrary::Open(libraryFolder + "/" + name)) {
-            if (auto init = reinterpret_cast<InitCtabFunction>(library->Symbol(kInitExport)))
-                init(entries_.data());
-            return;
-        }
+    platform::DynamicLibrary library;
+    if (library.OpenInFolder(libraryFolder, rgb555 ? kLibrary555 : kLibrary565)) {
+        if (auto init = reinterpret_cast<InitCtabFunction>(library.Symbol(kInitExport)))
+            init(entries_.data());
+        return;
     }
     if (debug)
         debug(rgb555 ? kStart555 : kStart565);
@@ -68,7 +66,7 @@ void ColourTable::Load(const std::string& libraryFolder, const FormatProbe& prob
 std::string LibraryFolder()
 {
     static const char anchor = 0;
-    return platform::ModuleFolder(&anchor);
+    return platform::DynamicLibrary::ModuleFolder(&anchor);
 }
 
 } // namespace video

@@ -31,8 +31,9 @@ public:
     bool IsRgb555(const FormatProbe& probe);
     bool FormatKnown() const { return formatKnown_; }
 
-    // Fills the table once: calls InitCtab of "libquils555.so" or "libquils565.so" loaded from
-    // libraryFolder, or computes the table when that library cannot be loaded. A library without
+    // Fills the table once: calls InitCtab of the colour-table library "quils555" or "quils565"
+    // loaded from libraryFolder (an absolute path), or computes the table when that library
+    // cannot be loaded. A library without
     // the export leaves the table zero. Later calls do nothing.
     void Load(const std::string& libraryFolder, const FormatProbe& probe, const DebugOutput& debug);
     bool Filled() const { return filled_; }
