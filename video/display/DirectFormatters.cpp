@@ -43,20 +43,33 @@ int PreviousSample(const std::uint8_t* row, int x)
     return x > 0 ? row[x - 1] : row[x];
 }
 
-// Widens `columns` samples of picture rows 2 * pair and 2 * pair + 1, from column x, and hands
-// each widened row with its source row to write(sourceRow, pixels).
-template <typename Scale, typename Write>
-void WidenPair(const DisplayBinding& binding, const DisplayPicture& picture, int pair, int x, int columns,
-    std::uint8_t* scratch, Scale scale, Write write)
+// The widening formatters' common pass: `pairs` row pairs, `columns` source columns from x, each
+// widened source row y written to destination rows repeat * y .. repeat * y + repeat - 1; scale
+// maps a luma value for destination row y and column c to its table index.
+template <typename Scale>
+void FormatWidened(
+    const DisplayPicture& picture, DisplayBinding& binding, int x, int columns, int pairs, int repeat, Scale scale)
 {
-    for (int r = 0; r < 2; ++r) {
-        const int y = 2 * pair + r;
-        const std::uint8_t* row = picture.luma + y * picture.lumaPitch;
-        WidenRow(Table(binding), row + x, picture.cb + pair * picture.chromaPitch + x / 2,
-            picture.cr + pair * picture.chromaPitch + x / 2, columns, PreviousSample(row, x), scratch,
-            [&](int l, int column) { return scale(l, y, column); });
-        write(y, scratch);
+    if (!LockOutputSurface(picture, binding))
+        return;
+    std::uint8_t scratch[4 * kBitmapWidth];
+    columns = std::min(columns, kBitmapWidth);
+    for (int pair = 0; pair < pairs; ++pair) {
+        for (int y = 2 * pair; y < 2 * pair + 2; ++y) {
+            const std::uint8_t* row = picture.luma + y * picture.lumaPitch;
+            WidenRow(Table(binding), row + x, picture.cb + pair * picture.chromaPitch + x / 2,
+                picture.cr + pair * picture.chromaPitch + x / 2, columns, PreviousSample(row, x), scratch,
+                [&](int l, int column) { return scale(l, y, column); });
+            for (int copy = 0; copy < repeat; ++copy)
+                std::copy_n(scratch, 4 * columns, DestinationPixel(binding, 0, repeat * y + copy));
+        }
     }
+    UnlockOutputSurface(binding);
+}
+
+int Plain(int l, int, int)
+{
+    return l;
 }
 
 } // namespace
@@ -68,10 +81,17 @@ void FormatPictureFull16(const DisplayPicture& picture, DisplayBinding& binding)
     const std::uint16_t* table = Table(binding);
     const int columns = ColumnsWithin(picture, 0, binding.destination.width / 8 * 8);
     for (int pair = 0; pair < PairsWithin(picture, binding.destination.height / 2); ++pair) {
+        const std::uint8_t* cb = picture.cb + pair * picture.chromaPitch;
+        const std::uint8_t* cr = picture.cr + pair * picture.chromaPitch;
         for (int y = 2 * pair; y < 2 * pair + 2; ++y) {
             std::uint8_t* out = DestinationPixel(binding, 0, y);
-            for (int x = 0; x < columns; ++x)
-                Store16(out + 2 * x, PixelAt(table, picture, x, y, picture.Y(x, y)));
+            const std::uint8_t* luma = picture.luma + y * picture.lumaPitch;
+            // One chroma pair gives the colours of two neighbouring samples.
+            for (int x = 0; x < columns; x += 2) {
+                const std::uint16_t* colours = ColourRow(table, cb[x / 2], cr[x / 2]);
+                Store16(out + 2 * x, colours[luma[x]]);
+                Store16(out + 2 * x + 2, colours[luma[x + 1]]);
+            }
         }
     }
     UnlockOutputSurface(binding);
@@ -108,59 +128,28 @@ void FormatPictureFull16MMX(const DisplayPicture& picture, DisplayBinding& bindi
 
 void FormatPictureDouble16(const DisplayPicture& picture, DisplayBinding& binding)
 {
-    if (!LockOutputSurface(picture, binding))
-        return;
     const int x = binding.view.x;
-    const int columns = ColumnsWithin(picture, x, binding.view.width / 8 * 8);
-    std::uint8_t scratch[4 * 352];
-    for (int pair = 0; pair < PairsWithin(picture, binding.view.height / 2); ++pair) {
-        WidenPair(
-            binding, picture, pair, x, columns, scratch, [](int l, int, int) { return l; },
-            [&](int y, const std::uint8_t* pixels) {
-                std::copy_n(pixels, 4 * columns, DestinationPixel(binding, 0, 2 * y));
-                std::copy_n(pixels, 4 * columns, DestinationPixel(binding, 0, 2 * y + 1));
-            });
-    }
-    UnlockOutputSurface(binding);
+    FormatWidened(picture, binding, x, ColumnsWithin(picture, x, binding.view.width / 8 * 8),
+        PairsWithin(picture, binding.view.height / 2), 2, Plain);
 }
 
 void FormatPictureWide16(const DisplayPicture& picture, DisplayBinding& binding)
 {
-    if (!LockOutputSurface(picture, binding))
-        return;
     const int x = binding.view.x;
-    const int columns = ColumnsWithin(picture, x, binding.view.width / 8 * 8);
-    std::uint8_t scratch[4 * 352];
-    for (int pair = 0; pair < PairsWithin(picture, binding.destination.height / 2); ++pair) {
-        WidenPair(
-            binding, picture, pair, x, columns, scratch, [](int l, int, int) { return l; },
-            [&](int y, const std::uint8_t* pixels) {
-                std::copy_n(pixels, 4 * columns, DestinationPixel(binding, 0, y));
-            });
-    }
-    UnlockOutputSurface(binding);
+    FormatWidened(picture, binding, x, ColumnsWithin(picture, x, binding.view.width / 8 * 8),
+        PairsWithin(picture, binding.destination.height / 2), 1, Plain);
 }
 
 void FormatPictureSpot16(const DisplayPicture& picture, DisplayBinding& binding)
 {
     if (!binding.spotMapValid)
         BuildSpotLightMap(binding, binding.spotX, binding.spotY, binding.spotRadius);
-    if (!LockOutputSurface(picture, binding))
-        return;
     const int x = binding.view.x & ~1;
     const int columns = std::min(ColumnsWithin(picture, x, binding.view.width / 2 * 2), kSpotMapWidth / 2);
     const int pairs = std::min(PairsWithin(picture, (binding.destination.height + 1) / 2), kSpotMapHeight / 2);
     const std::uint16_t* map = binding.spotMap.data();
-    std::uint8_t scratch[4 * 352];
-    for (int pair = 0; pair < pairs; ++pair) {
-        WidenPair(
-            binding, picture, pair, x, columns, scratch,
-            [&](int l, int y, int column) { return (l * map[y * kSpotMapWidth + column]) >> 6; },
-            [&](int y, const std::uint8_t* pixels) {
-                std::copy_n(pixels, 4 * columns, DestinationPixel(binding, 0, y));
-            });
-    }
-    UnlockOutputSurface(binding);
+    FormatWidened(picture, binding, x, columns, pairs, 1,
+        [map](int l, int y, int column) { return (l * map[y * kSpotMapWidth + column]) >> 6; });
 }
 
 void FormatPictureHalf16(const DisplayPicture& picture, DisplayBinding& binding)

@@ -40,6 +40,30 @@ void ChooseSurface(DisplayBinding& b)
     }
 }
 
+// One axis of a view that reaches beyond the picture: a smaller view slides back inside it, a
+// larger one becomes the whole picture.
+void ClampToPicture(int& position, int& size, int end, int pictureSize)
+{
+    if (end <= pictureSize)
+        return;
+    if (size < pictureSize) {
+        position = pictureSize - size;
+    } else {
+        position = 0;
+        size = pictureSize;
+    }
+}
+
+// One axis of the view when the picture size changes: a view over the whole old picture covers
+// the whole new one; one that would reach beyond the new picture is cut.
+void FollowPictureSize(int position, int& size, int oldSize, int newSize)
+{
+    if (position == 0 && size == oldSize)
+        size = newSize;
+    else if (position + size > newSize)
+        size = newSize - position;
+}
+
 } // namespace
 
 std::uint32_t DefineWindow(DisplayBinding& b, std::uint32_t flags, void* handle)
@@ -107,22 +131,8 @@ std::uint32_t DefineView(DisplayBinding& b, int left, int top, int right, int bo
     left = left < 0 ? 0 : left;
     top = top < 0 ? 0 : top;
     b.view = { left, top, right - left, bottom - top };
-    if (right > b.pictureWidth) {
-        if (b.view.width < b.pictureWidth) {
-            b.view.x = b.pictureWidth - b.view.width;
-        } else {
-            b.view.x = 0;
-            b.view.width = b.pictureWidth;
-        }
-    }
-    if (bottom > b.pictureHeight) {
-        if (b.view.height < b.pictureHeight) {
-            b.view.y = b.pictureHeight - b.view.height;
-        } else {
-            b.view.y = 0;
-            b.view.height = b.pictureHeight;
-        }
-    }
+    ClampToPicture(b.view.x, b.view.width, right, b.pictureWidth);
+    ClampToPicture(b.view.y, b.view.height, bottom, b.pictureHeight);
     if (b.view.width == kHalfViewWidth && b.view.height == kHalfViewHeight && b.codedWidth == kFullWidth) {
         b.halfWidthView = true;
         b.halfViewLeft = left;
@@ -133,14 +143,8 @@ std::uint32_t DefineView(DisplayBinding& b, int left, int top, int right, int bo
 
 void ResizeView(DisplayBinding& b, int width, int height)
 {
-    if (b.view.x == 0 && b.view.width == b.pictureWidth)
-        b.view.width = width;
-    else if (b.view.x + b.view.width > width)
-        b.view.width = width - b.view.x;
-    if (b.view.y == 0 && b.view.height == b.pictureHeight)
-        b.view.height = height;
-    else if (b.view.y + b.view.height > height)
-        b.view.height = height - b.view.y;
+    FollowPictureSize(b.view.x, b.view.width, b.pictureWidth, width);
+    FollowPictureSize(b.view.y, b.view.height, b.pictureHeight, height);
     b.pictureWidth = b.codedWidth = width;
     b.pictureHeight = b.codedHeight = height;
     // Conversions write every row of the picture: a bitmap built for a smaller one is rebuilt.

@@ -9,22 +9,8 @@
 namespace {
 
 using namespace video;
-using video::test::PlanarPicture;
-using video::test::TestServices;
 
-struct BitmapRig {
-    TestServices host;
-    DisplayBinding binding;
-    PlanarPicture picture { 352, 240 };
-    DisplayPicture view;
-    BitmapRig()
-    {
-        binding.services = &host.services;
-        picture.FillPattern();
-        view = picture.View();
-        binding.currentPicture = &view;
-    }
-};
+using BitmapRig = video::test::PictureSession;
 
 TEST(CurrentBitmap, Statuses)
 {

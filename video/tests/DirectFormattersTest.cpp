@@ -10,28 +10,14 @@ namespace {
 using namespace video;
 using video::test::Pixel;
 using video::test::PlanarPicture;
-using video::test::ScriptedSurface;
-using video::test::SurfacePixel;
-using video::test::TestServices;
 
-// A surface-bound session for a picture, with the view and the surface size chosen by the test.
-struct Rig {
-    TestServices host;
-    DisplayBinding binding;
-    ScriptedSurface surface;
-    DisplayPicture view;
+using Rig = video::test::SurfaceSession;
 
-    Rig(const PlanarPicture& picture, int surfaceWidth, int surfaceHeight)
-        : surface(surfaceWidth, surfaceHeight)
-    {
-        binding.services = &host.services;
-        ResizeView(binding, picture.width, picture.height);
-        DefineWindow(binding, windowflag::kSurface, &surface);
-        view = picture.View();
-        binding.currentPicture = &view;
-    }
-    std::uint16_t At(int x, int y) const { return SurfacePixel(surface.memory, x, y); }
-};
+// The floored average of the 2 x 2 luma block whose top-left sample is (x, y).
+int Average(PlanarPicture& p, int x, int y)
+{
+    return (p.Y(x, y) + p.Y(x + 1, y) + p.Y(x, y + 1) + p.Y(x + 1, y + 1)) / 4;
+}
 
 TEST(DirectFormatters, DoubleSizeWidensFromTheSampleLeftOfTheView)
 {
@@ -125,10 +111,7 @@ TEST(DirectFormatters, HalfSizeAveragesBlocksAndCentresTheRows)
         for (int j = 0; j < 4; ++j) {
             SCOPED_TRACE(row * 10 + j);
             const int y = 2 * (1 + row);
-            const int avg = (picture.Y(2 * j, y) + picture.Y(2 * j + 1, y) + picture.Y(2 * j, y + 1)
-                                + picture.Y(2 * j + 1, y + 1))
-                / 4;
-            EXPECT_EQ(rig.At(j, row), Pixel(avg, picture.Cb(j, y / 2), picture.Cr(j, y / 2)));
+            EXPECT_EQ(rig.At(j, row), Pixel(Average(picture, 2 * j, y), picture.Cb(j, y / 2), picture.Cr(j, y / 2)));
         }
     }
 }
@@ -154,10 +137,8 @@ TEST(DirectFormatters, QuarterTurnAtHalfSizeAveragesBlocks)
     RedrawView(rig.binding);
     for (int bx = 0; bx < 8; ++bx) {
         for (int by = 0; by < 4; ++by) {
-            const int x = 2 * bx;
-            const int y = 2 * by;
-            const int avg = (picture.Y(x, y) + picture.Y(x + 1, y) + picture.Y(x, y + 1) + picture.Y(x + 1, y + 1)) / 4;
-            EXPECT_EQ(rig.At(by, 7 - bx), Pixel(avg, picture.Cb(bx, by), picture.Cr(bx, by)));
+            EXPECT_EQ(
+                rig.At(by, 7 - bx), Pixel(Average(picture, 2 * bx, 2 * by), picture.Cb(bx, by), picture.Cr(bx, by)));
         }
     }
 }

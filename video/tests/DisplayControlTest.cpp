@@ -16,22 +16,7 @@ using video::test::PlanarPicture;
 using video::test::ScriptedSurface;
 using video::test::TestServices;
 
-// A session after its first sequence header: a 352 x 240 picture.
-struct Session {
-    TestServices host;
-    DisplayBinding binding;
-    PlanarPicture picture { 352, 240 };
-    DisplayPicture view;
-
-    Session()
-    {
-        binding.services = &host.services;
-        ResizeView(binding, 352, 240);
-        picture.FillPattern();
-        view = picture.View();
-        binding.currentPicture = &view;
-    }
-};
+using Session = video::test::PictureSession;
 
 TEST(DisplayControl, GameSequenceOnA640x480Rgb565SurfaceDoublesTheMiddleOfThePicture)
 {

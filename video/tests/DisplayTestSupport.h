@@ -5,6 +5,7 @@
 #include "platform/draw/Surface.h"
 #include "video/display/ColourLookup.h"
 #include "video/display/DisplayBinding.h"
+#include "video/display/DisplayControl.h"
 
 #include <deque>
 #include <string>
@@ -124,6 +125,43 @@ struct TestServices {
         services.colourTable = &ComputedTable565();
         services.debugOutput = [this](const char* text) { debug.emplace_back(text); };
     }
+};
+
+// A session after its first sequence header, showing a picture (a 352 x 240 pattern unless
+// given), with no output bound yet.
+struct PictureSession {
+    TestServices host;
+    DisplayBinding binding;
+    PlanarPicture picture;
+    DisplayPicture view;
+
+    explicit PictureSession(PlanarPicture shown = Pattern(352, 240))
+        : picture(std::move(shown))
+    {
+        binding.services = &host.services;
+        ResizeView(binding, picture.width, picture.height);
+        view = picture.View();
+        binding.currentPicture = &view;
+    }
+    static PlanarPicture Pattern(int w, int h)
+    {
+        PlanarPicture p(w, h);
+        p.FillPattern();
+        return p;
+    }
+};
+
+// A session bound to a surface of its own, as the game binds its surface.
+struct SurfaceSession : PictureSession {
+    ScriptedSurface surface;
+
+    SurfaceSession(PlanarPicture shown, int surfaceWidth, int surfaceHeight)
+        : PictureSession(std::move(shown))
+        , surface(static_cast<std::uint32_t>(surfaceWidth), static_cast<std::uint32_t>(surfaceHeight))
+    {
+        DefineWindow(binding, windowflag::kSurface, &surface);
+    }
+    std::uint16_t At(int x, int y) const { return SurfacePixel(surface.memory, x, y); }
 };
 
 } // namespace video::test

@@ -10,28 +10,15 @@ namespace {
 using namespace video;
 using video::test::Pixel;
 using video::test::PlanarPicture;
-using video::test::ScriptedSurface;
-using video::test::SurfacePixel;
-using video::test::TestServices;
 
-struct KeyRig {
-    TestServices host;
-    DisplayBinding binding;
-    ScriptedSurface surface;
-    DisplayPicture view;
-
+// A picture widened onto a surface twice its width, with a chroma key; the surface starts 0x1111.
+struct KeyRig : video::test::SurfaceSession {
     KeyRig(const PlanarPicture& picture, const ChromaKeySpec& key)
-        : surface(2 * picture.width, picture.height)
+        : SurfaceSession(picture, 2 * picture.width, picture.height)
     {
-        binding.services = &host.services;
-        ResizeView(binding, picture.width, picture.height);
-        DefineWindow(binding, windowflag::kSurface, &surface);
         DefineChromaKey(binding, key);
-        view = picture.View();
-        binding.currentPicture = &view;
         std::fill(surface.memory.Pixels().begin(), surface.memory.Pixels().end(), 0x11);
     }
-    std::uint16_t At(int x, int y) const { return SurfacePixel(surface.memory, x, y); }
 };
 
 ChromaKeySpec BlockKeyAll(std::uint32_t mode)

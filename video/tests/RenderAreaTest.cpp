@@ -13,21 +13,14 @@ using namespace video;
 using video::test::PlanarPicture;
 using video::test::ScriptedSurface;
 using video::test::SurfacePixel;
-using video::test::TestServices;
 
 constexpr std::uint16_t kColour = 0x7C1F;
 
-struct RenderRig {
-    TestServices host;
-    DisplayBinding binding;
-    PlanarPicture picture { 352, 240, 120 };
-    DisplayPicture view = picture.View();
-
+// A flat grey picture, no output bound yet.
+struct RenderRig : video::test::PictureSession {
     RenderRig()
+        : PictureSession(PlanarPicture(352, 240, 120))
     {
-        binding.services = &host.services;
-        ResizeView(binding, 352, 240);
-        binding.currentPicture = &view;
     }
 };
 
