@@ -1,6 +1,7 @@
 #include "video/display/KeyedFormatters.h"
 
 #include "DisplayTestSupport.h"
+#include "video/display/ChromaKeyRecord.h"
 #include "video/display/DisplayControl.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,22 @@ TEST(KeyedFormatters, IsChromaKeyedMatchesTheFormattersTest)
         SCOPED_TRACE(c.y * 1000000 + c.cr * 1000 + c.cb);
         EXPECT_EQ(IsChromaKeyed(binding, c.y, c.cr, c.cb), c.keyed);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ChromaKeyRecord, ReadsEveryFieldInOrder)
+{
+    const std::uint8_t record[video::kChromaKeyRecordSize]
+        = { 0x02, 0x00, 0x00, 0x00, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 0xEE, 0xEE };
+    const video::ChromaKeySpec key = video::ReadChromaKeyRecord(record);
+    EXPECT_EQ(key.mode, 2u);
+    const std::uint8_t fields[] = { key.blockCrLow, key.blockCrHigh, key.blockCbLow, key.blockCbHigh, key.yLow,
+        key.yHigh, key.pixelCrLow, key.pixelCrHigh, key.pixelCbLow, key.pixelCbHigh };
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(fields[i], 10 + i);
 }
 
 } // namespace
