@@ -203,6 +203,8 @@ std::uint32_t DefineSpotLight(DisplayBinding& b, int x, int y, int radius)
     return BuildSpotLightMap(b, x, y, radius);
 }
 
+int Realize(const DisplayBinding&) { return 0; }
+
 std::uint32_t RedrawView(DisplayBinding& b)
 {
     if (b.options & displayoption::kSilent)

@@ -41,6 +41,9 @@ int GetDisplayMode(const DisplayBinding& binding);
 std::uint32_t DefineChromaKey(DisplayBinding& binding, const ChromaKeySpec& key);
 // Builds the spot-light map when there is a picture bitmap.
 std::uint32_t DefineSpotLight(DisplayBinding& binding, int x, int y, int radius);
+// Realises the binding's palette into a device context: the number of entries realised. Output
+// is never 8-bit, so the binding never holds a palette and the answer is 0.
+int Realize(const DisplayBinding& binding);
 // Shows the current picture through the formatter, or copies a frame already rendered into the
 // picture bitmap.
 std::uint32_t RedrawView(DisplayBinding& binding);
