@@ -82,6 +82,28 @@ TEST(DisplayControl, ViewIsClampedToThePicture)
     }
 }
 
+TEST(DisplayControl, ViewFollowsThePictureSize)
+{
+    struct Case {
+        platform::gdi::Rect view; // over a 352 x 240 picture
+        int width, height; // the new picture size
+        platform::gdi::Rect expected;
+    };
+    const Case cases[] = {
+        { { 0, 0, 352, 240 }, 176, 112, { 0, 0, 176, 112 } }, // the whole picture stays the whole picture
+        { { 100, 0, 252, 240 }, 176, 240, { 100, 0, 76, 240 } }, // cut at the new right edge
+        { { 16, 8, 100, 100 }, 352, 240, { 16, 8, 100, 100 } }, // inside: unchanged
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view.x * 1000 + c.width);
+        Session s;
+        DefineView(s.binding, c.view.x, c.view.y, c.view.x + c.view.width, c.view.y + c.view.height);
+        ResizeView(s.binding, c.width, c.height);
+        EXPECT_EQ(s.binding.view, c.expected);
+        EXPECT_EQ(s.binding.pictureWidth, c.width);
+    }
+}
+
 TEST(DisplayControl, HalfWidthViewIsMarkedUntilTheWindowIsDefinedWithoutView)
 {
     Session s;
