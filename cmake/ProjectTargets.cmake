@@ -10,9 +10,9 @@ function(zorby_unit_tests name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    # One value per property: discovery splits a list value into separate property names.
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+        # One value per property: discovery passes list values on as separate words.
         PROPERTIES ENVIRONMENT "PLATFORM_BACKEND=headless" ENVIRONMENT_MODIFICATION "ZORBY_DIST=set:${DIST_DIR}"
         DISCOVERY_TIMEOUT 60)
 endfunction()
