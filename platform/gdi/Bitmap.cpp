@@ -1,61 +1,26 @@
 #include "platform/gdi/Bitmap.h"
 
+#include "platform/draw/PixelConvert.h"
+
+#include <algorithm>
+
 namespace platform::gdi {
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
-
-int Expand5(int v)
+// The part of the standard palette that plain colours map to: black, red, green, blue and white
+// at their usual indexes; every other entry stays black.
+const Palette& StandardPalette()
 {
-    return v << 3 | v >> 2;
+    static const Palette palette = [] {
+        Palette p;
+        p.entries[0xF9] = { 255, 0, 0, 0 };
+        p.entries[0xFA] = { 0, 255, 0, 0 };
+        p.entries[0xFC] = { 0, 0, 255, 0 };
+        p.entries[0xFF] = { 255, 255, 255, 0 };
+        return p;
+    }();
+    return palette;
 }
-int Expand6(int v)
-{
-    return v << 2 | v >> 4;
-}
-
-Rgb ReadPixel(const std::uint8_t* p, const PixelFormat& format)
-{
-    if (format.bitsPerPixel == 24 || format.bitsPerPixel == 32)
-        return format.redMask == 0xFF ? Rgb { p[0], p[1], p[2] } : Rgb { p[2], p[1], p[0] };
-    const int v = p[0] | p[1] << 8;
-    if (format.redMask == 0xF800)
-        return { Expand5(v >> 11 & 31), Expand6(v >> 5 & 63), Expand5(v & 31) };
-    return { Expand5(v >> 10 & 31), Expand5(v >> 5 & 31), Expand5(v & 31) };
-}
-
-void WritePixel(std::uint8_t* p, const PixelFormat& format, const Rgb& c)
-{
-    if (format.bitsPerPixel == 24 || format.bitsPerPixel == 32) {
-        const bool redFirst = format.redMask == 0xFF;
-        p[0] = static_cast<std::uint8_t>(redFirst ? c.r : c.b);
-        p[1] = static_cast<std::uint8_t>(c.g);
-        p[2] = static_cast<std::uint8_t>(redFirst ? c.b : c.r);
-        if (format.bitsPerPixel == 32)
-            p[3] = 0;
-        return;
-    }
-    const int v = format.redMask == 0xF800 ? (c.r >> 3 << 11 | c.g >> 2 << 5 | c.b >> 3)
-                                           : (c.r >> 3 << 10 | c.g >> 3 << 5 | c.b >> 3);
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-struct PaletteEntry {
-    std::uint8_t index;
-    Rgb colour;
-};
-
-// The part of the standard palette that plain colours map to.
-constexpr PaletteEntry kStandardPalette[] = {
-    { 0x00, { 0, 0, 0 } },
-    { 0xF9, { 255, 0, 0 } },
-    { 0xFA, { 0, 255, 0 } },
-    { 0xFC, { 0, 0, 255 } },
-    { 0xFF, { 255, 255, 255 } },
-};
 
 } // namespace
 
@@ -72,28 +37,16 @@ std::int64_t SetPixel(Bitmap& bitmap, int x, int y, std::uint32_t colour)
 {
     if (x < 0 || y < 0 || x >= bitmap.Width() || y >= bitmap.Height())
         return -1;
-    const Rgb wanted { static_cast<int>(colour & 0xFF), static_cast<int>(colour >> 8 & 0xFF),
-        static_cast<int>(colour >> 16 & 0xFF) };
-    std::uint8_t* p = bitmap.PictureRow(y) + x * static_cast<int>(bitmap.Format().BytesPerPixel());
-    Rgb set;
-    if (bitmap.Format().Palettised()) {
-        const PaletteEntry* best = &kStandardPalette[0];
-        int bestDistance = 1 << 30;
-        for (const PaletteEntry& e : kStandardPalette) {
-            const int d = (e.colour.r - wanted.r) * (e.colour.r - wanted.r)
-                + (e.colour.g - wanted.g) * (e.colour.g - wanted.g) + (e.colour.b - wanted.b) * (e.colour.b - wanted.b);
-            if (d < bestDistance) {
-                bestDistance = d;
-                best = &e;
-            }
-        }
-        *p = best->index;
-        set = best->colour;
-    } else {
-        WritePixel(p, bitmap.Format(), wanted);
-        set = ReadPixel(p, bitmap.Format());
-    }
-    return set.r | set.g << 8 | set.b << 16;
+    const PixelFormat& format = bitmap.Format();
+    const std::uint32_t bytes = format.BytesPerPixel();
+    const Rgb wanted { static_cast<std::uint8_t>(colour), static_cast<std::uint8_t>(colour >> 8),
+        static_cast<std::uint8_t>(colour >> 16) };
+    std::uint8_t* p = bitmap.PictureRow(y) + x * static_cast<int>(bytes);
+    const std::uint32_t value
+        = format.Palettised() ? NearestPaletteIndex(StandardPalette(), wanted) : PackRgb(format, wanted);
+    WritePixel(p, bytes, value);
+    const Rgb set = UnpackPixel(format, ReadPixel(p, bytes), &StandardPalette());
+    return set.red | set.green << 8 | set.blue << 16;
 }
 
 void StretchBitmap(const Bitmap& bitmap, const Rect& src, const PixelTarget& target, const Rect& dst)
@@ -101,8 +54,8 @@ void StretchBitmap(const Bitmap& bitmap, const Rect& src, const PixelTarget& tar
     if (src.width <= 0 || src.height <= 0 || dst.width <= 0 || dst.height <= 0 || target.bits == nullptr)
         return;
     const bool same = bitmap.Format() == target.format;
-    const int bytes = static_cast<int>(bitmap.Format().BytesPerPixel());
-    const int targetBytes = static_cast<int>(target.format.BytesPerPixel());
+    const std::uint32_t bytes = bitmap.Format().BytesPerPixel();
+    const std::uint32_t targetBytes = target.format.BytesPerPixel();
     for (int row = 0; row < dst.height; ++row) {
         const int ty = dst.y + row;
         const int sy = src.y + static_cast<int>(static_cast<long long>(row) * src.height / dst.height);
@@ -115,13 +68,13 @@ void StretchBitmap(const Bitmap& bitmap, const Rect& src, const PixelTarget& tar
             const int sx = src.x + static_cast<int>(static_cast<long long>(col) * src.width / dst.width);
             if (tx < 0 || tx >= target.width || sx < 0 || sx >= bitmap.Width())
                 continue;
-            const std::uint8_t* p = from + sx * bytes;
-            std::uint8_t* q = to + tx * targetBytes;
+            const std::uint8_t* p = from + sx * static_cast<int>(bytes);
+            std::uint8_t* q = to + tx * static_cast<int>(targetBytes);
             if (same) {
-                for (int i = 0; i < bytes; ++i)
-                    q[i] = p[i];
+                std::copy_n(p, bytes, q);
             } else {
-                WritePixel(q, target.format, ReadPixel(p, bitmap.Format()));
+                const Rgb colour = UnpackPixel(bitmap.Format(), ReadPixel(p, bytes), &StandardPalette());
+                WritePixel(q, targetBytes, PackRgb(target.format, colour));
             }
         }
     }

@@ -8,8 +8,8 @@
 namespace platform::gdi {
 
 // A device-independent bitmap in memory: rows stored bottom-up (the picture's top row last),
-// each padded to a multiple of 4 bytes; 16-bit pixels in the given RGB555 or RGB565 layout, or
-// 24- and 32-bit pixels stored blue, green, red (red, green, blue when the red mask is 0xFF).
+// each padded to a multiple of 4 bytes, in any pixel format (channels placed by its masks; 8-bit
+// pixels are indexes into the standard palette).
 class Bitmap {
 public:
     Bitmap() = default;
