@@ -5,6 +5,7 @@
 #include "video/display/WideningRow.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace video {
 namespace {
@@ -52,16 +53,17 @@ void FormatWidened(
 {
     if (!LockOutputSurface(picture, binding))
         return;
-    std::uint8_t scratch[4 * kBitmapWidth];
-    columns = std::min(columns, kBitmapWidth);
+    const std::uint16_t* table = Table(binding);
     for (int pair = 0; pair < pairs; ++pair) {
         for (int y = 2 * pair; y < 2 * pair + 2; ++y) {
             const std::uint8_t* row = picture.luma + y * picture.lumaPitch;
-            WidenRow(Table(binding), row + x, picture.cb + pair * picture.chromaPitch + x / 2,
-                picture.cr + pair * picture.chromaPitch + x / 2, columns, PreviousSample(row, x), scratch,
+            std::uint8_t* first = DestinationPixel(binding, 0, repeat * y);
+            WidenRow(table, row + x, picture.cb + pair * picture.chromaPitch + x / 2,
+                picture.cr + pair * picture.chromaPitch + x / 2, columns, PreviousSample(row, x), first,
                 [&](int l, int column) { return scale(l, y, column); });
-            for (int copy = 0; copy < repeat; ++copy)
-                std::copy_n(scratch, 4 * columns, DestinationPixel(binding, 0, repeat * y + copy));
+            for (int copy = 1; copy < repeat; ++copy)
+                std::memcpy(
+                    DestinationPixel(binding, 0, repeat * y + copy), first, 4 * static_cast<std::size_t>(columns));
         }
     }
     UnlockOutputSurface(binding);
