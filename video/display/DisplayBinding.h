@@ -60,8 +60,8 @@ struct ChromaKeySpec {
 struct DisplayServices {
     ColourTable* colourTable = &ColourTable::Process();
     OutputSurfaceLibrary* surfaces = nullptr; // null: no output-surface library
-    // Folder of the colour-table libraries; empty: always compute the table.
-    std::string libraryFolder;
+    // Folder of the colour-table libraries: the movie library's own; empty: always compute.
+    std::string libraryFolder = LibraryFolder();
     // Debugger output; null drops the texts.
     std::function<void(const char*)> debugOutput;
     // Bits per pixel of the display when no window is bound.

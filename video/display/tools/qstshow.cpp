@@ -113,7 +113,6 @@ int main(int argc, char** argv)
     }
 
     video::DisplayServices services;
-    services.libraryFolder = video::LibraryFolder();
     std::vector<std::string> debug;
     services.debugOutput = [&](const char* text) { debug.emplace_back(text); };
     video::NoOutputSurfaceLibrary noLibrary;
