@@ -3,6 +3,7 @@
 #include "platform/Environment.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/win/Clock.h"
+#include "platform/win/DebugOutput.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Process.h"
 
@@ -17,12 +18,14 @@ struct Platform {
     explicit Platform(Environment environment)
         : env(std::move(environment))
         , registry(RegistryStore::DefaultPath(env))
+        , debugOutput(DebugOutput::FromEnvironment(env))
     {
     }
 
     Environment env;
     std::string backendName; // "sdl" or "headless", for logs
     RegistryStore registry;
+    DebugOutput debugOutput;
     std::unique_ptr<Clock> clock;
     std::unique_ptr<MessageBox> messageBox;
     std::unique_ptr<Process> process;
