@@ -112,8 +112,9 @@ bool UrlConnection::Start(std::uint64_t offset)
     curl_multi_add_handle(transfer->multi, easy);
     transfer_ = std::move(transfer);
 
-    const bool ok = Pump([this] { return transfer_->headDone; });
-    if (!ok || (!transfer_->headDone && transfer_->result != CURLE_OK)) {
+    // A transfer that fails after its head (a body cut short) still opens; Read reports the error.
+    Pump([this] { return transfer_->headDone; });
+    if (!transfer_->headDone) {
         transfer_.reset();
         return false;
     }

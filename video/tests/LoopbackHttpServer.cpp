@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <cerrno>
 #include <cstring>
 #include <netinet/in.h>
 #include <poll.h>
@@ -13,11 +14,17 @@ namespace testing_support {
 
 namespace {
 
-void SendAll(int fd, const void* data, std::size_t size)
+// Sends until done, the client goes away, or the server stops (a client may stop reading).
+void SendAll(int fd, const void* data, std::size_t size, const std::atomic<bool>& stopping)
 {
     const auto* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t sent = send(fd, p, size, MSG_NOSIGNAL);
+    while (size > 0 && !stopping) {
+        pollfd writable { fd, POLLOUT, 0 };
+        if (poll(&writable, 1, 50) <= 0)
+            continue;
+        const ssize_t sent = send(fd, p, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            continue;
         if (sent <= 0)
             return;
         p += sent;
@@ -95,7 +102,7 @@ void LoopbackHttpServer::Answer(int client)
     const auto found = resources_.find(path);
     if (found == resources_.end()) {
         static constexpr char kNotFound[] = "HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n";
-        SendAll(client, kNotFound, sizeof kNotFound - 1);
+        SendAll(client, kNotFound, sizeof kNotFound - 1, stopping_);
         return;
     }
     const Resource& resource = found->second;
@@ -109,9 +116,9 @@ void LoopbackHttpServer::Answer(int client)
         answer += "Content-Range: bytes " + std::to_string(from) + "-" + std::to_string(resource.body.size() - 1) + "/"
             + std::to_string(resource.body.size()) + "\r\n";
     answer += "\r\n";
-    SendAll(client, answer.data(), answer.size());
+    SendAll(client, answer.data(), answer.size(), stopping_);
     const std::size_t sent = length - std::min(length, resource.shortBy);
-    SendAll(client, resource.body.data() + from, sent);
+    SendAll(client, resource.body.data() + from, sent, stopping_);
 }
 
 } // namespace testing_support
