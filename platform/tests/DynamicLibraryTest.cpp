@@ -31,8 +31,11 @@ TEST(DynamicLibrary, LoadsOnlyBareNamesFromTheGivenFolder)
 
 TEST(DynamicLibrary, LoadsALibraryFromItsFolderAndFindsSymbols)
 {
-    const char* dist = std::getenv("ZORBY_DIST");
-    if (!dist || !std::filesystem::exists(std::string(dist) + "/libQuilst32.so"))
+    const char* fromEnvironment = std::getenv("ZORBY_DIST");
+    const std::string dist = fromEnvironment
+        ? fromEnvironment
+        : (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "dist").string();
+    if (!std::filesystem::exists(dist + "/libQuilst32.so"))
         GTEST_SKIP() << "the installation tree has no libQuilst32.so";
     DynamicLibrary library;
     ASSERT_TRUE(library.OpenInFolder(dist, "Quilst32"));

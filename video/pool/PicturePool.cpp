@@ -119,7 +119,9 @@ void PicturePool::CreateShared(const Services& services)
         { kFallbackSharedBuffers, kFallbackSharedBuffers },
     };
     const std::string name = platform::ipc::PosixName(services.ipcNamespace, kMemoryName);
-    for (const auto& [capacity, initial] : attempts) {
+    for (const auto& attempt : attempts) {
+        const int capacity = attempt.first;
+        const int initial = attempt.second;
         const auto fill = [capacity, initial](std::uint8_t* data, std::size_t) {
             SharedPoolHeader header(data);
             header.SetAttachCount(0);

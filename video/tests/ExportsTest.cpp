@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -20,9 +21,7 @@ class Exports : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* dist = std::getenv("ZORBY_DIST");
-        ASSERT_NE(dist, nullptr) << "ZORBY_DIST names the installation tree";
-        library_ = dlopen((std::string(dist) + "/libQuilst32.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+        library_ = dlopen((DistFolder() + "/libQuilst32.so").c_str(), RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(library_, nullptr) << dlerror();
         Bind<decltype(&QstSetPlatform)>("QstSetPlatform")(&platform_.Get());
     }
@@ -32,6 +31,13 @@ protected:
             Bind<decltype(&QstSetPlatform)>("QstSetPlatform")(nullptr);
             dlclose(library_);
         }
+    }
+    // ZORBY_DIST, else the dist folder beside the folder of the test programs.
+    static std::string DistFolder()
+    {
+        if (const char* dist = std::getenv("ZORBY_DIST"))
+            return dist;
+        return (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "dist").string();
     }
     template <typename Fn> Fn Bind(const char* name) { return reinterpret_cast<Fn>(dlsym(library_, name)); }
 
