@@ -1,0 +1,11 @@
+#include "puzzle/board/RandomSource.h"
+
+namespace puzzle {
+
+int RandomSource::Next()
+{
+    state_ = state_ * 0x343FDu + 0x269EC3u;
+    return static_cast<int>((state_ >> 16) & 0x7FFF);
+}
+
+} // namespace puzzle
