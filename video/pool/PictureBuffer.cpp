@@ -1,46 +1,37 @@
 #include "video/pool/PictureBuffer.h"
 
-#include <cstring>
+#include "video/pool/NativeField.h"
 
 namespace video {
 
-// Fields are kept in the machine's own byte order: the memory is only ever shared between
-// processes on the same machine.
-
 std::uint32_t PictureBuffer::U32(std::size_t offset) const
 {
-    std::uint32_t value = 0;
-    std::memcpy(&value, base_ + offset, sizeof value);
-    return value;
+    return LoadNative<std::uint32_t>(base_, offset);
 }
 
 void PictureBuffer::SetU32(std::size_t offset, std::uint32_t value)
 {
-    std::memcpy(base_ + offset, &value, sizeof value);
+    StoreNative(base_, offset, value);
 }
 
 std::uint16_t PictureBuffer::Flags() const
 {
-    std::uint16_t value = 0;
-    std::memcpy(&value, base_ + kFlagsOffset, sizeof value);
-    return value;
+    return LoadNative<std::uint16_t>(base_, kFlagsOffset);
 }
 
 void PictureBuffer::SetFlags(std::uint16_t value)
 {
-    std::memcpy(base_ + kFlagsOffset, &value, sizeof value);
+    StoreNative(base_, kFlagsOffset, value);
 }
 
 std::int16_t PictureBuffer::SkippedCount() const
 {
-    std::int16_t value = 0;
-    std::memcpy(&value, base_ + kSkippedCountOffset, sizeof value);
-    return value;
+    return LoadNative<std::int16_t>(base_, kSkippedCountOffset);
 }
 
 void PictureBuffer::SetSkippedCount(std::int16_t value)
 {
-    std::memcpy(base_ + kSkippedCountOffset, &value, sizeof value);
+    StoreNative(base_, kSkippedCountOffset, value);
 }
 
 std::int32_t PictureBuffer::Vector(VectorArray array, int macroblock) const
@@ -58,14 +49,12 @@ void PictureBuffer::SetVector(VectorArray array, int macroblock, std::int32_t va
 
 std::uint8_t* PictureBuffer::ChromaAddress() const
 {
-    std::uint8_t* address = nullptr;
-    std::memcpy(&address, base_ + kChromaAddressOffset, sizeof address);
-    return address;
+    return LoadNative<std::uint8_t*>(base_, kChromaAddressOffset);
 }
 
 void PictureBuffer::SetChromaAddress(std::uint8_t* address)
 {
-    std::memcpy(base_ + kChromaAddressOffset, &address, sizeof address);
+    StoreNative(base_, kChromaAddressOffset, address);
 }
 
 static_assert(PictureBuffer::kChromaAddressOffset + sizeof(void*) <= PictureBuffer::kHeaderSize);

@@ -176,8 +176,7 @@ bool PicturePool::AllocatePrivate(int count)
     privateCount_ = count;
     privateFree_.assign(static_cast<std::size_t>(count), true);
     for (int i = 0; i < count; ++i)
-        MarkFree(
-            PictureBuffer(private_.get() + static_cast<std::size_t>(i) * PictureBuffer::kSize), PictureBuffer::kFree);
+        MarkFree(PrivateBuffer(i), PictureBuffer::kFree);
     return true;
 }
 
@@ -200,6 +199,11 @@ std::optional<SharedPoolHeader> PicturePool::SharedHeader() const
     if (!memory_.IsOpen())
         return std::nullopt;
     return SharedPoolHeader(memory_.Data());
+}
+
+PictureBuffer PicturePool::PrivateBuffer(int index) const
+{
+    return PictureBuffer(private_.get() + static_cast<std::size_t>(index) * PictureBuffer::kSize);
 }
 
 PictureBuffer PicturePool::SharedBuffer(int index) const
@@ -315,7 +319,7 @@ PictureBuffer PicturePool::AllocateWhole()
     for (int i = 0; i < privateCount_; ++i) {
         if (privateFree_[static_cast<std::size_t>(i)]) {
             privateFree_[static_cast<std::size_t>(i)] = false;
-            PictureBuffer buffer(private_.get() + static_cast<std::size_t>(i) * PictureBuffer::kSize);
+            PictureBuffer buffer = PrivateBuffer(i);
             Stamp(buffer);
             return buffer;
         }
@@ -383,12 +387,23 @@ void PicturePool::ReturnWhole(PictureBuffer buffer, End end)
         header.PushFront(index);
 }
 
+template <typename Match> int PicturePool::FindInRing(const SharedPoolHeader& header, Match match) const
+{
+    const int capacity = UsableCapacity(header, memory_.Size());
+    for (int slot = header.Head(); slot != header.Tail(); slot = SharedPoolHeader::Slot(slot + 1)) {
+        const std::int32_t entry = header.Ring(slot);
+        if (entry >= 0 && entry < capacity && match(SharedBuffer(entry)))
+            return slot;
+    }
+    return -1;
+}
+
 PictureBuffer PicturePool::FindCached(std::int32_t frame)
 {
     if (dual_)
         return {};
     for (int i = 0; i < privateCount_; ++i) {
-        PictureBuffer buffer(private_.get() + static_cast<std::size_t>(i) * PictureBuffer::kSize);
+        PictureBuffer buffer = PrivateBuffer(i);
         if (privateFree_[static_cast<std::size_t>(i)] && (buffer.Flags() & PictureBuffer::kComplete)
             && buffer.FrameNumber() == frame) {
             privateFree_[static_cast<std::size_t>(i)] = false;
@@ -400,32 +415,28 @@ PictureBuffer PicturePool::FindCached(std::int32_t frame)
         return {};
     Locked lock(mutex_);
     SharedPoolHeader header(memory_.Data());
-    const int capacity = UsableCapacity(header, memory_.Size());
-    for (int slot = header.Head(); slot != header.Tail(); slot = SharedPoolHeader::Slot(slot + 1)) {
-        const std::int32_t entry = header.Ring(slot);
-        if (entry < 0 || entry >= capacity)
-            continue;
-        PictureBuffer buffer = SharedBuffer(entry);
-        if (!(buffer.Flags() & PictureBuffer::kComplete) || buffer.Owner() != owner_ || buffer.FrameNumber() != frame)
-            continue;
-        // Close the gap from the nearer end of the ring.
-        const int fromHead = SharedPoolHeader::Slot(slot - header.Head());
-        const int fromTail = SharedPoolHeader::Slot(header.Tail() - 1 - slot);
-        if (fromHead <= fromTail) {
-            for (int q = slot; q != header.Head(); q = SharedPoolHeader::Slot(q - 1))
-                header.SetRing(q, header.Ring(q - 1));
-            header.SetHead(header.Head() + 1);
-        } else {
-            for (int q = slot; q != SharedPoolHeader::Slot(header.Tail() - 1); q = SharedPoolHeader::Slot(q + 1))
-                header.SetRing(q, header.Ring(q + 1));
-            header.SetTail(header.Tail() - 1);
-        }
-        buffer.SetMark1(identity1_);
-        buffer.SetMark2(identity2_);
-        buffer.SetFlags(PictureBuffer::kComplete);
-        return buffer;
+    const int slot = FindInRing(header, [this, frame](PictureBuffer buffer) {
+        return (buffer.Flags() & PictureBuffer::kComplete) && buffer.Owner() == owner_ && buffer.FrameNumber() == frame;
+    });
+    if (slot < 0)
+        return {};
+    PictureBuffer buffer = SharedBuffer(header.Ring(slot));
+    // Close the gap from the nearer end of the ring.
+    const int fromHead = SharedPoolHeader::Slot(slot - header.Head());
+    const int fromTail = SharedPoolHeader::Slot(header.Tail() - 1 - slot);
+    if (fromHead <= fromTail) {
+        for (int q = slot; q != header.Head(); q = SharedPoolHeader::Slot(q - 1))
+            header.SetRing(q, header.Ring(q - 1));
+        header.SetHead(header.Head() + 1);
+    } else {
+        for (int q = slot; q != SharedPoolHeader::Slot(header.Tail() - 1); q = SharedPoolHeader::Slot(q + 1))
+            header.SetRing(q, header.Ring(q + 1));
+        header.SetTail(header.Tail() - 1);
     }
-    return {};
+    buffer.SetMark1(identity1_);
+    buffer.SetMark2(identity2_);
+    buffer.SetFlags(PictureBuffer::kComplete);
+    return buffer;
 }
 
 void PicturePool::InvalidateAfter(std::int32_t frame)
@@ -436,23 +447,18 @@ void PicturePool::InvalidateAfter(std::int32_t frame)
         return;
     }
     for (int i = 0; i < privateCount_; ++i) {
-        PictureBuffer buffer(private_.get() + static_cast<std::size_t>(i) * PictureBuffer::kSize);
+        PictureBuffer buffer = PrivateBuffer(i);
         if (privateFree_[static_cast<std::size_t>(i)] && buffer.FrameNumber() > frame)
             MarkFree(buffer, PictureBuffer::kInvalidated);
     }
     if (!memory_.IsOpen())
         return;
     Locked lock(mutex_);
-    SharedPoolHeader header(memory_.Data());
-    const int capacity = UsableCapacity(header, memory_.Size());
-    for (int slot = header.Head(); slot != header.Tail(); slot = SharedPoolHeader::Slot(slot + 1)) {
-        const std::int32_t entry = header.Ring(slot);
-        if (entry < 0 || entry >= capacity)
-            continue;
-        PictureBuffer buffer = SharedBuffer(entry);
+    FindInRing(SharedPoolHeader(memory_.Data()), [this, frame](PictureBuffer buffer) {
         if (buffer.Owner() == owner_ && buffer.FrameNumber() > frame)
             MarkFree(buffer, PictureBuffer::kInvalidated);
-    }
+        return false;
+    });
 }
 
 void PicturePool::ReleaseAll()
@@ -484,7 +490,7 @@ void PicturePool::Sweep(std::span<const PictureBuffer> inUse)
             slot = {};
     }
     for (int i = 0; i < privateCount_; ++i) {
-        PictureBuffer buffer(private_.get() + static_cast<std::size_t>(i) * PictureBuffer::kSize);
+        PictureBuffer buffer = PrivateBuffer(i);
         if (!privateFree_[static_cast<std::size_t>(i)] && !Listed(inUse, buffer))
             privateFree_[static_cast<std::size_t>(i)] = true;
     }

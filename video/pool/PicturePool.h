@@ -95,6 +95,9 @@ private:
     void ReturnWhole(PictureBuffer buffer, End end);
     void ReturnHalf(PictureBuffer half, End end);
     PictureBuffer SharedBuffer(int index) const;
+    PictureBuffer PrivateBuffer(int index) const;
+    // The ring slot of the first valid entry whose buffer `match` accepts, or -1.
+    template <typename Match> int FindInRing(const SharedPoolHeader& header, Match match) const;
     // The shared index of a buffer, or -1 when it is not a valid shared buffer.
     int SharedIndex(PictureBuffer buffer) const;
     int PrivateIndex(PictureBuffer buffer) const;

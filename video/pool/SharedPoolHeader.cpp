@@ -1,8 +1,7 @@
 #include "video/pool/SharedPoolHeader.h"
 
+#include "video/pool/NativeField.h"
 #include "video/pool/PictureBuffer.h"
-
-#include <cstring>
 
 namespace video {
 
@@ -13,14 +12,12 @@ std::size_t SharedPoolHeader::BytesFor(int buffers)
 
 std::int32_t SharedPoolHeader::Get(std::size_t offset) const
 {
-    std::int32_t value = 0;
-    std::memcpy(&value, base_ + offset, sizeof value);
-    return value;
+    return LoadNative<std::int32_t>(base_, offset);
 }
 
 void SharedPoolHeader::Set(std::size_t offset, std::int32_t value)
 {
-    std::memcpy(base_ + offset, &value, sizeof value);
+    StoreNative(base_, offset, value);
 }
 
 bool SharedPoolHeader::InRing(int index) const

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -253,6 +254,27 @@ TEST_F(PicturePoolTest, PutsTwoSmallPicturesInOneBuffer)
     pool.Return(first);
     pool.Return(second);
     EXPECT_EQ(header.RingCount(), 1); // both halves free: the whole buffer goes back
+}
+
+// Any process of the user can write the shared head; damaged values must not lead outside it.
+TEST_F(PicturePoolTest, NeverHandsOutABufferOutsideTheSharedMemory)
+{
+    SetVideoBuffers({ 2, 3 });
+    PicturePool pool;
+    ASSERT_EQ(pool.Create(false, services_), video::status::kSuccess);
+    auto header = *pool.SharedHeader();
+    header.SetCapacity(1000);
+    header.SetSetUpCount(-5);
+    header.SetRing(0, 77);
+    header.SetRing(1, -3);
+    header.SetHead(0); // slots 0 and 1 hold the bad entries 77 and -3
+    header.SetTail(2);
+    std::set<std::uint8_t*> seen;
+    for (PictureBuffer b = pool.Allocate(); b.Valid(); b = pool.Allocate())
+        ASSERT_TRUE(seen.insert(b.Base()).second) << "handed out twice";
+    // The bad entries are passed over; three shared buffers fit the memory (the mapping was made
+    // for 3), then the six private ones.
+    EXPECT_EQ(seen.size(), 3u + 6u);
 }
 
 TEST_F(PicturePoolTest, TheLastUserRemovesTheSharedPool)
