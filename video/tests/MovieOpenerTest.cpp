@@ -2,9 +2,11 @@
 
 #include "LoopbackHttpServer.h"
 #include "TestPlatform.h"
+#include "platform/WinError.h"
 #include "video/api/SessionHandle.h"
 #include "video/api/Status.h"
 #include "video/player/MoviePlayer.h"
+#include "video/stream/FileSource.h"
 #include "video/stream/MpegStream.h"
 #include "video/stream/SourceChoice.h"
 
@@ -128,6 +130,29 @@ TEST_F(MovieOpenerTest, MapsSourceErrors)
     }
 }
 
+TEST(FileSource, MapsFileErrorsToStatuses)
+{
+    namespace winerror = platform::winerror;
+    struct Case {
+        std::uint32_t error;
+        std::int32_t status;
+    };
+    const Case cases[] = {
+        { winerror::kSuccess, kSuccess },
+        { winerror::kAccessDenied, kAccessDenied },
+        { winerror::kSharingViolation, kSharingViolation },
+        { winerror::kTooManyOpenFiles, kFileError },
+        { winerror::kReadFault, kFileError },
+        { winerror::kFileNotFound, kCannotOpen },
+        { winerror::kPathNotFound, kCannotOpen },
+        { winerror::kInvalidName, kCannotOpen },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        EXPECT_EQ(video::FileSource::StatusForError(c.error), c.status);
+    }
+}
+
 TEST_F(MovieOpenerTest, AStartOffsetPastTheEndFindsNoStream)
 {
     EXPECT_EQ(Open(kSystemMovie, 1u << 30), kNotMpeg);
@@ -164,6 +189,12 @@ TEST_F(MovieOpenerTest, OpensAnHttpAddress)
     EXPECT_NE(request.find("Accept: */*"), std::string::npos);
     EXPECT_NE(request.find("User-Agent: Quillstone by Cordavine Interactive"), std::string::npos);
     EXPECT_NE(platform_.debugText.find("Loaded wininet.dll\n"), std::string::npos);
+    EXPECT_EQ(MovieOpener::Close(handle_), kSuccess);
+
+    // A start offset asks the server for the bytes from there on.
+    ASSERT_EQ(Open(server.Url("/movie.mpg"), 32768), kSuccess);
+    EXPECT_EQ(SessionHandle::Stream(handle_)->bufferStartPosition, 32768u);
+    EXPECT_NE(server.Requests().back().find("Range: bytes=32768-"), std::string::npos);
     EXPECT_EQ(MovieOpener::Close(handle_), kSuccess);
 }
 
