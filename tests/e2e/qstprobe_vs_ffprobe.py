@@ -5,12 +5,17 @@ Runs qstprobe (our demultiplexer) and ffprobe (an independent reader) on the sam
 compares: the kind of stream, the elementary streams present, the time stamp of every video
 packet that carries one, and the first and last audio time stamps.
 
-usage: qstprobe_vs_ffprobe.py <qstprobe> <movie> [file-url]
-With "file-url" the movie is handed to qstprobe as a file:// address.
+usage: qstprobe_vs_ffprobe.py <qstprobe> <movie> [file-url|http]
+With "file-url" the movie is handed to qstprobe as a file:// address; with "http" it is served
+from a server on 127.0.0.1 and read through its http:// address.
 """
+import functools
+import http.server
 import json
+import os
 import subprocess
 import sys
+import threading
 
 
 def ffprobe(path):
@@ -38,10 +43,30 @@ def qstprobe(tool, path):
     return result
 
 
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def probe_over_http(tool, movie):
+    folder, name = os.path.split(os.path.abspath(movie))
+    handler = functools.partial(QuietHandler, directory=folder)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    thread = threading.Thread(target=server.serve_forever, daemon=True)
+    thread.start()
+    try:
+        return qstprobe(tool, f"http://127.0.0.1:{server.server_address[1]}/{name}")
+    finally:
+        server.shutdown()
+
+
 def main():
     tool, movie = sys.argv[1], sys.argv[2]
-    as_url = len(sys.argv) > 3 and sys.argv[3] == "file-url"
-    ours = qstprobe(tool, "file://" + movie if as_url else movie)
+    mode = sys.argv[3] if len(sys.argv) > 3 else "path"
+    if mode == "http":
+        ours = probe_over_http(tool, movie)
+    else:
+        ours = qstprobe(tool, "file://" + os.path.abspath(movie) if mode == "file-url" else movie)
     theirs = ffprobe(movie)
     failures = []
 
