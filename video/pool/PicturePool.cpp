@@ -374,13 +374,19 @@ void PicturePool::ReturnWhole(PictureBuffer buffer, End end)
     const int index = SharedIndex(buffer);
     if (index < 0)
         return;
-    buffer.SetMark1(PictureBuffer::kInRingMark);
-    buffer.SetMark2(PictureBuffer::kInRingMark);
     Locked lock(mutex_);
     SharedPoolHeader header(memory_.Data());
+    PutInRing(header, index, end);
+}
+
+void PicturePool::PutInRing(SharedPoolHeader& header, int index, End end) const
+{
     // A buffer returned twice must not sit in the ring twice: two allocations would share it.
     if (header.InRing(index))
         return;
+    PictureBuffer buffer = SharedBuffer(index);
+    buffer.SetMark1(PictureBuffer::kInRingMark);
+    buffer.SetMark2(PictureBuffer::kInRingMark);
     if (end == End::Back)
         header.PushBack(index);
     else
@@ -475,11 +481,7 @@ void PicturePool::ReleaseAll()
             continue;
         buffer.SetFrameNumber(PictureBuffer::kFree);
         buffer.SetOwner(PictureBuffer::kNoOwner);
-        if (!header.InRing(i)) {
-            buffer.SetMark1(PictureBuffer::kInRingMark);
-            buffer.SetMark2(PictureBuffer::kInRingMark);
-            header.PushBack(i);
-        }
+        PutInRing(header, i, End::Back);
     }
 }
 
@@ -501,11 +503,8 @@ void PicturePool::Sweep(std::span<const PictureBuffer> inUse)
     const int setUp = UsableSetUpCount(header, memory_.Size());
     for (int i = 0; i < setUp; ++i) {
         PictureBuffer buffer = SharedBuffer(i);
-        if (buffer.Owner() != owner_ || Listed(inUse, buffer) || header.InRing(i))
-            continue;
-        buffer.SetMark1(PictureBuffer::kInRingMark);
-        buffer.SetMark2(PictureBuffer::kInRingMark);
-        header.PushBack(i);
+        if (buffer.Owner() == owner_ && !Listed(inUse, buffer))
+            PutInRing(header, i, End::Back);
     }
 }
 

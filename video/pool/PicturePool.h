@@ -94,6 +94,9 @@ private:
     PictureBuffer AllocateWhole();
     void ReturnWhole(PictureBuffer buffer, End end);
     void ReturnHalf(PictureBuffer half, End end);
+    // With the mutex held: marks the buffer as resting in the ring and adds it at `end`, unless
+    // it is there already.
+    void PutInRing(SharedPoolHeader& header, int index, End end) const;
     PictureBuffer SharedBuffer(int index) const;
     PictureBuffer PrivateBuffer(int index) const;
     // The ring slot of the first valid entry whose buffer `match` accepts, or -1.
