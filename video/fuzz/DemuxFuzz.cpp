@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         const std::uint8_t* first = stream->BufferStart();
         const bool inside = run->start >= first && run->start + run->length <= stream->dataEnd;
-        if (!inside && run->length != 4)
+        if (!inside)
             std::abort();
         for (std::uint32_t k = 0; k < run->length; ++k)
             touch.sum += run->start[k];

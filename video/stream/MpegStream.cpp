@@ -28,7 +28,7 @@ std::int32_t MpegStream::Create(
         return status::kOutOfMemory;
     }
     stream->source_ = std::move(source);
-    stream->blockSize_ = std::min(stream->source_->BlockSize(), kBlockCapacity);
+    stream->blockSize_ = std::clamp<std::size_t>(stream->source_->BlockSize(), 1, kBlockCapacity);
     stream->startOffset_ = startOffset;
     stream->size_ = stream->source_->Size();
     if (stream->size_ >= startOffset)
