@@ -467,22 +467,27 @@ void PicturePool::InvalidateAfter(std::int32_t frame)
     });
 }
 
-void PicturePool::ReleaseAll()
+template <typename Visit> void PicturePool::ForEachOwnSharedBuffer(Visit visit)
 {
-    std::fill(privateFree_.begin(), privateFree_.end(), true);
     if (!memory_.IsOpen())
         return;
     Locked lock(mutex_);
     SharedPoolHeader header(memory_.Data());
     const int setUp = UsableSetUpCount(header, memory_.Size());
     for (int i = 0; i < setUp; ++i) {
-        PictureBuffer buffer = SharedBuffer(i);
-        if (buffer.Owner() != owner_)
-            continue;
+        if (SharedBuffer(i).Owner() == owner_)
+            visit(header, i, SharedBuffer(i));
+    }
+}
+
+void PicturePool::ReleaseAll()
+{
+    std::fill(privateFree_.begin(), privateFree_.end(), true);
+    ForEachOwnSharedBuffer([this](SharedPoolHeader& header, int index, PictureBuffer buffer) {
         buffer.SetFrameNumber(PictureBuffer::kFree);
         buffer.SetOwner(PictureBuffer::kNoOwner);
-        PutInRing(header, i, End::Back);
-    }
+        PutInRing(header, index, End::Back);
+    });
 }
 
 void PicturePool::Sweep(std::span<const PictureBuffer> inUse)
@@ -496,16 +501,10 @@ void PicturePool::Sweep(std::span<const PictureBuffer> inUse)
         if (!privateFree_[static_cast<std::size_t>(i)] && !Listed(inUse, buffer))
             privateFree_[static_cast<std::size_t>(i)] = true;
     }
-    if (!memory_.IsOpen())
-        return;
-    Locked lock(mutex_);
-    SharedPoolHeader header(memory_.Data());
-    const int setUp = UsableSetUpCount(header, memory_.Size());
-    for (int i = 0; i < setUp; ++i) {
-        PictureBuffer buffer = SharedBuffer(i);
-        if (buffer.Owner() == owner_ && !Listed(inUse, buffer))
-            PutInRing(header, i, End::Back);
-    }
+    ForEachOwnSharedBuffer([this, inUse](SharedPoolHeader& header, int index, PictureBuffer buffer) {
+        if (!Listed(inUse, buffer))
+            PutInRing(header, index, End::Back);
+    });
 }
 
 bool PicturePool::HasFree() const

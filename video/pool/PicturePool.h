@@ -97,6 +97,9 @@ private:
     // With the mutex held: marks the buffer as resting in the ring and adds it at `end`, unless
     // it is there already.
     void PutInRing(SharedPoolHeader& header, int index, End end) const;
+    // With the mutex held, calls visit(header, index, buffer) for every set-up shared buffer that
+    // this pool owns.
+    template <typename Visit> void ForEachOwnSharedBuffer(Visit visit);
     PictureBuffer SharedBuffer(int index) const;
     PictureBuffer PrivateBuffer(int index) const;
     // The ring slot of the first valid entry whose buffer `match` accepts, or -1.
