@@ -7,6 +7,7 @@
 #include "platform/sound/SoundDevice.h"
 #include "platform/sound/WaveOut.h"
 #include "platform/win/Clock.h"
+#include "platform/win/DebugOutput.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Process.h"
 #include "platform/win/SingleInstance.h"
@@ -23,6 +24,7 @@ struct Platform {
     explicit Platform(Environment environment)
         : env(std::move(environment))
         , registry(RegistryStore::DefaultPath(env))
+        , debugOutput(DebugOutput::FromEnvironment(env))
         , instance(registry.Path())
     {
     }
@@ -30,6 +32,7 @@ struct Platform {
     Environment env;
     std::string backendName; // "sdl" or "headless", for logs
     RegistryStore registry;
+    DebugOutput debugOutput;
     std::unique_ptr<Clock> clock;
     std::unique_ptr<MessageBox> messageBox;
     std::unique_ptr<Process> process;

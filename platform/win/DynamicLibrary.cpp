@@ -1,5 +1,7 @@
 #include "platform/win/DynamicLibrary.h"
 
+#include <climits>
+#include <cstdlib>
 #include <dlfcn.h>
 
 namespace platform {
@@ -7,11 +9,17 @@ namespace platform {
 std::string DynamicLibrary::ModuleFolder(const void* symbolInModule)
 {
     Dl_info info {};
-    if (dladdr(symbolInModule, &info) == 0 || info.dli_fname == nullptr)
+    if (dladdr(symbolInModule, &info) == 0)
         return "";
-    std::string path = info.dli_fname;
+    // The main program may be known by an empty or relative name; its file is /proc/self/exe.
+    const bool named = info.dli_fname != nullptr && info.dli_fname[0] != '\0';
+    char* resolved = realpath(named ? info.dli_fname : "/proc/self/exe", nullptr);
+    if (!resolved)
+        return "";
+    std::string path = resolved;
+    std::free(resolved);
     const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos || path[0] != '/')
+    if (slash == std::string::npos)
         return "";
     return path.substr(0, slash == 0 ? 1 : slash);
 }

@@ -15,8 +15,8 @@ public:
     DynamicLibrary(const DynamicLibrary&) = delete;
     DynamicLibrary& operator=(const DynamicLibrary&) = delete;
 
-    // The folder (without a trailing slash) of the module that holds `symbolInModule`; empty when
-    // it cannot be found.
+    // The folder (without a trailing slash, links resolved) of the module that holds
+    // `symbolInModule`; empty when it cannot be found.
     static std::string ModuleFolder(const void* symbolInModule);
     // The file name of library `name` on this system: "quils555" gives "libquils555.so".
     static std::string FileName(std::string_view name);

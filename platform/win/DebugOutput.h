@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/Environment.h"
+
+#include <functional>
+#include <string_view>
+
+namespace platform {
+
+// The system debugger's output: diagnostic text that a developer may watch, written to standard
+// error. PLATFORM_DEBUG_OUTPUT=0 turns it off; tests may redirect it to a sink of their own.
+class DebugOutput {
+public:
+    using Sink = std::function<void(std::string_view text)>;
+
+    static DebugOutput FromEnvironment(const Environment& env);
+
+    void Write(std::string_view text) const;
+    void SetEnabled(bool enabled) { enabled_ = enabled; }
+    bool Enabled() const { return enabled_; }
+    // Null restores standard error.
+    void SetSink(Sink sink) { sink_ = std::move(sink); }
+
+private:
+    bool enabled_ = true;
+    Sink sink_;
+};
+
+} // namespace platform

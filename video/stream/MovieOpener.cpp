@@ -1,0 +1,75 @@
+#include "video/stream/MovieOpener.h"
+
+#include "platform/ipc/IpcName.h"
+#include "platform/win/MemoryStatus.h"
+#include "video/api/SessionHandle.h"
+#include "video/api/Status.h"
+#include "video/player/MoviePlayer.h"
+#include "video/stream/FileSource.h"
+#include "video/stream/InternetSource.h"
+#include "video/stream/MpegStream.h"
+#include "video/stream/SourceChoice.h"
+
+#include <new>
+
+namespace video {
+
+std::int32_t MovieOpener::Open(
+    void* handle, const char* path, std::uint32_t startOffset, std::uint32_t options, const char*, std::int32_t)
+{
+    if (!handle || !path)
+        return status::kBadArgument;
+    if (SessionHandle::Stream(handle))
+        return status::kAlreadyOpen;
+
+    const SourceChoice choice = SourceChoice::For(path);
+    std::unique_ptr<InputSource> source;
+    if (choice.kind == SourceChoice::Kind::Internet) {
+        auto internet = std::unique_ptr<InternetSource>(new (std::nothrow) InternetSource(platform_.debugOutput));
+        if (!internet || !internet->Bind())
+            return status::kCannotOpen;
+        source = std::move(internet);
+    } else {
+        source.reset(new (std::nothrow) FileSource);
+        if (!source)
+            return status::kCannotOpen;
+    }
+    const std::int32_t opened = source->Open(choice.location, 0);
+    if (opened < 0)
+        return opened;
+
+    std::unique_ptr<MpegStream> stream;
+    const std::int32_t created = MpegStream::Create(std::move(source), startOffset, stream);
+    if (created != status::kSuccess)
+        return created;
+    if (stream->GetKind() == MpegStream::Kind::Unrecognised)
+        return status::kNotMpeg;
+    stream->path = choice.location;
+
+    const PicturePool::Services services { &platform_.registry, platform::PhysicalMemoryBytes(),
+        platform::ipc::Namespace(platform_.env) };
+    std::unique_ptr<MoviePlayer> player;
+    const std::int32_t playerStatus = MoviePlayer::Create(false, services, player);
+    if (playerStatus != status::kSuccess)
+        return playerStatus;
+    player->SetOptions(options, options);
+    stream->sessionHandle = handle;
+    SessionHandle::SetStream(handle, stream.release());
+    SessionHandle::SetPlayer(handle, player.release());
+    return status::kSuccess;
+}
+
+std::int32_t MovieOpener::Close(void* handle)
+{
+    MpegStream* stream = SessionHandle::Stream(handle);
+    MoviePlayer* player = SessionHandle::Player(handle);
+    if (!stream && !player)
+        return status::kNotOpen;
+    delete player;
+    delete stream;
+    SessionHandle::SetPlayer(handle, nullptr);
+    SessionHandle::SetStream(handle, nullptr);
+    return status::kSuccess;
+}
+
+} // namespace video
