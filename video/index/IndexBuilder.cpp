@@ -28,7 +28,11 @@ std::size_t NextStartCode(std::span<const std::uint8_t> stream, std::size_t from
 // Big-endian bits of the header that follows a start code; missing bytes read as 0.
 class HeaderBits {
 public:
-    HeaderBits(std::span<const std::uint8_t> stream, std::size_t at) : stream_(stream), bit_(at * 8) { }
+    HeaderBits(std::span<const std::uint8_t> stream, std::size_t at)
+        : stream_(stream)
+        , bit_(at * 8)
+    {
+    }
     std::uint32_t Take(int count)
     {
         std::uint32_t value = 0;

@@ -13,7 +13,10 @@ class IndexProgress;
 // the video parser calls them, so the index comes out the same as one built while decoding.
 class IndexBuilder {
 public:
-    explicit IndexBuilder(FrameIndex& index) : index_(index) { }
+    explicit IndexBuilder(FrameIndex& index)
+        : index_(index)
+    {
+    }
 
     // Scans the whole stream, showing progress when given one. False when it was cancelled.
     bool Build(std::span<const std::uint8_t> stream, IndexProgress* progress);

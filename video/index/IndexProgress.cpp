@@ -5,7 +5,8 @@
 namespace video {
 
 IndexProgress::IndexProgress(platform::ProgressDialog& dialog, std::string moviePath, std::int32_t target)
-    : moviePath_(std::move(moviePath))
+    : state_(dialog.WantsLockStep())
+    , moviePath_(std::move(moviePath))
     , target_(target)
     , worker_([this, &dialog] { dialog.Run(kIndexProgressHeading, state_); })
 {
