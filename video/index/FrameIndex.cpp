@@ -351,14 +351,13 @@ std::int32_t FrameIndex::GetPicture(std::int32_t n, PictureCursor& cursor) const
 
 std::int32_t FrameIndex::FindGop(std::int32_t n, GopAnswer& answer) const
 {
-    const SequenceRecord* sequence = Current();
-    if (!sequence || sequence->unusable)
+    PictureCursor picture;
+    if (GetPicture(n, picture) != status::kSuccess)
         return status::kFrameIndexDamaged;
-    n = Resolve(n, sequence->pictures.size());
-    if (n < 0 || static_cast<std::size_t>(n) >= sequence->pictures.size())
-        return status::kFrameIndexDamaged;
-    const auto after = std::upper_bound(sequence->gops.begin(), sequence->gops.end(), static_cast<std::uint32_t>(n),
-        [](std::uint32_t picture, std::uint32_t entry) { return picture < (entry >> 8); });
+    const SequenceRecord* sequence = picture.sequence;
+    const auto after
+        = std::upper_bound(sequence->gops.begin(), sequence->gops.end(), static_cast<std::uint32_t>(picture.number),
+            [](std::uint32_t picture, std::uint32_t entry) { return picture < (entry >> 8); });
     if (after == sequence->gops.begin())
         return status::kFrameIndexDamaged;
     const auto found = after - 1;
