@@ -27,16 +27,16 @@ public:
 };
 
 // Two GOPs as the parser meets them, in stream order:
-//   GOP at 100: I0@112 P3@200 B1@300 B2@400 P6@500 B4@600 B5@700
+//   GOP at 104 (8-byte header): I0@112 P3@200 B1@300 B2@400 P6@500 B4@600 B5@700
 //   GOP at 800: I9@812 B7@900 B8@1000, sequence end code at 1100.
 void FeedTwoGops(FrameIndex& index)
 {
     index.SetBuilding(true);
     index.OnSequenceHeader(160, 120, 1, 2500, 1000, 20, true);
     // After the sequence header even the first GOP start code is met twice.
-    EXPECT_EQ(index.OnGopStart(100), status::kInvalidState);
-    EXPECT_EQ(index.OnGopStart(100), 0);
-    index.OnGop(12, 0, 0, 1, 2);
+    EXPECT_EQ(index.OnGopStart(104), status::kInvalidState);
+    EXPECT_EQ(index.OnGopStart(104), 0);
+    index.OnGop(8, 0, 0, 1, 2);
     const struct {
         int type;
         std::uint32_t offset;
@@ -72,7 +72,7 @@ TEST(FrameIndex, BuildsTheTableInDisplayOrderWithGopMarks)
         { 200, 2 }, { 600, 3 }, { 700, 3 }, { 500, 2 | kLastOfGop }, { 900, 3 }, { 1000, 3 }, { 812, 1 | kLastOfGop } };
     EXPECT_EQ(Table(index), expected);
     const SequenceRecord& sequence = index.Data().sequences[0];
-    EXPECT_EQ(sequence.gops, (std::deque<std::uint32_t> { 12, 7 << 8 | 12 }));
+    EXPECT_EQ(sequence.gops, (std::deque<std::uint32_t> { 8, 7 << 8 | 12 }));
     EXPECT_EQ(sequence.endOffset, 1100u);
     EXPECT_EQ(sequence.word1, 160u | 120u << 12 | 1u << 24 | 3u << 28);
     EXPECT_EQ(sequence.word2, 1000u | 20u << 18 | 1u << 28);
@@ -119,7 +119,7 @@ TEST(FrameIndex, PicksPicturesGopsAndLengths)
     GopAnswer gop;
     ASSERT_EQ(index.FindGop(6, gop), 0);
     EXPECT_EQ(gop.entryNumber, 0);
-    EXPECT_EQ(index.GopStartOffset(gop), 100);
+    EXPECT_EQ(index.GopStartOffset(gop), 104);
     ASSERT_EQ(index.FindGop(7, gop), 0);
     EXPECT_EQ(gop.entryNumber, 1);
     EXPECT_EQ(index.GopStartOffset(gop), 800);
@@ -132,7 +132,7 @@ TEST(FrameIndex, PicksPicturesGopsAndLengths)
     } cases[] = {
         { 3, 1, 100, 100 }, // P3 is followed by B1
         { 2, 6, 100, 100 }, // B2 by P6
-        { 5, 9, 112, 100 }, // B5 by I9 of the next GOP, behind its 12-byte header
+        { 5, 9, 112, 100 }, // B5 by I9 of the next GOP, behind that GOP's 12-byte header
         { 8, -1, 100, 100 }, // B8 is ended by the sequence end code
     };
     for (const auto& c : cases) {
@@ -161,10 +161,10 @@ TEST(FrameIndex, PlansTheReadsOfABPicture)
     const std::vector<std::array<std::int64_t, 4>> expected = {
         // offset, GOP header, picture, length
         { 0, 0, -1, 108 }, // the stream head up to the first picture
-        { 112, 100, 0, 88 }, // I0
-        { 200, 100, 3, 100 }, // P3
-        { 500, 100, 6, 100 }, // P6, the next anchor
-        { 600, 100, 4, 100 }, // the target B4
+        { 112, 104, 0, 88 }, // I0
+        { 200, 104, 3, 100 }, // P3
+        { 500, 104, 6, 100 }, // P6, the next anchor
+        { 600, 104, 4, 100 }, // the target B4
     };
     std::vector<std::array<std::int64_t, 4>> got;
     for (const ReadPlanItem& item : plan)
