@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The Windows error numbers that callers test for. Every platform call that can fail answers one
 // of these (0 for success), so that code written against the Windows results keeps its meaning.
@@ -37,5 +38,9 @@ inline constexpr std::uint32_t kNoMoreItems = 259;
 
 // The Windows error that best matches a POSIX errno value.
 std::uint32_t FromErrno(int error);
+
+// The system's text for an error number, ending in a line break, or an empty text when the system
+// has none (what FormatMessage gives from the system tables).
+std::string MessageText(std::uint32_t error);
 
 } // namespace platform::winerror

@@ -191,7 +191,10 @@ std::uint32_t CreateDirectory(std::string_view windowsPath)
     const std::string path = ResolvePath(windowsPath);
     if (::mkdir(path.c_str(), 0755) == 0)
         return winerror::kSuccess;
-    return errno == EEXIST ? winerror::kAlreadyExists : winerror::FromErrno(errno);
+    if (errno == EEXIST)
+        return winerror::kAlreadyExists;
+    // A missing parent folder is "path not found" on Windows, not "file not found".
+    return errno == ENOENT ? winerror::kPathNotFound : winerror::FromErrno(errno);
 }
 
 bool FileExists(std::string_view windowsPath)

@@ -1,6 +1,9 @@
 #include "platform/sdl/SdlPlatform.h"
 
+#include "platform/sound/MixerSoundDevice.h"
+#include "platform/sound/sdl/SdlSoundOutput.h"
 #include "platform/win/sdl/SdlMessageBox.h"
+#include "platform/win/sdl/SdlWindow.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -23,6 +26,10 @@ std::unique_ptr<Platform> CreatePlatform(const Environment& env)
     platform->clock = std::make_unique<SystemClock>();
     platform->messageBox = std::make_unique<SdlMessageBox>();
     platform->process = std::make_unique<SystemProcess>();
+    platform->window = std::make_unique<SdlWindow>();
+    platform->window->SetSingleInstance(&platform->instance);
+    platform->sound = std::make_unique<MixerSoundDevice>(
+        std::make_unique<SdlSoundOutput>(*platform->clock, env.Get("PLATFORM_SOUND_RECORD")));
     return platform;
 }
 

@@ -22,6 +22,27 @@ public:
     void Sleep(std::uint32_t milliseconds) override;
 };
 
+// A clock for deterministic runs: each reading moves it on by a fixed step, so the same sequence
+// of calls always sees the same times.
+class FixedStepClock final : public Clock {
+public:
+    explicit FixedStepClock(std::uint32_t step)
+        : step_(step)
+    {
+    }
+    std::uint32_t Milliseconds() override
+    {
+        const std::uint32_t now = now_;
+        now_ += step_;
+        return now;
+    }
+    void Sleep(std::uint32_t milliseconds) override { now_ += milliseconds; }
+
+private:
+    std::uint32_t step_;
+    std::uint32_t now_ = 0;
+};
+
 // A clock that moves only when told to; Sleep advances it.
 class ManualClock final : public Clock {
 public:

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/core/ErrorCode.h"
+#include "engine/core/Named.h"
+
+#include <string>
+
+namespace engine {
+
+// A named object with an error word: the first error set stays until it is shown or cleared, and
+// while it is set the object's reads do nothing.
+class Base : public Named {
+public:
+    static constexpr ClassId kClassId = 0x2006;
+    static constexpr const char* kShowErrorFormat = "The following %s error has occurred:\r\n\r\n%s\r\n"
+                                                    "Please consult the manual for trouble-shooting tips.";
+
+    Base() = default;
+    explicit Base(const char* name)
+        : Named(name)
+    {
+    }
+
+    bool IsKindOf(std::uint32_t id) const override;
+    ClassId GetClassId() const override;
+    // Reads the name when no error is set.
+    void Load(BinaryFile& file) override;
+
+    // Keeps the first error: when one is set already it stays and is returned; otherwise the code
+    // is stored (0 as kErrorUnspecified) and the argument returned.
+    ErrorCode SetError(ErrorCode code);
+    ErrorCode GetError() const { return error_; }
+    bool HasError() const { return error_ != kNoError; }
+    void ClearError() { error_ = kNoError; }
+
+    // The message for a code, ending in a line break: the message files first, then the fixed
+    // "Unknown error code" line for engine codes or the system's text for Windows codes.
+    static std::string GetErrorText(ErrorCode code);
+
+    // Shows the error word with its facility through the ErrorBox and returns the answer; 0 and
+    // nothing shown when no error is set. The word stays set.
+    int ShowError(std::uint32_t type, std::uint32_t flags);
+
+private:
+    ErrorCode error_ = kNoError;
+};
+
+// Shows the message text of a code alone in a stop box with OK only, which ends the program.
+void ShowErrorCode(ErrorCode code);
+
+} // namespace engine

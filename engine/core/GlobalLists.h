@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/core/kaListNamedSL.h"
+#include "engine/core/kaListSL.h"
+
+namespace engine {
+
+// Every activated Resource; does not own its items and lies on NamedListChain.
+kaListNamedSL& ResourceList();
+// Every activated Device, ticked once a frame by the main loop; owns its items.
+kaListSL& DeviceList();
+
+} // namespace engine

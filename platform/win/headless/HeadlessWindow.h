@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/win/Clock.h"
+#include "platform/win/Window.h"
+#include "platform/win/headless/InputScript.h"
+
+#include <cstdio>
+
+namespace platform::headless {
+
+// A window that is never shown: its events come from the input script at their times on the
+// program's clock, and what happens to the window is printed to `log` ("[window] ...").
+class HeadlessWindow final : public Window {
+public:
+    HeadlessWindow(Clock& clock, InputScript script, std::FILE* log = stderr)
+        : clock_(clock)
+        , script_(std::move(script))
+        , log_(log)
+    {
+    }
+
+    std::uint32_t RegisterClass(const std::string& className) override;
+    bool Create(const std::string& caption, int width, int height) override;
+    void Destroy() override;
+    void Raise() override;
+
+protected:
+    void Pump(std::deque<WindowMessage>& incoming) override;
+
+private:
+    void Log(const std::string& text);
+
+    Clock& clock_;
+    InputScript script_;
+    std::FILE* log_;
+    bool open_ = false;
+};
+
+} // namespace platform::headless

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/win/Window.h"
+
+struct SDL_Window;
+
+namespace platform::sdl {
+
+// The program's window on SDL2: window events become the Windows messages the program expects
+// (focus gained and lost as activation, the close button as close, keys with virtual keys).
+class SdlWindow final : public Window {
+public:
+    ~SdlWindow() override;
+
+    std::uint32_t RegisterClass(const std::string& className) override;
+    bool Create(const std::string& caption, int width, int height) override;
+    void Destroy() override;
+    void Raise() override;
+
+protected:
+    void Pump(std::deque<WindowMessage>& incoming) override;
+
+private:
+    SDL_Window* window_ = nullptr;
+};
+
+} // namespace platform::sdl
