@@ -126,6 +126,7 @@ std::uint32_t DecoderContext::AttemptToDisplay(WorkReport* report)
     const std::int64_t now = clock_.Now();
     if (now == -1)
         return kWorkStopped;
+    lastNow_ = now;
 
     if (head->displayTime == DisplayTiming::kNoTime) {
         if (lastReading_ <= now && now <= earliestNext_) {
@@ -234,6 +235,7 @@ std::uint32_t DecoderContext::DropHead(WorkReport* report)
     PlayerPicture* head = queue_.Pop();
     head->flags &= ~(PlayerPicture::kQueued | PlayerPicture::kExamined);
     QueueChanged();
+    LogHandled(*head, false);
     Latch(false, *head, head->frameNumber, report);
     ReturnUnlessKept(head, PlayerPicture::kKeptFromPool);
     return kWorkDropped;
@@ -246,9 +248,55 @@ std::uint32_t DecoderContext::ShowHead(WorkReport* report)
         services_.debugger.Write(kUnqueuedText);
     head->flags &= ~(PlayerPicture::kQueued | PlayerPicture::kExamined);
     QueueChanged();
+    LogHandled(*head, true);
     PutOnScreen(head);
     Latch(true, *head, head->frameNumber, report);
     return kWorkShown;
+}
+
+std::int32_t DecoderContext::SinceBase(std::int64_t time) const
+{
+    return static_cast<std::int32_t>(time - timing_.ClockBase());
+}
+
+void DecoderContext::LogDecoded(const PlayerPicture& picture)
+{
+    FrameLogRecord* record = log_.Record(picture.frameNumber);
+    if (!record)
+        return;
+    record->queue = SinceBase(lastNow_);
+    record->target = SinceBase(picture.displayTime);
+    record->safe = SinceBase(nextStrategyCheck_);
+    record->lastQueued = SinceBase(timing_.LastDisplayTime());
+    record->queueSizeParsed = static_cast<std::int16_t>(queue_.Depth());
+    record->skip = static_cast<std::int16_t>(picture.skippedCount);
+    record->videoStamp = static_cast<std::int32_t>(picture.videoStamp);
+    record->audioStamp = static_cast<std::int32_t>(picture.audioStamp);
+    record->strategy = strategy_.LevelName(strategy_.Level());
+    record->audioBlocks = services_.audio.QueuedBlocks();
+    record->type = picture.codingType;
+}
+
+void DecoderContext::LogSkipped(std::int32_t frame, std::uint8_t type)
+{
+    FrameLogRecord* record = log_.Record(frame);
+    if (!record)
+        return;
+    record->queue = SinceBase(lastNow_);
+    record->queueSizeParsed = static_cast<std::int16_t>(queue_.Depth());
+    record->strategy = strategy_.LevelName(strategy_.Level());
+    record->audioBlocks = services_.audio.QueuedBlocks();
+    record->type = type;
+}
+
+void DecoderContext::LogHandled(const PlayerPicture& picture, bool shown)
+{
+    FrameLogRecord* record = log_.Record(picture.frameNumber);
+    if (!record)
+        return;
+    record->discard = shown ? 0 : SinceBase(lastNow_);
+    record->handle = shown ? SinceBase(lastNow_) : 0;
+    record->queueSizeHandled = static_cast<std::int16_t>(queue_.Depth());
 }
 
 } // namespace video

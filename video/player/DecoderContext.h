@@ -2,6 +2,7 @@
 
 #include "video/player/DisplayQueue.h"
 #include "video/player/DisplayTiming.h"
+#include "video/player/FrameLog.h"
 #include "video/player/PlaySpeed.h"
 #include "video/player/PlayerClock.h"
 #include "video/player/PlayerServices.h"
@@ -65,6 +66,11 @@ public:
     PlayerClock& Clock() { return clock_; }
     StrategyManager& Strategy() { return strategy_; }
 
+    // Frame log entries of the work loop: a decoded picture as it is queued, a skipped one.
+    void LogDecoded(const PlayerPicture& picture);
+    void LogSkipped(std::int32_t frame, std::uint8_t type);
+    const FrameLog& Log() const { return log_; }
+
     // Counters while the clock runs, and per strategy level.
     struct Counters {
         std::int32_t decoded = 0;
@@ -85,6 +91,9 @@ private:
     void QueueChanged();
     void Latch(bool shown, const PlayerPicture& picture, std::int32_t frame, WorkReport* report);
     bool Fast() const;
+    // Milliseconds after the clock base, as the log keeps them.
+    std::int32_t SinceBase(std::int64_t time) const;
+    void LogHandled(const PlayerPicture& picture, bool shown);
     void ReturnUnlessKept(PlayerPicture* picture, std::uint32_t keepFlags);
 
     const PlayerServices& services_;
@@ -98,6 +107,7 @@ private:
 
     std::int64_t earliestNext_ = DisplayTiming::kNoTime;
     std::int64_t lastReading_ = kNoReading;
+    std::int64_t lastNow_ = 0; // the last clock reading of any display decision
     std::int64_t nextStrategyCheck_ = 0;
     double depthAverage_ = 0.0;
     double latenessAverage_ = 0.0;
@@ -108,6 +118,7 @@ private:
     std::uint8_t latchedType_ = 0;
 
     Counters counters_;
+    FrameLog log_;
 };
 
 } // namespace video

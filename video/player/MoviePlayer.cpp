@@ -76,6 +76,7 @@ void MoviePlayer::QueueDecoded(int speedDivisor)
     picture->displayTime = speed_.Backward()
         ? timing.BackwardTime(picture->frameNumber, speedDivisor)
         : timing.ForwardTime(picture->frameNumber, picture->videoStamp, speedDivisor);
+    context_.LogDecoded(*picture);
     context_.Enqueue(picture);
 }
 
@@ -178,8 +179,10 @@ std::uint32_t MoviePlayer::Work(WorkReport* info)
         }
         if (status == kWorkPictureDecoded)
             QueueDecoded(divisor);
-        else if (status == kWorkPictureSkipped)
+        else if (status == kWorkPictureSkipped) {
             SkipDecoded(report.type);
+            context_.LogSkipped(report.frameNumber, report.type);
+        }
 
         const std::uint32_t display = context_.AttemptToDisplay(&report);
         if (display == kWorkShown) {
