@@ -1,24 +1,11 @@
 #include "video/player/FrameLog.h"
 
+#include "video/player/TextFormat.h"
 #include "video/strategy/StrategyLevelTables.h"
 
-#include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 namespace video {
-
-namespace {
-
-template <typename... Args> void AppendFormatted(std::string& out, const char* format, Args... args)
-{
-    char line[256];
-    const int length = std::snprintf(line, sizeof line, format, args...);
-    if (length > 0)
-        out.append(line, std::min<std::size_t>(static_cast<std::size_t>(length), sizeof line - 1));
-}
-
-} // namespace
 
 FrameLogRecord* FrameLog::Record(std::int32_t frame)
 {
