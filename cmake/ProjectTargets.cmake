@@ -12,7 +12,8 @@ function(zorby_unit_tests name)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-        PROPERTIES ENVIRONMENT "PLATFORM_BACKEND=headless;ZORBY_DIST=${DIST_DIR}"
+        # One value per property: discovery passes list values on as separate words.
+        PROPERTIES ENVIRONMENT "PLATFORM_BACKEND=headless" ENVIRONMENT_MODIFICATION "ZORBY_DIST=set:${DIST_DIR}"
         DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Environment.h"
+#include "platform/draw/Display.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/sound/SoundDevice.h"
 #include "platform/win/Clock.h"
@@ -33,6 +34,7 @@ struct Platform {
     // Per user and registry file, so that private test installations do not meet.
     SingleInstance instance;
     std::unique_ptr<Window> window;
+    std::unique_ptr<Display> display;
     std::unique_ptr<SoundDevice> sound; // uses `clock`; declared after it
 };
 

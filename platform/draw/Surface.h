@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/draw/Palette.h"
+
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -31,6 +35,13 @@ inline constexpr std::uint32_t kSurfaceBusy = 0x887601AE;
 inline constexpr std::uint32_t kSurfaceLost = 0x887601C2;
 inline constexpr std::uint32_t kWasStillDrawing = 0x8876021C;
 inline constexpr std::uint32_t kNotLocked = 0x887601CC;
+inline constexpr std::uint32_t kInvalidRect = 0x88760096;
+inline constexpr std::uint32_t kInvalidPixelFormat = 0x88760091;
+inline constexpr std::uint32_t kUnsupportedMode = 0x8876024E;
+inline constexpr std::uint32_t kNoPalette = 0x887601B1;
+inline constexpr std::uint32_t kOutOfMemory = 0x8007000E;
+inline constexpr std::uint32_t kUnsupported = 0x80004001;
+inline constexpr std::uint32_t kGeneric = 0x80004005;
 } // namespace surfaceresult
 
 // The memory of a locked surface: the first byte of the top row and the distance between rows.
@@ -54,8 +65,17 @@ public:
     virtual std::uint32_t Restore() = 0;
 };
 
-// A surface held in memory: what the headless backend shows and what tests draw into. Rows are
-// padded to a multiple of 4 bytes.
+// The source colour key of a surface: raw pixel values from low to high (both included) are not
+// copied by blits that ask for the key.
+struct ColorKey {
+    std::uint32_t low = 0;
+    std::uint32_t high = 0;
+    bool Matches(std::uint32_t pixel) const { return pixel >= low && pixel <= high; }
+};
+
+// A surface held in memory: every surface of the display, what the headless backend shows and
+// what tests draw into. Rows are padded to a multiple of 4 bytes. A palettised surface carries the
+// palette its indices refer to, shared with the display when it is the screen's.
 class MemorySurface final : public Surface {
 public:
     MemorySurface(std::uint32_t width, std::uint32_t height, PixelFormat format);
@@ -73,6 +93,12 @@ public:
     // Makes the next n calls to Lock answer kSurfaceBusy (a surface the display is still using).
     void FailNextLocks(int count) { busyLocks_ = count; }
     bool Locked() const { return locked_; }
+    void SetColorKey(std::optional<ColorKey> key) { colorKey_ = key; }
+    std::optional<ColorKey> GetColorKey() const { return colorKey_; }
+    void SetPalette(std::shared_ptr<Palette> palette) { palette_ = std::move(palette); }
+    const std::shared_ptr<Palette>& GetPalette() const { return palette_; }
+    // Exchanges the pixels with a surface of the same size and format (a page flip).
+    void SwapPixels(MemorySurface& other) { pixels_.swap(other.pixels_); }
     std::int32_t Pitch() const { return pitch_; }
     // The pixels, row after row with the pitch; readable without locking.
     const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
@@ -87,6 +113,8 @@ private:
     bool locked_ = false;
     bool lost_ = false;
     int busyLocks_ = 0;
+    std::optional<ColorKey> colorKey_;
+    std::shared_ptr<Palette> palette_;
 };
 
 } // namespace platform

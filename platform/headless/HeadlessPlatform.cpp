@@ -1,5 +1,6 @@
 #include "platform/headless/HeadlessPlatform.h"
 
+#include "platform/draw/headless/HeadlessPresenter.h"
 #include "platform/sound/MixerSoundDevice.h"
 #include "platform/sound/headless/HeadlessSoundOutput.h"
 #include "platform/win/headless/HeadlessMessageBox.h"
@@ -54,6 +55,8 @@ std::unique_ptr<Platform> CreatePlatform(const Environment& env)
     platform->process = std::make_unique<SystemProcess>();
     platform->window = std::make_unique<HeadlessWindow>(*platform->clock, ReadScript(env));
     platform->window->SetSingleInstance(&platform->instance);
+    platform->display
+        = std::make_unique<Display>(std::make_unique<HeadlessPresenter>(), DisplayConfig::FromEnvironment(env));
     platform->sound = std::make_unique<MixerSoundDevice>(
         std::make_unique<HeadlessSoundOutput>(*platform->clock, env.Get("PLATFORM_SOUND_RECORD")));
     return platform;

@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlPlatform.h"
 
+#include "platform/draw/sdl/SdlPresenter.h"
 #include "platform/sound/MixerSoundDevice.h"
 #include "platform/sound/sdl/SdlSoundOutput.h"
 #include "platform/win/sdl/SdlMessageBox.h"
@@ -28,6 +29,8 @@ std::unique_ptr<Platform> CreatePlatform(const Environment& env)
     platform->process = std::make_unique<SystemProcess>();
     platform->window = std::make_unique<SdlWindow>();
     platform->window->SetSingleInstance(&platform->instance);
+    platform->display
+        = std::make_unique<Display>(std::make_unique<SdlPresenter>(), DisplayConfig::FromEnvironment(env));
     platform->sound = std::make_unique<MixerSoundDevice>(
         std::make_unique<SdlSoundOutput>(*platform->clock, env.Get("PLATFORM_SOUND_RECORD")));
     return platform;

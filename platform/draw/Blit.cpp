@@ -1,0 +1,134 @@
+#include "platform/draw/Blit.h"
+
+#include "platform/draw/PixelConvert.h"
+
+#include <cstring>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// Locks one surface for the length of a blit and unlocks it on every path.
+class ScopedLock {
+public:
+    explicit ScopedLock(Surface& surface)
+        : surface_(surface)
+        , result_(surface.Lock(locked_))
+    {
+    }
+    ~ScopedLock()
+    {
+        if (result_ == surfaceresult::kOk)
+            surface_.Unlock();
+    }
+    ScopedLock(const ScopedLock&) = delete;
+    ScopedLock& operator=(const ScopedLock&) = delete;
+
+    std::uint32_t Result() const { return result_; }
+    const LockedSurface& Locked() const { return locked_; }
+
+private:
+    Surface& surface_;
+    LockedSurface locked_;
+    std::uint32_t result_;
+};
+
+// The source pixels of a rectangle, copied out row by row without padding.
+std::vector<std::uint8_t> CopyOut(const LockedSurface& locked, const Rect& rect, std::uint32_t bytesPerPixel)
+{
+    const std::size_t rowBytes = static_cast<std::size_t>(rect.Width()) * bytesPerPixel;
+    std::vector<std::uint8_t> pixels(rowBytes * rect.Height());
+    for (std::int64_t y = 0; y < rect.Height(); ++y) {
+        const std::uint8_t* row = locked.bits + static_cast<std::ptrdiff_t>(rect.top + y) * locked.pitch
+            + static_cast<std::size_t>(rect.left) * bytesPerPixel;
+        std::memcpy(pixels.data() + rowBytes * y, row, rowBytes);
+    }
+    return pixels;
+}
+
+// Copies source to destination: each destination pixel (dx, dy) of destinationRect takes the
+// source pixel at sourceRect's origin plus (dx * sw / dw, dy * sh / dh).
+std::uint32_t Copy(Surface& destination, const Rect& destinationRect, Surface& source, const Rect& sourceRect,
+    const ColorKey* sourceKey)
+{
+    const std::uint32_t bytes = destination.Format().BytesPerPixel();
+    if (source.Format().BytesPerPixel() != bytes || bytes == 0 || bytes > 3)
+        return surfaceresult::kInvalidPixelFormat;
+    if (!destinationRect.Inside(destination.Width(), destination.Height())
+        || !sourceRect.Inside(source.Width(), source.Height()))
+        return surfaceresult::kInvalidRect;
+
+    std::vector<std::uint8_t> sourcePixels;
+    {
+        ScopedLock sourceLock(source);
+        if (sourceLock.Result() != surfaceresult::kOk)
+            return sourceLock.Result();
+        sourcePixels = CopyOut(sourceLock.Locked(), sourceRect, bytes);
+    }
+    ScopedLock destinationLock(destination);
+    if (destinationLock.Result() != surfaceresult::kOk)
+        return destinationLock.Result();
+    const LockedSurface& out = destinationLock.Locked();
+
+    const std::int64_t sw = sourceRect.Width();
+    const std::int64_t sh = sourceRect.Height();
+    const std::int64_t dw = destinationRect.Width();
+    const std::int64_t dh = destinationRect.Height();
+    for (std::int64_t dy = 0; dy < dh; ++dy) {
+        const std::int64_t sy = dy * sh / dh;
+        const std::uint8_t* sourceRow = sourcePixels.data() + static_cast<std::size_t>(sy * sw) * bytes;
+        std::uint8_t* row = out.bits + static_cast<std::ptrdiff_t>(destinationRect.top + dy) * out.pitch
+            + static_cast<std::size_t>(destinationRect.left) * bytes;
+        for (std::int64_t dx = 0; dx < dw; ++dx) {
+            const std::uint8_t* p = sourceRow + static_cast<std::size_t>(dx * sw / dw) * bytes;
+            const std::uint32_t pixel = ReadPixel(p, bytes);
+            if (!sourceKey || !sourceKey->Matches(pixel))
+                WritePixel(row + static_cast<std::size_t>(dx) * bytes, bytes, pixel);
+        }
+    }
+    return surfaceresult::kOk;
+}
+
+} // namespace
+
+std::uint32_t FillRect(Surface& destination, const Rect* rect, std::uint32_t colour)
+{
+    const Rect whole { 0, 0, static_cast<std::int32_t>(destination.Width()),
+        static_cast<std::int32_t>(destination.Height()) };
+    const Rect area = rect ? *rect : whole;
+    const std::uint32_t bytes = destination.Format().BytesPerPixel();
+    if (bytes == 0 || bytes > 3)
+        return surfaceresult::kInvalidPixelFormat;
+    if (!area.Inside(destination.Width(), destination.Height()))
+        return surfaceresult::kInvalidRect;
+    ScopedLock lock(destination);
+    if (lock.Result() != surfaceresult::kOk)
+        return lock.Result();
+    const LockedSurface& out = lock.Locked();
+    for (std::int32_t y = area.top; y < area.bottom; ++y) {
+        std::uint8_t* row = out.bits + static_cast<std::ptrdiff_t>(y) * out.pitch;
+        for (std::int32_t x = area.left; x < area.right; ++x)
+            WritePixel(row + static_cast<std::size_t>(x) * bytes, bytes, colour);
+    }
+    return surfaceresult::kOk;
+}
+
+std::uint32_t BltFast(Surface& destination, std::int32_t x, std::int32_t y, Surface& source, const Rect& sourceRect,
+    const ColorKey* sourceKey)
+{
+    const std::int64_t right = std::int64_t { x } + sourceRect.Width();
+    const std::int64_t bottom = std::int64_t { y } + sourceRect.Height();
+    if (right > INT32_MAX || bottom > INT32_MAX)
+        return surfaceresult::kInvalidRect;
+    const Rect destinationRect { x, y, static_cast<std::int32_t>(right), static_cast<std::int32_t>(bottom) };
+    return Copy(destination, destinationRect, source, sourceRect, sourceKey);
+}
+
+std::uint32_t StretchBlt(Surface& destination, const Rect& destinationRect, Surface& source, const Rect& sourceRect,
+    const ColorKey* sourceKey)
+{
+    return Copy(destination, destinationRect, source, sourceRect, sourceKey);
+}
+
+} // namespace platform

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/draw/Palette.h"
+#include "platform/draw/Surface.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+// A picture as shown on the monitor: bytes red, green, blue, top row first, no padding.
+struct RgbImage {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<std::uint8_t> rgb;
+};
+
+// The colours of a surface (palettised pixels through the palette, black without one). Answers
+// the surface's lock result; the image is then empty.
+[[nodiscard]] std::uint32_t CaptureRgb(Surface& surface, const Palette* palette, RgbImage& image);
+
+} // namespace platform

@@ -1,0 +1,142 @@
+#include "platform/draw/Blit.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+using platform::BltFast;
+using platform::ColorKey;
+using platform::FillRect;
+using platform::MemorySurface;
+using platform::PixelFormat;
+using platform::Rect;
+using platform::StretchBlt;
+namespace result = platform::surfaceresult;
+
+// An 8-bit surface drawn from rows of digits, one pixel per digit, and read back the same way.
+MemorySurface FromRows(const std::vector<std::string>& rows)
+{
+    MemorySurface s(
+        static_cast<std::uint32_t>(rows[0].size()), static_cast<std::uint32_t>(rows.size()), PixelFormat::Palette8());
+    for (std::size_t y = 0; y < rows.size(); ++y)
+        for (std::size_t x = 0; x < rows[y].size(); ++x)
+            s.Pixels()[y * s.Pitch() + x] = static_cast<std::uint8_t>(rows[y][x] - '0');
+    return s;
+}
+
+std::vector<std::string> Rows(const MemorySurface& s)
+{
+    std::vector<std::string> rows;
+    for (std::uint32_t y = 0; y < s.Height(); ++y) {
+        std::string row;
+        for (std::uint32_t x = 0; x < s.Width(); ++x)
+            row += static_cast<char>('0' + s.Pixels()[y * s.Pitch() + x]);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST(Blit, FillsARectangleOrTheWholeSurface)
+{
+    MemorySurface s = FromRows({ "0000", "0000", "0000" });
+    const Rect inner { 1, 1, 3, 2 };
+    ASSERT_EQ(FillRect(s, &inner, 5), result::kOk);
+    EXPECT_EQ(Rows(s), (std::vector<std::string> { "0000", "0550", "0000" }));
+    ASSERT_EQ(FillRect(s, nullptr, 2), result::kOk);
+    EXPECT_EQ(Rows(s), (std::vector<std::string> { "2222", "2222", "2222" }));
+
+    MemorySurface wide(3, 2, PixelFormat::Rgb565());
+    ASSERT_EQ(FillRect(wide, nullptr, 0xF81F), result::kOk);
+    EXPECT_EQ(wide.Pixels()[4], 0x1F);
+    EXPECT_EQ(wide.Pixels()[5], 0xF8);
+}
+
+TEST(Blit, SourceKeyLeavesDestinationWhereTheSourceIsKeyed)
+{
+    MemorySurface source = FromRows({ "1010", "0220" });
+    MemorySurface keyed = FromRows({ "9999", "9999", "9999" });
+    MemorySurface opaque = FromRows({ "9999", "9999", "9999" });
+    const ColorKey black { 0, 0 };
+    const Rect whole { 0, 0, 4, 2 };
+    ASSERT_EQ(BltFast(keyed, 0, 1, source, whole, &black), result::kOk);
+    ASSERT_EQ(BltFast(opaque, 0, 1, source, whole, nullptr), result::kOk);
+    EXPECT_EQ(Rows(keyed), (std::vector<std::string> { "9999", "1919", "9229" }));
+    EXPECT_EQ(Rows(opaque), (std::vector<std::string> { "9999", "1010", "0220" }));
+
+    // A key is a range of raw values.
+    MemorySurface ranged = FromRows({ "9999" });
+    const ColorKey lowValues { 0, 1 };
+    ASSERT_EQ(BltFast(ranged, 0, 0, source, { 0, 1, 4, 2 }, &lowValues), result::kOk);
+    EXPECT_EQ(Rows(ranged), (std::vector<std::string> { "9229" }));
+}
+
+TEST(Blit, StretchSamplesTheNearestSourcePixel)
+{
+    MemorySurface source = FromRows({ "12", "34" });
+    MemorySurface up = FromRows({ "0000", "0000", "0000", "0000" });
+    ASSERT_EQ(StretchBlt(up, { 0, 0, 4, 4 }, source, { 0, 0, 2, 2 }, nullptr), result::kOk);
+    EXPECT_EQ(Rows(up), (std::vector<std::string> { "1122", "1122", "3344", "3344" }));
+
+    MemorySurface big = FromRows({ "1234", "5678" });
+    MemorySurface down = FromRows({ "00", "00" });
+    ASSERT_EQ(StretchBlt(down, { 0, 0, 2, 1 }, big, { 0, 0, 4, 2 }, nullptr), result::kOk);
+    EXPECT_EQ(Rows(down), (std::vector<std::string> { "13", "00" }));
+
+    MemorySurface keyedUp = FromRows({ "999", "999" });
+    const ColorKey three { 3, 3 };
+    ASSERT_EQ(StretchBlt(keyedUp, { 1, 0, 3, 2 }, source, { 0, 0, 2, 2 }, &three), result::kOk);
+    EXPECT_EQ(Rows(keyedUp), (std::vector<std::string> { "912", "994" }));
+}
+
+TEST(Blit, RefusesRectanglesOutsideEitherSurfaceAndMixedFormats)
+{
+    MemorySurface source = FromRows({ "11", "11" });
+    MemorySurface target = FromRows({ "000", "000" });
+    struct Case {
+        const char* name;
+        std::int32_t x, y;
+        Rect sourceRect;
+    };
+    const Case cases[] = {
+        { "past the right edge", 2, 0, { 0, 0, 2, 2 } },
+        { "above the top", 0, -1, { 0, 0, 2, 2 } },
+        { "source rectangle too big", 0, 0, { 0, 0, 3, 1 } },
+        { "empty source rectangle", 0, 0, { 1, 1, 1, 2 } },
+        { "huge offset", INT32_MAX, 0, { 0, 0, 2, 2 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(BltFast(target, c.x, c.y, source, c.sourceRect, nullptr), result::kInvalidRect);
+        EXPECT_EQ(Rows(target), (std::vector<std::string> { "000", "000" }));
+    }
+    const Rect outside { 0, 0, 4, 1 };
+    EXPECT_EQ(FillRect(target, &outside, 1), result::kInvalidRect);
+
+    MemorySurface wide(2, 2, PixelFormat::Rgb565());
+    EXPECT_EQ(BltFast(wide, 0, 0, source, { 0, 0, 2, 2 }, nullptr), result::kInvalidPixelFormat);
+}
+
+TEST(Blit, PassesLockFailuresOnAndUnlocksBoth)
+{
+    MemorySurface source = FromRows({ "12" });
+    MemorySurface target = FromRows({ "00" });
+    source.Lose();
+    EXPECT_EQ(BltFast(target, 0, 0, source, { 0, 0, 2, 1 }, nullptr), result::kSurfaceLost);
+    source.Restore();
+    target.FailNextLocks(1);
+    EXPECT_EQ(BltFast(target, 0, 0, source, { 0, 0, 2, 1 }, nullptr), result::kSurfaceBusy);
+    EXPECT_FALSE(source.Locked());
+    ASSERT_EQ(BltFast(target, 0, 0, source, { 0, 0, 2, 1 }, nullptr), result::kOk);
+    EXPECT_FALSE(target.Locked());
+    EXPECT_EQ(Rows(target), (std::vector<std::string> { "12" }));
+}
+
+TEST(Blit, OverlappingCopyWithinOneSurface)
+{
+    MemorySurface s = FromRows({ "12340" });
+    ASSERT_EQ(BltFast(s, 1, 0, s, { 0, 0, 4, 1 }, nullptr), result::kOk);
+    EXPECT_EQ(Rows(s), (std::vector<std::string> { "11234" }));
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""Checks the generated art folder from the bitmap headers alone: every picture exists in the four
+display variants with the variant's depth and a fitting size, every 8-bit picture carries the
+palette of MOONBG02.bmp, and the named pictures and fonts have their expected sizes.
+
+usage: check_art.py <ART folder>
+"""
+
+import os
+import struct
+import sys
+
+VARIANTS = {"": 16, "8bitHi": 8, "lowres": 16, "8bit": 8}
+
+# Pictures whose size the screens depend on: name -> (width, height) at 640 x 480.
+EXPECTED = {
+    "MOONBG02.bmp": (640, 480),
+    "PS01B000.BMP": (640, 480),
+    "pq20b000.BMP": (640, 480),
+    "exit.BMP": (400, 240),
+    "cursor01.bmp": (32, 32),
+    "cursor07.bmp": (32, 32),
+    "PS11B010.bmp": (92, 40),
+    "pq30b015.bmp": (64, 64),
+    "game020.bmp": (400, 100),
+    "pq01b035.bmp": (640, 480),
+}
+# Fonts: 32 columns and 4 rows of cells, at the same size in every variant.
+FONTS = {
+    "BWFONT.BMP": (8, 10),
+    "LISTFONT.BMP": (7, 9),
+    "HUDFONT.BMP": (12, 16),
+    "FONTWHIT.BMP": (5, 7),
+    "FONTCHAT.BMP": (5, 7),
+}
+
+
+def header(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:2] != b"BM" or len(data) < 54:
+        raise ValueError("%s: not a bitmap" % path)
+    size, _, offset, info, width, height, planes, bits, compression, image = struct.unpack_from(
+        "<IIIIiiHHII", data, 2)
+    if size != len(data) or info != 40 or planes != 1 or compression != 0:
+        raise ValueError("%s: bad header fields" % path)
+    stride = (width * bits + 31) // 32 * 4
+    if offset + stride * abs(height) > len(data):
+        raise ValueError("%s: pixels past the end" % path)
+    table = data[54:54 + 1024] if bits == 8 else None
+    return width, abs(height), bits, table
+
+
+def low_size(width, height):
+    if (width, height) == (640, 480):
+        return 320, 200
+    return (width + 1) // 2, (height + 1) // 2
+
+
+def main():
+    art = sys.argv[1]
+    failures = []
+    names = {v: {n.lower(): n for n in os.listdir(os.path.join(art, v)) if n.lower().endswith(".bmp")}
+             for v in VARIANTS}
+    base = names[""]
+    for v in VARIANTS:
+        if set(names[v]) != set(base):
+            failures.append("%s: pictures differ from ART: %s" % (v or "ART", sorted(set(names[v]) ^ set(base))[:10]))
+    palette = header(os.path.join(art, "8bit", base["moonbg02.bmp"]))[3]
+    if palette[:4] != b"\0\0\0\0":
+        failures.append("palette entry 0 is not black")
+    checked = 0
+    for key, name in sorted(base.items()):
+        width, height, bits, _ = header(os.path.join(art, name))
+        is_font = name.upper() in FONTS
+        for v, depth in VARIANTS.items():
+            if key not in names[v]:
+                continue
+            w, h, b, table = header(os.path.join(art, v, names[v][key]))
+            want = (width, height) if v in ("", "8bitHi") or is_font else low_size(width, height)
+            if b != depth:
+                failures.append("%s/%s: %d bits, expected %d" % (v, name, b, depth))
+            if (w, h) != want:
+                failures.append("%s/%s: %dx%d, expected %dx%d" % (v, name, w, h, *want))
+            if table is not None and table != palette:
+                failures.append("%s/%s: not on the MOONBG02 palette" % (v, name))
+            checked += 1
+    for name, size in EXPECTED.items():
+        found = base.get(name.lower())
+        if not found:
+            failures.append("missing %s" % name)
+        elif header(os.path.join(art, found))[:2] != size:
+            failures.append("%s: expected %dx%d" % (name, *size))
+    for name, (cw, ch) in FONTS.items():
+        found = base.get(name.lower())
+        if not found:
+            failures.append("missing font %s" % name)
+        elif header(os.path.join(art, found))[:2] != (32 * cw, 4 * ch):
+            failures.append("font %s: not a 32 x 4 grid of %dx%d cells" % (name, cw, ch))
+    for folder in ("", "8bit"):
+        if not os.path.exists(os.path.join(art, folder, "HudMap.ppm")):
+            failures.append("missing %s/HudMap.ppm" % folder)
+    for f in failures:
+        print("FAIL:", f)
+    print("art: %d pictures checked, %d failures" % (checked, len(failures)))
+    return 1 if failures or not checked else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,210 @@
+"""Every picture of the art folder: its file name, its size at 640 x 480 and how it is painted."""
+
+import painters as p
+from canvas import Canvas
+
+FULL = (640, 480)
+
+
+class Raster:
+    def __init__(self, name, size, paint):
+        self.name = name
+        self.width, self.height = size
+        self.paint = paint
+
+
+def _backdrop(name, heading, subtitle="", panels=(), heading_at=(0.5, 0.07)):
+    return Raster(name, FULL, lambda c: p.backdrop(c, name, heading, subtitle, panels, heading_at))
+
+
+def _buttons(names, label, size, shape="round", states=("normal", "roll", "down")):
+    return [Raster(n, size, lambda c, s=s: p.button(c, label, s, shape)) for n, s in zip(names, states)]
+
+
+def _menus():
+    lists = (83, 127, 403, 184)
+    yield _backdrop("PS01B000.BMP", "ZORBY AND KLUFT", "A MAZE ON THE MOON", heading_at=(0.6, 0.1))
+    yield _backdrop("PS42B000.BMP", "SINGLE GAMES")
+    yield _backdrop("PS26B001.BMP", "COMPUTER PLAYERS", "HERO AND SKILL", [(180, 150, 560, 270)])
+    yield _backdrop("PS51B000.BMP", "ENTER YOUR NAME", "", [(210, 296, 410, 330)])
+    yield _backdrop("PS73B000.BMP", "CHOOSE YOUR HERO", "AND YOUR COLOUR", [(60, 276, 130, 400)])
+    yield _backdrop("PS73B001.BMP", "CHOOSE YOUR HERO", "AND YOUR COLOUR", [(60, 276, 130, 400)])
+    yield _backdrop("PQ46b000.BMP", "OPTIONS", "SOUND, DISPLAY AND CONTROLS", [(130, 150, 360, 260)])
+    yield _backdrop("PQ46b002.bmp", "OPTIONS", "NO GAMEPAD ATTACHED", [(130, 150, 360, 260)])
+    yield _backdrop("PQ55b000.BMP", "GAMEPAD SET-UP", "", [(60, 110, 580, 380)])
+    yield _backdrop("PQ56b000.BMP", "KEYBOARD SET-UP", "", [(60, 110, 580, 380)])
+    yield _backdrop("PQ43B000.BMP", "LEVEL LIST", "", [lists])
+    yield _backdrop("PQ40B000.BMP", "CONNECTION", "CHOOSE A NETWORK", [(200, 136, 440, 330)])
+    yield _backdrop("PS54b000.BMP", "MULTIPLAYER GAMES", "HOST OR JOIN", [(246, 136, 560, 300)])
+    yield _backdrop("PS07B000.BMP", "TOURNAMENT LOBBY", "", [lists, (83, 257, 403, 325), (363, 378, 555, 458)])
+    yield _backdrop("PS07b001.bmp", "TOURNAMENT LOBBY", "WAITING FOR THE HOST", [lists, (83, 257, 403, 325), (363, 378, 555, 458)])
+    yield _backdrop("score.BMP", "TOURNAMENT SCORES", "PLAYER        WINS      LOSSES", [(150, 150, 500, 300)])
+    for i, heading in enumerate(["CREDITS", "TESSARON STUDIOS", "CORDAVINE", "EXTERNAL DEVELOPMENT", "DEVELOPMENT",
+                                 "BUSINESS", "CVI", "CVI", "DRAVEL", "ABOUT"]):
+        name = ["cpage1.BMP", "cpage2.BMP", "cpage3.BMP", "cpage4.BMP", "cpage5.BMP", "cpage6.BMP", "cpage7a.BMP",
+                "cpage7b.BMP", "cpage8.BMP", "cpage9.BMP"][i]
+        yield _backdrop(name, heading, "THE PEOPLE BEHIND THE GAME" if i else "")
+    # Buttons shared by the menus.
+    yield from _buttons(["PS11B010.bmp", "PS11B020.bmp"], "BACK", (92, 40), states=("roll", "down"))
+    yield from _buttons(["PS53B010.bmp", "PS53B020.bmp", "PS53B030.bmp"], "GO", (92, 40),
+                        states=("roll", "down", "dim"))
+    yield from _buttons(["PS10B010.bmp", "PS10B020.bmp"], "READY", (92, 40), states=("roll", "down"))
+    yield from _buttons(["PS03B010.bmp", "PS03B020.bmp"], "SINGLE PLAYER", (284, 80), "oval", ("roll", "down"))
+    yield from _buttons(["PS02B010.bmp", "PS02B020.bmp"], "MULTIPLAYER", (284, 80), "oval", ("roll", "down"))
+    yield from _buttons(["PS43B010.bmp", "PS43B020.bmp"], "LEVELS", (284, 80), "oval", ("roll", "down"))
+    yield from _buttons(["PS04B010.bmp", "PS04B020.bmp"], "OPTIONS", (120, 26), states=("roll", "down"))
+    yield from _buttons(["PS04B050.bmp", "PS04B060.bmp"], "CREDITS", (120, 26), states=("roll", "down"))
+    yield from _buttons(["PS04B070.bmp", "PS04B080.bmp"], "QUIT", (120, 26), states=("roll", "down"))
+    yield from _buttons(["PS55B010.bmp", "PS55B020.bmp"], "HOST", (150, 44), states=("roll", "down"))
+    yield from _buttons(["PS57B010.bmp", "PS57B020.bmp"], "JOIN", (150, 44), states=("roll", "down"))
+    yield Raster("PS39B010.bmp", (32, 32), lambda c: p.plus_minus(c, "+", "roll"))
+    yield Raster("PS39B020.bmp", (32, 32), lambda c: p.plus_minus(c, "+", "down"))
+    yield Raster("PS39B030.bmp", (32, 32), lambda c: p.plus_minus(c, "-", "roll"))
+    yield Raster("PS39B035.bmp", (32, 32), lambda c: p.plus_minus(c, "-", "down"))
+    for n, (label, state) in zip(["cpag1b1", "cpag1b2", "cpag1b3", "cpag3b1", "cpag3b2", "cpag3b3", "cpag3b4"],
+                                 [("STUDIO", 0), ("PUBLISHER", 0), ("LICENSOR", 0), ("MAIN DEVELOPMENT", 0),
+                                  ("DEVELOPMENT", 0), ("BUSINESS", 0), ("CVI", 0)]):
+        yield from _buttons([n + "r.bmp", n + "d.bmp"], label, (262, 70), "oval", ("roll", "down"))
+    yield from _buttons(["cpag1b4r.bmp", "cpag1b4d.bmp"], "BACK", (86, 40), states=("roll", "down"))
+    yield from _buttons(["cpag1b5r.bmp", "cpag1b5d.bmp"], "ABOUT", (100, 40), states=("roll", "down"))
+    yield from _buttons(["cpag7b1r.bmp", "cpag7b1d.bmp"], "NEXT", (90, 40), states=("roll", "down"))
+    # Options.
+    for i, label in enumerate(["EFFECTS", "VOICES", "MUSIC"]):
+        yield Raster("volsl00%d.BMP" % (i + 1), (200, 20), lambda c, label=label: p.slider_track(c, label))
+    yield Raster("pq54b001.bmp", (12, 20), p.thumb)
+    yield Raster("hires.bmp", (130, 32), lambda c: p.labelled_check(c, "640x480", "down"))
+    yield Raster("pq50b001.bmp", (130, 32), lambda c: p.labelled_check(c, "640x480", "normal"))
+    yield Raster("pq50b002.bmp", (130, 32), lambda c: p.labelled_check(c, "640x480", "roll"))
+    yield Raster("lores.bmp", (130, 32), lambda c: p.labelled_check(c, "320x200", "down"))
+    yield Raster("pq51b001.bmp", (130, 32), lambda c: p.labelled_check(c, "320x200", "normal"))
+    yield Raster("pq51b002.bmp", (130, 32), lambda c: p.labelled_check(c, "320x200", "roll"))
+    yield Raster("optndim.bmp", (160, 34), lambda c: p.labelled_check(c, "320x200", "dim"))
+    yield from _buttons(["pq52b001.bmp", "pq52b002.bmp"], "GAMEPAD", (200, 40), states=("roll", "down"))
+    yield from _buttons(["pq53b001.bmp", "pq53b002.bmp"], "KEYBOARD", (200, 40), states=("roll", "down"))
+    yield Raster("rollover.bmp", (120, 22), lambda c: p.highlight(c, p.GOLD))
+    # Computer players.
+    for hero, prefix in (("K", "ps28"), ("Z", "ps27")):
+        for suffix, state in (("b010", "roll"), ("b020", "checked"), ("b030", "down")):
+            yield Raster(prefix + suffix + ".bmp", (40, 32), lambda c, h=hero, s=state: p.hero(c, h, s))
+    for name, label in (("ps30b020.bmp", "EASY"), ("ps31b020.bmp", "MEDIUM"), ("ps32b020.bmp", "HARD")):
+        yield Raster(name, (64, 28), lambda c, label=label: p.labelled_check(c, label, "down"))
+    # Character choice: hero boxes and colour boxes.
+    yield Raster("PS74B010.bmp", (100, 70), lambda c: p.hero(c, "Z", "roll"))
+    for i, glow in ((1, 0.2), (2, 0.4), (3, 0.6)):
+        yield Raster("PS74B02%d.bmp" % i, (100, 70), lambda c, g=glow / 2: p.hero(c, "Z", "checked", g))
+    yield Raster("PS75B010.bmp", (100, 70), lambda c: p.hero(c, "K", "roll"))
+    for i, glow in ((0, 0.1), (1, 0.25), (2, 0.4), (3, 0.6)):
+        yield Raster("PS75B02%d.bmp" % i, (100, 70), lambda c, g=glow / 2: p.hero(c, "K", "checked", g))
+    for index, number in enumerate([76, 77, 78, 79, 83, 82, 81, 80]):
+        colour = p.PLAYER_COLOURS[index]
+        for suffix, state in (("B010", "hover"), ("B020", "roll"), ("B030", "dim"), ("B040", "checked")):
+            yield Raster("PS%dB%s.BMP" % (number, suffix[1:]), (26, 24),
+                         lambda c, col=colour, s=state: p.colour_box(c, col, s))
+    # Doors of the list screens.
+    for prefix, size in (("PQ44B00", (196, 220)), ("PQ41B00", (260, 220)), ("PS58B00", (196, 220))):
+        for i in range(5):
+            yield Raster("%s%d.bmp" % (prefix, i + 1), size, lambda c, f=i: p.door(c, f))
+    # Lists and scroll bars.
+    yield Raster("pick.bmp", (320, 10), lambda c: p.highlight(c, p.TEAL))
+    for name, height in (("scrlbar3.bmp", 150), ("scrlbar4.bmp", 57), ("scrlbar5.bmp", 80)):
+        yield Raster(name, (16, height), p.scrollbar)
+    yield Raster("sldrbar1.bmp", (16, 16), p.thumb)
+    for name, direction in (("uparrow1.bmp", "up"), ("dnarrow1.bmp", "down"), ("uparw.bmp", "up"),
+                            ("downarw.bmp", "down")):
+        yield Raster(name, (16, 16), lambda c, d=direction: p.arrow(c, d, "normal"))
+    yield Raster("textbox1.bmp", (180, 16), lambda c: p.row_bar(c, False))
+    yield Raster("textbox2.bmp", (180, 16), lambda c: p.row_bar(c, True))
+    # Cursor.
+    for i in range(7):
+        yield Raster("cursor%02d.bmp" % (i + 1), (32, 32), lambda c, f=i: p.cursor(c, f))
+
+
+def _dialogs():
+    yield Raster("exit.BMP", (400, 240), lambda c: p.panel(c, "THANKS FOR PLAYING", ["ZORBY AND KLUFT", "",
+                                                                                     "SEE YOU ON THE MOON!"]))
+    yield Raster("MenuDesc.bmp", (400, 260), lambda c: p.panel(c, "THE MAZE"))
+    # The maze name, land share and time limit are drawn over this at (219, 17), (380, 78) and
+    # (380, 105), between the arrow buttons.
+    yield Raster("MazeConf.BMP", (540, 130), lambda c: p.panel(
+        c, "", labels=[("MAZE:", 160, 12, 2), ("CAMERA", 14, 48, 1), ("LAND GAME", 200, 76, 1),
+                       ("TIMED GAME", 200, 105, 1), ("CHEESE", 322, 50, 1)]))
+    yield Raster("gamename.BMP", (320, 140), lambda c: p.panel(c, "NEW GAME", ["NAME:", "", "PLAYERS:"]))
+    yield Raster("waiting.BMP", (300, 100), lambda c: p.panel(c, "PLEASE WAIT", ["WAITING FOR PLAYERS"]))
+    yield Raster("Error.bmp", (300, 160), lambda c: p.panel(c, "SESSION LOST", ["THE CONNECTION", "WAS LOST"],
+                                                            accent=(200, 60, 50)))
+    yield Raster("escape.BMP", (300, 200), lambda c: p.panel(c, "PAUSED"))
+    yield Raster("quit.BMP", (300, 140), lambda c: p.panel(c, "QUIT THE GAME?"))
+    yield Raster("continue.BMP", (300, 140), lambda c: p.panel(c, "SKIP THIS MAZE?"))
+    yield from _buttons(["gobutn0.bmp", "gobutn1.bmp", "gobutn2.bmp"], "OK", (80, 28))
+    yield from _buttons(["goroll.bmp", "godown.bmp"], "GO", (60, 30), states=("roll", "down"))
+    yield Raster("ritearow.bmp", (20, 20), lambda c: p.arrow(c, "left", "roll"))
+    yield Raster("leftarow.bmp", (20, 20), lambda c: p.arrow(c, "right", "roll"))
+    for name, direction in (("ps16b010.bmp", "left"), ("ps16b020.bmp", "right"), ("ps16b030.bmp", "left"),
+                            ("ps16b040.bmp", "right")):
+        yield Raster(name, (20, 20), lambda c, d=direction: p.arrow(c, d, "down"))
+    for name, label in (("ps12b010.bmp", "WIDE"), ("ps12b020.bmp", "MEDIUM"), ("ps12b030.bmp", "CLOSE")):
+        yield Raster(name, (64, 24), lambda c, label=label: p.labelled_check(c, label, "down"))
+    for name in ("ps14b000.bmp", "ps15b000.bmp", "ps17b000.bmp"):
+        yield Raster(name, (20, 20), p.tick)
+    yield from _buttons(["resume01.bmp", "resume02.bmp", "resume03.bmp"], "RESUME", (180, 30),
+                        states=("roll", "down", "dim"))
+    yield from _buttons(["menu01.bmp", "menu02.bmp"], "QUIT TO MENU", (180, 30), states=("roll", "down"))
+    yield from _buttons(["game01.bmp", "game02.bmp"], "QUIT GAME", (180, 30), states=("roll", "down"))
+    yield from _buttons(["nope.bmp", "nope02.bmp"], "NO", (100, 30), states=("roll", "down"))
+    yield from _buttons(["yup.bmp", "yup02.bmp"], "YES", (100, 30), states=("roll", "down"))
+    yield from _buttons(["conty1.bmp", "conty2.bmp"], "YES", (100, 30), states=("roll", "down"))
+    yield from _buttons(["contn1.bmp", "contn2.bmp"], "NO", (100, 30), states=("roll", "down"))
+
+
+def _run():
+    yield Raster("Loading0.bmp", FULL, lambda c: p.backdrop(c, "Loading0", "LOADING THE MAZE", "", [(140, 198, 500, 238)]))
+    for i in range(1, 6):
+        yield Raster("Load%d.bmp" % i, (360, 40), lambda c, n=i: p.progress(c, n))
+    for name, text in (("count1.bmp", "1"), ("count2.bmp", "2"), ("count3.bmp", "3"), ("go.bmp", "GO!")):
+        yield Raster(name, (160, 120), lambda c, t=text: p.big_text(c, t, p.GOLD))
+    for i in range(1, 21):
+        grow = 0.3 + 0.7 * min(1.0, i / 19)
+        yield Raster("game%03d.bmp" % i, (400, 100), lambda c, g=grow: p.big_text(c, "GAME OVER", p.ORANGE, g))
+    for name, hero, won in (("WINLOSE1.BMP", "K", False), ("WINLOSE2.BMP", "K", True),
+                            ("WINLOSE3.BMP", "Z", False), ("WINLOSE4.BMP", "Z", True)):
+        yield Raster(name, (300, 200), lambda c, h=hero, w=won: _win_lose(c, h, w))
+    yield Raster("pq20b000.BMP", FULL, p.hud_overlay)
+    for i, colour in enumerate(p.PLAYER_COLOURS):
+        yield Raster("pq27b0%d0.bmp" % (i + 1), (44, 28), lambda c, col=colour: p.marker(c, col))
+    icons = [("pq30b%03d.bmp", range(1, 16), "S", (200, 60, 60)), ("pq31b%03d.bmp", range(0, 15), ">>", (60, 160, 220)),
+             ("pq32b%03d.bmp", range(1, 8), "C", (190, 80, 200)), ("pq33b%03d.bmp", range(1, 6), "?", (220, 160, 40))]
+    for pattern, numbers, symbol, colour in icons:
+        numbers = list(numbers)
+        for k, n in enumerate(numbers):
+            yield Raster(pattern % n, (64, 64), lambda c, s=symbol, col=colour, f=k, t=len(numbers): p.icon(c, s, col, f, t))
+    for name, symbol, colour in (("pq34b000.bmp", "@", (120, 200, 220)), ("pq35b000.bmp", "Z", (240, 230, 80)),
+                                 ("pq36b000.bmp", "B", (230, 70, 50)), ("pq37b000.bmp", "G", (120, 200, 60)),
+                                 ("pq38b000.bmp", "~", (120, 180, 250)), ("pq39b000.bmp", "X", (200, 120, 60)),
+                                 ("pq39b030.bmp", "*", (160, 160, 70)), ("pq41b000.bmp", "+", (90, 150, 230)),
+                                 ("pufrzhud.bmp", "F", (160, 220, 250))):
+        yield Raster(name, (64, 64), lambda c, s=symbol, col=colour: p.icon(c, s, col))
+    yield Raster("pq01b001.bmp", FULL, lambda c: p.level_map(c))
+    for n in range(2, 36):
+        yield Raster("pq01b%03d.bmp" % n, FULL, lambda c, node=n - 1: p.level_map(c, node))
+    yield Raster("Cordv.bmp", FULL, lambda c: p.logo(c, "Cordv", "CORDAVINE", "PRESENTS", (60, 90, 200)))
+    yield Raster("DRLogo.bmp", FULL, lambda c: p.logo(c, "DRLogo", "DRAVEL", "UNDER LICENCE FROM", (180, 60, 60)))
+    yield Raster("Tessaron.bmp", FULL, lambda c: p.logo(c, "Tessaron", "TESSARON", "STUDIOS", (60, 150, 90)))
+    yield Raster("MOONBG02.bmp", FULL, _moon_backdrop)
+
+
+def _win_lose(c, hero, won):
+    face = Canvas(c.height * 3 // 4, c.height * 3 // 4)
+    p.hero(face, hero, "normal", 0.2 if won else 0.0)
+    c.paste(face, (c.width - face.width) // 2, 0)
+    label = Canvas(c.width, c.height - face.height)
+    p.big_text(label, "WINNER!" if won else "BETTER LUCK", p.GOLD if won else (170, 170, 190), 0.9)
+    c.paste(label, 0, face.height)
+
+
+def _moon_backdrop(c):
+    p.sky(c, "MOONBG02")
+    p.moon(c, c.width * 0.5, c.height * 1.25, c.height * 0.75)
+
+
+def all_rasters():
+    return list(_menus()) + list(_dialogs()) + list(_run())
