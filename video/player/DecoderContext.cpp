@@ -41,6 +41,18 @@ void DecoderContext::ResetTiming()
     timing_.SetFrameBase(-1);
 }
 
+void DecoderContext::Restart()
+{
+    while (queue_.Pop()) { }
+    QueueChanged();
+    onScreen_ = nullptr;
+    ClearLatches();
+    latchedFrame_ = -1;
+    ResetTiming();
+    lastReading_ = kNoReading;
+    timing_.ResetReference();
+}
+
 void DecoderContext::QueueChanged()
 {
     strategy_.RecordSpan(static_cast<std::int32_t>(queue_.Span()));

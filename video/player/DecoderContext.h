@@ -50,6 +50,9 @@ public:
 
     // Forgets the timing so that the next play starts afresh.
     void ResetTiming();
+    // Forgets every picture and all timing, for another clip or a physical seek; the pool takes
+    // its buffers back by itself.
+    void Restart();
     void ClearLatches() { shownLatch_ = dropLatch_ = false; }
     bool TakeShownLatch() { return std::exchange(shownLatch_, false); }
     bool TakeDropLatch() { return std::exchange(dropLatch_, false); }

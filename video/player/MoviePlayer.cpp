@@ -298,6 +298,16 @@ std::uint32_t MoviePlayer::DecodeFirst()
     return status;
 }
 
+std::uint32_t MoviePlayer::Restart()
+{
+    context_.Restart();
+    services_.pool.ReleaseAll();
+    // The new position has no exact-seek restriction of its own yet.
+    SetDecoderOptions(context_.Options() & ~PlayerOptions::kNoExactSeek);
+    services_.source.ResetParsing();
+    return DecodeFirst();
+}
+
 void MoviePlayer::SetDecoderOptions(std::uint32_t options)
 {
     context_.SetOptions(options);

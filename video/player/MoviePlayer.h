@@ -28,6 +28,9 @@ public:
     std::uint32_t Step(WorkReport* report);
     // The first pictures after an open or a reposition; answers the decoder's status.
     std::uint32_t DecodeFirst();
+    // Entering another clip or after a physical seek: forgets every picture and the timing, then
+    // decodes the first pictures again; answers the decoder's status.
+    std::uint32_t Restart();
 
     // The option word as the host sets it: the masked bits take values.
     void SetOptions(std::uint32_t mask, std::uint32_t values, AudioSink* sink);

@@ -39,6 +39,8 @@ public:
     virtual int FrameRate() const = 0;
     // The decoder's copy of the option word.
     virtual void SetOptions(std::uint32_t options) = 0;
+    // Forgets the decoder's references, numbering and parse states (another clip, a physical seek).
+    virtual void ResetParsing() = 0;
     // Positions the stream so that the next decoded picture is the given frame.
     virtual std::uint32_t Seek(std::int32_t frame) = 0;
     // A stream frame number as the host counts it (clip lists renumber frames).
@@ -51,6 +53,8 @@ public:
     virtual ~PicturePoolPort() = default;
     virtual bool HasFree() const = 0;
     virtual void Return(PlayerPicture* picture) = 0;
+    // Gives back every buffer of this player.
+    virtual void ReleaseAll() = 0;
     // Recovers this player's buffers that nothing refers to any more.
     virtual void SweepLost() = 0;
 };

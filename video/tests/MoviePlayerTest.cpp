@@ -201,6 +201,27 @@ TEST_F(MoviePlayerTest, FirstDecodeStartsAtTheSavedLevelForTheWidth)
     EXPECT_EQ(Player().Context().Strategy().Level(), 6);
 }
 
+TEST_F(MoviePlayerTest, RestartForgetsPicturesAndTimingThenDecodesAgain)
+{
+    rig_.source.AddDecoded(0);
+    rig_.source.AddDecoded(1);
+    rig_.source.Add({ video::kWorkTryLater });
+    Player().SetOptions(PlayerOptions::kNoExactSeek, PlayerOptions::kNoExactSeek, nullptr);
+    Player().SetPlaySpeed(100, 9999);
+    WorkReport report;
+    ASSERT_EQ(Work(report), video::kWorkTryLater);
+    ASSERT_EQ(Player().Context().Queue().Depth(), 2);
+    rig_.source.AddDecoded(40);
+    rig_.source.AddDecoded(41);
+    EXPECT_EQ(Player().Restart(), video::kWorkPictureDecoded);
+    EXPECT_TRUE(Player().Context().Queue().Empty());
+    EXPECT_EQ(rig_.pool.releaseAlls, 1);
+    EXPECT_EQ(rig_.source.parseResets, 1);
+    EXPECT_EQ(Player().Context().OnScreen()->frameNumber, 41);
+    EXPECT_EQ(Player().Context().Timing().ClockBase(), video::DisplayTiming::kNoTime);
+    EXPECT_EQ(rig_.source.LastOptions() & PlayerOptions::kNoExactSeek, 0u);
+}
+
 TEST_F(MoviePlayerTest, OptionsAfterOpenTurnAudioOnWithQualityAndKeepTheLevel)
 {
     rig_.audio.output = true;

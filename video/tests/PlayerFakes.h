@@ -70,6 +70,11 @@ public:
     int PictureWidth() const override { return width; }
     int FrameRate() const override { return rate; }
     void SetOptions(std::uint32_t options) override { options_ = options; }
+    void ResetParsing() override
+    {
+        ++parseResets;
+        last_ = nullptr;
+    }
     std::uint32_t Seek(std::int32_t frame) override
     {
         seeks.push_back(frame);
@@ -78,6 +83,7 @@ public:
 
     int width = 352;
     int rate = 2500;
+    int parseResets = 0;
     std::vector<std::int32_t> seeks;
 
 private:
@@ -94,11 +100,13 @@ class FakePool final : public PicturePoolPort {
 public:
     bool HasFree() const override { return hasFree; }
     void Return(PlayerPicture* picture) override { returned.push_back(picture); }
+    void ReleaseAll() override { ++releaseAlls; }
     void SweepLost() override { ++sweeps; }
 
     bool hasFree = true;
     std::vector<PlayerPicture*> returned;
     int sweeps = 0;
+    int releaseAlls = 0;
 };
 
 class FakeView final : public ViewPort {
