@@ -4,9 +4,11 @@
 #include "video/player/ProductKey.h"
 #include "video/tests/PlayerTestSupport.h"
 
+#include <bit>
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -74,6 +76,31 @@ TEST_F(StrategyManagerTest, WorseAndBetterFollowTheNormalAndFastTables)
         manager.SetLevel(c.from);
         manager.Better();
         EXPECT_EQ(manager.Level(), c.better);
+    }
+}
+
+TEST(StrategyLevelTables, PatternsStartAtTheirHighestBitAndCostsNeverFall)
+{
+    for (const video::StrategyLevelTable* table : { &video::kNormalStrategyLevels, &video::kFastStrategyLevels }) {
+        for (int level = 0; level < video::kStrategyLevelCount; ++level) {
+            SCOPED_TRACE(level);
+            const video::StrategyLevel& row = (*table)[static_cast<std::size_t>(level)];
+            EXPECT_EQ(std::popcount(row.bSkipStartBit), 1);
+            if (row.bSkipMask != 0) {
+                EXPECT_EQ(std::bit_floor(row.bSkipMask), row.bSkipStartBit);
+            }
+            EXPECT_LE(row.better, level);
+            if (level > 0) {
+                EXPECT_GE(row.cost, (*table)[static_cast<std::size_t>(level - 1)].cost);
+            }
+            if (level <= 17) { // the fast table differs only above 17
+                const video::StrategyLevel& fast = video::kFastStrategyLevels[static_cast<std::size_t>(level)];
+                EXPECT_EQ(row.worse, level + 1);
+                EXPECT_EQ(std::tie(row.better, row.worse, row.bSkipMask, row.bSkipStartBit, row.cost),
+                    std::tie(fast.better, fast.worse, fast.bSkipMask, fast.bSkipStartBit, fast.cost));
+                EXPECT_STREQ(row.name, fast.name);
+            }
+        }
     }
 }
 
