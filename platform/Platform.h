@@ -4,6 +4,7 @@
 #include "platform/draw/Display.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/sound/SoundDevice.h"
+#include "platform/sound/WaveOut.h"
 #include "platform/win/Clock.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Process.h"
@@ -36,6 +37,7 @@ struct Platform {
     std::unique_ptr<Window> window;
     std::unique_ptr<Display> display;
     std::unique_ptr<SoundDevice> sound; // uses `clock`; declared after it
+    std::unique_ptr<WaveOutDevices> waveOut;
 };
 
 } // namespace platform

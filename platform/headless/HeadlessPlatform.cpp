@@ -2,6 +2,7 @@
 
 #include "platform/draw/headless/HeadlessPresenter.h"
 #include "platform/sound/MixerSoundDevice.h"
+#include "platform/sound/NoWaveOut.h"
 #include "platform/sound/headless/HeadlessSoundOutput.h"
 #include "platform/win/headless/HeadlessMessageBox.h"
 #include "platform/win/headless/HeadlessWindow.h"
@@ -59,6 +60,7 @@ std::unique_ptr<Platform> CreatePlatform(const Environment& env)
         = std::make_unique<Display>(std::make_unique<HeadlessPresenter>(), DisplayConfig::FromEnvironment(env));
     platform->sound = std::make_unique<MixerSoundDevice>(
         std::make_unique<HeadlessSoundOutput>(*platform->clock, env.Get("PLATFORM_SOUND_RECORD")));
+    platform->waveOut = std::make_unique<NoWaveOut>(); // movies play silently on the system timer
     return platform;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/draw/sdl/SdlPresenter.h"
 #include "platform/sound/MixerSoundDevice.h"
 #include "platform/sound/sdl/SdlSoundOutput.h"
+#include "platform/sound/sdl/WaveOutSdl.h"
 #include "platform/win/sdl/SdlMessageBox.h"
 #include "platform/win/sdl/SdlWindow.h"
 
@@ -33,6 +34,7 @@ std::unique_ptr<Platform> CreatePlatform(const Environment& env)
         = std::make_unique<Display>(std::make_unique<SdlPresenter>(), DisplayConfig::FromEnvironment(env));
     platform->sound = std::make_unique<MixerSoundDevice>(
         std::make_unique<SdlSoundOutput>(*platform->clock, env.Get("PLATFORM_SOUND_RECORD")));
+    platform->waveOut = std::make_unique<WaveOutSdl>();
     return platform;
 }
 

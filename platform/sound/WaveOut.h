@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,11 +30,12 @@ struct WaveFormat {
 
 // One block of samples handed to the device. The caller owns it and must not touch `data` while
 // it is queued; the device sets `done` (and calls the completion callback) when it has been
-// played, or at once for every queued block on Reset and Close.
+// played, or at once for every queued block on Reset and Close. `done` is atomic because the
+// device's thread sets it while the owner polls it.
 struct WaveBlock {
     const std::uint8_t* data = nullptr;
     std::uint32_t bytes = 0;
-    bool done = true;
+    std::atomic<bool> done = true;
     void* user = nullptr;
 };
 

@@ -1,0 +1,45 @@
+#include "platform/sound/sdl/WaveOutSdl.h"
+
+#include "platform/sound/sdl/WaveOutSdlStream.h"
+
+#include <SDL.h>
+#include <cstdio>
+
+namespace platform::sdl {
+
+WaveOutSdl::WaveOutSdl()
+{
+    started_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!started_)
+        std::fprintf(stderr, "platform: no sound output (%s); movies play without sound\n", SDL_GetError());
+}
+
+WaveOutSdl::~WaveOutSdl()
+{
+    if (started_)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::uint32_t WaveOutSdl::Count()
+{
+    if (!started_)
+        return 0;
+    // Drivers that cannot list their devices answer -1; they still open the default one.
+    return SDL_GetNumAudioDevices(0) != 0 ? 1 : 0;
+}
+
+std::uint32_t WaveOutSdl::Open(const WaveFormat& format, Completion onDone, std::unique_ptr<WaveOut>& stream)
+{
+    stream.reset();
+    if (Count() == 0)
+        return waveresult::kNoDriver;
+    if (format.bitsPerSample != 16 || format.channels < 1 || format.channels > 2 || format.sampleRate == 0)
+        return waveresult::kBadFormat;
+    auto sdlStream = std::make_unique<WaveOutSdlStream>(format, std::move(onDone));
+    const std::uint32_t result = sdlStream->Start();
+    if (result == waveresult::kOk)
+        stream = std::move(sdlStream);
+    return result;
+}
+
+} // namespace platform::sdl
