@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/registry/RegistryStore.h"
+#include "video/audio/StrategyFilter.h"
 #include "video/player/DebuggerText.h"
 #include "video/strategy/StrategyLevelTables.h"
 
@@ -17,7 +18,7 @@ namespace video {
 // Filter runs on the audio completion thread; everything else on the host thread. The filter
 // state is guarded by a mutex, the span hand-over and the level are atomic. The owner must detach
 // the manager from the audio output (whose detach waits for a running Filter) before destroying it.
-class StrategyManager {
+class StrategyManager final : public StrategyFilter {
 public:
     static constexpr std::uint32_t kMagic = 0xC001BEEF;
     static constexpr std::int32_t kNoSpan = 2'147'483'647;
@@ -37,12 +38,12 @@ public:
 
     // Reads the saved levels from the registry; starts at level 0 with the normal table.
     StrategyManager(platform::RegistryStore& registry, DebuggerText& debugger);
-    ~StrategyManager();
+    ~StrategyManager() override;
     StrategyManager(const StrategyManager&) = delete;
     StrategyManager& operator=(const StrategyManager&) = delete;
 
     // Audio thread: the audio queue level after a finished audio buffer.
-    void Filter(int queueLevel);
+    void Filter(int queueLevel) override;
     // Host thread, while audio plays: steps the level by the filters' outputs.
     void Adjust();
 

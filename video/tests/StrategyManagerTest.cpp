@@ -1,6 +1,8 @@
 #include "video/strategy/StrategyManager.h"
 
 #include "platform/WinError.h"
+#include "platform/sound/WaveOutFake.h"
+#include "video/audio/AudioDevice.h"
 #include "video/player/ProductKey.h"
 #include "video/tests/PlayerTestSupport.h"
 
@@ -374,6 +376,32 @@ TEST_F(StrategyManagerTest, FilterOnAnotherThreadWhileTheHostAdjusts)
     audio.join();
     EXPECT_GE(manager.Level(), 0);
     EXPECT_LE(manager.Level(), 18);
+}
+
+TEST_F(StrategyManagerTest, AudioOutputFeedsTheFilterUntilDetached)
+{
+    platform::WaveOutFake devices;
+    platform::ManualClock clock;
+    video::AudioDevice device(devices, clock, 1, 22050, 0);
+    ASSERT_EQ(device.Open(0), 1);
+    auto manager = std::make_unique<StrategyManager>(registry_.Store(), debugger_);
+    device.SetStrategyManager(manager.get());
+    for (int frame = 0; frame < 18; ++frame) { // two buffers of 9 frames of 576 samples
+        for (int i = 0; i < 576; ++i)
+            device.PutSample(0, 0);
+        device.QueueIfFull();
+    }
+    ASSERT_EQ(device.Queued(), 2);
+    devices.Stream()->Play(9 * 576); // one buffer done: the filter sees queue level 2
+    // No span yet, so 800 after clamping: out1 = 800 - 22400 - 79 * 2 + 1400 - 800 / 4
+    EXPECT_EQ(manager->StageState(Stage::One).output, -20558);
+
+    // Detached first, the manager can go while the device keeps completing buffers.
+    device.SetStrategyManager(nullptr);
+    manager.reset();
+    devices.Stream()->Play(100'000);
+    EXPECT_EQ(device.Queued(), 0);
+    EXPECT_TRUE(debugger_.Texts().empty());
 }
 
 } // namespace
