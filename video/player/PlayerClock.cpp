@@ -13,7 +13,7 @@ std::int64_t PlayerClock::Start()
 std::int64_t PlayerClock::Now()
 {
     if (audio_.HasOutput() && !audioEnded_)
-        return audio_.Clock();
+        return audio_.Clock(timerOffset_);
     return static_cast<std::uint32_t>(system_.Milliseconds() - timerOffset_);
 }
 

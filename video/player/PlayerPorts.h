@@ -82,10 +82,11 @@ public:
     // once that returns the previous manager is no longer called.
     virtual void SetStrategy(StrategyManager* manager) = 0;
 
-    // The audio clock: whether an audio output exists, its reading (-1 on failure), its reset
-    // (answers the starting reading) and the played position at the end of the audio.
+    // The audio clock: whether an audio output exists, its reading (-1 on failure; timerOffset
+    // turns the system time into the player's timer, which the audio clock falls back on), its
+    // reset (answers the starting reading) and the played position at the end of the audio.
     virtual bool HasOutput() const = 0;
-    virtual std::int64_t Clock() = 0;
+    virtual std::int64_t Clock(std::uint32_t timerOffset) = 0;
     virtual std::int64_t ResetClock() = 0;
     virtual std::int64_t PlayedPosition() = 0;
 };

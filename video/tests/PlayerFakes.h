@@ -139,7 +139,10 @@ public:
     void Flush() override { ++flushes; }
     void SetStrategy(StrategyManager* manager) override { strategy = manager; }
     bool HasOutput() const override { return output; }
-    std::int64_t Clock() override { return failing ? -1 : std::int64_t { clock_.Milliseconds() } + clockOffset; }
+    std::int64_t Clock(std::uint32_t) override
+    {
+        return failing ? -1 : std::int64_t { clock_.Milliseconds() } + clockOffset;
+    }
     std::int64_t ResetClock() override
     {
         clockOffset = 604'800'000 - std::int64_t { clock_.Milliseconds() };
