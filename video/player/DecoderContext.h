@@ -66,7 +66,9 @@ public:
 
     DisplayQueue& Queue() { return queue_; }
     DisplayTiming& Timing() { return timing_; }
+    const DisplayTiming& Timing() const { return timing_; }
     PlayerClock& Clock() { return clock_; }
+    const PlayerClock& Clock() const { return clock_; }
     StrategyManager& Strategy() { return strategy_; }
 
     // Frame log entries of the work loop: a decoded picture as it is queued, a skipped one.
@@ -81,6 +83,7 @@ public:
         std::array<std::int32_t, kStrategyLevelCount> perLevel {};
     };
     Counters& Count() { return counters_; }
+    const Counters& Count() const { return counters_; }
 
 private:
     std::uint32_t ReportSkipped(PlayerPicture& head, WorkReport* report);

@@ -308,6 +308,14 @@ std::uint32_t MoviePlayer::Restart()
     return DecodeFirst();
 }
 
+void MoviePlayer::FillStatistics(StreamStats& stats) const
+{
+    stats.runningTime = static_cast<std::int32_t>(context_.Clock().RunningTime());
+    stats.decoded = context_.Count().decoded;
+    stats.dropped = context_.Count().dropped;
+    stats.audioDelay = context_.Timing().AudioDelay();
+}
+
 void MoviePlayer::SetDecoderOptions(std::uint32_t options)
 {
     context_.SetOptions(options);

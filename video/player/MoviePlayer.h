@@ -3,6 +3,7 @@
 #include "video/player/DecoderContext.h"
 #include "video/player/PlaySpeed.h"
 #include "video/player/PlayerServices.h"
+#include "video/player/StreamStats.h"
 
 #include <cstdint>
 
@@ -38,10 +39,14 @@ public:
     // speed in percent (negative plays backward, 0 stops); step: the ramp step per work call.
     void SetPlaySpeed(int speed, int step);
 
+    // The player's share of the statistics record: running time, counters and audio delay.
+    void FillStatistics(StreamStats& stats) const;
+
     // The next Work call reports frame 0 first (after an open at an offset or a reposition).
     void MarkRepositioned() { repositioned_ = true; }
 
     DecoderContext& Context() { return context_; }
+    const DecoderContext& Context() const { return context_; }
     const PlaySpeed& Speed() const { return speed_; }
 
 private:

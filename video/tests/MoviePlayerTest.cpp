@@ -149,6 +149,26 @@ TEST_F(MoviePlayerTest, TryLaterFromTheDecoderKeepsTheCallersFrame)
     EXPECT_EQ(report.type, 2);
 }
 
+TEST_F(MoviePlayerTest, StatisticsCountWhatHappenedWhileTheClockRan)
+{
+    rig_.source.Add({ video::kWorkPictureSkipped, -1, 1, 3 });
+    rig_.source.AddDecoded(2);
+    Player().SetOptions(PlayerOptions::kAdaptive, 0, nullptr);
+    Player().Context().Timing().SetAudioDelay(25);
+    Player().SetPlaySpeed(100, 9999);
+    WorkReport report;
+    ASSERT_EQ(Work(report), video::kWorkDropped); // the skipped picture, reported
+    ASSERT_EQ(Work(report), video::kWorkShown);
+    rig_.clock.Advance(300);
+    video::StreamStats stats;
+    Player().FillStatistics(stats);
+    EXPECT_EQ(stats.decoded, 2);
+    EXPECT_EQ(stats.dropped, 1);
+    EXPECT_EQ(stats.runningTime, 300);
+    EXPECT_EQ(stats.audioDelay, 25);
+    EXPECT_EQ(Player().Context().Count().perLevel[0], 2);
+}
+
 TEST_F(MoviePlayerTest, PauseEmptiesTheQueueAndAnswersTheSpeed)
 {
     rig_.source.AddDecoded(0);
