@@ -3,11 +3,12 @@
 namespace engine {
 namespace {
 
-// Defined together so that DeviceList, whose destruction deactivates its devices (which leave
-// ResourceList), is destroyed before ResourceList.
+// Defined together and destroyed in reverse order: the screens (which leave DeviceList when
+// deleted) first, then DeviceList (whose devices leave ResourceList), then ResourceList.
 struct Lists {
     kaListNamedSL resources;
     kaListSL devices { true };
+    kaListNamedSL screens { true };
 };
 
 Lists& TheLists()
@@ -26,6 +27,11 @@ kaListNamedSL& ResourceList()
 kaListSL& DeviceList()
 {
     return TheLists().devices;
+}
+
+kaListNamedSL& ScreenList()
+{
+    return TheLists().screens;
 }
 
 } // namespace engine

@@ -9,5 +9,7 @@ namespace engine {
 kaListNamedSL& ResourceList();
 // Every activated Device, ticked once a frame by the main loop; owns its items.
 kaListSL& DeviceList();
+// Every screen and game mode, found by name; owns its items and is not on NamedListChain.
+kaListNamedSL& ScreenList();
 
 } // namespace engine

@@ -1,6 +1,10 @@
 #include "engine/tests/TestPlatform.h"
 
+#include "engine/app/ApplicationGlobals.h"
+#include "engine/app/Menu.h"
+#include "engine/app/VolumeKeys.h"
 #include "engine/core/ErrorBox.h"
+#include "engine/core/GlobalLists.h"
 #include "engine/core/ProgramGlobals.h"
 
 #include <fstream>
@@ -48,10 +52,42 @@ std::string TempFolder::ReadAll(const std::string& name) const
     return out.str();
 }
 
-TestPlatform::TestPlatform()
-    : platform(platform::Environment(std::map<std::string, std::string> {}))
+namespace {
+
+// Puts the engine's globals back, so that no test sees what another left behind.
+void ResetEngineGlobals()
 {
-    platform.registry = platform::RegistryStore((folder.Path() / "registry.txt").string());
+    ErrorBox::SetHandler(nullptr);
+    ResetDataFolders();
+    ResetApplicationGlobals();
+    CurrentScreen = nullptr;
+    PendingScreen = nullptr;
+    ScreenList().Clear();
+    VolumeKeyHook = nullptr;
+    InstallPath.clear();
+    CdRomPath.clear();
+}
+
+} // namespace
+
+void TickingWindow::Pump(std::deque<platform::WindowMessage>& incoming)
+{
+    clock_.Advance(1);
+    const std::uint32_t now = clock_.Milliseconds();
+    for (auto it = script.begin(); it != script.end();) {
+        if (it->first <= now) {
+            incoming.push_back(it->second);
+            it = script.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+TestPlatform::TestPlatform()
+    : platform(platform::Environment(
+        std::map<std::string, std::string> { { "PLATFORM_REGISTRY", (folder.Path() / "registry.txt").string() } }))
+{
     auto manualClock = std::make_unique<platform::ManualClock>();
     clock = manualClock.get();
     platform.clock = std::move(manualClock);
@@ -59,17 +95,19 @@ TestPlatform::TestPlatform()
     messageBox = box.get();
     platform.messageBox = std::move(box);
     platform.process = std::make_unique<RecordingProcess>();
+    auto tickingWindow = std::make_unique<TickingWindow>(*clock);
+    window = tickingWindow.get();
+    platform.window = std::move(tickingWindow);
     platform.backendName = "test";
     Engine::Attach(platform);
-    ErrorBox::SetHandler(nullptr);
+    ResetEngineGlobals();
     ProgramTitle = "Test";
     DataFolder = folder.Prefix() + "DATA/";
 }
 
 TestPlatform::~TestPlatform()
 {
-    ErrorBox::SetHandler(nullptr);
-    ResetDataFolders();
+    ResetEngineGlobals();
     Engine::Detach();
 }
 

@@ -52,17 +52,46 @@ private:
     std::filesystem::path path_;
 };
 
-// A platform with a manual clock, a scripted message box, a test process and a private registry
-// file, attached to the engine for the life of the object.
+// A window whose every look at the queue moves the manual clock on by one millisecond, so that a
+// main loop waiting for its next frame always gets there; scripted messages come at their times.
+class TickingWindow final : public platform::Window {
+public:
+    explicit TickingWindow(platform::ManualClock& clock)
+        : clock_(clock)
+    {
+    }
+    std::uint32_t RegisterClass(const std::string&) override { return registerResult; }
+    bool Create(const std::string&, int, int) override { return true; }
+    void Destroy() override { ++destroyed; }
+    void Raise() override { ++raised; }
+
+    // Delivers the message at the first look at or after the time.
+    void At(std::uint32_t time, platform::WindowMessage message) { script.push_back({ time, message }); }
+
+    std::uint32_t registerResult = 0;
+    int destroyed = 0;
+    int raised = 0;
+    std::vector<std::pair<std::uint32_t, platform::WindowMessage>> script;
+
+protected:
+    void Pump(std::deque<platform::WindowMessage>& incoming) override;
+
+private:
+    platform::ManualClock& clock_;
+};
+
+// A platform with a manual clock, a ticking window, a scripted message box, a test process and a
+// private registry file, attached to the engine for the life of the object.
 class TestPlatform {
 public:
     TestPlatform();
     ~TestPlatform();
 
-    platform::Platform platform;
     TempFolder folder;
+    platform::Platform platform;
     platform::ManualClock* clock;
     ScriptedMessageBox* messageBox;
+    TickingWindow* window;
 };
 
 } // namespace engine::test

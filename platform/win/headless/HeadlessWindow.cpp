@@ -40,7 +40,7 @@ void HeadlessWindow::Raise()
 
 void HeadlessWindow::Pump(std::deque<WindowMessage>& incoming)
 {
-    script_.TakeDue(clock_.Milliseconds(), incoming);
+    script_.TakeDue(clock_.Milliseconds() - start_, incoming);
 }
 
 } // namespace platform::headless

@@ -9,13 +9,15 @@
 namespace platform::headless {
 
 // A window that is never shown: its events come from the input script at their times on the
-// program's clock, and what happens to the window is printed to `log` ("[window] ...").
+// program's clock, counted from the window's construction, and what happens to the window is printed to `log`
+// ("[window] ...").
 class HeadlessWindow final : public Window {
 public:
     HeadlessWindow(Clock& clock, InputScript script, std::FILE* log = stderr)
         : clock_(clock)
         , script_(std::move(script))
         , log_(log)
+        , start_(clock.Milliseconds())
     {
     }
 
@@ -33,6 +35,7 @@ private:
     Clock& clock_;
     InputScript script_;
     std::FILE* log_;
+    std::uint32_t start_;
     bool open_ = false;
 };
 

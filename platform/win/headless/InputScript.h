@@ -14,7 +14,7 @@ namespace platform::headless {
 //   # comment
 //   <ms> <event> [<argument>]
 //
-// <ms> is a time on the program's clock; an event is delivered by the first look at the message
+// <ms> is a time in milliseconds since the window was made; an event is delivered by the first look at the message
 // queue at or after that time, in file order. Events:
 //   activate              the program becomes the active one
 //   deactivate            another program becomes active

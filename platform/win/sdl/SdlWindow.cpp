@@ -7,6 +7,9 @@
 namespace platform::sdl {
 namespace {
 
+// SDL numbers windows from 1; a program has a handful at most.
+constexpr Uint32 kMaxWindowIds = 16;
+
 // The virtual key of an SDL key, or 0 for keys the program does not use.
 std::uint32_t VirtualKey(SDL_Keycode key)
 {
@@ -54,10 +57,14 @@ void SdlWindow::Destroy()
 
 void SdlWindow::Raise()
 {
-    if (!window_)
+    // The program's window may have been opened by the display rather than here.
+    SDL_Window* window = window_;
+    for (Uint32 id = 1; !window && id <= kMaxWindowIds; ++id)
+        window = SDL_GetWindowFromID(id);
+    if (!window)
         return;
-    SDL_RestoreWindow(window_);
-    SDL_RaiseWindow(window_);
+    SDL_RestoreWindow(window);
+    SDL_RaiseWindow(window);
 }
 
 void SdlWindow::Pump(std::deque<WindowMessage>& incoming)

@@ -1,0 +1,195 @@
+#include "engine/app/Application.h"
+
+#include "engine/app/ApplicationGlobals.h"
+#include "engine/app/MainWindowProc.h"
+#include "engine/app/Menu.h"
+#include "engine/app/VolumeKeys.h"
+#include "engine/core/Engine.h"
+#include "engine/core/ErrorBox.h"
+#include "engine/core/GlobalLists.h"
+#include "engine/core/ProgramGlobals.h"
+#include "engine/core/Registry.h"
+#include "platform/win/ModulePath.h"
+
+namespace engine {
+namespace {
+
+platform::Window& TheWindow()
+{
+    return *Engine::Platform().window;
+}
+
+// Registry and module paths are joined with sub-folders as they stand, so each must end with a
+// separator.
+void EndWithSeparator(std::string& path)
+{
+    if (!path.empty() && path.back() != '\\' && path.back() != '/')
+        path += '\\';
+}
+
+} // namespace
+
+Application::~Application()
+{
+    Application::Deactivate();
+}
+
+void Application::Activate()
+{
+    if (HasError())
+        return;
+    Configure();
+    if (!TheWindow().Create(ProgramTitle, kDisplayWidth, kDisplayHeight)) {
+        SetError(kErrorUnspecified);
+        ShowError(ErrorBox::kStop, ErrorBox::kOk);
+    }
+}
+
+void Application::Deactivate()
+{
+    Device::Deactivate();
+    for (kaListNamedSL* list = kaListNamedSL::ChainHead(); list; list = list->NextOnChain())
+        list->DeactivateAll();
+    if (Engine::IsAttached() && Engine::Platform().window)
+        TheWindow().Destroy();
+}
+
+void Application::Configure()
+{
+    ReadModulePath();
+    SetDataFolders();
+}
+
+void Application::ReadModulePath()
+{
+    InstallPath = platform::ModuleFolder();
+    EndWithSeparator(InstallPath);
+}
+
+void Application::ReadRegistry()
+{
+    std::string publisher;
+    {
+        Registry studio;
+        if (!studio.Open(std::string("SOFTWARE\\") + kStudio + "\\", ProgramTitle))
+            return;
+        studio.ReadValue(kPublisherValue, publisher, kMaxPublisher);
+        studio.Close();
+    }
+    Registry key;
+    if (!key.Open("SOFTWARE\\" + publisher + "\\" + ProgramTitle + "\\", kVersionKey))
+        return;
+    if (key.ReadValue(kCdRomValue, CdRomPath, kMaxPath) && key.ReadValue(kPathValue, InstallPath, kMaxPath))
+        key.ReadValue(kSetupValue, InstallType);
+    key.Close();
+    EndWithSeparator(CdRomPath);
+    EndWithSeparator(InstallPath);
+}
+
+void Application::SetDataFolders()
+{
+    struct Bases {
+        const std::string* art;
+        const std::string* audio;
+        const std::string* movies;
+    };
+    Bases bases {};
+    switch (InstallType) {
+    case 1:
+    case 2:
+        bases = { &CdRomPath, &CdRomPath, &CdRomPath };
+        break;
+    case 3:
+        bases = { &InstallPath, &InstallPath, &CdRomPath };
+        break;
+    case 4:
+        bases = { &InstallPath, &InstallPath, &InstallPath };
+        break;
+    default:
+        ErrorBox::Show(ErrorBox::kStop, ErrorBox::kOk, kInvalidInstallType);
+        return;
+    }
+    ArtFolder = *bases.art + "Art\\";
+    TextureFolder = ArtFolder;
+    DataFolder = InstallPath + "Data\\";
+    AudioFolder = *bases.audio + "Audio\\";
+    MoviesFolder = *bases.movies + "Video\\";
+    DataRawFolder = InstallPath + "DataRaw\\";
+    SavesFolder = InstallPath + "Data\\";
+}
+
+bool Application::ConfirmClose()
+{
+    return true;
+}
+
+void Application::RegisterWindowClass()
+{
+    InstallType = kDefaultInstallType;
+    const std::uint32_t result = TheWindow().RegisterClass(ProgramTitle);
+    if (result != 0)
+        SetError(result);
+}
+
+void Application::Resume()
+{
+    SetApplicationState(kStateRunning);
+    ResourceList().RestoreDataAll();
+}
+
+void Application::Pause()
+{
+    SetApplicationState(kStatePaused);
+    ResourceList().ReleaseDataAll();
+}
+
+void Application::IdleUpdate() { }
+
+void Application::Run()
+{
+    if (HasError())
+        return;
+    platform::WindowMessage message;
+    for (;;) {
+        while (TheWindow().PeekMessage(message)) {
+            if (message.message == platform::wm::kQuit)
+                return;
+            MainWindowProc(message);
+        }
+        if (!Frame())
+            return;
+    }
+}
+
+bool Application::Frame()
+{
+    const std::uint32_t now = Engine::Platform().clock->Milliseconds();
+    FrameTime = now - LastFrameStart;
+    CurrentTime = now;
+    ModeTime = now - ScreenStart;
+    FrameFactor = ComputeFrameFactor(FrameTime, FrameRate);
+    if (ApplicationState == kStatePaused)
+        return true;
+    // The period is compared in whole milliseconds (66 at the engine's rate, 58 at 17), so the
+    // limiter runs slightly fast; the difference also stays right when the clock wraps.
+    if (FrameLimiter && now - LastFrameStart < static_cast<std::uint32_t>(FramePeriod))
+        return true;
+    LastFrameStart = now;
+    DeviceList().UpdateAll();
+    if (PendingScreen) {
+        CurrentScreen = PendingScreen;
+        PendingScreen = nullptr;
+        ScreenStart = CurrentTime;
+        ModeTime = 0;
+        FrameTime = 0;
+        FrameFactor = 1.0f;
+    }
+    if (CurrentScreen)
+        CurrentScreen->Update();
+    if (ApplicationState == kStateQuit)
+        return false;
+    HandleVolumeKeys([](std::uint32_t key) { return TheWindow().IsKeyDown(key); });
+    return true;
+}
+
+} // namespace engine

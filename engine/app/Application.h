@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/core/Device.h"
+
+#include <cstdint>
+
+namespace engine {
+
+// The engine's application: start-up and teardown, the registry paths and data folders, the
+// window's activation and close, and the main loop. It answers the class id of Device. The game
+// derives its one application object from it.
+class Application : public Device {
+public:
+    static constexpr const char* kStudio = "Tessaron Studios";
+    static constexpr const char* kStudioKeyFormat = "SOFTWARE\\%s\\";
+    static constexpr const char* kPublisherKeyFormat = "SOFTWARE\\%s\\%s\\";
+    static constexpr const char* kVersionKey = "1.0";
+    static constexpr const char* kPublisherValue = "Publisher";
+    static constexpr const char* kCdRomValue = "CDROM";
+    static constexpr const char* kPathValue = "PATH";
+    static constexpr const char* kSetupValue = "SETUP";
+    static constexpr std::size_t kMaxPublisher = 32;
+    static constexpr std::size_t kMaxPath = 260;
+    static constexpr const char* kInvalidInstallType = "Invalid install type";
+    static constexpr int kDisplayWidth = 640;
+    static constexpr int kDisplayHeight = 480;
+    static constexpr std::uint32_t kDefaultInstallType = 4;
+
+    Application() = default;
+    // Runs the teardown.
+    ~Application() override;
+
+    // Engine start-up: Configure, then the window. Nothing while an error is set.
+    void Activate() override;
+    // Engine teardown: leaves the lists, deactivates every item of every list on NamedListChain,
+    // closes the window.
+    void Deactivate() override;
+
+    // ReadModulePath, then SetDataFolders.
+    virtual void Configure();
+    // InstallPath becomes the program's folder.
+    virtual void ReadModulePath();
+    // Reads the publisher, then the CD-ROM path, the installation path and the install type.
+    // A missing key leaves the values as they are; a missing value ends the program.
+    virtual void ReadRegistry();
+    // Builds the data folders for InstallType; another type ends the program.
+    virtual void SetDataFolders();
+    // Asked when the window is closed; true lets the program end.
+    virtual bool ConfirmClose();
+    // Sets InstallType to its default and registers the window class; a failure goes to the
+    // error word.
+    virtual void RegisterWindowClass();
+    // The window became active: state running, device data restored.
+    virtual void Resume();
+    // The window became inactive: state paused, device data released.
+    virtual void Pause();
+    virtual void IdleUpdate();
+    // The main loop; returns on the quit message, at state quit, or at once while an error is set.
+    virtual void Run();
+
+    std::uint32_t InstallType = 0;
+
+private:
+    // One frame of the main loop after the messages: false when the loop is to end.
+    bool Frame();
+};
+
+} // namespace engine

@@ -1,0 +1,55 @@
+#include "engine/app/Menu.h"
+
+#include "engine/core/GlobalLists.h"
+
+namespace engine {
+
+Menu* CurrentScreen = nullptr;
+Menu* PendingScreen = nullptr;
+
+Menu::~Menu()
+{
+    Device::Deactivate();
+    if (CurrentScreen == this)
+        CurrentScreen = nullptr;
+    if (PendingScreen == this)
+        PendingScreen = nullptr;
+}
+
+bool Menu::IsKindOf(std::uint32_t id) const
+{
+    return (id & 0xFFFF) == kClassId || Recipient::IsKindOf(id);
+}
+
+ClassId Menu::GetClassId() const
+{
+    return kAnsweredClassId;
+}
+
+void Menu::Activate() { }
+
+void Menu::Deactivate()
+{
+    Device::Deactivate();
+}
+
+void Menu::Restart()
+{
+    Activate();
+}
+
+void Menu::Render() { }
+
+bool SwitchToScreen(Menu* from, const char* name)
+{
+    if (from)
+        from->Deactivate();
+    auto* next = dynamic_cast<Menu*>(ScreenList().Find(name ? name : ""));
+    if (!next)
+        return false;
+    PendingScreen = next;
+    next->Activate();
+    return true;
+}
+
+} // namespace engine

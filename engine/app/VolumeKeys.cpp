@@ -1,0 +1,30 @@
+#include "engine/app/VolumeKeys.h"
+
+#include "platform/win/WindowMessage.h"
+
+namespace engine {
+
+std::function<void(MasterVolume volume, float step)> VolumeKeyHook;
+
+void HandleVolumeKeys(const std::function<bool(std::uint32_t virtualKey)>& isDown)
+{
+    struct Key {
+        std::uint32_t virtualKey;
+        MasterVolume volume;
+        float step;
+    };
+    static constexpr Key kKeys[] = {
+        { platform::vk::kF1 + 1, MasterVolume::Effects, -kVolumeKeyStep },
+        { platform::vk::kF1 + 2, MasterVolume::Effects, kVolumeKeyStep },
+        { platform::vk::kF1 + 3, MasterVolume::Music, -kVolumeKeyStep },
+        { platform::vk::kF1 + 4, MasterVolume::Music, kVolumeKeyStep },
+        { platform::vk::kF1 + 5, MasterVolume::Voice, -kVolumeKeyStep },
+        { platform::vk::kF1 + 6, MasterVolume::Voice, kVolumeKeyStep },
+    };
+    for (const Key& key : kKeys) {
+        if (isDown(key.virtualKey) && VolumeKeyHook)
+            VolumeKeyHook(key.volume, key.step);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,156 @@
+#!/usr/bin/env python3
+"""End-to-end checks of the engine's application shell, run on EngineTestApp headless.
+
+  engine_shell.py run <dist> <install tool>        scripted window events, screens, states, folders
+  engine_shell.py instance <dist> <install tool>   a second start raises the first and exits 0
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+APP = "EngineTestApp"
+
+
+def environment(folder, **extra):
+    env = dict(os.environ)
+    for name in ("DISPLAY", "WAYLAND_DISPLAY", "PLATFORM_INPUT_SCRIPT", "PLATFORM_FIXED_STEP_MS"):
+        env.pop(name, None)
+    env.update(PLATFORM_BACKEND="headless", PLATFORM_REGISTRY=os.path.join(folder, "registry.txt"))
+    env.update(extra)
+    return env
+
+
+def install(tool, dist, env, install_type, cdrom):
+    subprocess.run([tool, dist, "--type", str(install_type), "--cdrom", cdrom], env=env, check=True,
+                   stdout=subprocess.DEVNULL, timeout=30)
+
+
+def run_app(dist, env, script_text, folder):
+    script = os.path.join(folder, "script.txt")
+    with open(script, "w") as f:
+        f.write(script_text)
+    env = dict(env, PLATFORM_INPUT_SCRIPT=script, PLATFORM_FIXED_STEP_MS="5")
+    result = subprocess.run([os.path.join(dist, APP)], env=env, capture_output=True, text=True, timeout=60)
+    return result.returncode, result.stdout.splitlines(), result.stderr
+
+
+def expect_in_order(lines, expected):
+    position = 0
+    for wanted in expected:
+        while position < len(lines) and lines[position] != wanted:
+            position += 1
+        if position == len(lines):
+            raise AssertionError("missing or out of order: %r\nlog:\n%s" % (wanted, "\n".join(lines)))
+        position += 1
+
+
+def check_run(dist, tool):
+    dist = os.path.abspath(dist) + "/"
+    with tempfile.TemporaryDirectory() as folder:
+        cdrom = os.path.join(folder, "cdrom") + "/"
+        env = environment(folder)
+        # Each install type places the folders on the hard disk or the CD-ROM.
+        for install_type, on_cd in ((1, "art audio movies"), (2, "art audio movies"), (3, "movies"), (4, "")):
+            install(tool, dist, env, install_type, cdrom)
+            code, lines, err = run_app(dist, env, "0 close\n", folder)
+            assert code == 0, (code, err)
+            base = {name: (cdrom if name in on_cd.split() else dist) for name in ("art", "audio", "movies")}
+            folders = "folders art=%sArt\\ data=%sData\\ audio=%sAudio\\ movies=%sVideo\\ dataraw=%sDataRaw\\ " \
+                      "saves=%sData\\" % (base["art"], dist, base["audio"], base["movies"], dist, dist)
+            expect_in_order(lines, ["install type %d" % install_type, folders])
+
+        # An install type the program does not know is fatal: the box, then a failure status.
+        registry = env["PLATFORM_REGISTRY"]
+        with open(registry) as f:
+            text = f.read()
+        with open(registry, "w") as f:
+            f.write(text.replace('"SETUP"=dword:00000004', '"SETUP"=dword:00000009'))
+        code, lines, err = run_app(dist, env, "0 close\n", folder)
+        assert code != 0 and "Invalid install type" in err and "activate MENU_FIRST" not in lines, (code, lines, err)
+
+        install(tool, dist, env, 4, cdrom)
+        script = ("# deactivate, activate, hold F3, close\n"
+                  "400 deactivate\n"
+                  "600 activate\n"
+                  "700 keydown F3\n"
+                  "850 keyup F3\n"
+                  "900 close\n")
+        code, lines, err = run_app(dist, env, script, folder)
+        assert code == 0, (code, err)
+        expect_in_order(lines, [
+            "start",
+            "install type 4",
+            "activate MENU_FIRST",
+            # A screen's first frame restarts the frame clock.
+            "update MENU_FIRST frame=1 factor=1.00 modetime=0 frametime=0",
+            # Rate 17: the period of 58.8 ms is compared as 58; the fixed clock gives frames 60 ms apart.
+            "update MENU_FIRST frame=2 factor=1.02 modetime=60 frametime=60",
+            "switch MENU_FIRST -> MODE_SECOND",
+            "deactivate MENU_FIRST",
+            "activate MODE_SECOND",
+            "update MODE_SECOND frame=1 factor=1.00 modetime=0 frametime=0",
+            "update MODE_SECOND frame=2 factor=1.02 modetime=60 frametime=60",
+            "volume effects up",
+            "state 4",
+        ])
+        paused = [line for line in lines if line.startswith("state 2 ")]
+        resumed = [line for line in lines if line.startswith("state 0 ")]
+        assert len(paused) == 1 and len(resumed) == 1, lines
+        assert paused[0].split("updates=")[1] == resumed[0].split("updates=")[1], (paused, resumed)
+        assert lines.index(paused[0]) < lines.index(resumed[0]) < lines.index("volume effects up")
+        # The switch adopts the second screen at the start of the next frame, never within it.
+        assert lines.index("activate MODE_SECOND") < lines.index(
+            "update MODE_SECOND frame=1 factor=1.00 modetime=0 frametime=0")
+        assert "[window] destroyed" in err, err
+
+
+def wait_for(path, text, process, seconds=30):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        with open(path) as f:
+            if text in f.read():
+                return
+        if process.poll() is not None:
+            raise AssertionError("the first instance ended early")
+        time.sleep(0.05)
+    raise AssertionError("%r never appeared in %s" % (text, path))
+
+
+def check_instance(dist, tool):
+    dist = os.path.abspath(dist) + "/"
+    with tempfile.TemporaryDirectory() as folder:
+        env = environment(folder)
+        install(tool, dist, env, 4, dist)
+        out_path = os.path.join(folder, "first.out")
+        err_path = os.path.join(folder, "first.err")
+        with open(out_path, "w") as out, open(err_path, "w") as err:
+            first = subprocess.Popen([os.path.join(dist, APP)], env=env, stdout=out, stderr=err)
+        try:
+            wait_for(out_path, "activate MENU_FIRST", first)
+            second = subprocess.run([os.path.join(dist, APP)], env=env, capture_output=True, text=True, timeout=30)
+            assert second.returncode == 0, second
+            assert "start" in second.stdout and "activate" not in second.stdout, second.stdout
+            wait_for(err_path, "[window] raised", first)
+        finally:
+            first.terminate()
+            first.wait(timeout=30)
+        # Another registry is another installation: its program starts on its own.
+        other = environment(folder, PLATFORM_REGISTRY=os.path.join(folder, "other.txt"))
+        install(tool, dist, other, 4, dist)
+        code, lines, err = run_app(dist, other, "0 close\n", folder)
+        assert code == 0 and "activate MENU_FIRST" in lines, (code, lines, err)
+
+
+def main():
+    if len(sys.argv) != 4 or sys.argv[1] not in ("run", "instance"):
+        print(__doc__)
+        return 2
+    (check_run if sys.argv[1] == "run" else check_instance)(sys.argv[2], sys.argv[3])
+    print("engine_shell %s: ok" % sys.argv[1])
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
