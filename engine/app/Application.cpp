@@ -9,6 +9,7 @@
 #include "engine/core/GlobalLists.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/core/Registry.h"
+#include "engine/sound/SoundMgr.h"
 #include "platform/win/ModulePath.h"
 
 namespace engine {
@@ -48,6 +49,7 @@ void Application::Activate()
 void Application::Deactivate()
 {
     Device::Deactivate();
+    SoundManager().Deactivate();
     for (kaListNamedSL* list = kaListNamedSL::ChainHead(); list; list = list->NextOnChain())
         list->DeactivateAll();
     if (Engine::IsAttached() && Engine::Platform().window)
@@ -135,11 +137,13 @@ void Application::Resume()
 {
     SetApplicationState(kStateRunning);
     ResourceList().RestoreDataAll();
+    SoundManager().RestoreData();
 }
 
 void Application::Pause()
 {
     SetApplicationState(kStatePaused);
+    SoundManager().ReleaseData();
     ResourceList().ReleaseDataAll();
 }
 
@@ -184,6 +188,7 @@ bool Application::Frame()
         FrameTime = 0;
         FrameFactor = 1.0f;
     }
+    SoundManager().Update();
     if (CurrentScreen)
         CurrentScreen->Update();
     if (ApplicationState == kStateQuit)
