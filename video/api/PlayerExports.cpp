@@ -2,7 +2,7 @@
 
 #include "video/api/ExportGuards.h"
 #include "video/api/Quilst32.h"
-#include "video/player/MoviePlayer.h"
+#include "video/player/SessionPlayer.h"
 
 using video::Guarded;
 using video::kNotSupported;
@@ -47,7 +47,7 @@ std::int32_t MPPDefineChromaKey(void* handle, const void*)
 
 std::int32_t MPPGetOptions(void* handle, std::uint32_t mask, std::uint32_t* options)
 {
-    video::MoviePlayer* player = video::SessionHandle::Player(handle);
+    video::SessionPlayer* player = video::SessionHandle::Player(handle);
     if (!player)
         return video::status::kNotOpen;
     if (!options)

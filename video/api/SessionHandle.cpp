@@ -29,9 +29,9 @@ MpegStream* SessionHandle::Stream(const void* handle)
     return Load<MpegStream>(handle, kStreamOffset);
 }
 
-MoviePlayer* SessionHandle::Player(const void* handle)
+SessionPlayer* SessionHandle::Player(const void* handle)
 {
-    return Load<MoviePlayer>(handle, kPlayerOffset);
+    return Load<SessionPlayer>(handle, kPlayerOffset);
 }
 
 void SessionHandle::SetStream(void* handle, MpegStream* stream)
@@ -39,7 +39,7 @@ void SessionHandle::SetStream(void* handle, MpegStream* stream)
     Store(handle, kStreamOffset, stream);
 }
 
-void SessionHandle::SetPlayer(void* handle, MoviePlayer* player)
+void SessionHandle::SetPlayer(void* handle, SessionPlayer* player)
 {
     Store(handle, kPlayerOffset, player);
 }

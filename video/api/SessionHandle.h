@@ -5,7 +5,7 @@
 namespace video {
 
 class MpegStream;
-class MoviePlayer;
+class SessionPlayer;
 
 // The caller's session block: at least 64 bytes, zeroed before the first call and kept in place
 // until MPSClose has returned. The library uses two fields and leaves every other byte alone:
@@ -21,9 +21,9 @@ public:
 
     // Null for a null handle.
     static MpegStream* Stream(const void* handle);
-    static MoviePlayer* Player(const void* handle);
+    static SessionPlayer* Player(const void* handle);
     static void SetStream(void* handle, MpegStream* stream);
-    static void SetPlayer(void* handle, MoviePlayer* player);
+    static void SetPlayer(void* handle, SessionPlayer* player);
 };
 
 } // namespace video

@@ -4,7 +4,7 @@
 #include "platform/win/MemoryStatus.h"
 #include "video/api/SessionHandle.h"
 #include "video/api/Status.h"
-#include "video/player/MoviePlayer.h"
+#include "video/player/SessionPlayer.h"
 #include "video/stream/FileSource.h"
 #include "video/stream/InternetSource.h"
 #include "video/stream/MpegStream.h"
@@ -48,8 +48,8 @@ std::int32_t MovieOpener::Open(
 
     const PicturePool::Services services { &platform_.registry, platform::PhysicalMemoryBytes(),
         platform::ipc::Namespace(platform_.env) };
-    std::unique_ptr<MoviePlayer> player;
-    const std::int32_t playerStatus = MoviePlayer::Create(false, services, player);
+    std::unique_ptr<SessionPlayer> player;
+    const std::int32_t playerStatus = SessionPlayer::Create(false, services, player);
     if (playerStatus != status::kSuccess)
         return playerStatus;
     player->SetOptions(options, options);
@@ -62,7 +62,7 @@ std::int32_t MovieOpener::Open(
 std::int32_t MovieOpener::Close(void* handle)
 {
     MpegStream* stream = SessionHandle::Stream(handle);
-    MoviePlayer* player = SessionHandle::Player(handle);
+    SessionPlayer* player = SessionHandle::Player(handle);
     if (!stream && !player)
         return status::kNotOpen;
     delete player;
