@@ -11,6 +11,7 @@
 #include "engine/core/Registry.h"
 #include "engine/render/Raster.h"
 #include "engine/render/Screen.h"
+#include "engine/sound/SoundMgr.h"
 #include "platform/win/ModulePath.h"
 
 namespace engine {
@@ -52,6 +53,7 @@ void Application::Activate()
 void Application::Deactivate()
 {
     Device::Deactivate();
+    SoundManager().Deactivate();
     for (kaListNamedSL* list = kaListNamedSL::ChainHead(); list; list = list->NextOnChain())
         list->DeactivateAll();
     if (!Engine::IsAttached())
@@ -144,11 +146,13 @@ void Application::Resume()
     TheScreen().RestoreData();
     ResourceList().RestoreDataAll();
     RasterList().RestoreDataAll();
+    SoundManager().RestoreData();
 }
 
 void Application::Pause()
 {
     SetApplicationState(kStatePaused);
+    SoundManager().ReleaseData();
     ResourceList().ReleaseDataAll();
     TheScreen().ReleaseData();
 }
@@ -194,6 +198,7 @@ bool Application::Frame()
         FrameTime = 0;
         FrameFactor = 1.0f;
     }
+    SoundManager().Update();
     if (CurrentScreen)
         CurrentScreen->Update();
     if (ApplicationState == kStateQuit)

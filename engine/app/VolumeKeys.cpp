@@ -1,10 +1,28 @@
 #include "engine/app/VolumeKeys.h"
 
+#include "engine/sound/SoundMgr.h"
 #include "platform/win/WindowMessage.h"
 
 namespace engine {
 
-std::function<void(MasterVolume volume, float step)> VolumeKeyHook;
+void StepMasterVolume(MasterVolume volume, float step)
+{
+    SoundMgr& manager = SoundManager();
+    const bool up = step > 0.0f;
+    switch (volume) {
+    case MasterVolume::Effects:
+        up ? manager.RaiseEffectsVolume() : manager.LowerEffectsVolume();
+        break;
+    case MasterVolume::Music:
+        up ? manager.RaiseMusicVolume() : manager.LowerMusicVolume();
+        break;
+    case MasterVolume::Voice:
+        up ? manager.RaiseVoiceVolume() : manager.LowerVoiceVolume();
+        break;
+    }
+}
+
+std::function<void(MasterVolume volume, float step)> VolumeKeyHook = StepMasterVolume;
 
 void HandleVolumeKeys(const std::function<bool(std::uint32_t virtualKey)>& isDown)
 {

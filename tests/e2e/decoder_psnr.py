@@ -1,0 +1,86 @@
+#!/usr/bin/env python3
+"""Decodes every video fixture with qstdecode and with ffmpeg, and compares each picture.
+
+Prints the luma and chroma PSNR (minimum and mean over the pictures) of every fixture and fails
+when a picture count differs or a minimum falls below the fixture's threshold. A picture larger
+than 352 x 240 must be refused.
+
+usage: decoder_psnr.py <qstdecode> <fixture folder>
+"""
+import math
+import os
+import subprocess
+import sys
+import tempfile
+
+# Fixture, width, height, minimum luma PSNR, minimum chroma PSNR (dB). Intra pictures differ from
+# an exact inverse transform only by the 16-bit basis; predicted pictures also drift within their
+# group, mostly from the two-sample diagonal half-pixel average.
+CASES = [
+    ("intra_176x120.m1v", 176, 120, 50.0, 50.0),
+    ("ibbp_352x240.m1v", 352, 240, 38.0, 38.0),
+    ("skips_160x112.m1v", 160, 112, 38.0, 38.0),
+    ("quant_176x120.m1v", 176, 120, 34.0, 31.0),
+    ("longgop_96x64.m1v", 96, 64, 26.0, 24.0),
+    ("odd_66x50.m1v", 66, 50, 36.0, 36.0),
+    ("odd_338x234.m1v", 338, 234, 36.0, 36.0),
+]
+TOO_LARGE = "too_large_352x288.m1v"
+TOO_LARGE_STATUS = "800F010D"
+
+
+def psnr(a, b):
+    error = sum((x - y) * (x - y) for x, y in zip(a, b))
+    if error == 0:
+        return 99.0
+    return 10.0 * math.log10(255.0 * 255.0 * len(a) / error)
+
+
+def decode_reference(path, out):
+    subprocess.run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-i", path,
+                    "-fps_mode", "passthrough", "-f", "rawvideo", "-pix_fmt", "yuv420p", out], check=True)
+
+
+def compare(qstdecode, folder, work, case):
+    name, width, height, min_luma, min_chroma = case
+    source = os.path.join(folder, name)
+    ours, theirs = os.path.join(work, name + ".ours"), os.path.join(work, name + ".ffmpeg")
+    subprocess.run([qstdecode, source, ours], check=True)
+    decode_reference(source, theirs)
+    a, b = open(ours, "rb").read(), open(theirs, "rb").read()
+    luma = width * height
+    chroma = 2 * ((width + 1) // 2) * ((height + 1) // 2)
+    size = luma + chroma
+    if len(a) != len(b) or len(a) % size or not a:
+        print(f"{name}: {len(a) // size} pictures against ffmpeg's {len(b) // size}")
+        return False
+    lumas, chromas = [], []
+    for i in range(len(a) // size):
+        x, y = a[i * size:(i + 1) * size], b[i * size:(i + 1) * size]
+        lumas.append(psnr(x[:luma], y[:luma]))
+        chromas.append(psnr(x[luma:], y[luma:]))
+    ok = min(lumas) >= min_luma and min(chromas) >= min_chroma
+    print(f"{name}: {len(lumas)} pictures, luma PSNR min {min(lumas):.2f} mean {sum(lumas) / len(lumas):.2f}, "
+          f"chroma PSNR min {min(chromas):.2f} mean {sum(chromas) / len(chromas):.2f} "
+          f"(thresholds {min_luma}/{min_chroma}) {'ok' if ok else 'FAIL'}")
+    return ok
+
+
+def refuses_too_large(qstdecode, folder, work):
+    result = subprocess.run([qstdecode, os.path.join(folder, TOO_LARGE), os.path.join(work, "large.yuv")],
+                            capture_output=True, text=True)
+    ok = result.returncode != 0 and TOO_LARGE_STATUS in result.stderr
+    print(f"{TOO_LARGE}: {'refused' if ok else 'NOT refused'}: {result.stderr.strip()}")
+    return ok
+
+
+def main():
+    qstdecode, folder = sys.argv[1], sys.argv[2]
+    with tempfile.TemporaryDirectory() as work:
+        results = [compare(qstdecode, folder, work, case) for case in CASES]
+        results.append(refuses_too_large(qstdecode, folder, work))
+    return 0 if all(results) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "video/bitstream/BitReader.h"
+#include "video/decoder/CoefficientTables.h"
+#include "video/decoder/QuadrantAccumulators.h"
+#include "video/decoder/VlcLookup.h"
+
+#include <cstdint>
+
+namespace video {
+
+// Decodes the coefficients of one block, dequantises them into QuadrantAccumulators and writes
+// the block's pixels. A bad code or a run past the last position ends only the block: the bits
+// are rewound to the last one bit and the slice goes on from there.
+class BlockDecoder {
+public:
+    BlockDecoder(BitReader& reader, const CoefficientTables& tables)
+        : reader_(reader)
+        , tables_(tables)
+    {
+    }
+
+    // Selects the dequantisation rows and premultiplied bases of a quantiser scale (1-31).
+    void SetScale(int scale);
+    void SetMmx(bool mmx) { mmx_ = mmx; }
+
+    // Decodes an intra block: its DC through dcTable into predictor (8 x the DC value), then its
+    // AC coefficients; writes the 64 pixels at dst.
+    void DecodeIntraBlock(std::uint8_t* dst, const VlcLookup& dcTable, int& predictor);
+    // Decodes a non-intra block and adds its residual to the prediction at dst.
+    void DecodeNonIntraBlock(std::uint8_t* dst);
+
+    // After an invalid code: makes the zero bits just read unread again, back to the last one bit.
+    static void RewindZeros(BitReader& reader);
+
+private:
+    // Reads the AC coefficients after position `position` into acc; false when a bad code or a
+    // run past position 63 ended the block.
+    bool DecodeCoefficients(QuadrantAccumulators& acc, int position, bool intra);
+    void Accumulate(QuadrantAccumulators& acc, int position, int level, bool intra) const;
+
+    BitReader& reader_;
+    const CoefficientTables& tables_;
+    const std::int16_t* intraRow_ = nullptr;
+    const std::int16_t* intraPremultiplied_ = nullptr;
+    const std::int16_t* nonIntraPremultiplied_ = nullptr;
+    const std::int16_t* nonIntraLevels_ = nullptr;
+    bool mmx_ = true;
+};
+
+} // namespace video

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "video/decoder/NamedTableMapping.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace video {
+
+// The precomputed tables of block reconstruction, shared under the name "QstCoeff": the quadrant
+// basis of the inverse transform, the intra dequantisation rows, the bases premultiplied by every
+// level -4..4 at every quantiser scale (intra and non-intra) and the non-intra level table. All
+// entries are signed 16-bit values.
+class CoefficientTables {
+public:
+    static constexpr const char* kMappingName = "QstCoeff";
+    static constexpr std::size_t kBytes = 1'180'544;
+
+    // Offsets in 16-bit entries.
+    static constexpr std::size_t kBasisAt = 0;
+    static constexpr std::size_t kIntraRowsAt = 2'048 / 2;
+    static constexpr std::size_t kIntraPremultipliedAt = 6'016 / 2;
+    static constexpr std::size_t kNonIntraPremultipliedAt = 577'408 / 2;
+    static constexpr std::size_t kNonIntraLevelsAt = 1'148'800 / 2;
+    // Strides in 16-bit entries.
+    static constexpr std::size_t kScaleBlock = 18'432 / 2;
+    static constexpr std::size_t kLevelBlock = 2'048 / 2;
+    static constexpr std::size_t kIntraRow = 128 / 2;
+    static constexpr std::size_t kLevelRow = 1'024 / 2;
+    // Within a basis layout: the sub-table of each parity class, and each frequency pair's 16 values.
+    static constexpr std::size_t kParityBlock = 256;
+
+    // Makes the tables available: attaches to the shared copy or creates and fills it.
+    void Attach();
+    void Detach();
+    bool Attached() const { return view_ != nullptr; }
+
+    // The 1,024 basis values.
+    const std::int16_t* Basis() const { return view_ + kBasisAt; }
+    // 2 x scale x W(k) for k in raster order; scale 1-31.
+    const std::int16_t* IntraRow(int scale) const { return view_ + kIntraRowsAt + (scale - 1) * kIntraRow; }
+    // The nine premultiplied basis layouts of a scale; level L at (L + 4) * kLevelBlock.
+    const std::int16_t* IntraPremultiplied(int scale) const
+    {
+        return view_ + kIntraPremultipliedAt + (scale - 1) * kScaleBlock;
+    }
+    const std::int16_t* NonIntraPremultiplied(int scale) const
+    {
+        return view_ + kNonIntraPremultipliedAt + (scale - 1) * kScaleBlock;
+    }
+    // 2 x scale x L for L from -256 to 255, at index L + 256.
+    const std::int16_t* NonIntraLevels(int scale) const { return view_ + kNonIntraLevelsAt + (scale - 1) * kLevelRow; }
+
+    // Offset of a frequency pair's 16 values within a basis layout.
+    static constexpr std::size_t PairOffset(int v, int u)
+    {
+        return static_cast<std::size_t>(((v & 1) * 2 + (u & 1))) * kParityBlock
+            + static_cast<std::size_t>(((v >> 1) * 4 + (u >> 1)) * 16);
+    }
+
+    // The dequantised value of an intra level from its row entry 2 x scale x W: entry x level / 16,
+    // truncated, then an odd result moved one step toward zero, so it is always even.
+    static int IntraLevelValue(int doubledWeight, int level);
+    // out[i] = basis[i] x value / 1024, truncated, for the 16 values of a frequency pair.
+    static void ScalePair(const std::int16_t* basis, int value, std::int16_t* out);
+
+    static void Fill(std::span<std::int16_t> table);
+
+private:
+    std::shared_ptr<const NamedTableMapping::Table> mapping_;
+    const std::int16_t* view_ = nullptr;
+};
+
+} // namespace video

@@ -1,0 +1,111 @@
+#include "video/decoder/MotionKernels.h"
+
+#include "video/decoder/DecodedPicture.h"
+
+#include <cstring>
+#include <emmintrin.h>
+
+namespace video {
+
+namespace {
+
+constexpr std::size_t kStride = DecodedPicture::kStride;
+
+// Offset of the second sample that a kind averages with (x, y); 0 for a whole-pixel copy.
+std::size_t PartnerOffset(HalfKind kind)
+{
+    switch (kind) {
+    case HalfKind::Horizontal:
+        return 1;
+    case HalfKind::Vertical:
+        return kStride;
+    case HalfKind::Both:
+        return kStride + 1;
+    case HalfKind::Whole:
+        break;
+    }
+    return 0;
+}
+
+std::uint32_t LoadWord(const std::uint8_t* p)
+{
+    std::uint32_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+void StoreWord(std::uint8_t* p, std::uint32_t word)
+{
+    std::memcpy(p, &word, sizeof word);
+}
+
+std::uint32_t PlainSample(const std::uint8_t* src, std::size_t partner)
+{
+    const std::uint32_t a = LoadWord(src);
+    return partner ? AverageFourBytes(a, LoadWord(src + partner)) : a;
+}
+
+__m128i LoadRow(const std::uint8_t* p, int width)
+{
+    return width == 16 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(p))
+                       : _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+}
+
+void StoreRow(std::uint8_t* p, __m128i row, int width)
+{
+    if (width == 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), row);
+    else
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), row);
+}
+
+__m128i MmxSample(const std::uint8_t* src, std::size_t partner, int width)
+{
+    const __m128i a = LoadRow(src, width);
+    return partner ? _mm_avg_epu8(a, LoadRow(src + partner, width)) : a;
+}
+
+} // namespace
+
+std::uint32_t AverageFourBytes(std::uint32_t a, std::uint32_t b)
+{
+    // With equal lowest bits in both operands of every byte, each byte's sum is even, so no bit
+    // moves between bytes on the shift; the carry of the 32-bit addition becomes the top bit.
+    const std::uint32_t m = (a | b) & 0x01010101u;
+    const std::uint64_t sum = std::uint64_t { a | m } + (b | m);
+    return static_cast<std::uint32_t>(sum >> 1);
+}
+
+void McPredict(std::uint8_t* dst, const std::uint8_t* src, HalfKind kind, int width, bool mmx)
+{
+    const std::size_t partner = PartnerOffset(kind);
+    for (int y = 0; y < width; ++y, dst += kStride, src += kStride) {
+        if (mmx) {
+            StoreRow(dst, MmxSample(src, partner, width), width);
+            continue;
+        }
+        for (int x = 0; x < width; x += 4)
+            StoreWord(dst + x, PlainSample(src + x, partner));
+    }
+}
+
+void McAverage(std::uint8_t* dst, const std::uint8_t* forward, HalfKind forwardKind, const std::uint8_t* backward,
+    HalfKind backwardKind, int width, bool mmx)
+{
+    const std::size_t forwardPartner = PartnerOffset(forwardKind);
+    const std::size_t backwardPartner = PartnerOffset(backwardKind);
+    for (int y = 0; y < width; ++y, dst += kStride, forward += kStride, backward += kStride) {
+        if (mmx) {
+            const __m128i p = MmxSample(forward, forwardPartner, width);
+            const __m128i q = MmxSample(backward, backwardPartner, width);
+            StoreRow(dst, _mm_avg_epu8(p, q), width);
+            continue;
+        }
+        for (int x = 0; x < width; x += 4) {
+            const std::uint32_t p = PlainSample(forward + x, forwardPartner);
+            StoreWord(dst + x, AverageFourBytes(p, PlainSample(backward + x, backwardPartner)));
+        }
+    }
+}
+
+} // namespace video

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "video/decoder/DecodedPicture.h"
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace video {
+
+// Decodes a whole bare video stream and hands every picture to `show` in display order, as the
+// player's display side would. Answers 0, or the decoder status that stopped it.
+using ShowPicture = std::function<void(const DecodedPicture& picture, int width, int height)>;
+std::uint32_t DecodeStream(std::span<const std::uint8_t> stream, bool mmx, const ShowPicture& show);
+
+// Reads a whole file; false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes);
+
+// Whether the bytes begin with a system-stream pack start code rather than bare video.
+bool IsSystemStream(std::span<const std::uint8_t> stream);
+
+} // namespace video

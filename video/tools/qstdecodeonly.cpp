@@ -1,0 +1,45 @@
+// qstdecodeonly: decodes the video of a bare MPEG-1 video stream a number of times without
+// writing anything, for timing by hand against another decoder.
+//
+//   qstdecodeonly [--plain] <input.m1v> [<repeat>]
+
+#include "video/tools/DecodeLoop.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    bool mmx = true;
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--plain") == 0)
+            mmx = false;
+        else
+            args.emplace_back(argv[i]);
+    }
+    if (args.empty() || args.size() > 2) {
+        std::fputs("usage: qstdecodeonly [--plain] <input.m1v> [<repeat>]\n", stderr);
+        return 2;
+    }
+    std::vector<std::uint8_t> stream;
+    if (!video::ReadWholeFile(args[0], stream)) {
+        std::fprintf(stderr, "qstdecodeonly: cannot read %s\n", args[0].c_str());
+        return 1;
+    }
+    const int repeat = args.size() > 1 ? std::max(1, std::atoi(args[1].c_str())) : 1;
+    long pictures = 0;
+    for (int i = 0; i < repeat; ++i) {
+        const std::uint32_t status
+            = video::DecodeStream(stream, mmx, [&](const video::DecodedPicture&, int, int) { ++pictures; });
+        if (status != 0) {
+            std::fprintf(stderr, "qstdecodeonly: decoding stopped with status %08X\n", status);
+            return 1;
+        }
+    }
+    std::printf("%ld pictures\n", pictures);
+    return 0;
+}
