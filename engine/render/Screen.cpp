@@ -107,19 +107,17 @@ void Screen::Deactivate()
     if (hasWindow_ && HasDisplay())
         TheDisplay().CloseWindow();
     hasWindow_ = false;
-    Run(hooks_.releaseMaterials);
-    Run(hooks_.releaseDevice);
-    ReleaseSurfaces();
-    if (displayMade_ && HasDisplay()) {
-        TheDisplay().RestoreDisplayMode();
-        TheDisplay().SetCooperativeLevel(platform::CooperativeLevel::Normal);
-    }
-    displayMade_ = false;
+    TakeDown();
 }
 
 void Screen::ReleaseDisplay()
 {
     Run(hooks_.releaseTextures);
+    TakeDown();
+}
+
+void Screen::TakeDown()
+{
     Run(hooks_.releaseMaterials);
     Run(hooks_.releaseDevice);
     ReleaseSurfaces();

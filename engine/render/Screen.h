@@ -94,6 +94,8 @@ public:
     std::shared_ptr<platform::Palette> palette;
 
 private:
+    // Materials, device and surfaces go, and the desktop's display mode comes back.
+    void TakeDown();
     bool BuildSurfaces();
     void ReleaseSurfaces();
     void ReadPixelFormat();
