@@ -2,6 +2,7 @@
 
 #include "platform/Environment.h"
 #include "platform/draw/Display.h"
+#include "platform/input/InputSystem.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/sound/SoundDevice.h"
 #include "platform/sound/WaveOut.h"
@@ -38,6 +39,7 @@ struct Platform {
     std::unique_ptr<Display> display;
     std::unique_ptr<SoundDevice> sound; // uses `clock`; declared after it
     std::unique_ptr<WaveOutDevices> waveOut;
+    std::unique_ptr<InputSystem> input; // uses `clock`; declared after it
 };
 
 } // namespace platform

@@ -2,6 +2,10 @@
 
 #include "engine/core/BinaryFile.h"
 #include "engine/core/Named.h"
+#include "engine/input/Joystick.h"
+#include "engine/input/Keyboard.h"
+#include "engine/input/Mouse.h"
+#include "engine/input/VJoystick.h"
 
 namespace engine {
 
@@ -14,6 +18,18 @@ Object* ObjectFactory(BinaryFile& file, ClassId)
     switch (id) {
     case Named::kClassId:
         object = new Named();
+        break;
+    case Joystick::kClassId:
+        object = new Joystick();
+        break;
+    case Mouse::kClassId:
+        object = new Mouse();
+        break;
+    case Keyboard::kClassId:
+        object = new Keyboard();
+        break;
+    case VJoystick::kClassId:
+        object = new VJoystick();
         break;
     default:
         return nullptr;

@@ -1,6 +1,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 
 #include "platform/draw/headless/HeadlessPresenter.h"
+#include "platform/input/headless/HeadlessInput.h"
 #include "platform/sound/MixerSoundDevice.h"
 #include "platform/sound/NoWaveOut.h"
 #include "platform/sound/headless/HeadlessSoundOutput.h"
@@ -54,13 +55,16 @@ std::unique_ptr<Platform> CreatePlatform(const Environment& env)
     platform->clock = MakeClock(env);
     platform->messageBox = std::make_unique<HeadlessMessageBox>(env.Get("PLATFORM_MESSAGEBOX_ANSWERS"));
     platform->process = std::make_unique<SystemProcess>();
-    platform->window = std::make_unique<HeadlessWindow>(*platform->clock, ReadScript(env));
+    // The window and the input devices each take their own events from one copy of the script.
+    const InputScript script = ReadScript(env);
+    platform->window = std::make_unique<HeadlessWindow>(*platform->clock, script);
     platform->window->SetSingleInstance(&platform->instance);
     platform->display
         = std::make_unique<Display>(std::make_unique<HeadlessPresenter>(), DisplayConfig::FromEnvironment(env));
     platform->sound = std::make_unique<MixerSoundDevice>(
         std::make_unique<HeadlessSoundOutput>(*platform->clock, env.Get("PLATFORM_SOUND_RECORD")));
     platform->waveOut = std::make_unique<NoWaveOut>(); // movies play silently on the system timer
+    platform->input = std::make_unique<HeadlessInput>(*platform->clock, script);
     return platform;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlPlatform.h"
 
 #include "platform/draw/sdl/SdlPresenter.h"
+#include "platform/input/sdl/SdlInput.h"
 #include "platform/sound/MixerSoundDevice.h"
 #include "platform/sound/sdl/SdlSoundOutput.h"
 #include "platform/sound/sdl/WaveOutSdl.h"
@@ -35,6 +36,7 @@ std::unique_ptr<Platform> CreatePlatform(const Environment& env)
     platform->sound = std::make_unique<MixerSoundDevice>(
         std::make_unique<SdlSoundOutput>(*platform->clock, env.Get("PLATFORM_SOUND_RECORD")));
     platform->waveOut = std::make_unique<WaveOutSdl>();
+    platform->input = std::make_unique<SdlInput>();
     return platform;
 }
 

@@ -1,0 +1,7 @@
+#include "engine/input/JoystickTable.h"
+
+namespace engine {
+
+JoystickTable TheJoystickTable;
+
+} // namespace engine

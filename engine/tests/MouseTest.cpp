@@ -1,0 +1,112 @@
+#include "engine/tests/InputTestSupport.h"
+#include "platform/input/InputResult.h"
+
+namespace {
+
+using namespace engine;
+using engine::test::InputRig;
+
+TEST(Mouse, MovementGivesDirectionAxisAndDelta)
+{
+    InputRig rig;
+    struct Case {
+        std::int32_t dx, dy;
+        DirectionCode direction;
+        float axisX, axisY;
+    };
+    const Case cases[] = {
+        { 0, 0, 0, 0.0f, 0.0f },
+        { -3, 0, 5, -1.0f, 0.0f },
+        { -5, -10, 3, -0.5f, -1.0f }, // 5 * 2.3 = 11.5 >= 10: diagonal
+        { 10, -4, 13, 1.0f, -0.4f },
+        { 10, -5, 15, 1.0f, -0.5f },
+        { 8, 8, 11, 1.0f, 1.0f },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.dx << "," << c.dy);
+        rig.input->Current().mouseX = c.dx;
+        rig.input->Current().mouseY = c.dy;
+        rig.Frame();
+        EXPECT_EQ(rig.mouse->GetDirection(), c.direction);
+        float x = 9.0f;
+        float y = 9.0f;
+        rig.mouse->GetAxis(x, y);
+        EXPECT_FLOAT_EQ(x, c.axisX);
+        EXPECT_FLOAT_EQ(y, c.axisY);
+        EXPECT_EQ(MouseDelta.x, c.dx);
+        EXPECT_EQ(MouseDelta.y, c.dy);
+    }
+}
+
+TEST(Mouse, PointStaysOnTheScreenPixels)
+{
+    InputRig rig;
+    struct Step {
+        std::int32_t dx, dy;
+        std::int32_t x, y;
+    };
+    const Step steps[] = {
+        { -50, -50, 0, 0 },
+        { 639, 479, 639, 479 },
+        { 1, 1, 639, 479 }, // one past the last pixel is not reached
+        { 2147483647, 2147483647, 639, 479 }, // no overflow
+        { -2147483647, 0, 0, 479 },
+        { 100, -100, 100, 379 },
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(::testing::Message() << s.dx << "," << s.dy);
+        rig.input->Current().mouseX = s.dx;
+        rig.input->Current().mouseY = s.dy;
+        rig.Frame();
+        EXPECT_EQ(MousePoint.x, s.x);
+        EXPECT_EQ(MousePoint.y, s.y);
+    }
+    Mouse::SetScreenSize(320, 200);
+    rig.input->Current().mouseX = 1000;
+    rig.input->Current().mouseY = 1000;
+    rig.Frame();
+    Mouse::SetScreenSize(Mouse::kDefaultScreenWidth, Mouse::kDefaultScreenHeight);
+    EXPECT_EQ(MousePoint.x, 319);
+    EXPECT_EQ(MousePoint.y, 199);
+}
+
+TEST(Mouse, ButtonsEdgesAndTheBackground)
+{
+    InputRig rig("5 mousedown 0\n"
+                 "5 mousemove 7 0\n"
+                 "15 mousedown 1\n"
+                 "15 deactivate\n"
+                 "16 mousemove 30 0\n"
+                 "25 activate\n"
+                 "35 mouseup 0\n");
+    rig.FrameAt(10);
+    EXPECT_TRUE(rig.mouse->WasPressed(0));
+    EXPECT_EQ(MousePoint.x, 7);
+    rig.FrameAt(20);
+    // In the background the read fails: no movement, no new buttons, and no error kept.
+    EXPECT_FALSE(rig.mouse->WasPressed(0));
+    EXPECT_TRUE(rig.mouse->IsDown(0));
+    EXPECT_FALSE(rig.mouse->IsDown(1));
+    EXPECT_EQ(MousePoint.x, 7);
+    EXPECT_EQ(MouseDelta.x, 0);
+    EXPECT_EQ(rig.mouse->GetDirection(), 0u);
+    EXPECT_FALSE(rig.mouse->HasError());
+    rig.FrameAt(30);
+    // Back in front: the mouse is acquired again; movement made meanwhile is not reported.
+    EXPECT_TRUE(rig.mouse->WasPressed(1));
+    EXPECT_EQ(MousePoint.x, 7);
+    rig.FrameAt(40);
+    EXPECT_TRUE(rig.mouse->WasReleased(0));
+    EXPECT_FALSE(rig.mouse->IsDown(4));
+}
+
+TEST(Mouse, WithAnErrorWordItNeitherMovesNorReports)
+{
+    InputRig rig("5 mousedown 0\n5 mousemove 12 3\n");
+    rig.mouse->SetError(platform::inputresult::kUnsupported);
+    rig.FrameAt(10);
+    EXPECT_EQ(MousePoint.x, 0);
+    EXPECT_FALSE(rig.mouse->IsDown(0));
+}
+
+} // namespace

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/input/InputSystem.h"
+#include "platform/win/Clock.h"
+#include "platform/win/headless/InputScript.h"
+
+#include <array>
+#include <vector>
+
+namespace platform::headless {
+
+// Input from the device events of the input script, delivered at their times on the program's
+// clock, counted from the construction of the input system. The program starts with the focus; "deactivate" and
+// "activate" take it away and give it back, so foreground devices lose and regain their acquisition as they would on a
+// desktop.
+class HeadlessInput final : public InputSystem {
+public:
+    HeadlessInput(Clock& clock, InputScript script)
+        : clock_(clock)
+        , script_(std::move(script))
+        , start_(clock.Milliseconds())
+    {
+    }
+
+    std::unique_ptr<KeyboardDevice> CreateKeyboard(std::uint32_t& result) override;
+    std::unique_ptr<MouseDevice> CreateMouse(std::uint32_t& result) override;
+    std::vector<JoystickInfo> EnumJoysticks(bool forceFeedbackOnly) override;
+    std::unique_ptr<JoystickDevice> CreateJoystick(std::uint32_t instance, std::uint32_t& result) override;
+
+    // What the devices read, as of the events taken so far.
+    struct Joystick {
+        JoystickInfo info;
+        std::uint32_t buttonCount = 0;
+        std::array<std::int32_t, kJoystickAxisCount> raw {};
+        std::array<bool, 32> buttons {};
+    };
+    struct State {
+        bool focused = true;
+        std::array<bool, 256> keys {};
+        std::int32_t mouseX = 0; // movement not yet read
+        std::int32_t mouseY = 0;
+        std::int32_t mouseZ = 0;
+        std::array<bool, 4> mouseButtons {};
+        std::vector<Joystick> joysticks;
+    };
+    // Applies the events due now; every device read calls it first.
+    const State& Pump();
+    State& Current() { return state_; }
+
+private:
+    void Apply(const InputEvent& event);
+
+    Clock& clock_;
+    InputScript script_;
+    std::uint32_t start_;
+    State state_;
+    std::vector<InputEvent> due_;
+};
+
+} // namespace platform::headless

@@ -1,0 +1,303 @@
+#include "platform/input/sdl/SdlInput.h"
+
+#include "platform/input/Acquisition.h"
+#include "platform/input/InputResult.h"
+#include "platform/input/JoystickAxes.h"
+#include "platform/input/sdl/SdlKeyTable.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+namespace platform::sdl {
+namespace {
+
+// One notch of the wheel, in the units the mouse state counts.
+constexpr std::int32_t kWheelNotch = 120;
+
+std::uint8_t DownByte(bool down)
+{
+    return down ? kDownBit : 0;
+}
+
+class SdlKeyboard final : public KeyboardDevice {
+public:
+    explicit SdlKeyboard(SdlInput& input)
+        : input_(input)
+    {
+    }
+    std::uint32_t SetCooperativeLevel(std::uint32_t flags) override { return acquisition_.SetCooperativeLevel(flags); }
+    std::uint32_t Acquire() override { return acquisition_.Acquire(input_.Pump()); }
+    void Unacquire() override { acquisition_.Unacquire(); }
+    std::uint32_t GetState(KeyboardState& state) override
+    {
+        const std::uint32_t result = acquisition_.Check(input_.Pump());
+        if (result != inputresult::kOk)
+            return result;
+        int count = 0;
+        const Uint8* keys = SDL_GetKeyboardState(&count);
+        state.keys.fill(0);
+        for (int key = 0; key < count; ++key) {
+            if (const std::uint8_t code = ScanCodeFromSdl(key); code && keys[key])
+                state.keys[code] = kDownBit;
+        }
+        return inputresult::kOk;
+    }
+
+private:
+    SdlInput& input_;
+    Acquisition acquisition_;
+};
+
+class SdlMouse final : public MouseDevice {
+public:
+    explicit SdlMouse(SdlInput& input)
+        : input_(input)
+    {
+    }
+    ~SdlMouse() override { Unacquire(); }
+    std::uint32_t SetCooperativeLevel(std::uint32_t flags) override { return acquisition_.SetCooperativeLevel(flags); }
+    std::uint32_t Acquire() override
+    {
+        const std::uint32_t result = acquisition_.Acquire(input_.Pump());
+        if (result == inputresult::kOk) {
+            // An exclusive mouse hides the system pointer and reports movement past the screen edges.
+            if (acquisition_.Exclusive())
+                SDL_SetRelativeMouseMode(SDL_TRUE);
+            SDL_GetRelativeMouseState(nullptr, nullptr); // movement before the acquisition is dropped
+            input_.TakeWheel();
+        }
+        return result;
+    }
+    void Unacquire() override
+    {
+        if (acquisition_.Acquired() && acquisition_.Exclusive())
+            SDL_SetRelativeMouseMode(SDL_FALSE);
+        acquisition_.Unacquire();
+    }
+    std::uint32_t GetState(MouseState& state) override
+    {
+        const std::uint32_t result = acquisition_.Check(input_.Pump());
+        if (result == inputresult::kInputLost && acquisition_.Exclusive())
+            SDL_SetRelativeMouseMode(SDL_FALSE);
+        if (result != inputresult::kOk)
+            return result;
+        int x = 0;
+        int y = 0;
+        const Uint32 buttons = SDL_GetRelativeMouseState(&x, &y);
+        state.x = x;
+        state.y = y;
+        state.z = input_.TakeWheel();
+        state.buttons = { DownByte(buttons & SDL_BUTTON_LMASK), DownByte(buttons & SDL_BUTTON_RMASK),
+            DownByte(buttons & SDL_BUTTON_MMASK), DownByte(buttons & SDL_BUTTON_X1MASK) };
+        return inputresult::kOk;
+    }
+
+private:
+    SdlInput& input_;
+    Acquisition acquisition_;
+};
+
+// Hundredths of a degree clockwise from up.
+std::uint32_t PovFromHat(Uint8 hat)
+{
+    switch (hat) {
+    case SDL_HAT_UP:
+        return 0;
+    case SDL_HAT_RIGHTUP:
+        return 4500;
+    case SDL_HAT_RIGHT:
+        return 9000;
+    case SDL_HAT_RIGHTDOWN:
+        return 13500;
+    case SDL_HAT_DOWN:
+        return 18000;
+    case SDL_HAT_LEFTDOWN:
+        return 22500;
+    case SDL_HAT_LEFT:
+        return 27000;
+    case SDL_HAT_LEFTUP:
+        return 31500;
+    default:
+        return JoystickState::kPovCentred;
+    }
+}
+
+class SdlJoystick final : public JoystickDevice {
+public:
+    SdlJoystick(SdlInput& input, SDL_Joystick* joystick)
+        : input_(input)
+        , joystick_(joystick)
+    {
+    }
+    ~SdlJoystick() override { SDL_JoystickClose(joystick_); }
+    SdlJoystick(const SdlJoystick&) = delete;
+    SdlJoystick& operator=(const SdlJoystick&) = delete;
+
+    std::uint32_t SetCooperativeLevel(std::uint32_t flags) override { return acquisition_.SetCooperativeLevel(flags); }
+    std::uint32_t Acquire() override { return acquisition_.Acquire(input_.Pump()); }
+    void Unacquire() override { acquisition_.Unacquire(); }
+    std::uint32_t SetRange(JoystickAxis axis, std::int32_t min, std::int32_t max) override
+    {
+        return axes_.SetRange(axis, min, max);
+    }
+    std::uint32_t SetDeadZone(JoystickAxis axis, std::uint32_t tenThousandths) override
+    {
+        return axes_.SetDeadZone(axis, tenThousandths);
+    }
+    std::uint32_t Poll() override
+    {
+        const std::uint32_t result = acquisition_.Check(input_.Pump());
+        if (result != inputresult::kOk)
+            return result;
+        if (!SDL_JoystickGetAttached(joystick_))
+            return inputresult::kDeviceNotFound;
+        JoystickAxes::Raw raw {};
+        const int axes = SDL_JoystickNumAxes(joystick_);
+        for (int axis = 0; axis < axes && axis < int(raw.size()); ++axis)
+            raw[axis] = SDL_JoystickGetAxis(joystick_, axis);
+        axes_.Fill(raw, polled_);
+        const int buttons = SDL_JoystickNumButtons(joystick_);
+        for (int button = 0; button < int(polled_.buttons.size()); ++button)
+            polled_.buttons[button] = DownByte(button < buttons && SDL_JoystickGetButton(joystick_, button));
+        const int hats = SDL_JoystickNumHats(joystick_);
+        for (int hat = 0; hat < int(polled_.pov.size()); ++hat)
+            polled_.pov[hat] = hat < hats ? PovFromHat(SDL_JoystickGetHat(joystick_, hat)) : JoystickState::kPovCentred;
+        return inputresult::kOk;
+    }
+    std::uint32_t GetState(JoystickState& state) override
+    {
+        const std::uint32_t result = acquisition_.Check(input_.Pump());
+        if (result == inputresult::kOk)
+            state = polled_;
+        return result;
+    }
+    std::uint32_t GetCapabilities(JoystickCaps& caps) override
+    {
+        if (!SDL_JoystickGetAttached(joystick_))
+            return inputresult::kDeviceNotFound;
+        caps = { .axes = static_cast<std::uint32_t>(std::max(0, SDL_JoystickNumAxes(joystick_))),
+            .buttons = static_cast<std::uint32_t>(std::clamp(SDL_JoystickNumButtons(joystick_), 0, 32)),
+            .povs = static_cast<std::uint32_t>(std::clamp(SDL_JoystickNumHats(joystick_), 0, 4)),
+            .forceFeedback = SDL_JoystickIsHaptic(joystick_) == SDL_TRUE };
+        return inputresult::kOk;
+    }
+
+private:
+    SdlInput& input_;
+    SDL_Joystick* joystick_;
+    Acquisition acquisition_;
+    JoystickAxes axes_;
+    JoystickState polled_;
+};
+
+// SDL numbers joysticks from 0; instance 0 means none here.
+std::uint32_t InstanceOf(int deviceIndex)
+{
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    return id < 0 ? 0 : static_cast<std::uint32_t>(id) + 1;
+}
+
+} // namespace
+
+SdlInput::SdlInput()
+{
+    joysticks_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+    if (!joysticks_)
+        std::fprintf(stderr, "platform: SDL joysticks unavailable: %s\n", SDL_GetError());
+    // Only tells which joysticks have force feedback; without it none is reported to have it.
+    haptic_ = SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0;
+    SDL_AddEventWatch(&SdlInput::WatchEvent, this);
+}
+
+SdlInput::~SdlInput()
+{
+    SDL_DelEventWatch(&SdlInput::WatchEvent, this);
+    if (haptic_)
+        SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+    if (joysticks_)
+        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}
+
+int SdlInput::WatchEvent(void* self, SDL_Event* sdlEvent)
+{
+    auto* input = static_cast<SdlInput*>(self);
+    if (sdlEvent->type == SDL_WINDOWEVENT
+        && (sdlEvent->window.event == SDL_WINDOWEVENT_FOCUS_GAINED
+            || sdlEvent->window.event == SDL_WINDOWEVENT_FOCUS_LOST))
+        input->focusKnown_ = true;
+    if (sdlEvent->type == SDL_MOUSEWHEEL) {
+        const std::int32_t notches
+            = sdlEvent->wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -sdlEvent->wheel.y : sdlEvent->wheel.y;
+        input->wheel_ += notches * kWheelNotch;
+    }
+    return 0;
+}
+
+bool SdlInput::Pump()
+{
+    SDL_PumpEvents();
+    // The devices read movement as state; dropping its events keeps the queue short during loops
+    // that do not run the main loop, while window and key events wait for it.
+    SDL_FlushEvents(SDL_MOUSEMOTION, SDL_MOUSEWHEEL);
+    SDL_FlushEvents(SDL_JOYAXISMOTION, SDL_JOYBUTTONUP);
+    // Until the window system first reports the focus, the new window counts as the active one.
+    return !focusKnown_ || SDL_GetKeyboardFocus() != nullptr;
+}
+
+std::int32_t SdlInput::TakeWheel()
+{
+    return std::exchange(wheel_, 0);
+}
+
+std::unique_ptr<KeyboardDevice> SdlInput::CreateKeyboard(std::uint32_t& result)
+{
+    result = inputresult::kOk;
+    return std::make_unique<SdlKeyboard>(*this);
+}
+
+std::unique_ptr<MouseDevice> SdlInput::CreateMouse(std::uint32_t& result)
+{
+    result = inputresult::kOk;
+    return std::make_unique<SdlMouse>(*this);
+}
+
+std::vector<JoystickInfo> SdlInput::EnumJoysticks(bool forceFeedbackOnly)
+{
+    std::vector<JoystickInfo> found;
+    if (!joysticks_)
+        return found;
+    SDL_JoystickUpdate();
+    for (int index = 0; index < SDL_NumJoysticks(); ++index) {
+        SDL_Joystick* joystick = SDL_JoystickOpen(index);
+        if (!joystick)
+            continue;
+        JoystickInfo info;
+        info.instance = InstanceOf(index);
+        const char* name = SDL_JoystickName(joystick);
+        info.productName = name ? name : "";
+        info.instanceName = info.productName;
+        info.forceFeedback = haptic_ && SDL_JoystickIsHaptic(joystick) == SDL_TRUE;
+        SDL_JoystickClose(joystick);
+        if (info.instance != 0 && (!forceFeedbackOnly || info.forceFeedback))
+            found.push_back(info);
+    }
+    return found;
+}
+
+std::unique_ptr<JoystickDevice> SdlInput::CreateJoystick(std::uint32_t instance, std::uint32_t& result)
+{
+    for (int index = 0; joysticks_ && index < SDL_NumJoysticks(); ++index) {
+        if (InstanceOf(index) != instance)
+            continue;
+        if (SDL_Joystick* joystick = SDL_JoystickOpen(index)) {
+            result = inputresult::kOk;
+            return std::make_unique<SdlJoystick>(*this, joystick);
+        }
+    }
+    result = inputresult::kDeviceNotFound;
+    return nullptr;
+}
+
+} // namespace platform::sdl

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/input/InputSystem.h"
+
+#include <cstdint>
+
+union SDL_Event;
+
+namespace platform::sdl {
+
+// Keyboard, mouse and joysticks on SDL2. Every device read pumps SDL's events first, so that the
+// state is current even inside loops that do not run the main loop; the events stay queued for the
+// window. The devices have the focus while the program's window has the keyboard focus.
+class SdlInput final : public InputSystem {
+public:
+    SdlInput();
+    ~SdlInput() override;
+    SdlInput(const SdlInput&) = delete;
+    SdlInput& operator=(const SdlInput&) = delete;
+
+    std::unique_ptr<KeyboardDevice> CreateKeyboard(std::uint32_t& result) override;
+    std::unique_ptr<MouseDevice> CreateMouse(std::uint32_t& result) override;
+    std::vector<JoystickInfo> EnumJoysticks(bool forceFeedbackOnly) override;
+    std::unique_ptr<JoystickDevice> CreateJoystick(std::uint32_t instance, std::uint32_t& result) override;
+
+    // Pumps the events; whether the program has the focus.
+    bool Pump();
+    // The wheel movement since the previous call.
+    std::int32_t TakeWheel();
+
+private:
+    bool joysticks_ = false;
+    bool haptic_ = false;
+    std::int32_t wheel_ = 0;
+    bool focusKnown_ = false;
+
+    // Counts the wheel as SDL queues its events.
+    static int WatchEvent(void* self, SDL_Event* event);
+};
+
+} // namespace platform::sdl

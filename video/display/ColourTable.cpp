@@ -1,0 +1,72 @@
+#include "video/display/ColourTable.h"
+
+#include "platform/win/DynamicLibrary.h"
+
+namespace video {
+namespace {
+
+constexpr const char* kLibrary555 = "quils555";
+constexpr const char* kLibrary565 = "quils565";
+constexpr const char* kInitExport = "InitCtab";
+constexpr const char* kStart555 = "Start 555 color table initialization\n";
+constexpr const char* kEnd555 = "End 555 color table initialization\n";
+constexpr const char* kStart565 = "Start 565 color table initialization\n";
+constexpr const char* kEnd565 = "End 565 color table initialization\n";
+
+using InitCtabFunction = int (*)(std::uint16_t*);
+
+} // namespace
+
+ColourTable::ColourTable()
+    : entries_(kColourTableEntries)
+{
+}
+
+ColourTable& ColourTable::Process()
+{
+    static ColourTable table;
+    return table;
+}
+
+void ColourTable::SetPixelFormat555(bool rgb555)
+{
+    rgb555_ = rgb555;
+    formatKnown_ = true;
+}
+
+bool ColourTable::IsRgb555(const FormatProbe& probe)
+{
+    if (!formatKnown_)
+        SetPixelFormat555(probe ? probe() : false);
+    return rgb555_;
+}
+
+void ColourTable::Load(const std::string& libraryFolder, const FormatProbe& probe, const DebugOutput& debug)
+{
+    // Two sessions on two threads may ask at once; the table is still filled only once.
+    std::lock_guard<std::mutex> guard(fillMutex_);
+    if (filled_)
+        return;
+    filled_ = true;
+    const bool rgb555 = IsRgb555(probe);
+    platform::DynamicLibrary library;
+    if (library.OpenInFolder(libraryFolder, rgb555 ? kLibrary555 : kLibrary565)) {
+        if (auto init = reinterpret_cast<InitCtabFunction>(library.Symbol(kInitExport)))
+            init(entries_.data());
+        return;
+    }
+    if (debug)
+        debug(rgb555 ? kStart555 : kStart565);
+    ComputeColourTable(rgb555 ? PixelFormat16::Rgb555 : PixelFormat16::Rgb565,
+        std::span<std::uint16_t, kColourTableEntries>(entries_));
+    if (debug)
+        debug(rgb555 ? kEnd555 : kEnd565);
+}
+
+std::string LibraryFolder()
+{
+    static const char anchor = 0;
+    return platform::DynamicLibrary::ModuleFolder(&anchor);
+}
+
+} // namespace video
