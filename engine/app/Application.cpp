@@ -9,6 +9,8 @@
 #include "engine/core/GlobalLists.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/core/Registry.h"
+#include "engine/render/Raster.h"
+#include "engine/render/Screen.h"
 #include "engine/sound/SoundMgr.h"
 #include "platform/win/ModulePath.h"
 
@@ -40,10 +42,12 @@ void Application::Activate()
     if (HasError())
         return;
     Configure();
-    if (!TheWindow().Create(ProgramTitle, kDisplayWidth, kDisplayHeight)) {
-        SetError(kErrorUnspecified);
-        ShowError(ErrorBox::kStop, ErrorBox::kOk);
-    }
+    Screen& screen = TheScreen();
+    screen.width = kDisplayWidth;
+    screen.height = kDisplayHeight;
+    screen.depth = Windowed ? 0 : Screen::kDefaultDepth;
+    screen.Activate();
+    screen.ShowError(ErrorBox::kStop, ErrorBox::kOk);
 }
 
 void Application::Deactivate()
@@ -52,7 +56,10 @@ void Application::Deactivate()
     SoundManager().Deactivate();
     for (kaListNamedSL* list = kaListNamedSL::ChainHead(); list; list = list->NextOnChain())
         list->DeactivateAll();
-    if (Engine::IsAttached() && Engine::Platform().window)
+    if (!Engine::IsAttached())
+        return;
+    TheScreen().Deactivate();
+    if (Engine::Platform().window)
         TheWindow().Destroy();
 }
 
@@ -136,7 +143,9 @@ void Application::RegisterWindowClass()
 void Application::Resume()
 {
     SetApplicationState(kStateRunning);
+    TheScreen().RestoreData();
     ResourceList().RestoreDataAll();
+    RasterList().RestoreDataAll();
     SoundManager().RestoreData();
 }
 
@@ -145,6 +154,7 @@ void Application::Pause()
     SetApplicationState(kStatePaused);
     SoundManager().ReleaseData();
     ResourceList().ReleaseDataAll();
+    TheScreen().ReleaseData();
 }
 
 void Application::IdleUpdate() { }
@@ -194,6 +204,11 @@ bool Application::Frame()
     if (ApplicationState == kStateQuit)
         return false;
     HandleVolumeKeys([](std::uint32_t key) { return TheWindow().IsKeyDown(key); });
+    // A screen shot for each press of F12: the key went down since the last frame.
+    const bool screenShotKey = TheWindow().IsKeyDown(kScreenShotKey);
+    if (screenShotKey && !screenShotKeyWasDown_)
+        TheScreen().SaveScreenShot();
+    screenShotKeyWasDown_ = screenShotKey;
     return true;
 }
 

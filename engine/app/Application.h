@@ -25,6 +25,7 @@ public:
     static constexpr int kDisplayWidth = 640;
     static constexpr int kDisplayHeight = 480;
     static constexpr std::uint32_t kDefaultInstallType = 4;
+    static constexpr std::uint32_t kScreenShotKey = 0x7B; // F12
 
     Application() = default;
     // Runs the teardown.
@@ -63,6 +64,8 @@ public:
 private:
     // One frame of the main loop after the messages: false when the loop is to end.
     bool Frame();
+
+    bool screenShotKeyWasDown_ = false;
 };
 
 } // namespace engine

@@ -6,6 +6,9 @@
 #include "engine/core/ErrorBox.h"
 #include "engine/core/GlobalLists.h"
 #include "engine/core/ProgramGlobals.h"
+#include "engine/render/DisplayState.h"
+#include "engine/render/Screen.h"
+#include "platform/draw/headless/HeadlessPresenter.h"
 
 #include <fstream>
 #include <random>
@@ -55,8 +58,23 @@ std::string TempFolder::ReadAll(const std::string& name) const
 namespace {
 
 // Puts the engine's globals back, so that no test sees what another left behind.
+// The screen lives for the whole process: each test starts with a screen as constructed.
+void ResetScreen()
+{
+    Screen& screen = TheScreen();
+    screen.Deactivate();
+    screen.ClearError();
+    screen.width = Screen::kDefaultWidth;
+    screen.height = Screen::kDefaultHeight;
+    screen.depth = Screen::kDefaultDepth;
+    screen.Hooks() = {};
+    ResetDisplayState();
+}
+
 void ResetEngineGlobals()
 {
+    if (Engine::IsAttached())
+        ResetScreen();
     ErrorBox::SetHandler(nullptr);
     ResetDataFolders();
     ResetApplicationGlobals();
@@ -98,6 +116,9 @@ TestPlatform::TestPlatform()
     auto tickingWindow = std::make_unique<TickingWindow>(*clock);
     window = tickingWindow.get();
     platform.window = std::move(tickingWindow);
+    auto headlessPresenter = std::make_unique<platform::headless::HeadlessPresenter>();
+    presenter = headlessPresenter.get();
+    platform.display = std::make_unique<platform::Display>(std::move(headlessPresenter));
     platform.backendName = "test";
     Engine::Attach(platform);
     ResetEngineGlobals();

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace platform::headless {
+class HeadlessPresenter;
+}
+
 namespace engine::test {
 
 // Thrown by the test process instead of ending the test runner.
@@ -92,6 +96,7 @@ public:
     platform::ManualClock* clock;
     ScriptedMessageBox* messageBox;
     TickingWindow* window;
+    platform::headless::HeadlessPresenter* presenter;
 };
 
 } // namespace engine::test

@@ -10,6 +10,9 @@
 #include "engine/core/GlobalLists.h"
 #include "engine/core/OutOfMemory.h"
 #include "engine/core/ProgramGlobals.h"
+#include "engine/render/DisplayState.h"
+#include "engine/render/Raster.h"
+#include "engine/render/Screen.h"
 #include "platform/Backend.h"
 
 #include <cstdio>
@@ -76,6 +79,73 @@ private:
     int frames_ = 0;
 };
 
+// ---- screen test: run with the word "screentest" on the command line ----
+constexpr const char* kScreenTestWord = "screentest";
+constexpr const char* kDisplayScreen = "SCREEN_TEST";
+constexpr const char* kBackdropFile = "MOONBG02.bmp";
+// Keys that change the display: L to the low-resolution 8-bit mode, H back to 640x480x16.
+constexpr std::uint32_t kLowModeKey = 'L';
+constexpr std::uint32_t kHighModeKey = 'H';
+bool screenTest = false;
+
+// Draws the backdrop every frame and changes the display mode on the L and H keys.
+class DisplayScreen : public Menu {
+public:
+    DisplayScreen()
+        : Menu(kDisplayScreen)
+    {
+    }
+
+    void Activate() override
+    {
+        backdrop_.SetFileName(kBackdropFile);
+        backdrop_.Activate();
+        LogMode();
+    }
+    void Deactivate() override
+    {
+        Menu::Deactivate();
+        backdrop_.Deactivate();
+    }
+    void Update() override
+    {
+        platform::Window& window = *Engine::Platform().window;
+        if (window.IsKeyDown(kLowModeKey))
+            ChangeMode(320, 200, 8, true);
+        else if (window.IsKeyDown(kHighModeKey))
+            ChangeMode(640, 480, 16, false);
+        Screen& screen = TheScreen();
+        screen.Fill(0);
+        backdrop_.Draw(true);
+        screen.Flip();
+    }
+
+private:
+    void ChangeMode(std::uint32_t width, std::uint32_t height, std::uint32_t depth, bool lowResolution)
+    {
+        Screen& screen = TheScreen();
+        if (screen.width == width && screen.height == height && screen.depth == depth)
+            return;
+        LowResolutionActive = lowResolution;
+        RenderMode = depth == 8 ? kRenderRasteriser : kRenderEmulation;
+        screen.SetMode(width, height, depth);
+        // The backdrop is loaded again in the variant of the new mode.
+        backdrop_.Deactivate();
+        backdrop_.SetFileName(kBackdropFile);
+        backdrop_.Activate();
+        LogMode();
+    }
+    static void LogMode()
+    {
+        const Screen& screen = TheScreen();
+        Log("display " + std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x"
+            + std::to_string(screen.depth) + " format=" + std::to_string(PixelFormatCode));
+    }
+
+    Raster backdrop_;
+};
+// ---- end screen test ----
+
 class TestApplication : public Application {
 public:
     void Activate() override
@@ -87,9 +157,14 @@ public:
         Log("install type " + std::to_string(InstallType));
         Log("folders art=" + ArtFolder + " data=" + DataFolder + " audio=" + AudioFolder + " movies=" + MoviesFolder
             + " dataraw=" + DataRawFolder + " saves=" + SavesFolder);
-        ScreenList().Append(new TestScreen(kFirstScreen, kSecondScreen));
-        ScreenList().Append(new TestScreen(kSecondScreen, nullptr));
-        SwitchToScreen(nullptr, kFirstScreen);
+        if (screenTest) {
+            ScreenList().Append(new DisplayScreen());
+            SwitchToScreen(nullptr, kDisplayScreen);
+        } else {
+            ScreenList().Append(new TestScreen(kFirstScreen, kSecondScreen));
+            ScreenList().Append(new TestScreen(kSecondScreen, nullptr));
+            SwitchToScreen(nullptr, kFirstScreen);
+        }
         VolumeKeyHook = [](MasterVolume volume, float step) {
             static const char* const kNames[] = { "effects", "music", "voice" };
             Log(std::string("volume ") + kNames[static_cast<int>(volume)] + (step > 0 ? " up" : " down"));
@@ -132,8 +207,10 @@ int main(int argc, char** argv)
     Engine::Attach(*platform);
     InstallOutOfMemoryHandler();
     std::string commandLine;
-    for (int i = 1; i < argc; ++i)
+    for (int i = 1; i < argc; ++i) {
         commandLine += std::string(i > 1 ? " " : "") + argv[i];
+        screenTest = screenTest || std::string(argv[i]) == kScreenTestWord;
+    }
     Log("start");
     return WinMain(*platform, commandLine, { kTitle, [] { return new TestApplication(); } });
 }

@@ -1,5 +1,7 @@
 #include "platform/draw/sdl/SdlPresenter.h"
 
+#include "platform/win/sdl/SdlWindow.h"
+
 #include <SDL.h>
 #include <cstdio>
 
@@ -13,8 +15,13 @@ SdlPresenter::~SdlPresenter()
 bool SdlPresenter::OpenWindow(const std::string& title, std::uint32_t width, std::uint32_t height)
 {
     CloseWindow();
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(width),
-        static_cast<int>(height), SDL_WINDOW_RESIZABLE);
+    window_ = SdlWindow::ProgramWindow();
+    ownsWindow_ = window_ == nullptr;
+    if (window_)
+        SDL_SetWindowSize(window_, static_cast<int>(width), static_cast<int>(height));
+    else
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+            static_cast<int>(width), static_cast<int>(height), SDL_WINDOW_RESIZABLE);
     if (!window_) {
         std::fprintf(stderr, "platform: no window: %s\n", SDL_GetError());
         return false;
@@ -36,7 +43,7 @@ void SdlPresenter::CloseWindow()
         SDL_DestroyTexture(texture_);
     if (renderer_)
         SDL_DestroyRenderer(renderer_);
-    if (window_)
+    if (window_ && ownsWindow_)
         SDL_DestroyWindow(window_);
     texture_ = nullptr;
     renderer_ = nullptr;

@@ -11,7 +11,8 @@ struct SDL_Texture;
 
 namespace platform::sdl {
 
-// Shows the display's pictures in an SDL window, scaled to the window's client area.
+// Shows the display's pictures in an SDL window, scaled to the window's client area: the program's
+// window when one was made, else a window of its own.
 class SdlPresenter final : public Presenter {
 public:
     SdlPresenter() = default;
@@ -27,6 +28,7 @@ public:
 
 private:
     SDL_Window* window_ = nullptr;
+    bool ownsWindow_ = false;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     std::uint32_t textureWidth_ = 0;

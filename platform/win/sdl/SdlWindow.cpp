@@ -43,6 +43,7 @@ bool SdlWindow::Create(const std::string& caption, int width, int height)
 {
     window_ = SDL_CreateWindow(
         caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);
+    programWindow_ = window_;
     return window_ != nullptr;
 }
 
@@ -51,6 +52,8 @@ void SdlWindow::Destroy()
     if (!window_)
         return;
     SDL_DestroyWindow(window_);
+    if (programWindow_ == window_)
+        programWindow_ = nullptr;
     window_ = nullptr;
     PostMessage({ wm::kDestroy, 0, 0 });
 }

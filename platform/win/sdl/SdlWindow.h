@@ -17,11 +17,15 @@ public:
     void Destroy() override;
     void Raise() override;
 
+    // The window made by Create, or null: the display draws into it, so the program has one window.
+    static SDL_Window* ProgramWindow() { return programWindow_; }
+
 protected:
     void Pump(std::deque<WindowMessage>& incoming) override;
 
 private:
     SDL_Window* window_ = nullptr;
+    static inline SDL_Window* programWindow_ = nullptr;
 };
 
 } // namespace platform::sdl

@@ -1,0 +1,88 @@
+#include "engine/render/DisplayChoice.h"
+
+#include "engine/app/ApplicationGlobals.h"
+#include "engine/render/DisplayState.h"
+
+namespace engine {
+namespace {
+
+using platform::DeviceDescription;
+using platform::DriverInfo;
+
+bool Has3D(const DriverInfo& driver)
+{
+    return (driver.caps & DriverInfo::kCaps3D) != 0;
+}
+
+bool IsRgb(const DeviceDescription& description)
+{
+    return (description.colourModel & DeviceDescription::kColourRgb) != 0;
+}
+
+bool QualifiesAsHardware(const DeviceDescription& description)
+{
+    constexpr std::uint32_t kTextureMemory
+        = DeviceDescription::kCapsTextureVideoMemory | DeviceDescription::kCapsTextureNonLocalVideoMemory;
+    return IsRgb(description) && description.zBufferBitDepth != 0 && (description.deviceCaps & kTextureMemory) != 0;
+}
+
+// No hardware 3D: the software path with the engine's rasteriser in reserve.
+void FallBackToEmulation()
+{
+    RenderMode = kRenderEmulation;
+    UseRasteriser = true;
+    HardwareAvailable = false;
+    LowResolution = false;
+}
+
+} // namespace
+
+std::size_t ChooseDriver(const std::vector<DriverInfo>& drivers)
+{
+    if (RenderMode != kRenderHardware) {
+        for (std::size_t i = 0; i < drivers.size(); ++i)
+            if (!Has3D(drivers[i]))
+                return i;
+        return 0;
+    }
+    if (PreferPrimaryDriver && !drivers.empty() && Has3D(drivers[0]))
+        return 0;
+    for (std::size_t i = drivers.size(); i-- > 0;)
+        if (Has3D(drivers[i]))
+            return i;
+    FallBackToEmulation();
+    return 0;
+}
+
+std::optional<std::size_t> ChooseDevice(const std::vector<platform::DeviceInfo>& devices)
+{
+    if (RenderMode == kRenderHardware) {
+        for (std::size_t i = devices.size(); i-- > 0;) {
+            if (QualifiesAsHardware(devices[i].hardware)) {
+                UseRasteriser = false;
+                LowResolution = false;
+                HardwareAvailable = true;
+                return i;
+            }
+        }
+        FallBackToEmulation();
+    }
+    if (RenderMode == kRenderEmulation) {
+        for (std::size_t i = 0; i < devices.size(); ++i)
+            if (IsRgb(devices[i].software))
+                return i;
+        for (std::size_t i = 0; i < devices.size(); ++i) {
+            if (!IsRgb(devices[i].software)) {
+                FallBackToEmulation();
+                return i;
+            }
+        }
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < devices.size(); ++i)
+        if (!IsRgb(devices[i].software))
+            return i;
+    return std::nullopt;
+}
+
+} // namespace engine

@@ -1,0 +1,222 @@
+#include "engine/render/Raster.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/ErrorBox.h"
+#include "engine/core/File.h"
+#include "engine/core/ProgramGlobals.h"
+#include "engine/render/DisplayState.h"
+#include "engine/render/Screen.h"
+#include "platform/draw/BitmapToSurface.h"
+#include "platform/draw/Blit.h"
+#include "platform/draw/Display.h"
+#include "platform/draw/PictureFile.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace engine {
+namespace {
+
+bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+} // namespace
+
+kaListNamedSL& RasterList()
+{
+    static kaListNamedSL list(false);
+    return list;
+}
+
+Raster::Raster(std::uint32_t width, std::uint32_t height, std::uint32_t flags)
+    : Resource(kNoBitmap)
+    , flags(flags)
+    , width_(width)
+    , height_(height)
+{
+    SetFileName(kNoBitmap);
+}
+
+Raster::~Raster()
+{
+    Raster::Deactivate();
+}
+
+bool Raster::IsKindOf(std::uint32_t id) const
+{
+    return id == kClassId || Resource::IsKindOf(id);
+}
+
+ClassId Raster::GetClassId() const
+{
+    return kClassId;
+}
+
+bool Raster::IsBlank() const
+{
+    return GetFileName().empty() || EqualsNoCase(GetFileName(), kNoBitmap);
+}
+
+void Raster::ParseText(File& file)
+{
+    Resource::ParseText(file);
+    if (HasError())
+        return;
+    std::string token;
+    file.ReadToken(token, true);
+    SetFileName(token.c_str());
+    file.ReadToken(token, true);
+    if (token == kTransparentWord || token == "1") {
+        flags |= kTransparent;
+    } else if (token != kOpaqueWord && token != "0") {
+        char message[96];
+        std::snprintf(message, sizeof message, kExpectedTransparency, token.c_str());
+        file.SyntaxError(message);
+        flags &= ~kTransparent;
+    }
+    if (IsBlank()) {
+        file.ReadU32(width_);
+        file.ReadU32(height_);
+    }
+}
+
+std::string Raster::FolderVariant()
+{
+    const bool eightBit = TheScreen().depth == 8;
+    if (eightBit)
+        return LowResolutionActive ? kFolder8BitLow : kFolder8BitHigh;
+    return LowResolutionActive ? kFolderLowResolution : "";
+}
+
+void Raster::Activate()
+{
+    RasterList().PushFront(this);
+    if (HasError())
+        return;
+    if (!Engine::IsAttached() || !Engine::Platform().display) {
+        SetError(kErrorUnspecified);
+        return;
+    }
+    if (IsBlank()) {
+        const std::uint32_t result = Engine::Platform().display->CreateSurface(width_, height_, nullptr, surface);
+        if (result != platform::surfaceresult::kOk) {
+            SetError(result);
+            return;
+        }
+    } else if (!LoadBitmap()) {
+        return;
+    }
+    surface->SetColorKey(platform::ColorKey { 0, 0 });
+}
+
+bool Raster::LoadBitmap()
+{
+    const std::string path = ArtFolder + FolderVariant() + std::string(GetFileName());
+    platform::Bitmap picture;
+    // A picture that cannot be read is reported until it can be, or the user gives up (which ends
+    // the program).
+    while (platform::LoadPictureFile(path, picture) != platform::ImageStatus::Ok) {
+        SetError(kErrorFileNotFound);
+        const int answer = ShowError(ErrorBox::kStop, ErrorBox::kRetryCancel);
+        ClearError();
+        if (answer != ErrorBox::kAnswerGoOn) {
+            SetError(kErrorFileNotFound);
+            return false;
+        }
+    }
+    std::uint32_t result = Engine::Platform().display->CreateSurface(picture.width, picture.height, nullptr, surface);
+    if (result == platform::surfaceresult::kOk && surface->Format().Palettised())
+        surface->SetPalette(std::make_shared<platform::Palette>(platform::PaletteFromBitmap(picture)));
+    if (result == platform::surfaceresult::kOk)
+        result = platform::CopyBitmapToSurface(picture, *surface, surface->GetPalette().get());
+    if (result != platform::surfaceresult::kOk) {
+        SetError(result);
+        surface.reset();
+        return false;
+    }
+    width_ = picture.width;
+    height_ = picture.height;
+    return true;
+}
+
+void Raster::Deactivate()
+{
+    surface.reset();
+    RasterList().Remove(this);
+}
+
+void Raster::RestoreData()
+{
+    if (!surface || !surface->IsLost())
+        return;
+    const std::uint32_t result = surface->Restore();
+    if (result != platform::surfaceresult::kOk)
+        SetError(result);
+}
+
+void Raster::Blit(platform::Surface& target, std::int32_t x, std::int32_t y)
+{
+    if (HasError() || !surface)
+        return;
+    const platform::ColorKey key { 0, 0 };
+    const platform::Rect whole { 0, 0, static_cast<std::int32_t>(width_), static_cast<std::int32_t>(height_) };
+    const std::uint32_t result = platform::BltFast(target, x, y, *surface, whole, IsTransparent() ? &key : nullptr);
+    if (result != platform::surfaceresult::kOk)
+        SetError(result);
+}
+
+void Raster::Stretch(
+    platform::Surface& target, const platform::Rect& source, const platform::Rect& destination, bool ignoreUnsupported)
+{
+    if (HasError() || !surface)
+        return;
+    const platform::ColorKey key { 0, 0 };
+    const std::uint32_t result
+        = platform::StretchBlt(target, destination, *surface, source, IsTransparent() ? &key : nullptr);
+    if (result == platform::surfaceresult::kOk
+        || (ignoreUnsupported && result == platform::surfaceresult::kUnsupported))
+        return;
+    SetError(result);
+    ShowError(ErrorBox::kStop, ErrorBox::kOk);
+}
+
+// The wait flag asks to wait for a busy blitter; memory blits never are, so it changes nothing.
+void Raster::Draw(bool)
+{
+    if (TheScreen().back)
+        Blit(*TheScreen().back, 0, 0);
+}
+
+void Raster::DrawAt(std::int32_t x, std::int32_t y, bool)
+{
+    if (TheScreen().back)
+        Blit(*TheScreen().back, x, y);
+}
+
+void Raster::DrawStretched(const platform::Rect& source, const platform::Rect& destination, bool)
+{
+    if (TheScreen().back)
+        Stretch(*TheScreen().back, source, destination, true);
+}
+
+void Raster::BlitToRaster(Raster& destination, std::int32_t x, std::int32_t y, bool)
+{
+    if (destination.surface)
+        Blit(*destination.surface, x, y);
+}
+
+void Raster::StretchToRaster(
+    Raster& destination, const platform::Rect& source, const platform::Rect& destinationRect, bool)
+{
+    if (destination.surface)
+        Stretch(*destination.surface, source, destinationRect, false);
+}
+
+} // namespace engine

@@ -1,0 +1,399 @@
+#include "engine/render/Screen.h"
+
+#include "engine/app/ApplicationGlobals.h"
+#include "engine/core/Engine.h"
+#include "engine/core/ErrorBox.h"
+#include "engine/core/File.h"
+#include "engine/core/ProgramGlobals.h"
+#include "engine/render/DisplayChoice.h"
+#include "engine/render/DisplayState.h"
+#include "engine/render/FullScreenErrorBox.h"
+#include "engine/render/Raster.h"
+#include "platform/draw/Bitmap.h"
+#include "platform/draw/BitmapToSurface.h"
+#include "platform/draw/Blit.h"
+#include "platform/draw/Display.h"
+#include "platform/draw/PictureFile.h"
+#include "platform/draw/ScreenShotWriter.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace engine {
+namespace {
+
+constexpr std::uint32_t kWindowsCreateAlways = 2;
+constexpr std::uint32_t kWindowsGenericWrite = 0x40000000;
+constexpr std::uint32_t kGreenMask565 = 0x7E0;
+
+bool HasDisplay()
+{
+    return Engine::IsAttached() && Engine::Platform().display != nullptr;
+}
+
+platform::Display& TheDisplay()
+{
+    return *Engine::Platform().display;
+}
+
+void Run(const std::function<void()>& hook)
+{
+    if (hook)
+        hook();
+}
+
+template <typename T> std::vector<T> FirstEntries(const std::vector<T>& all)
+{
+    return { all.begin(), all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), kMaxDisplayTableEntries)) };
+}
+
+platform::Rect WholeOf(std::uint32_t width, std::uint32_t height)
+{
+    return { 0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height) };
+}
+
+} // namespace
+
+Screen& TheScreen()
+{
+    static Screen screen;
+    return screen;
+}
+
+Screen::Screen()
+    : Device("Screen")
+{
+    HardwareAvailable = false;
+}
+
+Screen::~Screen()
+{
+    if (hasWindow_ && HasDisplay())
+        TheDisplay().CloseWindow();
+}
+
+bool Screen::IsKindOf(std::uint32_t id) const
+{
+    return id == kClassId || Device::IsKindOf(id);
+}
+
+ClassId Screen::GetClassId() const
+{
+    return kClassId;
+}
+
+void Screen::Load(BinaryFile& file)
+{
+    Device::Load(file);
+}
+
+void Screen::Save(BinaryFile& file)
+{
+    Device::Save(file);
+}
+
+void Screen::Activate()
+{
+    if (HasError())
+        return;
+    CreateDisplay(true);
+    Fill(0);
+    Flip();
+}
+
+void Screen::Deactivate()
+{
+    ErrorBox::SetHandler(nullptr);
+    if (hasWindow_ && HasDisplay())
+        TheDisplay().CloseWindow();
+    hasWindow_ = false;
+    TakeDown();
+}
+
+void Screen::ReleaseDisplay()
+{
+    Run(hooks_.releaseTextures);
+    TakeDown();
+}
+
+void Screen::TakeDown()
+{
+    Run(hooks_.releaseMaterials);
+    Run(hooks_.releaseDevice);
+    ReleaseSurfaces();
+    if (displayMade_ && HasDisplay()) {
+        TheDisplay().RestoreDisplayMode();
+        TheDisplay().SetCooperativeLevel(platform::CooperativeLevel::Normal);
+    }
+    displayMade_ = false;
+}
+
+void Screen::ReleaseSurfaces()
+{
+    ReleasePalette();
+    back.reset();
+    depthBuffer.reset();
+    primary.reset();
+    if (HasDisplay())
+        TheDisplay().ReleasePrimary();
+}
+
+void Screen::SetSurfaceError(std::uint32_t result)
+{
+    if (result != platform::surfaceresult::kOk)
+        SetError(result);
+}
+
+bool Screen::TrySetDisplayMode(std::uint32_t newWidth, std::uint32_t newHeight, std::uint32_t newDepth)
+{
+    if (!displayMade_ || !HasDisplay()) {
+        ErrorBox::Show(ErrorBox::kStop, ErrorBox::kOk, kNoDirectDraw);
+        return false;
+    }
+    return TheDisplay().SetDisplayMode({ newWidth, newHeight, newDepth }) == platform::surfaceresult::kOk;
+}
+
+void Screen::CreateDisplay(bool createWindow)
+{
+    if (!HasDisplay()) {
+        SetError(kErrorUnspecified);
+        return;
+    }
+    platform::Display& display = TheDisplay();
+
+    // Drivers and devices, in their order of preference; the tables hold 16 entries each.
+    const auto drivers = FirstEntries(display.Drivers());
+    if (drivers.empty()) {
+        SetError(kErrorUnspecified);
+        return;
+    }
+    ChooseDriver(drivers);
+    displayMade_ = true;
+    const auto device = ChooseDevice(FirstEntries(display.Devices()));
+    if (!device) {
+        SetError(kErrorUnspecified);
+        return;
+    }
+
+    if (createWindow) {
+        platform::Window* window = Engine::Platform().window.get();
+        if (!window || !window->Create(ProgramTitle, static_cast<int>(width), static_cast<int>(height))
+            || !display.OpenWindow(ProgramTitle, width, height)) {
+            SetError(kErrorNoWindow);
+            return;
+        }
+        hasWindow_ = true;
+        display.ShowCursor(false);
+    }
+    display.SetCooperativeLevel(
+        depth == 0 ? platform::CooperativeLevel::Normal : platform::CooperativeLevel::Exclusive);
+
+    if (!BuildSurfaces())
+        return;
+    ErrorBox::SetHandler(FullScreenErrorBox);
+    TextureFolder = ArtFolder + (UseRasteriser ? kLowResolutionArt : "");
+    ReadPixelFormat();
+    Run(hooks_.createDevice);
+    Run(hooks_.setRenderStates);
+}
+
+bool Screen::BuildSurfaces()
+{
+    platform::Display& display = TheDisplay();
+    if (depth == 0) {
+        // Windowed: the desktop's format, a separate back buffer copied to the front each frame.
+        display.RestoreDisplayMode();
+        width = kDefaultWidth;
+        height = kDefaultHeight;
+        SetSurfaceError(display.CreatePrimary(false, primary));
+        if (HasError())
+            return false;
+        SetSurfaceError(display.CreateSurface(width, height, nullptr, back));
+        return !HasError();
+    }
+    if (!TrySetDisplayMode(width, height, depth)) {
+        if (TrySetDisplayMode(kDefaultWidth, kDefaultHeight, depth)) {
+            width = kDefaultWidth;
+            height = kDefaultHeight;
+            LowResolution = false;
+            LowResolutionActive = false;
+            UseRasteriser = depth == 8;
+        } else {
+            ErrorBox::Show(ErrorBox::kStop, ErrorBox::kOk, kResolutionNotSupported);
+        }
+    }
+    if (RenderMode == kRenderRasteriser || depth == 8) {
+        SetSurfaceError(display.CreatePrimary(false, primary));
+        if (!HasError())
+            SetSurfaceError(display.CreateSurface(width, height, nullptr, back));
+    } else {
+        SetSurfaceError(display.CreatePrimary(true, primary));
+        back = display.AttachedBackBuffer();
+    }
+    if (HasError())
+        return false;
+    if (RenderMode != kRenderRasteriser && depth != 8)
+        SetSurfaceError(display.CreateDepthBuffer(width, height, depthBuffer));
+    return !HasError();
+}
+
+void Screen::ReadPixelFormat()
+{
+    const platform::PixelFormat format = primary->Format();
+    if (format.Palettised()) {
+        LoadPalette();
+        PixelFormatCode = kPixelFormatPalette8;
+    } else if (format.bitsPerPixel == 16) {
+        PixelFormatCode = format.greenMask == kGreenMask565 ? kPixelFormatRgb565 : kPixelFormatRgb555;
+    } else if (format.bitsPerPixel == 24) {
+        PixelFormatCode = kPixelFormatRgb24;
+    }
+}
+
+void Screen::Flip()
+{
+    if (HasError() || !primary || !back)
+        return;
+    platform::Display& display = TheDisplay();
+    if (depth != 0 && RenderMode != kRenderRasteriser && display.AttachedBackBuffer() == back) {
+        // A lost surface here is repaired by the next resume.
+        display.Flip();
+        return;
+    }
+    const platform::Rect whole = WholeOf(width, height);
+    SetSurfaceError(platform::BltFast(*primary, 0, 0, *back, whole, nullptr));
+    display.Present();
+}
+
+void Screen::Fill(std::uint32_t colour)
+{
+    if (HasError() || !back)
+        return;
+    SetSurfaceError(platform::FillRect(*back, nullptr, colour));
+}
+
+void Screen::ClearViewport()
+{
+    if (HasError())
+        return;
+    Run(RenderMode == kRenderRasteriser ? hooks_.clearSoftwareDepthBuffer : hooks_.clearViewport);
+}
+
+void Screen::ReleaseData()
+{
+    if (!displayMade_ || !HasDisplay())
+        return;
+    SetSurfaceError(TheDisplay().RestoreDisplayMode());
+    if (HasError())
+        ShowError(ErrorBox::kStop, ErrorBox::kOk);
+}
+
+void Screen::RestoreData()
+{
+    for (platform::MemorySurface* surface : { primary.get(), back.get(), depthBuffer.get() }) {
+        if (surface && surface->IsLost()) {
+            const std::uint32_t result = surface->Restore();
+            if (result != platform::surfaceresult::kOk) {
+                SetError(result);
+                return;
+            }
+        }
+    }
+    if (PixelFormatCode == kPixelFormatPalette8)
+        LoadPalette();
+    Run(hooks_.setRenderStates);
+    Run(hooks_.reloadTextures);
+    Run(hooks_.restoreMaterials);
+}
+
+void Screen::SetMode(std::uint32_t newWidth, std::uint32_t newHeight, std::uint32_t newDepth)
+{
+    if (HasError() || (newWidth == width && newHeight == height && newDepth == depth))
+        return;
+    ReleaseDisplay();
+    Raster* backdrop = hooks_.backdrop ? hooks_.backdrop() : nullptr;
+    std::string backdropFile;
+    if (backdrop) {
+        backdropFile = std::string(backdrop->GetFileName());
+        backdrop->Deactivate();
+    }
+    width = newWidth;
+    height = newHeight;
+    depth = newDepth;
+    CreateDisplay(false);
+    if (backdrop) {
+        backdrop->SetFileName(backdropFile.c_str());
+        backdrop->Activate();
+    }
+    Run(hooks_.loadTextures);
+    Run(hooks_.recreateMaterials);
+    Run(hooks_.buildNearestColourTable);
+    Fill(0);
+    Flip();
+}
+
+std::uint8_t* Screen::LockBackBuffer()
+{
+    lock_ = {};
+    if (!back || back->Lock(lock_) != platform::surfaceresult::kOk)
+        lock_ = {};
+    return lock_.bits;
+}
+
+void Screen::UnlockBackBuffer()
+{
+    if (back)
+        back->Unlock();
+}
+
+void Screen::GrabToRaster(Raster& raster)
+{
+    if (!back || !raster.surface)
+        return;
+    SetSurfaceError(platform::BltFast(*raster.surface, 0, 0, *back, WholeOf(width, height), nullptr));
+}
+
+void Screen::CopyFrontToBack()
+{
+    if (!back || !primary)
+        return;
+    SetSurfaceError(platform::BltFast(*back, 0, 0, *primary, WholeOf(width, height), nullptr));
+}
+
+void Screen::SaveScreenShot()
+{
+    if (!primary)
+        return;
+    std::vector<std::uint8_t> bytes;
+    if (platform::EncodeScreenShot(*primary, palette.get(), bytes) != platform::surfaceresult::kOk)
+        return;
+    char name[32];
+    std::snprintf(name, sizeof name, kScreenShotFormat, static_cast<unsigned>(ScreenShotCounter));
+    File file;
+    if (!file.CreateForWrite("", name, kWindowsGenericWrite, 0, kWindowsCreateAlways))
+        return;
+    const bool written = file.Write(bytes.data(), bytes.size());
+    if (file.Close() && written)
+        ++ScreenShotCounter;
+}
+
+void Screen::LoadPalette()
+{
+    if (!primary || !back)
+        return;
+    PixelFormatCode = kPixelFormatPalette8;
+    platform::Bitmap picture;
+    if (platform::LoadPictureFile(TextureFolder + kPaletteFile, picture) != platform::ImageStatus::Ok)
+        return;
+    ReleasePalette();
+    palette = std::make_shared<platform::Palette>(platform::PaletteFromBitmap(picture));
+    back->SetPalette(palette);
+    primary->SetPalette(palette);
+}
+
+void Screen::ReleasePalette()
+{
+    palette.reset();
+}
+
+} // namespace engine

@@ -1,0 +1,166 @@
+#include "engine/render/Raster.h"
+
+#include "engine/core/ProgramGlobals.h"
+#include "engine/render/DisplayState.h"
+#include "engine/render/Screen.h"
+#include "engine/tests/TestPlatform.h"
+#include "platform/draw/Blit.h"
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+// A 24-bit BMP of the given size, every pixel of one colour (0xRRGGBB), black in its left column.
+std::string SolidBmp(std::uint32_t width, std::uint32_t height, std::uint32_t colour)
+{
+    const std::uint32_t row = (width * 3 + 3) & ~3u;
+    std::string bmp = "BM";
+    auto put32 = [&bmp](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bmp += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    auto put16 = [&bmp](std::uint16_t v) {
+        bmp += static_cast<char>(v & 0xFF);
+        bmp += static_cast<char>(v >> 8);
+    };
+    put32(54 + row * height);
+    put32(0);
+    put32(54);
+    put32(40);
+    put32(width);
+    put32(height);
+    put16(1);
+    put16(24);
+    for (int i = 0; i < 6; ++i)
+        put32(0);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        std::string line(row, '\0');
+        for (std::uint32_t x = 1; x < width; ++x) {
+            line[x * 3] = static_cast<char>(colour & 0xFF);
+            line[x * 3 + 1] = static_cast<char>((colour >> 8) & 0xFF);
+            line[x * 3 + 2] = static_cast<char>(colour >> 16);
+        }
+        bmp += line;
+    }
+    return bmp;
+}
+
+class RasterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ArtFolder = test.folder.Prefix();
+        TextureFolder = ArtFolder;
+        std::filesystem::create_directories(test.folder.Path() / "lowres");
+        test.folder.Write("PIC.bmp", SolidBmp(4, 2, 0xFF0000));
+        test.folder.Write("lowres/PIC.bmp", SolidBmp(2, 1, 0xFF0000));
+    }
+
+    Screen& Open(std::uint32_t width, std::uint32_t height, std::uint32_t depth)
+    {
+        Screen& screen = TheScreen();
+        screen.width = width;
+        screen.height = height;
+        screen.depth = depth;
+        screen.Activate();
+        return screen;
+    }
+
+    test::TestPlatform test;
+};
+
+TEST_F(RasterTest, FolderVariantFollowsDepthAndResolution)
+{
+    struct Case {
+        std::uint32_t depth;
+        bool lowResolution;
+        const char* folder;
+    };
+    const Case cases[] = {
+        { 8, true, "8bit\\" },
+        { 8, false, "8bitHi\\" },
+        { 16, true, "lowres\\" },
+        { 0, true, "lowres\\" },
+        { 16, false, "" },
+    };
+    for (const Case& c : cases) {
+        TheScreen().depth = c.depth;
+        LowResolutionActive = c.lowResolution;
+        EXPECT_EQ(Raster::FolderVariant(), c.folder) << c.depth << " " << c.lowResolution;
+    }
+}
+
+TEST_F(RasterTest, LoadsTheVariantOfTheCurrentDisplay)
+{
+    Open(640, 480, 16);
+    Raster full;
+    full.SetFileName("pic.BMP");
+    full.Activate();
+    ASSERT_FALSE(full.HasError());
+    EXPECT_EQ(full.Width(), 4u);
+    LowResolutionActive = true;
+    Raster low;
+    low.SetFileName("PIC.bmp");
+    low.Activate();
+    ASSERT_FALSE(low.HasError());
+    EXPECT_EQ(low.Width(), 2u);
+    EXPECT_EQ(RasterList().Count(), 2u);
+    low.Deactivate();
+    EXPECT_EQ(RasterList().Count(), 1u);
+}
+
+TEST_F(RasterTest, TransparentRasterKeepsPixelsUnderBlack)
+{
+    Screen& screen = Open(640, 480, 16);
+    screen.Fill(0x001F);
+    for (const bool transparent : { true, false }) {
+        Raster raster(0, 0, transparent ? Raster::kTransparent : 0);
+        raster.SetFileName("PIC.bmp");
+        raster.Activate();
+        raster.DrawAt(10, 0, true);
+        ASSERT_FALSE(raster.HasError());
+        const auto& pixels = screen.back->Pixels();
+        auto at = [&](int x) { return pixels[x * 2] | (pixels[x * 2 + 1] << 8); };
+        EXPECT_EQ(at(10), transparent ? 0x001F : 0x0000) << transparent;
+        EXPECT_EQ(at(11), 0xF800) << transparent;
+    }
+}
+
+TEST_F(RasterTest, BlankRasterAndStretchToRaster)
+{
+    Open(640, 480, 16);
+    Raster blank(64, 32);
+    blank.Activate();
+    ASSERT_TRUE(blank.surface);
+    EXPECT_EQ(blank.surface->Width(), 64u);
+    Raster picture;
+    picture.SetFileName("PIC.bmp");
+    picture.Activate();
+    picture.StretchToRaster(blank, { 1, 0, 4, 2 }, { 0, 0, 64, 32 }, true);
+    ASSERT_FALSE(picture.HasError());
+    const auto& pixels = blank.surface->Pixels();
+    EXPECT_EQ(pixels[0] | (pixels[1] << 8), 0xF800);
+}
+
+TEST_F(RasterTest, MissingBitmapReportsAndEndsOnCancel)
+{
+    Open(640, 480, 16);
+    test.messageBox->answers = { platform::MessageAnswer::Retry };
+    test.folder.Write("LATE.bmp", "not a picture");
+    std::filesystem::create_directories(test.folder.Path() / "DATA");
+    test.folder.Write("DATA/KaLibFac.txt", "2007 File\n");
+    test.folder.Write("DATA/KaAppFac.txt", "2028 Maze\n");
+    test.folder.Write("DATA/KaLibErr.txt", "0xE0070001 The file was not found.\n");
+    test.folder.Write("DATA/KaAppErr.txt", "\n");
+    Raster raster;
+    raster.SetFileName("LATE.bmp");
+    EXPECT_THROW(raster.Activate(), test::ProcessExited);
+    ASSERT_EQ(test.messageBox->shown.size(), 2u);
+    for (const auto& shown : test.messageBox->shown)
+        EXPECT_EQ(shown.buttons, platform::MessageButtons::RetryCancel) << shown.text;
+    EXPECT_NE(test.messageBox->shown[0].text.find("The file was not found."), std::string::npos);
+}
+
+} // namespace
+} // namespace engine

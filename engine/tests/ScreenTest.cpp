@@ -1,0 +1,317 @@
+#include "engine/render/Screen.h"
+
+#include "engine/app/ApplicationGlobals.h"
+#include "engine/core/ProgramGlobals.h"
+#include "engine/render/DisplayChoice.h"
+#include "engine/render/DisplayState.h"
+#include "engine/tests/TestPlatform.h"
+#include "platform/draw/Blit.h"
+#include "platform/draw/headless/HeadlessPresenter.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+
+namespace engine {
+namespace {
+
+using platform::DeviceDescription;
+using platform::DeviceInfo;
+using platform::DriverInfo;
+
+DriverInfo Driver(bool has3D)
+{
+    DriverInfo driver;
+    driver.caps = has3D ? DriverInfo::kCaps3D : 0;
+    return driver;
+}
+
+DeviceInfo Device(DeviceDescription hardware, DeviceDescription software)
+{
+    DeviceInfo device;
+    device.hardware = hardware;
+    device.software = software;
+    return device;
+}
+
+constexpr DeviceDescription kHardwareRgb { DeviceDescription::kColourRgb, DeviceDescription::kCapsTextureVideoMemory,
+    DeviceDescription::kDepth16 };
+constexpr DeviceDescription kHardwareNoDepth { DeviceDescription::kColourRgb,
+    DeviceDescription::kCapsTextureVideoMemory, 0 };
+constexpr DeviceDescription kSoftwareRgb { DeviceDescription::kColourRgb, 0, 0 };
+constexpr DeviceDescription kSoftwareMono { DeviceDescription::kColourMono, 0, 0 };
+
+class DisplayChoiceTest : public ::testing::Test {
+protected:
+    test::TestPlatform test;
+};
+
+TEST_F(DisplayChoiceTest, DriverChoiceFollowsRenderModeAndPreference)
+{
+    struct Case {
+        const char* what;
+        std::uint32_t renderMode;
+        bool preferPrimary;
+        std::vector<DriverInfo> drivers;
+        std::size_t chosen;
+        std::uint32_t renderModeAfter;
+        bool rasteriserAfter;
+    };
+    const Case cases[] = {
+        { "no 3D driver lowers to emulation", kRenderHardware, false, { Driver(false), Driver(false) }, 0,
+            kRenderEmulation, true },
+        { "last 3D driver wins", kRenderHardware, false, { Driver(true), Driver(true) }, 1, kRenderHardware, false },
+        { "primary preferred", kRenderHardware, true, { Driver(true), Driver(true) }, 0, kRenderHardware, false },
+        { "preferred primary without 3D", kRenderHardware, true, { Driver(false), Driver(true) }, 1, kRenderHardware,
+            false },
+        { "software takes the first without 3D", kRenderEmulation, false, { Driver(true), Driver(false) }, 1,
+            kRenderEmulation, false },
+        { "software with only 3D drivers", kRenderRasteriser, false, { Driver(true), Driver(true) }, 0,
+            kRenderRasteriser, false },
+    };
+    for (const Case& c : cases) {
+        RenderMode = c.renderMode;
+        PreferPrimaryDriver = c.preferPrimary;
+        UseRasteriser = false;
+        LowResolution = true;
+        EXPECT_EQ(ChooseDriver(c.drivers), c.chosen) << c.what;
+        EXPECT_EQ(RenderMode, c.renderModeAfter) << c.what;
+        EXPECT_EQ(UseRasteriser, c.rasteriserAfter) << c.what;
+        EXPECT_EQ(LowResolution, !c.rasteriserAfter) << c.what;
+    }
+}
+
+TEST_F(DisplayChoiceTest, DeviceChoiceFollowsRenderMode)
+{
+    struct Case {
+        const char* what;
+        std::uint32_t renderMode;
+        std::vector<DeviceInfo> devices;
+        std::optional<std::size_t> chosen;
+        std::uint32_t renderModeAfter;
+        bool hardwareAfter;
+    };
+    const Case cases[] = {
+        { "last qualifying hardware device", kRenderHardware,
+            { Device(kHardwareRgb, kSoftwareRgb), Device(kHardwareRgb, kSoftwareRgb) }, 1, kRenderHardware, true },
+        { "hardware without depth falls to software", kRenderHardware,
+            { Device(kHardwareNoDepth, kSoftwareMono), Device(kHardwareNoDepth, kSoftwareRgb) }, 1, kRenderEmulation,
+            false },
+        { "emulation takes the mono device when no RGB one", kRenderEmulation, { Device({}, kSoftwareMono) }, 0,
+            kRenderEmulation, false },
+        { "rasteriser takes the ramp device", kRenderRasteriser,
+            { Device({}, kSoftwareRgb), Device({}, kSoftwareMono) }, 1, kRenderRasteriser, false },
+        { "no device", kRenderRasteriser, { Device({}, kSoftwareRgb) }, std::nullopt, kRenderRasteriser, false },
+    };
+    for (const Case& c : cases) {
+        RenderMode = c.renderMode;
+        HardwareAvailable = false;
+        EXPECT_EQ(ChooseDevice(c.devices), c.chosen) << c.what;
+        EXPECT_EQ(RenderMode, c.renderModeAfter) << c.what;
+        EXPECT_EQ(HardwareAvailable, c.hardwareAfter) << c.what;
+    }
+}
+
+// A screen on the headless display with a palette picture in the art folder.
+class ScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ArtFolder = test.folder.Prefix();
+        TextureFolder = ArtFolder;
+        // A 2x1 indexed bitmap whose colour table starts with black, red and green.
+        std::string bmp = "BM";
+        auto put32 = [&bmp](std::uint32_t v) {
+            for (int i = 0; i < 4; ++i)
+                bmp += static_cast<char>((v >> (8 * i)) & 0xFF);
+        };
+        auto put16 = [&bmp](std::uint16_t v) {
+            bmp += static_cast<char>(v & 0xFF);
+            bmp += static_cast<char>(v >> 8);
+        };
+        put32(54 + 12 + 4);
+        put32(0);
+        put32(54 + 12);
+        put32(40);
+        put32(2);
+        put32(1);
+        put16(1);
+        put16(8);
+        put32(0);
+        put32(4);
+        put32(0);
+        put32(0);
+        put32(3);
+        put32(0);
+        bmp += std::string("\0\0\0\0"
+                           "\0\0\xFF\0"
+                           "\0\xFF\0\0",
+            12);
+        bmp += std::string("\1\2\0\0", 4);
+        // With no 3D hardware the display takes the rasteriser's textures from "8bit".
+        std::filesystem::create_directories(test.folder.Path() / "8bit");
+        test.folder.Write(std::string("8bit/") + Screen::kPaletteFile, bmp);
+    }
+
+    Screen& Open(std::uint32_t width, std::uint32_t height, std::uint32_t depth)
+    {
+        Screen& screen = TheScreen();
+        screen.width = width;
+        screen.height = height;
+        screen.depth = depth;
+        screen.Activate();
+        return screen;
+    }
+
+    test::TestPlatform test;
+};
+
+TEST_F(ScreenTest, FullScreen16BitHasFlippingChainAndDepthBuffer)
+{
+    Screen& screen = Open(640, 480, 16);
+    ASSERT_FALSE(screen.HasError());
+    ASSERT_TRUE(screen.primary && screen.back && screen.depthBuffer);
+    EXPECT_EQ(PixelFormatCode, kPixelFormatRgb565);
+    EXPECT_EQ(RenderMode, kRenderEmulation); // the software driver has no 3D hardware
+    EXPECT_TRUE(UseRasteriser);
+    EXPECT_EQ(TextureFolder, ArtFolder + "8bit\\");
+    EXPECT_TRUE(test.presenter->HasWindow());
+    EXPECT_FALSE(test.presenter->CursorVisible());
+    EXPECT_EQ(test.presenter->LastPicture().width, 640u);
+}
+
+TEST_F(ScreenTest, EightBitScreenLoadsPaletteWithoutDepthBuffer)
+{
+    Screen& screen = Open(320, 200, 8);
+    ASSERT_FALSE(screen.HasError());
+    EXPECT_EQ(PixelFormatCode, kPixelFormatPalette8);
+    EXPECT_FALSE(screen.depthBuffer);
+    ASSERT_TRUE(screen.palette);
+    EXPECT_EQ(screen.palette->entries[1].red, 0xFF);
+    EXPECT_EQ(screen.back->GetPalette(), screen.palette);
+    EXPECT_NE(screen.back, screen.primary);
+}
+
+TEST_F(ScreenTest, WindowedUsesDesktopAndSeparateBackBuffer)
+{
+    Screen& screen = Open(320, 200, 0);
+    ASSERT_FALSE(screen.HasError());
+    EXPECT_EQ(screen.depth, 0u);
+    EXPECT_EQ(screen.width, 640u);
+    EXPECT_EQ(screen.height, 480u);
+    EXPECT_FALSE(screen.back == test.platform.display->AttachedBackBuffer());
+}
+
+TEST_F(ScreenTest, RefusedModeFallsBackTo640x480)
+{
+    platform::DisplayConfig config = platform::DisplayConfig::ThisMachine();
+    config.modes = { { 640, 480, 16 }, { 640, 480, 8 } };
+    test.platform.display
+        = std::make_unique<platform::Display>(std::make_unique<platform::headless::HeadlessPresenter>(), config);
+    LowResolutionActive = true;
+    Screen& screen = Open(640, 480, 16);
+    screen.SetMode(320, 200, 8);
+    ASSERT_FALSE(screen.HasError());
+    EXPECT_EQ(screen.width, 640u);
+    EXPECT_EQ(screen.height, 480u);
+    EXPECT_FALSE(LowResolutionActive);
+    EXPECT_TRUE(UseRasteriser);
+    EXPECT_EQ(screen.primary->Width(), 640u);
+}
+
+TEST_F(ScreenTest, SetModeChangesSurfacesAndSameModeDoesNothing)
+{
+    Screen& screen = Open(640, 480, 16);
+    int textureLoads = 0;
+    screen.Hooks().loadTextures = [&textureLoads] { ++textureLoads; };
+    const auto back = screen.back;
+    screen.SetMode(640, 480, 16);
+    EXPECT_EQ(screen.back, back);
+    EXPECT_EQ(textureLoads, 0);
+    screen.SetMode(320, 200, 8);
+    EXPECT_EQ(screen.back->Width(), 320u);
+    EXPECT_TRUE(screen.back->Format().Palettised());
+    EXPECT_EQ(textureLoads, 1);
+    screen.SetMode(640, 480, 16);
+    EXPECT_EQ(screen.back->Format(), platform::PixelFormat::Rgb565());
+    EXPECT_EQ(PixelFormatCode, kPixelFormatRgb565);
+}
+
+TEST_F(ScreenTest, FlipShowsWhatWasDrawnInTheBackBuffer)
+{
+    Screen& screen = Open(640, 480, 16);
+    screen.Fill(0xF800);
+    screen.Flip();
+    const auto& picture = test.presenter->LastPicture();
+    ASSERT_EQ(picture.width, 640u);
+    EXPECT_EQ(picture.rgb[0], 0xFF);
+    EXPECT_EQ(picture.rgb[1], 0);
+}
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return { std::istreambuf_iterator<char>(in), {} };
+}
+
+TEST_F(ScreenTest, ScreenShotsCountUpAndHoldTheFrontPixels)
+{
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(test.folder.Path());
+    Screen& screen = Open(640, 480, 16);
+    screen.Fill(0xFFFF);
+    screen.Flip();
+    screen.SaveScreenShot();
+    screen.SaveScreenShot();
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(ScreenShotCounter, 2u);
+    const std::string shot = ReadFile(test.folder.Path() / "Tssr0001.bmp");
+    ASSERT_EQ(shot.size(), 921654u);
+    EXPECT_EQ(static_cast<std::uint8_t>(shot[28]), 24);
+    // White RGB565 widens to blue 254, green 255, red 254.
+    EXPECT_EQ(static_cast<std::uint8_t>(shot[54]), 254);
+    EXPECT_EQ(static_cast<std::uint8_t>(shot[55]), 255);
+    EXPECT_EQ(static_cast<std::uint8_t>(shot[56]), 254);
+}
+
+TEST_F(ScreenTest, EightBitScreenShotCarriesThePalette)
+{
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(test.folder.Path());
+    Screen& screen = Open(640, 480, 8);
+    screen.Fill(2);
+    screen.Flip();
+    screen.SaveScreenShot();
+    std::filesystem::current_path(previous);
+    const std::string shot = ReadFile(test.folder.Path() / "Tssr0000.bmp");
+    ASSERT_EQ(shot.size(), 308278u);
+    EXPECT_EQ(static_cast<std::uint8_t>(shot[28]), 8);
+    EXPECT_EQ(static_cast<std::uint8_t>(shot[54 + 4 * 2 + 1]), 0xFF); // entry 2 is green
+    EXPECT_EQ(static_cast<std::uint8_t>(shot[1078]), 2);
+}
+
+TEST_F(ScreenTest, ScreenShotThatCannotBeCreatedKeepsTheCounter)
+{
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::create_directory(test.folder.Path() / "Tssr0000.bmp");
+    std::filesystem::current_path(test.folder.Path());
+    Screen& screen = Open(640, 480, 16);
+    screen.SaveScreenShot();
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(ScreenShotCounter, 0u);
+    EXPECT_FALSE(screen.HasError());
+}
+
+TEST_F(ScreenTest, ErrorSilencesFillAndFlip)
+{
+    Screen& screen = Open(640, 480, 16);
+    const auto presented = test.presenter->PresentCount();
+    screen.SetError(kErrorUnspecified);
+    screen.Fill(0xFFFF);
+    screen.Flip();
+    EXPECT_EQ(test.presenter->PresentCount(), presented);
+    EXPECT_EQ(screen.back->Pixels()[0], 0);
+}
+
+} // namespace
+} // namespace engine

@@ -1,0 +1,141 @@
+#!/usr/bin/env python3
+"""End-to-end check of the engine's screen: EngineTestApp runs headless in its screen test, draws
+the backdrop picture, switches 640x480x16 -> 320x200x8 -> 640x480x16 on scripted keys and writes
+F12 screen shots, which are read back here with an independent BMP reader and compared with the
+art pictures they show.
+
+  screen_shots.py <dist> <install tool>
+"""
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+
+APP = "EngineTestApp"
+
+# Presses of F12 around the mode keys: 640x480x16, then 320x200x8 (L), then 640x480x16 (H).
+SCRIPT = """0 activate
+300 keydown F12
+400 keyup F12
+600 keydown L
+700 keyup L
+900 keydown F12
+1000 keyup F12
+1200 keydown H
+1300 keyup H
+1500 keydown F12
+1600 keyup F12
+1800 close
+"""
+
+
+def read_bmp(path):
+    """Width, height, bits, palette (list of (r, g, b)) and rows of pixels, top row first: palette
+    indexes for 8 bits, (r, g, b) for 16 and 24 bits."""
+    with open(path, "rb") as f:
+        data = f.read()
+    assert data[:2] == b"BM", path
+    offset, = struct.unpack_from("<I", data, 10)
+    header, width, height, planes, bits, compression = struct.unpack_from("<IiiHHI", data, 14)
+    palette = []
+    if bits == 8:
+        colours, = struct.unpack_from("<I", data, 46)
+        for i in range(colours or 256):
+            b, g, r, _ = data[14 + header + 4 * i:18 + header + 4 * i]
+            palette.append((r, g, b))
+    masks = (0x7C00, 0x03E0, 0x001F)
+    if bits == 16 and compression == 3:
+        masks = struct.unpack_from("<III", data, 14 + header) if header == 40 else struct.unpack_from(
+            "<III", data, 54)
+    stride = (width * bits // 8 + 3) & ~3
+    rows = []
+    for y in range(abs(height)):
+        source_row = abs(height) - 1 - y if height > 0 else y
+        start = offset + source_row * stride
+        row = []
+        for x in range(width):
+            if bits == 8:
+                row.append(data[start + x])
+            elif bits == 16:
+                p, = struct.unpack_from("<H", data, start + 2 * x)
+                row.append(tuple(widen(p, m) for m in masks))
+            else:
+                b, g, r = data[start + 3 * x:start + 3 * x + 3]
+                row.append((r, g, b))
+        rows.append(row)
+    return width, abs(height), bits, palette, rows
+
+
+def widen(pixel, mask):
+    shift = (mask & -mask).bit_length() - 1
+    top = mask >> shift
+    return ((pixel & mask) >> shift) * 255 // top
+
+
+def screen_565(rgb):
+    """A colour as the 16-bit screen stores it and the screen shot widens it again (255/31 in
+    single precision gives 254 for a full 5-bit channel)."""
+    r, g, b = rgb
+    r5, g6, b5 = r >> 3, g >> 2, b >> 3
+    return (int(r5 * 8.2258062), int(g6 / 63.0 * 255.0), int(b5 * 8.2258062))
+
+
+def close(a, b, tolerance):
+    return all(abs(x - y) <= tolerance for x, y in zip(a, b))
+
+
+def main():
+    dist = os.path.abspath(sys.argv[1])
+    tool = sys.argv[2]
+    with tempfile.TemporaryDirectory() as folder:
+        env = dict(os.environ)
+        for name in ("DISPLAY", "WAYLAND_DISPLAY", "PLATFORM_DISPLAY_MODES"):
+            env.pop(name, None)
+        script = os.path.join(folder, "script.txt")
+        with open(script, "w") as f:
+            f.write(SCRIPT)
+        env.update(PLATFORM_BACKEND="headless", PLATFORM_REGISTRY=os.path.join(folder, "registry.txt"),
+                   PLATFORM_INPUT_SCRIPT=script, PLATFORM_FIXED_STEP_MS="5")
+        subprocess.run([tool, dist, "--type", "4", "--cdrom", os.path.join(folder, "cd") + "/"], env=env,
+                       check=True, stdout=subprocess.DEVNULL, timeout=30)
+        # Screen shots go to the program's folder: run a copy of the program from the temporary
+        # folder, with the data found through the registry in the installation tree.
+        program = os.path.join(folder, APP)
+        shutil.copy2(os.path.join(dist, APP), program)
+        result = subprocess.run([program, "screentest"], env=env, cwd=folder, capture_output=True, text=True,
+                                timeout=60)
+        assert result.returncode == 0, (result.returncode, result.stdout, result.stderr)
+        log = result.stdout.splitlines()
+        modes = [line for line in log if line.startswith("display ")]
+        assert modes == ["display 640x480x16 format=2", "display 320x200x8 format=0",
+                         "display 640x480x16 format=2"], log
+
+        shots = sorted(name for name in os.listdir(folder) if name.startswith("Tssr"))
+        assert shots == ["Tssr0000.bmp", "Tssr0001.bmp", "Tssr0002.bmp"], shots
+        art = os.path.join(dist, "ART")
+        _, _, _, _, backdrop = read_bmp(os.path.join(art, "MOONBG02.bmp"))
+        _, _, _, low_palette, low_backdrop = read_bmp(os.path.join(art, "8bit", "MOONBG02.bmp"))
+        places = [(0, 0), (17, 5), (160, 100), (319, 199)]
+
+        for name in ("Tssr0000.bmp", "Tssr0002.bmp"):
+            path = os.path.join(folder, name)
+            assert os.path.getsize(path) == 921654, (name, os.path.getsize(path))
+            width, height, bits, _, rows = read_bmp(path)
+            assert (width, height, bits) == (640, 480, 24), (name, width, height, bits)
+            for x, y in places + [(639, 479), (400, 300)]:
+                assert close(rows[y][x], screen_565(backdrop[y][x]), 1), (name, x, y, rows[y][x], backdrop[y][x])
+
+        path = os.path.join(folder, "Tssr0001.bmp")
+        assert os.path.getsize(path) == 54 + 1024 + 320 * 200, os.path.getsize(path)
+        width, height, bits, palette, rows = read_bmp(path)
+        assert (width, height, bits) == (320, 200, 8), (width, height, bits)
+        for x, y in places:
+            assert palette[rows[y][x]] == low_palette[low_backdrop[y][x]], (x, y)
+    print("screen shots ok")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
