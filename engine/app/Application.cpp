@@ -9,6 +9,7 @@
 #include "engine/core/GlobalLists.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/core/Registry.h"
+#include "engine/input/InputDevices.h"
 #include "engine/render/Raster.h"
 #include "engine/render/Screen.h"
 #include "engine/sound/SoundMgr.h"
@@ -48,6 +49,7 @@ void Application::Activate()
     screen.depth = Windowed ? 0 : Screen::kDefaultDepth;
     screen.Activate();
     screen.ShowError(ErrorBox::kStop, ErrorBox::kOk);
+    CreateInputDevices();
 }
 
 void Application::Deactivate()
@@ -56,6 +58,7 @@ void Application::Deactivate()
     SoundManager().Deactivate();
     for (kaListNamedSL* list = kaListNamedSL::ChainHead(); list; list = list->NextOnChain())
         list->DeactivateAll();
+    DeleteInputDevices();
     if (!Engine::IsAttached())
         return;
     TheScreen().Deactivate();

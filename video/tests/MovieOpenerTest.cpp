@@ -5,7 +5,7 @@
 #include "platform/WinError.h"
 #include "video/api/SessionHandle.h"
 #include "video/api/Status.h"
-#include "video/player/MoviePlayer.h"
+#include "video/player/SessionPlayer.h"
 #include "video/stream/FileSource.h"
 #include "video/stream/MpegStream.h"
 #include "video/stream/SourceChoice.h"
