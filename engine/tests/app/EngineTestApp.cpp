@@ -5,15 +5,13 @@
 #include "engine/app/ApplicationGlobals.h"
 #include "engine/app/Menu.h"
 #include "engine/app/VolumeKeys.h"
-#include "engine/app/WinMain.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GlobalLists.h"
-#include "engine/core/OutOfMemory.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/render/DisplayState.h"
 #include "engine/render/Raster.h"
 #include "engine/render/Screen.h"
-#include "platform/Backend.h"
+#include "engine/tests/app/TestProgramMain.h"
 
 #include <cstdio>
 #include <string>
@@ -199,18 +197,8 @@ public:
 
 int main(int argc, char** argv)
 {
-    auto platform = platform::CreatePlatform(platform::Environment::FromProcess());
-    if (!platform) {
-        std::fprintf(stderr, "EngineTestApp: PLATFORM_BACKEND names no backend that can start\n");
-        return 2;
-    }
-    Engine::Attach(*platform);
-    InstallOutOfMemoryHandler();
-    std::string commandLine;
-    for (int i = 1; i < argc; ++i) {
-        commandLine += std::string(i > 1 ? " " : "") + argv[i];
-        screenTest = screenTest || std::string(argv[i]) == kScreenTestWord;
-    }
-    Log("start");
-    return WinMain(*platform, commandLine, { kTitle, [] { return new TestApplication(); } });
+    return RunTestProgram(
+        argc, argv, { kTitle, [] { return new TestApplication(); } },
+        [](const std::string& argument) { screenTest = screenTest || argument == kScreenTestWord; },
+        [] { Log("start"); });
 }

@@ -7,16 +7,14 @@
 #include "engine/app/ApplicationGlobals.h"
 #include "engine/app/Menu.h"
 #include "engine/app/VolumeKeys.h"
-#include "engine/app/WinMain.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GlobalLists.h"
-#include "engine/core/OutOfMemory.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundInstance.h"
 #include "engine/sound/SoundMgr.h"
 #include "engine/sound/StreamedMusic.h"
-#include "platform/Backend.h"
+#include "engine/tests/app/TestProgramMain.h"
 
 #include <cstdio>
 #include <string>
@@ -167,16 +165,6 @@ public:
 
 int main(int argc, char** argv)
 {
-    auto platform = platform::CreatePlatform(platform::Environment::FromProcess());
-    if (!platform) {
-        std::fprintf(stderr, "SoundTestApp: PLATFORM_BACKEND names no backend that can start\n");
-        return 2;
-    }
-    Engine::Attach(*platform);
-    InstallOutOfMemoryHandler();
-    std::string commandLine;
-    for (int i = 1; i < argc; ++i)
-        commandLine += std::string(i > 1 ? " " : "") + argv[i];
-    Log("start");
-    return WinMain(*platform, commandLine, { kTitle, [] { return new SoundApplication(); } });
+    return RunTestProgram(
+        argc, argv, { kTitle, [] { return new SoundApplication(); } }, [](const std::string&) {}, [] { Log("start"); });
 }
