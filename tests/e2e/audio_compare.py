@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Compares the movie library's audio decoder (through qstaudio) with ffmpeg's decoder.
+"""Compares the movie library's audio decoder (through qstdecode --audio) with ffmpeg's decoder.
 
-For every fixture and both qualities, qstaudio decodes the stream at the library's output rate and
+For every fixture and both qualities, qstdecode --audio decodes the stream at the library's output rate and
 ffmpeg decodes it independently and resamples it to that rate. The two are aligned by
 cross-correlation and the signal-to-noise ratio is reported; the test fails below the threshold
 or when the two differ in length.
@@ -19,7 +19,7 @@ FINE = 8
 
 
 def decode_ours(tool, fixture, quality):
-    run = subprocess.run([tool, "--quality", str(quality), str(fixture)], capture_output=True, check=True)
+    run = subprocess.run([tool, "--audio", "--quality", str(quality), str(fixture)], capture_output=True, check=True)
     info = dict(part.split("=") for part in run.stderr.decode().splitlines()[0].split())
     samples = array.array("h")
     samples.frombytes(run.stdout)

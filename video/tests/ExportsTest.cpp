@@ -2,6 +2,8 @@
 // and dlsym by name.
 
 #include "TestPlatform.h"
+#include "platform/WinError.h"
+#include "video/api/ProductKey.h"
 #include "video/api/Quilst32.h"
 
 #include <cstdlib>
@@ -163,6 +165,25 @@ TEST_F(Exports, AFailedOpenLeavesTheHandleAsItWas)
     const unsigned char zero[sizeof handle] = {};
     EXPECT_EQ(std::memcmp(zero, handle, sizeof handle), 0);
     EXPECT_EQ(QST(MPSClose)(handle), kNotOpen);
+}
+
+TEST_F(Exports, MmxProbeFollowsTheRegistryOverrideElseTheProcessor)
+{
+    // The answer is fixed at the first call in a process, and every test runs in a process of its
+    // own, so this test sets the override before it asks.
+    ASSERT_EQ(platform_.Get().registry.WriteBinary(
+                  platform::RegistryRoot::LocalMachine, video::kProductKey, "Force MMX", { 0 }),
+        platform::winerror::kSuccess);
+    EXPECT_EQ(QST(OnMMXBox)(), 0);
+}
+
+TEST_F(Exports, MmxProbeReportsTheProcessorWithoutAnOverride)
+{
+#if defined(__x86_64__)
+    EXPECT_NE(QST(OnMMXBox)(), 0); // every x86-64 processor has MMX
+#else
+    GTEST_SKIP() << "MMX is an x86 feature";
+#endif
 }
 
 } // namespace
