@@ -2,6 +2,7 @@
 
 #include "engine/core/ProgramGlobals.h"
 #include "engine/render/Screen.h"
+#include "engine/tests/BmpFixture.h"
 #include "engine/tests/TestPlatform.h"
 #include "engine/ui/FontNumbers.h"
 
@@ -10,43 +11,6 @@
 
 namespace engine {
 namespace {
-
-// A 24-bit BMP whose pixel (x, y) has the colour 0xRRGGBB given by the function.
-std::string Bmp(std::uint32_t width, std::uint32_t height, const std::function<std::uint32_t(int, int)>& colour)
-{
-    const std::uint32_t row = (width * 3 + 3) & ~3u;
-    std::string bmp = "BM";
-    auto put32 = [&bmp](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            bmp += static_cast<char>((v >> (8 * i)) & 0xFF);
-    };
-    auto put16 = [&bmp](std::uint16_t v) {
-        bmp += static_cast<char>(v & 0xFF);
-        bmp += static_cast<char>(v >> 8);
-    };
-    put32(54 + row * height);
-    put32(0);
-    put32(54);
-    put32(40);
-    put32(width);
-    put32(height);
-    put16(1);
-    put16(24);
-    for (int i = 0; i < 6; ++i)
-        put32(0);
-    for (std::uint32_t line = 0; line < height; ++line) {
-        std::string bytes(row, '\0');
-        const int y = static_cast<int>(height - 1 - line);
-        for (std::uint32_t x = 0; x < width; ++x) {
-            const std::uint32_t c = colour(static_cast<int>(x), y);
-            bytes[x * 3] = static_cast<char>(c & 0xFF);
-            bytes[x * 3 + 1] = static_cast<char>((c >> 8) & 0xFF);
-            bytes[x * 3 + 2] = static_cast<char>(c >> 16);
-        }
-        bmp += bytes;
-    }
-    return bmp;
-}
 
 // The 16-bit (565) pixel whose red field names the column and green field the row of a cell.
 std::uint32_t CellColour(int column, int row)
@@ -65,11 +29,12 @@ protected:
         ArtFolder = test.folder.Prefix();
         TextureFolder = ArtFolder;
         // 32 x 4 cells of 1 x 1 pixel, each cell coloured after its column and row.
-        test.folder.Write("GRID.bmp", Bmp(32, 4, CellColour));
+        test.folder.Write("GRID.bmp", engine::test::Bmp(32, 4, CellColour));
         // 16 x 4 cells of 2 x 3 pixels.
-        test.folder.Write("SIXTEEN.bmp", Bmp(32, 12, [](int x, int y) { return CellColour(x / 2, y / 3); }));
+        test.folder.Write(
+            "SIXTEEN.bmp", engine::test::Bmp(32, 12, [](int x, int y) { return CellColour(x / 2, y / 3); }));
         // One row of 16 cells of 2 x 2 pixels.
-        test.folder.Write("DIGITS.bmp", Bmp(32, 2, [](int x, int) { return CellColour(x / 2, 0); }));
+        test.folder.Write("DIGITS.bmp", engine::test::Bmp(32, 2, [](int x, int) { return CellColour(x / 2, 0); }));
         Screen& screen = TheScreen();
         screen.width = 640;
         screen.height = 480;
