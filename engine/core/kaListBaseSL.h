@@ -68,6 +68,12 @@ public:
             node = next;
         }
     }
+    // Calls fn(item) front to back on a list that is only read.
+    template <typename Fn> void ForEach(Fn fn) const
+    {
+        for (const Node* node = sentinel_.next; node->item; node = node->next)
+            fn(static_cast<const Object*>(node->item));
+    }
 
 protected:
     // Calls a Resource operation (virtually) on every item that is a Resource.

@@ -3,6 +3,7 @@
 #include "engine/core/ProgramGlobals.h"
 #include "engine/render/DisplayState.h"
 #include "engine/render/Screen.h"
+#include "engine/tests/BmpFixture.h"
 #include "engine/tests/TestPlatform.h"
 #include "platform/draw/Blit.h"
 
@@ -14,36 +15,7 @@ namespace {
 // A 24-bit BMP of the given size, every pixel of one colour (0xRRGGBB), black in its left column.
 std::string SolidBmp(std::uint32_t width, std::uint32_t height, std::uint32_t colour)
 {
-    const std::uint32_t row = (width * 3 + 3) & ~3u;
-    std::string bmp = "BM";
-    auto put32 = [&bmp](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            bmp += static_cast<char>((v >> (8 * i)) & 0xFF);
-    };
-    auto put16 = [&bmp](std::uint16_t v) {
-        bmp += static_cast<char>(v & 0xFF);
-        bmp += static_cast<char>(v >> 8);
-    };
-    put32(54 + row * height);
-    put32(0);
-    put32(54);
-    put32(40);
-    put32(width);
-    put32(height);
-    put16(1);
-    put16(24);
-    for (int i = 0; i < 6; ++i)
-        put32(0);
-    for (std::uint32_t y = 0; y < height; ++y) {
-        std::string line(row, '\0');
-        for (std::uint32_t x = 1; x < width; ++x) {
-            line[x * 3] = static_cast<char>(colour & 0xFF);
-            line[x * 3 + 1] = static_cast<char>((colour >> 8) & 0xFF);
-            line[x * 3 + 2] = static_cast<char>(colour >> 16);
-        }
-        bmp += line;
-    }
-    return bmp;
+    return test::Bmp(width, height, [colour](int x, int) { return x == 0 ? 0u : colour; });
 }
 
 class RasterTest : public ::testing::Test {

@@ -1,0 +1,160 @@
+#include "engine/ui/Font.h"
+
+#include "engine/core/ProgramGlobals.h"
+#include "engine/render/Screen.h"
+#include "engine/tests/BmpFixture.h"
+#include "engine/tests/TestPlatform.h"
+#include "engine/ui/FontNumbers.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+// The 16-bit (565) pixel whose red field names the column and green field the row of a cell.
+std::uint32_t CellColour(int column, int row)
+{
+    return (column * 8u + 8u) << 16 | (row * 4u + 4u) << 8;
+}
+std::uint16_t CellPixel(int column, int row)
+{
+    return static_cast<std::uint16_t>((column + 1) << 11 | (row + 1) << 5);
+}
+
+class FontTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ArtFolder = test.folder.Prefix();
+        TextureFolder = ArtFolder;
+        // 32 x 4 cells of 1 x 1 pixel, each cell coloured after its column and row.
+        test.folder.Write("GRID.bmp", engine::test::Bmp(32, 4, CellColour));
+        // 16 x 4 cells of 2 x 3 pixels.
+        test.folder.Write(
+            "SIXTEEN.bmp", engine::test::Bmp(32, 12, [](int x, int y) { return CellColour(x / 2, y / 3); }));
+        // One row of 16 cells of 2 x 2 pixels.
+        test.folder.Write("DIGITS.bmp", engine::test::Bmp(32, 2, [](int x, int) { return CellColour(x / 2, 0); }));
+        Screen& screen = TheScreen();
+        screen.width = 640;
+        screen.height = 480;
+        screen.depth = 16;
+        screen.Activate();
+    }
+
+    template <typename T = Font> void Open(T& font, const char* file)
+    {
+        font.SetFileName(file);
+        font.Activate();
+        ASSERT_FALSE(font.HasError());
+    }
+
+    static std::uint16_t PixelAt(const platform::MemorySurface& surface, int x, int y)
+    {
+        const auto& pixels = surface.Pixels();
+        const std::size_t at = static_cast<std::size_t>(y) * surface.Pitch() + static_cast<std::size_t>(x) * 2;
+        return static_cast<std::uint16_t>(pixels[at] | pixels[at + 1] << 8);
+    }
+
+    test::TestPlatform test;
+};
+
+TEST_F(FontTest, GlyphCellsOfCharacters)
+{
+    Font grid(1, 1);
+    Open(grid, "GRID.bmp");
+    Font sixteen(2, 3);
+    Open(sixteen, "SIXTEEN.bmp");
+    EXPECT_EQ(grid.Columns(), 32u);
+    EXPECT_EQ(sixteen.Rows(), 4u);
+    struct Case {
+        Font* font;
+        std::uint8_t c;
+        std::uint32_t x;
+        std::uint32_t y;
+    };
+    const Case cases[] = {
+        { &grid, ' ', 0, 0 }, { &grid, '~', 30, 2 }, { &grid, 0xE9, 2, 3 }, // é: glyph 130
+        { &grid, 0xD1, 31, 3 }, // Ñ: glyph 159
+        { &grid, 0xBF, 0, 0 }, // ¿ has no glyph: glyph 0 falls off the grid
+        { &sixteen, 16, 0, 0 }, { &sixteen, 'A', 2, 9 }, // column 1, row 3
+        { &sixteen, 'z', 20, 0 }, // row 6 lies below the bitmap: y falls back to 0
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.font->GetGlyphX(c.c), c.x) << int { c.c };
+        EXPECT_EQ(c.font->GetGlyphY(c.c), c.y) << int { c.c };
+    }
+}
+
+TEST_F(FontTest, MapsAccentedLetters)
+{
+    struct Case {
+        std::uint8_t c;
+        std::uint32_t glyph;
+    };
+    const Case cases[] = { { 0xC7, 128 }, { 0xE9, 130 }, { 0xC6, 145 }, { 0xE6, 145 }, { 0xF4, 146 }, { 0xD1, 159 },
+        { 0xBF, 0 }, { 0xFF, 0 } };
+    for (const Case& c : cases)
+        EXPECT_EQ(Font::MapCharacter(c.c), c.glyph) << int { c.c };
+}
+
+TEST_F(FontTest, DrawStringCopiesCellsToBackBufferAndRaster)
+{
+    Font grid(1, 1);
+    Open(grid, "GRID.bmp");
+    EXPECT_EQ(grid.DrawString(10, 5, "A\xE9", 1, nullptr), 2u);
+    const platform::MemorySurface& back = *TheScreen().back;
+    EXPECT_EQ(PixelAt(back, 10, 5), CellPixel(1, 1)); // 'A' = 65 - 32 = 33
+    EXPECT_EQ(PixelAt(back, 12, 5), CellPixel(2, 3)); // é two pixels on: cell 1 + spacing 1
+    EXPECT_EQ(grid.DrawString(0, 0, "", 0, nullptr), 0u);
+
+    Raster target(16, 4);
+    target.Activate();
+    grid.DrawString(3, 2, "!", 0, &target);
+    EXPECT_EQ(PixelAt(*target.surface, 3, 2), CellPixel(1, 0));
+}
+
+TEST_F(FontTest, DrawNumberRightAlignsInItsField)
+{
+    Font grid(1, 1);
+    Open(grid, "GRID.bmp");
+    Raster target(16, 4);
+    target.Activate();
+    grid.DrawNumber(1, 0, 7, 3, 1, 0, &target);
+    EXPECT_EQ(PixelAt(*target.surface, 5, 0), CellPixel('7' - 32, 0)); // two steps of 2 from x
+    EXPECT_EQ(PixelAt(*target.surface, 1, 0), 0);
+    grid.DrawNumber(0, 1, -42, 0, 0, 0, &target);
+    EXPECT_EQ(PixelAt(*target.surface, 0, 1), CellPixel('-' - 32, 0));
+    EXPECT_EQ(PixelAt(*target.surface, 2, 1), CellPixel('2' - 32, 0));
+}
+
+TEST_F(FontTest, FontNumbersUsesOneRowOfDigitCells)
+{
+    FontNumbers digits(2, 2);
+    Open(digits, "DIGITS.bmp");
+    const std::string text = "-12,5?";
+    const std::uint32_t cells[] = { 12, 2, 3, 11, 6, 0 };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        EXPECT_EQ(digits.GetGlyphX(static_cast<std::uint8_t>(text[i])), cells[i] * 2) << text[i];
+        EXPECT_EQ(digits.GetGlyphY(static_cast<std::uint8_t>(text[i])), 0u);
+    }
+    EXPECT_TRUE(digits.IsKindOf(Font::kClassId));
+    EXPECT_EQ(digits.GetClassId(), 0x2053u);
+}
+
+TEST_F(FontTest, BrokenFontsDrawNothingAndAnswerZero)
+{
+    Font zeroCell(0, 0);
+    Open(zeroCell, "GRID.bmp");
+    EXPECT_EQ(zeroCell.Columns(), 0u);
+    EXPECT_EQ(zeroCell.GetGlyphX('A'), 0u);
+
+    Font failed(1, 1);
+    failed.SetError(kErrorFileNotFound);
+    failed.Activate();
+    EXPECT_FALSE(failed.surface);
+    EXPECT_EQ(failed.GetGlyphY('~'), 0u);
+}
+
+} // namespace
+} // namespace engine

@@ -1,0 +1,80 @@
+#include "engine/ui/Frame2D.h"
+
+#include "engine/core/File.h"
+#include "engine/core/kaListNamedSL.h"
+#include "engine/ui/Cel2D.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace engine {
+
+namespace {
+
+constexpr std::size_t kLineSize = 256;
+
+bool IsNoImage(std::string_view name)
+{
+    return name == Named::kNoName;
+}
+
+} // namespace
+
+Frame2D::Frame2D(const char* name, const char* imageName, std::int32_t x, std::int32_t y, std::int32_t ticks)
+    : Named(name)
+    , x(x)
+    , y(y)
+    , definitionX(x)
+    , definitionY(y)
+    , ticks(ticks)
+{
+    SetImageName(imageName);
+}
+
+bool Frame2D::IsKindOf(std::uint32_t id) const
+{
+    return id == kClassId || Named::IsKindOf(id);
+}
+
+ClassId Frame2D::GetClassId() const
+{
+    return kClassId;
+}
+
+void Frame2D::ParseText(File& file)
+{
+    std::string line;
+    file.ReadLine(line, kLineSize, true);
+    char image[kImageNameField] = {};
+    unsigned readX = 0;
+    unsigned readY = 0;
+    unsigned readTicks = 0;
+    const int fields = std::sscanf(line.c_str(), "%31s %u %u %u", image, &readX, &readY, &readTicks);
+    if (fields >= 1)
+        SetImageName(image);
+    if (fields >= 2)
+        x = static_cast<std::int32_t>(readX);
+    if (fields >= 3)
+        y = static_cast<std::int32_t>(readY);
+    if (fields >= 4) {
+        ticks = static_cast<std::int32_t>(readTicks);
+        definitionX = x;
+        definitionY = y;
+    }
+}
+
+void Frame2D::BindImage(const kaListNamedSL& images)
+{
+    if (IsNoImage(ImageName()))
+        return;
+    image_ = static_cast<Cel2D*>(images.Find(ImageName()));
+}
+
+void Frame2D::SetImageName(const char* name)
+{
+    imageName_.fill('\0');
+    std::strncpy(imageName_.data(), name, kImageNameField - 1);
+}
+
+} // namespace engine
