@@ -63,10 +63,4 @@ void ColourTable::Load(const std::string& libraryFolder, const FormatProbe& prob
         debug(rgb555 ? kEnd555 : kEnd565);
 }
 
-std::string LibraryFolder()
-{
-    static const char anchor = 0;
-    return platform::DynamicLibrary::ModuleFolder(&anchor);
-}
-
 } // namespace video

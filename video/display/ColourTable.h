@@ -48,7 +48,4 @@ private:
     bool rgb555_ = false;
 };
 
-// The folder the movie library was loaded from, where its colour-table and helper libraries lie.
-std::string LibraryFolder();
-
 } // namespace video

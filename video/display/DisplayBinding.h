@@ -3,6 +3,7 @@
 #include "platform/draw/Surface.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Window.h"
+#include "video/api/HelperLibrary.h"
 #include "video/display/ColourTable.h"
 #include "video/display/DisplayPicture.h"
 #include "video/display/OutputSurfaceLibrary.h"
@@ -61,7 +62,7 @@ struct DisplayServices {
     ColourTable* colourTable = &ColourTable::Process();
     OutputSurfaceLibrary* surfaces = nullptr; // null: no output-surface library
     // Folder of the colour-table libraries: the movie library's own; empty: always compute.
-    std::string libraryFolder = LibraryFolder();
+    std::string libraryFolder = OwnFolder();
     // Debugger output; null drops the texts.
     std::function<void(const char*)> debugOutput;
     // Bits per pixel of the display when no window is bound.

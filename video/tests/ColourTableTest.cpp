@@ -1,6 +1,7 @@
 #include "video/display/ColourTable.h"
 
 #include "platform/Environment.h"
+#include "video/api/HelperLibrary.h"
 #include "video/display/ColourFormula.h"
 
 #include <gtest/gtest.h>
@@ -92,10 +93,10 @@ TEST(ColourTable, LibrariesAreLoadedOnlyByAbsolutePath)
     EXPECT_EQ(table.Entries()[0], 0x0440);
 }
 
-TEST(ColourTable, LibraryFolderIsTheFolderOfTheLoadedModule)
+TEST(ColourTable, OwnFolderIsTheFolderOfTheLoadedModule)
 {
     // Linked into this test program, the library's folder is the program's own folder.
-    const std::string folder = video::LibraryFolder();
+    const std::string folder = video::OwnFolder();
     ASSERT_FALSE(folder.empty());
     EXPECT_EQ(folder.front(), '/');
     EXPECT_EQ(folder.substr(folder.rfind('/') + 1), "tests");
