@@ -1,7 +1,7 @@
 #include "video/strategy/StrategyManager.h"
 
 #include "platform/WinError.h"
-#include "video/player/ProductKey.h"
+#include "video/api/ProductKey.h"
 
 #include <algorithm>
 #include <cassert>
@@ -17,7 +17,7 @@ using platform::RegistryRoot;
 
 std::string StrategyKey()
 {
-    return std::string(kProductKey) + "\\" + StrategyManager::kStrategySubkey;
+    return std::string(kProductKey) + StrategyManager::kStrategySubkey;
 }
 
 // The filters compute in 32-bit signed arithmetic that wraps; done in 64 bits and cut back so

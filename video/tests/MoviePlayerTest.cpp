@@ -1,8 +1,8 @@
 #include "video/player/MoviePlayer.h"
 
 #include "platform/WinError.h"
+#include "video/api/ProductKey.h"
 #include "video/player/PlayerOptions.h"
-#include "video/player/ProductKey.h"
 #include "video/tests/PlayerFakes.h"
 
 #include <memory>
@@ -210,7 +210,7 @@ TEST_F(MoviePlayerTest, StepPutsTheNextPictureOnScreenAndKeepsTheLevel)
 TEST_F(MoviePlayerTest, FirstDecodeStartsAtTheSavedLevelForTheWidth)
 {
     ASSERT_EQ(rig_.registry.Store().WriteBinary(platform::RegistryRoot::LocalMachine,
-                  std::string(video::kProductKey) + "\\Playback Strategy", "176x112", { 6 }),
+                  std::string(video::kProductKey) + "Playback Strategy", "176x112", { 6 }),
         platform::winerror::kSuccess);
     rig_.source.width = 176;
     rig_.source.AddDecoded(0);
@@ -343,7 +343,7 @@ TEST_F(MoviePlayerTest, ClosingSavesTheLevelAndDetachesTheStrategyFromTheAudio)
     EXPECT_EQ(rig_.audio.strategy, nullptr);
     std::vector<std::uint8_t> saved;
     ASSERT_EQ(rig_.registry.Store().ReadBinary(platform::RegistryRoot::LocalMachine,
-                  std::string(video::kProductKey) + "\\Playback Strategy", "176x112", saved),
+                  std::string(video::kProductKey) + "Playback Strategy", "176x112", saved),
         platform::winerror::kSuccess);
     EXPECT_EQ(saved, std::vector<std::uint8_t> { 11 });
 }

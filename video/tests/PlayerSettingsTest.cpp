@@ -1,7 +1,7 @@
 #include "video/player/PlayerSettings.h"
 
 #include "platform/WinError.h"
-#include "video/player/ProductKey.h"
+#include "video/api/ProductKey.h"
 #include "video/tests/PlayerTestSupport.h"
 
 #include <optional>

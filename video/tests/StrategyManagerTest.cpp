@@ -2,8 +2,8 @@
 
 #include "platform/WinError.h"
 #include "platform/sound/WaveOutFake.h"
+#include "video/api/ProductKey.h"
 #include "video/audio/AudioDevice.h"
-#include "video/player/ProductKey.h"
 #include "video/tests/PlayerTestSupport.h"
 
 #include <bit>
@@ -21,7 +21,7 @@ using Stage = video::StrategyManager::Stage;
 
 std::string StrategyKey()
 {
-    return std::string(video::kProductKey) + "\\Playback Strategy";
+    return std::string(video::kProductKey) + "Playback Strategy";
 }
 
 class StrategyManagerTest : public ::testing::Test {
