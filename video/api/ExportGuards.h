@@ -11,6 +11,9 @@ namespace video {
 // checks have passed: the request is not valid in this state.
 inline constexpr std::int32_t kNotSupported = status::kInvalidState;
 
+// Index sub-file argument meaning: the index lies beside the movie, not in an aggregate file.
+inline constexpr std::int32_t kIndexBesideMovie = -1;
+
 // 0x800F001A unless the handle holds a stream.
 inline std::int32_t NeedStream(const void* handle)
 {

@@ -6,44 +6,14 @@
 #include "video/stream/MovieOpener.h"
 
 using video::Guarded;
+using video::kIndexBesideMovie;
 using video::kNotSupported;
 using video::NeedPlayer;
 using video::NeedStream;
 
-namespace {
-
-constexpr std::int32_t kIndexBesideMovie = -1;
-
-} // namespace
-
 extern "C" {
 
-std::int32_t MPSChopStream(void* handle, std::int32_t)
-{
-    return Guarded(NeedStream(handle), kNotSupported);
-}
-
-std::int32_t MPSClose(void* handle)
-{
-    return video::MovieOpener::Close(handle);
-}
-
-std::int32_t MPSDumpMacroBlock(void* handle, std::int32_t, std::int32_t, void*, std::uint32_t)
-{
-    return Guarded(NeedStream(handle), kNotSupported);
-}
-
 std::int32_t MPSGetAudioDelay(void* handle, std::int32_t*)
-{
-    return Guarded(NeedStream(handle), kNotSupported);
-}
-
-std::int32_t MPSGetBitmap(void* handle, std::int32_t, std::int32_t, std::int32_t, void*, std::int32_t)
-{
-    return Guarded(NeedStream(handle), kNotSupported);
-}
-
-std::int32_t MPSGetInfo(void* handle, void*)
 {
     return Guarded(NeedStream(handle), kNotSupported);
 }
@@ -53,22 +23,7 @@ std::int32_t MPSGetStats(void* handle, void*)
     return Guarded(NeedStream(handle), kNotSupported);
 }
 
-std::int32_t MPSSeek(void* handle, std::int32_t)
-{
-    return Guarded(NeedStream(handle), kNotSupported);
-}
-
 std::int32_t MPSSetAudioDelay(void* handle, std::int32_t)
-{
-    return Guarded(NeedStream(handle), kNotSupported);
-}
-
-std::int32_t MPSUpcodeFrame(void* handle, std::int32_t, std::int32_t, std::int32_t, std::uint32_t*)
-{
-    return Guarded(NeedStream(handle), kNotSupported);
-}
-
-std::int32_t MPSUpcodeFree(void* handle, void*)
 {
     return Guarded(NeedStream(handle), kNotSupported);
 }
@@ -76,11 +31,6 @@ std::int32_t MPSUpcodeFree(void* handle, void*)
 std::int32_t MPSWork(void* handle, void*)
 {
     return Guarded(NeedStream(handle), Guarded(NeedPlayer(handle), kNotSupported));
-}
-
-std::int32_t MPSSeekPhysical(void* handle, std::uint32_t offset)
-{
-    return MPSSeekPhysicalNew(handle, offset, kIndexBesideMovie);
 }
 
 std::int32_t MPSOpenAtOffset(
@@ -96,21 +46,9 @@ std::int32_t MPSOpenAtOffsetNew(void* handle, const char* path, std::uint32_t st
     return opener.Open(handle, path, startOffset, options, aggregatePath, indexSubfile);
 }
 
-std::int32_t MPSSeekPhysicalNew(void* handle, std::uint32_t, std::int32_t)
-{
-    return Guarded(NeedStream(handle), kNotSupported);
-}
-
 std::int32_t MPSGetStrategyName(void* handle, std::int32_t, const char**)
 {
     return Guarded(NeedStream(handle), kNotSupported);
-}
-
-std::int32_t MPSOpenVirtual(void* handle, const void*, std::int32_t, std::uint32_t)
-{
-    if (video::SessionHandle::Stream(handle))
-        return video::status::kAlreadyOpen;
-    return kNotSupported;
 }
 
 } // extern "C"
