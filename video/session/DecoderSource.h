@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/win/Clock.h"
 #include "video/decoder/VideoDecoder.h"
 #include "video/display/DisplayBinding.h"
 #include "video/player/DecoderContext.h"
@@ -16,6 +17,13 @@ class DecoderSource final : public PictureSource, public DecoderHost {
 public:
     DecoderSource(StreamInput& input, PictureSupply& pictures, AudioPort& audio, DisplayBinding& binding);
 
+    // Diagnostics: every decoded picture takes this much longer on the clock, to play a movie as a
+    // machine too slow for it would.
+    void SetDecodeDelay(platform::Clock* clock, std::uint32_t milliseconds)
+    {
+        delayClock_ = clock;
+        decodeDelay_ = milliseconds;
+    }
     // The player's context; set once the player exists, before the first decode.
     void SetContext(DecoderContext* context) { context_ = context; }
     VideoDecoder& Decoder() { return decoder_; }
@@ -54,6 +62,8 @@ private:
     DecoderContext* context_ = nullptr;
     WorkReport* report_ = nullptr; // the work call's report while a decode runs
     PlayerPicture* last_ = nullptr;
+    platform::Clock* delayClock_ = nullptr;
+    std::uint32_t decodeDelay_ = 0;
 };
 
 } // namespace video

@@ -41,8 +41,17 @@ int MovieAudio::QueuedBlocks() const
 
 void MovieAudio::Enable(bool highQuality, AudioSink* sink)
 {
-    if (hasAudio_)
-        decoder_.SetQuality(highQuality ? 1 : 0, sink);
+    if (!hasAudio_)
+        return;
+    decoder_.SetQuality(highQuality ? 1 : 0, sink);
+    if (everEnabled_)
+        return;
+    everEnabled_ = true;
+    std::vector<Payload> kept;
+    kept.swap(preroll_);
+    prerollBytes_ = 0;
+    for (const Payload& payload : kept)
+        (void)decoder_.Feed(payload.bytes.data(), payload.bytes.size(), payload.timeStamp);
 }
 
 void MovieAudio::Disable()
@@ -92,8 +101,16 @@ std::int64_t MovieAudio::ResetClock()
 
 void MovieAudio::FeedAudio(std::span<const std::uint8_t> payload, std::uint32_t timeStamp)
 {
-    if (hasAudio_)
-        (void)decoder_.Feed(payload.data(), payload.size(), timeStamp);
+    if (!hasAudio_)
+        return;
+    if (!everEnabled_) {
+        if (prerollBytes_ + payload.size() <= kPrerollLimit) {
+            preroll_.push_back({ { payload.begin(), payload.end() }, timeStamp });
+            prerollBytes_ += payload.size();
+        }
+        return;
+    }
+    (void)decoder_.Feed(payload.data(), payload.size(), timeStamp);
 }
 
 void MovieAudio::AttemptToDisplay()

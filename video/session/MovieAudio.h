@@ -7,6 +7,7 @@
 #include "video/player/PlayerPorts.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace video {
 
@@ -42,13 +43,26 @@ public:
     void FeedAudio(std::span<const std::uint8_t> payload, std::uint32_t timeStamp) override;
     void AttemptToDisplay() override;
 
+    // Audio fed before sound is first turned on is kept, up to this many bytes, and decoded then:
+    // the open decodes the first pictures before the host turns sound on, and the sound of those
+    // pictures would otherwise be lost and the clock start late.
+    static constexpr std::size_t kPrerollLimit = 65536;
+
 private:
+    struct Payload {
+        std::vector<std::uint8_t> bytes;
+        std::uint32_t timeStamp = 0;
+    };
+
     AudioDecoder decoder_;
     platform::WaveOutDevices& devices_;
     platform::Clock& clock_;
     bool hasAudio_;
     DecoderContext* context_ = nullptr;
     std::int64_t lastReading_ = 0;
+    bool everEnabled_ = false;
+    std::vector<Payload> preroll_;
+    std::size_t prerollBytes_ = 0;
 };
 
 } // namespace video

@@ -6,13 +6,15 @@
 #include "video/display/DisplayControl.h"
 #include "video/stream/MpegStream.h"
 
-#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
 namespace video {
 
 namespace {
+
+constexpr unsigned long kLongestDecodeDelay = 1000;
 
 platform::Clock& ClockOf(platform::Platform& platform, std::unique_ptr<platform::Clock>& own)
 {
@@ -38,6 +40,9 @@ MovieSession::MovieSession(platform::Platform& platform, MpegStream& stream)
     displayServices_.debugOutput = [this](const char* text) { debugger_.Write(text); };
     binding_.services = &displayServices_;
     input_.SetState(&source_.Decoder().State());
+    const unsigned long delay = std::strtoul(platform.env.Get(kDecodeDelayVariable).c_str(), nullptr, 10);
+    if (delay > 0 && delay <= kLongestDecodeDelay)
+        source_.SetDecodeDelay(&clock_, static_cast<std::uint32_t>(delay));
     services_ = std::make_unique<PlayerServices>(
         PlayerServices { clock_, platform.registry, debugger_, source_, pictures_, view_, audio_ });
 }

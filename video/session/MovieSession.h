@@ -27,6 +27,9 @@ class MpegStream;
 // drives them. The session handle holds it as its player object; the stream it plays outlives it.
 class MovieSession {
 public:
+    // Diagnostics: milliseconds that every decoded picture is made to take longer (a slow machine).
+    static constexpr const char* kDecodeDelayVariable = "QUILST_DECODE_DELAY_MS";
+
     // `localOnly`: a clip list's player, with private buffers only. 0x800F0013 when memory or
     // picture buffers are lacking.
     [[nodiscard]] static std::int32_t Create(

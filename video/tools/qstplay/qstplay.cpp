@@ -11,7 +11,7 @@
 // --options (hexadecimal) are given to MPPSetOptions (default 490:480: sound at quality 1,
 // adaptive strategy); --view is the view rectangle (default 16,0,336,240, the game's);
 // --work-log writes one line per work result that showed or dropped a frame and one for the end:
-// "<status>\t<frame>\t<type>\t<clock ms>\t<audio blocks>"; --dump appends the statistics line and
+// "<status>\t<frame>\t<type>\t<clock ms>\t<audio blocks>\t<strategy level>"; --dump appends the statistics line and
 // the frame log (MPPDumpContents flags 0x18) before closing; --shot writes the surface after the
 // last frame shown as a bitmap file.
 
@@ -185,8 +185,8 @@ int main(int argc, char** argv)
         const std::uint32_t code = result & 0xFFFF;
         if (code == kShown || code == kDropped || (code != kCallAgain && code != kStopped)) {
             if (log)
-                std::fprintf(log, "%08X\t%d\t%u\t%u\t%d\n", result, FrameNumber(info), info[8], clock.Milliseconds(),
-                    info[11] == 255 ? -1 : int { info[11] });
+                std::fprintf(log, "%08X\t%d\t%u\t%u\t%d\t%u\n", result, FrameNumber(info), info[8],
+                    clock.Milliseconds(), info[11] == 255 ? -1 : int { info[11] }, info[10]);
         }
         if (code == kShown) {
             ++shown;
