@@ -66,6 +66,25 @@ TEST(HeadlessWaveOut, PlaysBlocksAtTheClocksPaceAndStopsAtTheWrittenEnd)
     EXPECT_TRUE(a.done && b.done);
 }
 
+TEST(HeadlessWaveOut, PlaysInRealTimeWhateverTheStepsOfTheClock)
+{
+    // At 22,050 frames a second one millisecond is 22.05 frames: a clock read every millisecond
+    // must come to the same position as one read after the whole second.
+    ManualClock clock;
+    HeadlessWaveOut device(clock, "");
+    Opened opened;
+    ASSERT_EQ(device.Open({ 22050, 2, 16 }, nullptr, opened.stream), platform::waveresult::kOk);
+    const std::vector<std::uint8_t> samples(4 * 30000, 0);
+    WaveBlock block { samples.data(), static_cast<std::uint32_t>(samples.size()) };
+    ASSERT_EQ(opened.stream->Write(block), platform::waveresult::kOk);
+    std::uint64_t position = 0;
+    for (int ms = 0; ms < 1000; ++ms) {
+        clock.Advance(1);
+        ASSERT_EQ(opened.stream->Position(position), platform::waveresult::kOk);
+    }
+    EXPECT_EQ(position, 22050u);
+}
+
 TEST(HeadlessWaveOut, PumpCompletesPlayedBlocksWithoutAQuestion)
 {
     // A player waiting for its queue to empty only asks for the queue, never for the position.
