@@ -8,6 +8,7 @@
 #include "video/api/ProductKey.h"
 #include "video/api/Quilst32.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
@@ -271,5 +272,43 @@ TEST_F(Exports, PlaysAMovieToItsEndInTheGamesOrder)
     EXPECT_EQ(QST(MPPPause)(handle, &oldSpeed), kSuccess);
     EXPECT_EQ(oldSpeed, 100);
     EXPECT_EQ(QST(MPSWork)(handle, info), kStopped);
+    EXPECT_EQ(QST(MPSClose)(handle), kSuccess);
+}
+
+// Stepping and the display exports on an open movie, before any play.
+TEST_F(Exports, StepsAndRedrawsThroughTheDisplayExports)
+{
+    unsigned char handle[video::kSessionHandleSize] = {};
+    ASSERT_EQ(QST(MPSOpenAtOffsetNew)(handle, kMovie, 0, 0, nullptr, -1), kSuccess);
+    platform::MemorySurface surface(352, 240, platform::PixelFormat::Rgb565());
+    const QstWindowSpec spec { 2, &surface };
+    ASSERT_EQ(QST(MPPDefineWindow)(handle, &spec), kSuccess);
+    std::uint32_t mode = 0;
+    EXPECT_EQ(QST(MPPGetDisplayMode)(handle, &mode), kSuccess);
+    EXPECT_EQ(mode, 2u) << "a 16-bit surface gives a 16-bit picture bitmap";
+    EXPECT_EQ(QST(MPPGetDisplayMode)(handle, nullptr), kInvalidState);
+
+    // The open put frame 0 on screen; a silent session draws nothing.
+    EXPECT_EQ(QST(MPPSetOptions)(handle, 0x1, 0x1, nullptr), kSuccess);
+    EXPECT_EQ(QST(MPPRedrawView)(handle), kRedrawRefused);
+    EXPECT_EQ(QST(MPPSetOptions)(handle, 0x1, 0, nullptr), kSuccess);
+    ASSERT_EQ(QST(MPPDefineWindow)(handle, &spec), kSuccess); // options replace the caller's surface
+    EXPECT_EQ(QST(MPPRedrawView)(handle), kSuccess);
+    const auto* pixels = reinterpret_cast<const std::uint16_t*>(surface.Pixels().data());
+    const std::vector<std::uint16_t> frame0(pixels, pixels + 352 * 240);
+
+    std::uint8_t info[20] = {};
+    EXPECT_EQ(QST(MPPStep)(handle, info), 0x000F0110);
+    EXPECT_EQ(info[0], 1) << "the next picture is on screen";
+    EXPECT_EQ(QST(MPPRedrawView)(handle), kSuccess);
+    EXPECT_NE(std::vector<std::uint16_t>(pixels, pixels + 352 * 240), frame0);
+
+    std::vector<std::uint8_t> bitmap(16 * 12 * 3, 0);
+    EXPECT_EQ(QST(MPPGetCurrentBitmap)(handle, 1, 16, 12, bitmap.data()), kSuccess);
+    EXPECT_NE(std::count(bitmap.begin(), bitmap.end(), 0), static_cast<long>(bitmap.size()));
+    EXPECT_EQ(QST(MPPDefineSpotLight)(handle, 100, 100, 101), kUnsupportedVersion) << "a spot light too large";
+    const std::uint8_t key[16] = { 1, 0, 0, 0, 40, 70, 40, 60, 0, 255 };
+    EXPECT_EQ(QST(MPPDefineChromaKey)(handle, key), kSuccess);
+    EXPECT_EQ(QST(MPPDefineChromaKey)(handle, nullptr), kInvalidState);
     EXPECT_EQ(QST(MPSClose)(handle), kSuccess);
 }
