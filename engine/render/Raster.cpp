@@ -177,6 +177,10 @@ void Raster::Stretch(
 {
     if (HasError() || !surface)
         return;
+    // An empty rectangle asks for no pixels (a font with empty cells, a picture of no size): there
+    // is nothing to draw, and no cause to stop the program over it.
+    if (source.Empty() || destination.Empty())
+        return;
     const platform::ColorKey key { 0, 0 };
     const std::uint32_t result
         = platform::StretchBlt(target, destination, *surface, source, IsTransparent() ? &key : nullptr);

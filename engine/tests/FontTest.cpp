@@ -148,6 +148,17 @@ TEST_F(FontTest, BrokenFontsDrawNothingAndAnswerZero)
     Open(zeroCell, "GRID.bmp");
     EXPECT_EQ(zeroCell.Columns(), 0u);
     EXPECT_EQ(zeroCell.GetGlyphX('A'), 0u);
+    // Its cells are empty rectangles: drawing them, onto the screen or into a raster, copies
+    // nothing and neither sets an error nor shows a box (which would end the program).
+    TheScreen().Fill(0);
+    zeroCell.DrawString(4, 4, "AB", 1, nullptr);
+    zeroCell.DrawNumber(4, 4, 12, 4, 0, 0, nullptr);
+    Raster target(8, 8);
+    target.Activate();
+    zeroCell.DrawString(0, 0, "AB", 0, &target);
+    EXPECT_FALSE(zeroCell.HasError());
+    EXPECT_TRUE(test.messageBox->shown.empty());
+    EXPECT_EQ(PixelAt(*TheScreen().back, 4, 4), 0);
 
     Font failed(1, 1);
     failed.SetError(kErrorFileNotFound);
