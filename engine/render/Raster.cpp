@@ -1,5 +1,6 @@
 #include "engine/render/Raster.h"
 
+#include "engine/core/BinaryFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ErrorBox.h"
 #include "engine/core/File.h"
@@ -84,6 +85,30 @@ void Raster::ParseText(File& file)
     if (IsBlank()) {
         file.ReadU32(width_);
         file.ReadU32(height_);
+    }
+}
+
+void Raster::Load(BinaryFile& file)
+{
+    if (HasError())
+        return;
+    Resource::Load(file);
+    SetFileName(file.GetFixedString(kFileNameField).c_str());
+    flags = file.GetU32();
+    if (IsBlank()) {
+        width_ = file.GetU32();
+        height_ = file.GetU32();
+    }
+}
+
+void Raster::Save(BinaryFile& file)
+{
+    Resource::Save(file);
+    file.PutFixedString(GetFileName(), kFileNameField);
+    file.PutU32(flags);
+    if (IsBlank()) {
+        file.PutU32(width_);
+        file.PutU32(height_);
     }
 }
 

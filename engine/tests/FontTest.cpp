@@ -1,13 +1,17 @@
 #include "engine/ui/Font.h"
 
+#include "engine/core/BinaryFile.h"
+#include "engine/core/File.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/render/Screen.h"
 #include "engine/tests/BmpFixture.h"
 #include "engine/tests/TestPlatform.h"
 #include "engine/ui/FontNumbers.h"
+#include "engine/ui/kaListFontSL.h"
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace engine {
 namespace {
@@ -165,6 +169,54 @@ TEST_F(FontTest, BrokenFontsDrawNothingAndAnswerZero)
     failed.Activate();
     EXPECT_FALSE(failed.surface);
     EXPECT_EQ(failed.GetGlyphY('~'), 0u);
+}
+
+TEST_F(FontTest, FontListReadsTextAndRoundTripsThroughTheFactory)
+{
+    test.folder.Write("fonts.txt",
+        "{\n  FONT small GRID.bmp TRANSPARENT 1 1\n  MUSIC x\n  FONTNUMBERS digits DIGITS.bmp OPAQUE 2 2\n}\nREST\n");
+    File text;
+    ASSERT_TRUE(text.Open(test.folder.Prefix().c_str(), "fonts.txt", File::kRead, false));
+    kaListFontSL fonts;
+    fonts.ParseText(text);
+    std::string rest;
+    text.ReadToken(rest, true);
+    EXPECT_EQ(rest, "REST");
+    ASSERT_EQ(fonts.Count(), 2u);
+    Font* small = fonts.Find("small");
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->GetClassId(), Font::kClassId);
+    EXPECT_TRUE(small->IsTransparent());
+    ASSERT_NE(fonts.Find("DIGITS"), nullptr);
+    EXPECT_EQ(fonts.Find("DIGITS")->GetClassId(), FontNumbers::kClassId);
+    EXPECT_EQ(fonts.Find("DIGITS")->CellWidth(), 2u);
+
+    const std::string folder = test.folder.Prefix();
+    {
+        BinaryFile file;
+        ASSERT_TRUE(file.Create(folder.c_str(), "fonts.bin", "Fonts"));
+        fonts.Save(file);
+        file.PutU32(1); // a second list holding something that is not a font
+        file.PutU16(Named::kClassId);
+        file.PutFixedString("STRAY", 32);
+        ASSERT_TRUE(file.Close());
+    }
+    BinaryFile file;
+    ASSERT_TRUE(file.Open(folder.c_str(), "fonts.bin"));
+    kaListFontSL loaded;
+    loaded.Load(file);
+    kaListFontSL strays;
+    strays.Load(file);
+    EXPECT_FALSE(file.HasError());
+    EXPECT_TRUE(strays.IsEmpty());
+    ASSERT_EQ(loaded.Count(), 2u);
+    Font* digits = loaded.Find("digits");
+    ASSERT_NE(digits, nullptr);
+    ASSERT_EQ(digits->GetClassId(), FontNumbers::kClassId);
+    EXPECT_FALSE(digits->IsTransparent());
+    digits->Activate();
+    EXPECT_EQ(digits->CellHeight(), 2u);
+    EXPECT_EQ(digits->GetGlyphX('9'), 20u);
 }
 
 } // namespace
