@@ -10,6 +10,7 @@
 #include "engine/ui/Cel2D.h"
 #include "engine/ui/FontNumbers.h"
 #include "engine/ui/Frame2D.h"
+#include "engine/ui/Movie.h"
 #include "engine/ui/Object2D.h"
 #include "engine/ui/Sprite2D.h"
 
@@ -74,6 +75,9 @@ Object* ObjectFactory(BinaryFile& file, ClassId)
         break;
     case Frame2D::kClassId:
         object = new Frame2D();
+        break;
+    case Movie::kClassId:
+        object = new Movie();
         break;
     case Object2D::kClassId:
         object = new Object2D();
