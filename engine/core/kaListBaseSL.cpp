@@ -60,6 +60,13 @@ void kaListBaseSL::RemoveItemsNotOfKind(ClassId kind)
     });
 }
 
+void kaListBaseSL::LoadOfKind(BinaryFile& file, ClassId kind)
+{
+    Clear();
+    Load(file);
+    RemoveItemsNotOfKind(kind);
+}
+
 std::size_t kaListBaseSL::Count() const
 {
     std::size_t count = 0;

@@ -5,6 +5,7 @@
 #include "engine/core/ProgramGlobals.h"
 #include "engine/render/Screen.h"
 #include "engine/tests/BmpFixture.h"
+#include "engine/tests/ScreenFixture.h"
 #include "engine/tests/TestPlatform.h"
 #include "engine/ui/FontNumbers.h"
 #include "engine/ui/kaListFontSL.h"
@@ -30,8 +31,6 @@ class FontTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ArtFolder = test.folder.Prefix();
-        TextureFolder = ArtFolder;
         // 32 x 4 cells of 1 x 1 pixel, each cell coloured after its column and row.
         test.folder.Write("GRID.bmp", engine::test::Bmp(32, 4, CellColour));
         // 16 x 4 cells of 2 x 3 pixels.
@@ -39,11 +38,7 @@ protected:
             "SIXTEEN.bmp", engine::test::Bmp(32, 12, [](int x, int y) { return CellColour(x / 2, y / 3); }));
         // One row of 16 cells of 2 x 2 pixels.
         test.folder.Write("DIGITS.bmp", engine::test::Bmp(32, 2, [](int x, int) { return CellColour(x / 2, 0); }));
-        Screen& screen = TheScreen();
-        screen.width = 640;
-        screen.height = 480;
-        screen.depth = 16;
-        screen.Activate();
+        engine::test::OpenScreen640(test.folder);
     }
 
     template <typename T = Font> void Open(T& font, const char* file)
@@ -51,13 +46,6 @@ protected:
         font.SetFileName(file);
         font.Activate();
         ASSERT_FALSE(font.HasError());
-    }
-
-    static std::uint16_t PixelAt(const platform::MemorySurface& surface, int x, int y)
-    {
-        const auto& pixels = surface.Pixels();
-        const std::size_t at = static_cast<std::size_t>(y) * surface.Pitch() + static_cast<std::size_t>(x) * 2;
-        return static_cast<std::uint16_t>(pixels[at] | pixels[at + 1] << 8);
     }
 
     test::TestPlatform test;
@@ -108,14 +96,14 @@ TEST_F(FontTest, DrawStringCopiesCellsToBackBufferAndRaster)
     Open(grid, "GRID.bmp");
     EXPECT_EQ(grid.DrawString(10, 5, "A\xE9", 1, nullptr), 2u);
     const platform::MemorySurface& back = *TheScreen().back;
-    EXPECT_EQ(PixelAt(back, 10, 5), CellPixel(1, 1)); // 'A' = 65 - 32 = 33
-    EXPECT_EQ(PixelAt(back, 12, 5), CellPixel(2, 3)); // é two pixels on: cell 1 + spacing 1
+    EXPECT_EQ(engine::test::Pixel16(back, 10, 5), CellPixel(1, 1)); // 'A' = 65 - 32 = 33
+    EXPECT_EQ(engine::test::Pixel16(back, 12, 5), CellPixel(2, 3)); // é two pixels on: cell 1 + spacing 1
     EXPECT_EQ(grid.DrawString(0, 0, "", 0, nullptr), 0u);
 
     Raster target(16, 4);
     target.Activate();
     grid.DrawString(3, 2, "!", 0, &target);
-    EXPECT_EQ(PixelAt(*target.surface, 3, 2), CellPixel(1, 0));
+    EXPECT_EQ(engine::test::Pixel16(*target.surface, 3, 2), CellPixel(1, 0));
 }
 
 TEST_F(FontTest, DrawNumberRightAlignsInItsField)
@@ -125,11 +113,11 @@ TEST_F(FontTest, DrawNumberRightAlignsInItsField)
     Raster target(16, 4);
     target.Activate();
     grid.DrawNumber(1, 0, 7, 3, 1, 0, &target);
-    EXPECT_EQ(PixelAt(*target.surface, 5, 0), CellPixel('7' - 32, 0)); // two steps of 2 from x
-    EXPECT_EQ(PixelAt(*target.surface, 1, 0), 0);
+    EXPECT_EQ(engine::test::Pixel16(*target.surface, 5, 0), CellPixel('7' - 32, 0)); // two steps of 2 from x
+    EXPECT_EQ(engine::test::Pixel16(*target.surface, 1, 0), 0);
     grid.DrawNumber(0, 1, -42, 0, 0, 0, &target);
-    EXPECT_EQ(PixelAt(*target.surface, 0, 1), CellPixel('-' - 32, 0));
-    EXPECT_EQ(PixelAt(*target.surface, 2, 1), CellPixel('2' - 32, 0));
+    EXPECT_EQ(engine::test::Pixel16(*target.surface, 0, 1), CellPixel('-' - 32, 0));
+    EXPECT_EQ(engine::test::Pixel16(*target.surface, 2, 1), CellPixel('2' - 32, 0));
 }
 
 TEST_F(FontTest, FontNumbersUsesOneRowOfDigitCells)
@@ -162,7 +150,7 @@ TEST_F(FontTest, BrokenFontsDrawNothingAndAnswerZero)
     zeroCell.DrawString(0, 0, "AB", 0, &target);
     EXPECT_FALSE(zeroCell.HasError());
     EXPECT_TRUE(test.messageBox->shown.empty());
-    EXPECT_EQ(PixelAt(*TheScreen().back, 4, 4), 0);
+    EXPECT_EQ(engine::test::Pixel16(*TheScreen().back, 4, 4), 0);
 
     Font failed(1, 1);
     failed.SetError(kErrorFileNotFound);

@@ -5,6 +5,7 @@
 #include "engine/core/ProgramGlobals.h"
 #include "engine/render/Screen.h"
 #include "engine/tests/BmpFixture.h"
+#include "engine/tests/ScreenFixture.h"
 #include "engine/tests/TestPlatform.h"
 #include "engine/ui/Anim2D.h"
 #include "engine/ui/Cel2D.h"
@@ -24,15 +25,9 @@ class Object2DTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ArtFolder = env.folder.Prefix();
-        TextureFolder = ArtFolder;
         env.folder.Write("RED.bmp", engine::test::Bmp(4, 2, [](int, int) { return 0xFF0000u; }));
         env.folder.Write("GREEN.bmp", engine::test::Bmp(3, 5, [](int, int) { return 0x00FF00u; }));
-        Screen& screen = TheScreen();
-        screen.width = 640;
-        screen.height = 480;
-        screen.depth = 16;
-        screen.Activate();
+        test::OpenScreen640(env.folder);
     }
 
     // Image "0" red, image "1" green; animation "BLINK" shows 0 for one tick, then 1 moved
@@ -44,13 +39,6 @@ protected:
         Anim2D* blink = object.AddAnim("BLINK", -1);
         ASSERT_NE(object.AddFrame(*blink, "0", "0", 0, 0, 1), nullptr);
         ASSERT_NE(object.AddFrame(*blink, "1", "1", 10, 0, 1), nullptr);
-    }
-
-    static std::uint16_t BackPixel(int x, int y)
-    {
-        const platform::MemorySurface& back = *TheScreen().back;
-        const std::size_t at = static_cast<std::size_t>(y) * back.Pitch() + static_cast<std::size_t>(x) * 2;
-        return static_cast<std::uint16_t>(back.Pixels()[at] | back.Pixels()[at + 1] << 8);
     }
 
     test::TestPlatform env;
@@ -75,7 +63,7 @@ TEST_F(Object2DTest, DrawingShowsTheFrameAndAdvancesTheAnimation)
         TheScreen().Fill(0);
         EXPECT_EQ(object.GetX(), draw.x);
         object.Draw(nullptr);
-        EXPECT_EQ(BackPixel(draw.x, 30), draw.colour) << draw.x;
+        EXPECT_EQ(test::BackPixel(draw.x, 30), draw.colour) << draw.x;
     }
 
     Raster target(64, 64);
@@ -159,7 +147,7 @@ TEST_F(Object2DTest, TextBlockReadsImagesAndAnimations)
     for (const auto& draw : draws) {
         TheScreen().Fill(0);
         object.Draw(nullptr);
-        EXPECT_EQ(BackPixel(draw.x, 30), draw.colour) << draw.x;
+        EXPECT_EQ(test::BackPixel(draw.x, 30), draw.colour) << draw.x;
     }
 }
 
@@ -251,7 +239,7 @@ TEST_F(Object2DFileTest, ObjectRoundTripsThroughTheFactory)
     ASSERT_NE(object.SetAnim("BLINK"), nullptr);
     TheScreen().Fill(0);
     object.Draw(nullptr);
-    EXPECT_EQ(BackPixel(20, 30), kRed);
+    EXPECT_EQ(test::BackPixel(20, 30), kRed);
 }
 
 TEST_F(Object2DFileTest, FrameRecordBytes)

@@ -6,6 +6,7 @@
 #include "engine/core/ProgramGlobals.h"
 #include "engine/render/Screen.h"
 #include "engine/tests/BmpFixture.h"
+#include "engine/tests/ScreenFixture.h"
 #include "engine/tests/TestPlatform.h"
 
 #include <gtest/gtest.h>
@@ -21,24 +22,11 @@ class Sprite2DTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ArtFolder = env.folder.Prefix();
-        TextureFolder = ArtFolder;
         // Left half red, right half blue.
         env.folder.Write(
             "HALVES.bmp", engine::test::Bmp(4, 2, [](int x, int) { return x < 2 ? 0xFF0000u : 0x0000FFu; }));
-        Screen& screen = TheScreen();
-        screen.width = 640;
-        screen.height = 480;
-        screen.depth = 16;
-        screen.Activate();
+        test::OpenScreen640(env.folder);
         TheScreen().Fill(0);
-    }
-
-    static std::uint16_t BackPixel(int x, int y)
-    {
-        const platform::MemorySurface& back = *TheScreen().back;
-        const std::size_t at = static_cast<std::size_t>(y) * back.Pitch() + static_cast<std::size_t>(x) * 2;
-        return static_cast<std::uint16_t>(back.Pixels()[at] | back.Pixels()[at + 1] << 8);
     }
 
     File& OpenText(const std::string& text)
@@ -84,19 +72,19 @@ TEST_F(Sprite2DTest, RenderCentreAndFullScreen)
     sprite.Activate();
     ASSERT_FALSE(sprite.raster.HasError());
     sprite.Render();
-    EXPECT_EQ(BackPixel(100, 50), kRed);
-    EXPECT_EQ(BackPixel(103, 51), kBlue);
-    EXPECT_EQ(BackPixel(104, 51), 0);
+    EXPECT_EQ(test::BackPixel(100, 50), kRed);
+    EXPECT_EQ(test::BackPixel(103, 51), kBlue);
+    EXPECT_EQ(test::BackPixel(104, 51), 0);
 
     sprite.CenterOnScreen();
     EXPECT_EQ(sprite.position.x, 318);
     EXPECT_EQ(sprite.position.y, 239);
 
     sprite.DrawFullScreen();
-    EXPECT_EQ(BackPixel(0, 0), kRed);
-    EXPECT_EQ(BackPixel(319, 479), kRed);
-    EXPECT_EQ(BackPixel(320, 0), kBlue);
-    EXPECT_EQ(BackPixel(639, 479), kBlue);
+    EXPECT_EQ(test::BackPixel(0, 0), kRed);
+    EXPECT_EQ(test::BackPixel(319, 479), kRed);
+    EXPECT_EQ(test::BackPixel(320, 0), kBlue);
+    EXPECT_EQ(test::BackPixel(639, 479), kBlue);
 }
 
 TEST_F(Sprite2DTest, TextAndFileFormsHoldThePosition)

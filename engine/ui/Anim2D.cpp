@@ -65,9 +65,7 @@ void Anim2D::Load(BinaryFile& file)
     loopCount = file.GetI32();
     loopsLeft = file.GetI32();
     ticksLeft = file.GetI32();
-    frames_.Clear();
-    frames_.Load(file);
-    frames_.RemoveItemsNotOfKind(Frame2D::kClassId);
+    frames_.LoadOfKind(file, Frame2D::kClassId);
     current_ = static_cast<Frame2D*>(LoadNamedReference(file, frames_));
 }
 

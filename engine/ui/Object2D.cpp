@@ -59,13 +59,9 @@ void Object2D::Load(BinaryFile& file)
     if (HasError())
         return;
     Named::Load(file);
-    images_.Clear();
-    images_.Load(file);
-    images_.RemoveItemsNotOfKind(Cel2D::kClassId);
+    images_.LoadOfKind(file, Cel2D::kClassId);
     imageCount_ = static_cast<std::uint32_t>(images_.Count());
-    anims_.Clear();
-    anims_.Load(file);
-    anims_.RemoveItemsNotOfKind(Anim2D::kClassId);
+    anims_.LoadOfKind(file, Anim2D::kClassId);
     current_ = static_cast<Anim2D*>(LoadNamedReference(file, anims_));
 }
 

@@ -10,15 +10,6 @@
 
 namespace engine {
 
-void kaListFontSL::Save(BinaryFile& file)
-{
-    file.PutU32(static_cast<std::uint32_t>(Count()));
-    ForEach([&](Object* item) {
-        item->Object::Save(file);
-        item->Save(file);
-    });
-}
-
 void kaListFontSL::ParseText(File& file)
 {
     static constexpr const char* kWords[] = { kFontWord, kFontNumbersWord, nullptr };

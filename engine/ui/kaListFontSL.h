@@ -6,7 +6,8 @@ namespace engine {
 
 class Font;
 
-// The owning list of fonts and digit fonts, found by name.
+// The owning list of fonts and digit fonts, found by name. It is saved as every owning list is: a
+// u32 count, then each font's class id and record.
 class kaListFontSL : public kaListBaseSL {
 public:
     static constexpr const char* kFontWord = "FONT";
@@ -17,8 +18,6 @@ public:
     {
     }
 
-    // u32 count, then each font's class id and record.
-    void Save(BinaryFile& file) override;
     // "FONT" or "FONTNUMBERS" entries up to "}": the keyword, the font's name, then its own text.
     void ParseText(File& file) override;
     // u32 count, then that many objects through ObjectFactory; any that is not a font is dropped.
