@@ -4,8 +4,8 @@ clock step) and checks the result with independent readers:
 
   playback  every picture is shown or reported dropped exactly once; shown pictures follow the
             audio clock within one frame period (the frame log's display time against the clock
-            when shown); the sound was played to its end before the end was reported (the
-            recorded wave-out holds the movie's sound).
+            when shown); the sound, which goes on after the last picture, was played to its end
+            before the end was reported (the recorded wave-out holds all of it).
   slow      with every decoded picture made 100 ms slower (far slower than real time), the
             strategy moves to levels that skip more pictures, and the last pictures are still shown
             on time: playback keeps up with the sound instead of falling behind it.
@@ -34,6 +34,7 @@ from display_pictures import Picture, pixel, widened  # noqa: E402
 WIDTH, HEIGHT, RATE, SECONDS, SLOW_SECONDS = 352, 240, 25, 2, 8
 FRAME_MS = 1000 // RATE
 PICTURES = RATE * SECONDS
+SOUND_AFTER = 0.6
 SLOW_DECODE_MS = 100
 START_LEVEL = 9  # adaptive play starts here without saved levels
 SHOWN, DROPPED, END = 0x000F0103, 0x000F010B, 0x400F0012
@@ -47,11 +48,12 @@ def expect(what, ok, detail=""):
 
 
 def make_fixture(folder, seconds):
+    """A movie whose sound goes on for SOUND_AFTER seconds after its last picture."""
     path = folder / f"movie{seconds}.mpg"
     subprocess.run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-y",
-                    "-f", "lavfi", "-i", f"testsrc=size={WIDTH}x{HEIGHT}:rate={RATE}",
-                    "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100",
-                    "-t", str(seconds), "-c:v", "mpeg1video", "-g", "12", "-bf", "2", "-b:v", "300k",
+                    "-f", "lavfi", "-t", str(seconds), "-i", f"testsrc=size={WIDTH}x{HEIGHT}:rate={RATE}",
+                    "-f", "lavfi", "-t", str(seconds + SOUND_AFTER), "-i", "sine=frequency=440:sample_rate=44100",
+                    "-c:v", "mpeg1video", "-g", "12", "-bf", "2", "-b:v", "300k",
                     "-c:a", "mp2", "-b:a", "64k", "-ac", "1", "-f", "mpeg", str(path)], check=True)
     return path
 
@@ -98,7 +100,7 @@ def check_playback(work, shown, run_dir):
     expect("shown pictures are logged", len(shown) >= PICTURES // 2, f"{len(shown)} logged")
     # Had the end been reported while sound was still queued, closing would have cut it off.
     seconds = wave_seconds(run_dir / "sound.wav")
-    expect("the sound played out", seconds >= SECONDS - 0.25, f"{seconds:.2f} s recorded")
+    expect("the sound played out", seconds >= SECONDS + SOUND_AFTER - 0.25, f"{seconds:.2f} s recorded")
 
 
 def check_http(qstplay, movie, folder):
