@@ -6,18 +6,20 @@
 // Escape ends playback, Space pauses and resumes.
 //
 //   qstplay <movie> [--options MASK:VALUES] [--view L,T,R,B] [--work-log FILE] [--dump FILE]
-//           [--shot FILE.bmp]
+//           [--shot FILE.bmp] [display diagnostics]
 //
 // --options (hexadecimal) are given to MPPSetOptions (default 490:480: sound at quality 1,
 // adaptive strategy); --view is the view rectangle (default 16,0,336,240, the game's);
 // --work-log writes one line per work result that showed or dropped a frame and one for the end:
 // "<status>\t<frame>\t<type>\t<clock ms>\t<audio blocks>\t<strategy level>"; --dump appends the statistics line and
 // the frame log (MPPDumpContents flags 0x18) before closing; --shot writes the surface after the
-// last frame shown as a bitmap file.
+// last frame shown as a bitmap file. The display diagnostics (DisplayDiagnostics.h) choose another
+// surface, hand the library a chroma key or a spot light and read back what it drew.
 
 #include "platform/Backend.h"
 #include "platform/draw/ScreenShotWriter.h"
 #include "video/api/Quilst32.h"
+#include "video/tools/qstplay/DisplayDiagnostics.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,7 +32,9 @@
 namespace {
 
 constexpr const char* kUsage = "usage: qstplay <movie> [--options MASK:VALUES] [--view L,T,R,B] [--work-log FILE]"
-                               " [--dump FILE] [--shot FILE.bmp]\n";
+                               " [--dump FILE] [--shot FILE.bmp] [--surface WxH] [--format 555|565]"
+                               " [--fill COLOUR] [--key MODE,<10 bounds>] [--spot X,Y,R]"
+                               " [--rectangle C,X,Y,HW,HH] [--bitmap TYPE,W,H,FILE] [--raw FILE]\n";
 constexpr const char* kTitle = "qstplay";
 constexpr std::uint32_t kSurfaceWidth = 640;
 constexpr std::uint32_t kSurfaceHeight = 480;
@@ -52,6 +56,7 @@ struct Arguments {
     std::string workLog;
     std::string dump;
     std::string shot;
+    DisplayDiagnostics display;
 };
 
 bool Parse(int argc, char** argv, Arguments& out)
@@ -72,6 +77,10 @@ bool Parse(int argc, char** argv, Arguments& out)
             out.dump = argv[++i];
         } else if (name == "--shot" && hasValue) {
             out.shot = argv[++i];
+        } else if (bool known = false; hasValue && out.display.Parse(name, argv[i + 1], known)) {
+            ++i;
+        } else if (known) {
+            return false;
         } else if (out.movie.empty() && name.rfind("--", 0) != 0) {
             out.movie = name;
         } else {
@@ -82,15 +91,19 @@ bool Parse(int argc, char** argv, Arguments& out)
 }
 
 // The 640 x 480 16-bit surface the movie is written into: the primary surface of that display
-// mode, or an off-screen surface when the mode cannot be set.
-std::shared_ptr<platform::MemorySurface> MakeSurface(platform::Display& display)
+// mode, or an off-screen surface when the mode cannot be set. A diagnostic surface of another
+// size or format is always off-screen.
+std::shared_ptr<platform::MemorySurface> MakeSurface(platform::Display& display, const DisplayDiagnostics& diagnostics)
 {
     std::shared_ptr<platform::MemorySurface> surface;
-    if (display.SetDisplayMode({ kSurfaceWidth, kSurfaceHeight, kSurfaceDepth }) == platform::surfaceresult::kOk
+    if (!diagnostics.CustomSurface()
+        && display.SetDisplayMode({ kSurfaceWidth, kSurfaceHeight, kSurfaceDepth }) == platform::surfaceresult::kOk
         && display.CreatePrimary(false, surface) == platform::surfaceresult::kOk)
         return surface;
-    const platform::PixelFormat format = platform::Display::FormatForDepth(kSurfaceDepth);
-    if (display.CreateSurface(kSurfaceWidth, kSurfaceHeight, &format, surface) != platform::surfaceresult::kOk)
+    const platform::PixelFormat format
+        = diagnostics.rgb555 ? platform::PixelFormat::Rgb555() : platform::Display::FormatForDepth(kSurfaceDepth);
+    if (display.CreateSurface(diagnostics.surfaceWidth, diagnostics.surfaceHeight, &format, surface)
+        != platform::surfaceresult::kOk)
         return nullptr;
     return surface;
 }
@@ -154,11 +167,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "qstplay: no window\n");
         return 1;
     }
-    std::shared_ptr<platform::MemorySurface> surface = MakeSurface(display);
+    std::shared_ptr<platform::MemorySurface> surface = MakeSurface(display, args.display);
     if (!surface) {
         std::fprintf(stderr, "qstplay: no surface\n");
         return 1;
     }
+    args.display.Prepare(*surface);
 
     std::vector<std::uint8_t> handle(video::kSessionHandleSize, 0);
     const std::int32_t opened = MPSOpenAtOffsetNew(handle.data(), args.movie.c_str(), 0, 0, nullptr, -1);
@@ -171,6 +185,7 @@ int main(int argc, char** argv)
     QstWindowSpec spec { kWindowIsSurface, surface.get() };
     MPPDefineWindow(handle.data(), &spec);
     MPPDefineView(handle.data(), &args.view, 0);
+    args.display.Apply(handle.data());
     MPPSetPlaySpeed(handle.data(), 100, 9999);
 
     std::FILE* log = args.workLog.empty() ? nullptr : std::fopen(args.workLog.c_str(), "w");
@@ -203,7 +218,12 @@ int main(int argc, char** argv)
         std::fclose(log);
     if (!args.dump.empty())
         MPPDumpContents(handle.data(), args.dump.c_str(), kDumpStatisticsAndLog);
+    const bool diagnosticsWritten = args.display.Finish(handle.data(), *surface);
     MPSClose(handle.data());
+    if (!diagnosticsWritten) {
+        std::fprintf(stderr, "qstplay: cannot write the display diagnostics\n");
+        return 1;
+    }
     if (!args.shot.empty() && !WriteShot(*surface, args.shot)) {
         std::fprintf(stderr, "qstplay: cannot write %s\n", args.shot.c_str());
         return 1;
