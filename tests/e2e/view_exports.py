@@ -11,14 +11,16 @@ caught.
 
   view       the picture is placed and clipped where the view says: the game's double size, a
              view that slides back inside the picture, the same-size formatter (which ignores the
-             view's origin), half size centred in the view's height; the columns and rows that
-             the formatters leave over keep the colour the surface was filled with
+             view's origin), half size centred in the view's height, the quarter turns, and a
+             size ratio that only stretching fits; the columns and rows that the formatters
+             leave over keep the colour the surface was filled with
   widening   a view half as wide as the surface: each sample gives an interpolated and a plain
              pixel, the first interpolated from the sample left of the view
   keys       chroma-key modes 1 (keyed pixels untouched) and 2 (fixed colours), by block range
              and by pixel range with a luma range
   spot       the spot light on a half-width view, and a refused radius that dims everything
-  rectangle  a rectangle outline drawn by the library on the game's surface, clipped
+  rectangle  a rectangle outline drawn by the library on the game's surface, clipped; one wholly
+             below the surface draws nothing
   bitmap     the current bitmap in 24-bit and RGB555 pixels, scaled
 
 usage: view_exports.py <qstplay>
@@ -37,7 +39,7 @@ WIDTH, HEIGHT, FRAMES = 352, 240, 4
 FILL = 0x0821
 BAD_RADIUS = 0x800F0018
 BAD_REQUEST = 0x800F0010
-# Flat areas (Y, Cb, Cr): each 16 columns wide, the order shifting every 80 rows. Multiples of 8,
+# Flat areas (Y, Cb, Cr) of 16 x 16 samples, the order shifting every 16 rows. Multiples of 8,
 # so the intra DC coding keeps them exactly.
 COLOURS = [
     (64, 96, 160),   # A: inside the key's block range
@@ -60,7 +62,7 @@ def expect(what, ok, detail=""):
 
 
 def area_colour(x, y):
-    return COLOURS[(x // 16 + 3 * (y // 80)) % len(COLOURS)]
+    return COLOURS[(x // 16 + 3 * (y // 16)) % len(COLOURS)]
 
 
 def make_movie(folder):
@@ -160,6 +162,29 @@ def check_view(qstplay, movie, pic, folder):
     run = Run(qstplay, movie, folder, "half", (176, 100), ["--view", "0,0,352,240"])
     compare(run, half)
 
+    # A quarter turn counter-clockwise: source column x becomes row 351 - x, source row y column y.
+    run = Run(qstplay, movie, folder, "rotate", (240, 352), ["--view", "0,0,352,240"])
+    compare(run, lambda x, y: shown(False, pic.Y(351 - y, x), *pic.C((351 - y) // 2, x // 2)))
+
+    # The quarter turn at half size: each pixel the average of a 2 x 2 block.
+    def rotate_half(x, y):
+        bx, by = 175 - y, x
+        avg = (pic.Y(2 * bx, 2 * by) + pic.Y(2 * bx + 1, 2 * by) + pic.Y(2 * bx, 2 * by + 1)
+               + pic.Y(2 * bx + 1, 2 * by + 1)) // 4
+        return shown(False, avg, *pic.C(bx, by))
+
+    run = Run(qstplay, movie, folder, "rotate_half", (120, 176), ["--view", "0,0,352,240"])
+    compare(run, rotate_half)
+
+    # No formatter fits 300 x 200 onto 500 x 300: the view is converted and stretched through
+    # the surface, nearest sample, origin and all.
+    def sized(x, y):
+        sx, sy = 40 + x * 300 // 500, 20 + y * 200 // 300
+        return shown(False, pic.Y(sx, sy), *pic.C(sx // 2, sy // 2))
+
+    run = Run(qstplay, movie, folder, "sized", (500, 300), ["--view", "40,20,340,220"])
+    compare(run, sized)
+
 
 def check_widening(qstplay, movie, pic, folder):
     # The view starts at column 0: the sample before the first is the first itself.
@@ -188,7 +213,7 @@ def check_keys(qstplay, movie, pic, folder):
         expect(f"key{mode}: accepted", run.status("chroma-key") == 0)
         compare(run, keyed)
         # The fixture must reach every branch of the key, or the comparison proves little.
-        plain = [keyed(x, y) == shown(False, *widened(pic, 88, x, y)) for x in range(352) for y in range(0, 240, 80)]
+        plain = [keyed(x, y) == shown(False, *widened(pic, 88, x, y)) for x in range(352) for y in range(0, 240, 16)]
         expect(f"key{mode}: keyed and plain pixels both present", any(plain) and not all(plain))
 
 
@@ -221,6 +246,11 @@ def check_rectangle(qstplay, movie, pic, folder):
         return shown(False, *widened(pic, 16, x, y // 2))
 
     compare(run, outlined)
+
+    # Wholly below the surface: nothing is drawn, and the call still succeeds.
+    run = Run(qstplay, movie, folder, "rectangle_below", (640, 480), ["--rectangle", f"{colour},100,600,20,20"])
+    expect("rectangle below: status", run.status("rectangle") == 0)
+    compare(run, lambda x, y: shown(False, *widened(pic, 16, x, y // 2)))
 
 
 def clamp(v):
