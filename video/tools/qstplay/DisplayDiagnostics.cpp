@@ -79,13 +79,17 @@ bool DisplayDiagnostics::Parse(const std::string& name, const char* value, bool&
     if (name == "--bitmap") {
         // TYPE,W,H,FILE: the file name is whatever follows the third comma.
         const std::string text = value;
-        std::size_t comma = 0;
-        for (int i = 0; i < 3 && comma != std::string::npos; ++i)
-            comma = text.find(',', comma == 0 ? 0 : comma + 1);
-        if (comma == std::string::npos || comma + 1 >= text.size())
+        std::size_t pathAt = 0;
+        for (int i = 0; i < 3; ++i) {
+            pathAt = text.find(',', pathAt);
+            if (pathAt == std::string::npos)
+                return false;
+            ++pathAt;
+        }
+        bitmap = Numbers(text.substr(0, pathAt - 1).c_str(), 3);
+        bitmapPath = text.substr(pathAt);
+        if (bitmapPath.empty())
             return false;
-        bitmap = Numbers(text.substr(0, comma).c_str(), 3);
-        bitmapPath = text.substr(comma + 1);
         return !bitmap.empty();
     }
     if (name == "--raw") {
