@@ -33,6 +33,7 @@ import tempfile
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+from check_list import expect, report  # noqa: E402
 from display_pictures import Picture, colour_entry, pixel, spot_factor, widened  # noqa: E402
 
 WIDTH, HEIGHT, FRAMES = 352, 240, 4
@@ -52,14 +53,6 @@ COLOURS = [
 ]
 # Block Cr 150..170, Cb 90..100; Y 150..170; pixel Cr 75..85, Cb 155..165.
 KEY_BOUNDS = (150, 170, 90, 100, 150, 170, 75, 85, 155, 165)
-
-failures = []
-
-
-def expect(what, ok, detail=""):
-    if not ok:
-        failures.append(f"{what} {detail}".strip())
-
 
 def area_colour(x, y):
     return COLOURS[(x // 16 + 3 * (y // 16)) % len(COLOURS)]
@@ -313,11 +306,7 @@ def main():
         check_spot(qstplay, movie, pic, folder)
         check_rectangle(qstplay, movie, pic, folder)
         check_bitmap(qstplay, movie, pic, folder)
-    for failure in failures[:40]:
-        print(failure)
-    if failures:
-        sys.exit(f"{len(failures)} checks failed")
-    print("view through the exports: all checks passed")
+    report("view through the exports: all checks passed")
 
 
 if __name__ == "__main__":
