@@ -18,7 +18,7 @@ caught.
              pixel, the first interpolated from the sample left of the view
   keys       chroma-key modes 1 (keyed pixels untouched) and 2 (fixed colours), by block range
              and by pixel range with a luma range
-  spot       the spot light on a half-width view, and a refused radius that dims everything
+  spot       the spot light on a half-width view; the option alone and a refused radius dim it all
   rectangle  a rectangle outline drawn by the library on the game's surface, clipped; one wholly
              below the surface draws nothing
   bitmap     the current bitmap in 24-bit and RGB555 pixels, scaled
@@ -218,10 +218,14 @@ def check_spot(qstplay, movie, pic, folder):
     compare(run, lambda x, y: shown(False, *widened(pic, 88, x, y,
                                                       lambda l, c, r: (l * spot_factor(radius, cx, cy, c, r)) >> 6)))
 
-    # A radius above 100 is refused and leaves the whole picture dimmed.
+    # The option alone gives a spot of radius 0, and a radius above 100 is refused: both leave the
+    # whole picture dimmed.
+    dimmed = lambda x, y: shown(False, *widened(pic, 88, x, y, lambda l, c, r: (l * 5) >> 6))  # noqa: E731
+    run = Run(qstplay, movie, folder, "spot_option", (352, 240), spot_mode)
+    compare(run, dimmed)
     run = Run(qstplay, movie, folder, "spot_refused", (352, 240), spot_mode + ["--spot", f"{cx},{cy},101"])
     expect("spot refused: status", run.status("spot-light") == BAD_RADIUS, f"{run.status('spot-light'):08X}")
-    compare(run, lambda x, y: shown(False, *widened(pic, 88, x, y, lambda l, c, r: (l * 5) >> 6)))
+    compare(run, dimmed)
 
 
 def check_rectangle(qstplay, movie, pic, folder):
