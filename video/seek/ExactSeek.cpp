@@ -129,7 +129,8 @@ std::int32_t ExactSeek::Extend(std::int32_t target, std::int32_t last)
         if (progress)
             progress->Update(last);
         const bool cancelled = progress && progress->Cancelled();
-        const bool nearEnd = ports.SourceSize() - std::min(ports.SourceSize(), ports.SourcePosition()) < kRunToEndBytes;
+        const bool nearEnd
+            = ports.SourceSize() - std::min(ports.SourceSize(), ports.SourcePosition()) < session_.runToEndBytes;
         const bool atBoundary = (index.Flags() & FrameIndex::kAtBoundary) != 0;
         if (cancelled || !(last < target || nearEnd || !atBoundary))
             break;

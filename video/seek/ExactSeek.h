@@ -26,6 +26,8 @@ struct SeekSession {
     std::string moviePath;
     platform::ProgressDialog* dialog = nullptr; // null: the index is extended without a dialog
     platform::MessageBox* messageBox = nullptr;
+    // Bytes from the end of the source within which an index build runs on to the end.
+    std::uint64_t runToEndBytes = 512'001;
 };
 
 // Picture-exact seeking with the frame index: decodes silently only the pictures needed to rebuild
@@ -33,9 +35,6 @@ struct SeekSession {
 // not reach the target yet.
 class ExactSeek {
 public:
-    // Bytes from the end of the source within which an index build runs on to the end.
-    static constexpr std::uint64_t kRunToEndBytes = 512'001;
-
     explicit ExactSeek(SeekSession& session)
         : session_(session)
     {

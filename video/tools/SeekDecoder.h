@@ -33,6 +33,8 @@ public:
 
     VideoDecoder& Decoder() { return decoder_; }
     FrameIndex* Index() { return index_.get(); }
+    SeekSession& Session() { return session_; }
+    Seeker& GetSeeker() { return seeker_; }
     void SetMmx(bool mmx) { decoder_.SetMmx(mmx); }
 
     std::uint32_t Options() const override { return options_; }
