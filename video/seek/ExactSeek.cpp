@@ -176,11 +176,13 @@ void ExactSeek::Replay(const std::vector<ReadPlanItem>& plan, std::size_t first)
         if (static_cast<std::int32_t>(ports.Step(nullptr)) < 0)
             break;
     }
-    // The closing start code numbers nothing of its own: the picture it makes the decoder show is
-    // the newest reference, the last anchor of the plan.
+    // A sequence end code numbers nothing of its own: the picture it makes the decoder show is the
+    // newest reference, the last anchor of the plan. (A group start code closing the index is
+    // followed by the picture that takes the entry's number.)
     ReadPlanItem last = plan.back();
-    const std::int32_t indexed = session_.index ? IndexedPictures(*session_.index) : 0;
-    if (last.pictureNumber >= indexed && session_.index && IndexComplete(*session_.index)) {
+    const FrameIndex* index = session_.index.get();
+    const bool sequenceEnded = index && (IndexComplete(*index) || (index->Flags() & FrameIndex::kExpectSequence) != 0);
+    if (sequenceEnded && last.pictureNumber >= IndexedPictures(*index)) {
         for (std::size_t n = plan.size() - 1; n-- > 0;)
             if (plan[n].pictureNumber >= 0) {
                 last.pictureNumber = plan[n].pictureNumber;

@@ -33,7 +33,8 @@ public:
     virtual void ResetAfterSeek() = 0;
     // The next decoded picture takes its number from the index's current picture.
     virtual void NumberNextFromIndex() = 0;
-    // Decodes one picture (silently when kSilent is set); answers the player's step status.
+    // Decodes one picture (silently when kSilent is set); answers the player's step status, and in
+    // report the number and coding type of the picture decoded.
     virtual std::uint32_t Step(WorkReport* report) = 0;
 
     // A complete picture of `frame` among the references, the screen and the pool becomes the

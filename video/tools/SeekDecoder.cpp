@@ -35,7 +35,11 @@ std::int32_t SeekDecoder::Open()
     }
     hooks_.Bind(index_.get());
     RestartAtStart();
-    const std::uint32_t first = Step(nullptr);
+    // The first two pictures, as a player's open decodes them: the sequence header is read and
+    // the decoder has a position to estimate the frame count from.
+    std::uint32_t first = Step(nullptr);
+    if (static_cast<std::int32_t>(first) >= 0)
+        first = Step(nullptr);
     return static_cast<std::int32_t>(first) < 0 ? static_cast<std::int32_t>(first) : status::kSuccess;
 }
 
@@ -67,9 +71,10 @@ std::uint32_t SeekDecoder::Step(WorkReport* report)
             pool_.Return(shown_);
         shown_ = ready;
     }
-    if (report && shown_) {
-        report->frameNumber = shown_->frameNumber;
-        report->type = static_cast<std::uint8_t>(shown_->codingType);
+    const DecoderState& state = decoder_.State();
+    if (report && decoded == kStatusPictureHandled && state.decodeTarget) {
+        report->frameNumber = state.decodeTarget->frameNumber;
+        report->type = static_cast<std::uint8_t>(state.codingType);
     }
     return decoded;
 }
