@@ -201,7 +201,7 @@ bool ExactSeek::ReuseBuffers(std::int32_t target, const std::vector<ReadPlanItem
         return false;
     const auto at = std::find_if(
         plan.begin(), plan.end(), [target](const ReadPlanItem& item) { return item.pictureNumber == target; });
-    if (at == plan.end() || at + 1 == plan.end())
+    if (at == plan.end())
         return false;
     const std::size_t targetAt = static_cast<std::size_t>(at - plan.begin());
     SeekPorts& ports = session_.ports;
