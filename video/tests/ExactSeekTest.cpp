@@ -122,8 +122,9 @@ TEST(ExactSeek, ExtendsTheIndexGroupByGroupAndLandsOnEveryTarget)
                 ASSERT_EQ(SeekAndShow(decoder, target, shown, &number), 0);
                 EXPECT_EQ(number, target);
                 EXPECT_TRUE(shown == fixture.whole[static_cast<std::size_t>(target)]);
-                if (target == 7)
+                if (target == 7) {
                     EXPECT_FALSE(IndexComplete(*decoder.Index())); // built only as far as needed
+                }
             }
             EXPECT_EQ(IndexedPictures(*decoder.Index()), count);
         }
