@@ -3,6 +3,7 @@
 #include "video/api/Status.h"
 #include "video/index/IndexProgress.h"
 #include "video/index/IndexProgressText.h"
+#include "video/seek/HeldPictures.h"
 #include "video/seek/IndexHooks.h"
 #include "video/seek/IndexSizeLimit.h"
 #include "video/seek/SeekPorts.h"
@@ -199,41 +200,15 @@ bool ExactSeek::ReuseBuffers(std::int32_t target, const std::vector<ReadPlanItem
     PictureCursor cursor;
     if (!index || index->GetPicture(target, cursor) != status::kSuccess)
         return false;
-    const auto at = std::find_if(
-        plan.begin(), plan.end(), [target](const ReadPlanItem& item) { return item.pictureNumber == target; });
-    if (at == plan.end())
+    const std::optional<std::size_t> targetAt = PlanPosition(plan, target);
+    if (!targetAt)
         return false;
-    const std::size_t targetAt = static_cast<std::size_t>(at - plan.begin());
-    SeekPorts& ports = session_.ports;
-    const std::uint8_t type = cursor.flags & kPictureTypeMask;
-    std::size_t resumeAt = 0;
-    bool found = false;
-    if (type == kPictureI) {
-        found = ports.TakeCachedNewest(target);
-        resumeAt = targetAt + 1;
-    } else if (type == kPictureP) {
-        for (std::size_t k = targetAt + 1; !found && k-- > 0;)
-            if (ports.TakeCachedNewest(plan[k].pictureNumber)) {
-                found = true;
-                resumeAt = k + 1;
-            }
-    } else if (type == kPictureB && targetAt >= 2) {
-        // Both references of a B picture: the anchor before it in the stream and the one before that.
-        const std::size_t forward = targetAt - 1;
-        if (ports.TakeCachedNewest(plan[forward - 1].pictureNumber)) {
-            found = true;
-            resumeAt = ports.TakeCachedNewest(plan[forward].pictureNumber) ? forward + 1 : forward;
-        }
-        for (std::size_t k = forward - 1; !found && k-- > 0;)
-            if (ports.TakeCachedNewest(plan[k].pictureNumber)) {
-                found = true;
-                resumeAt = k + 1;
-            }
-    }
-    if (!found)
+    const std::optional<std::size_t> resumeAt
+        = ResumeFromHeldPictures(session_.ports, plan, *targetAt, cursor.flags & kPictureTypeMask);
+    if (!resumeAt)
         return false;
-    ports.ResetInput();
-    Replay(plan, resumeAt);
+    session_.ports.ResetInput();
+    Replay(plan, *resumeAt);
     return true;
 }
 
