@@ -218,6 +218,10 @@ std::uint32_t VideoDecoder::DecodePicture(PictureReport* report)
         } else if (code == kSystemEnd) {
             ConsumeStartCode();
             if (!(s_.options & DecoderState::kPassEndCodes)) {
+                // A stream that stops without a sequence end code still shows its last reference
+                // picture and ends its sequence; every later call then answers the end.
+                if (s_.width > 0)
+                    return EndSequence();
                 s_.index->OnEndOfStream(StartCodeOffset(), s_.decodeCounter);
                 return kStatusEndOfStream;
             }
@@ -397,6 +401,11 @@ std::uint32_t VideoDecoder::HandleSequenceEnd()
         while (NextStartCode() != kSystemEnd && !InputDry())
             ConsumeStartCode();
     }
+    return EndSequence();
+}
+
+std::uint32_t VideoDecoder::EndSequence()
+{
     if (s_.pendingStatus != kStatusPictureDropped) {
         s_.ready = s_.newest;
         s_.decodeTarget = s_.newest;

@@ -65,6 +65,9 @@ private:
     std::uint32_t ReadPictureHeader();
     std::uint32_t DecodeSlices(std::uint32_t code, PictureReport* report);
     std::uint32_t HandleSequenceEnd();
+    // The end of the sequence: the newest reference becomes the last picture to show, and the
+    // decoder answers the end from then on.
+    std::uint32_t EndSequence();
     void SetSize(int width, int height);
 
     StreamInput& input_;
