@@ -1,19 +1,51 @@
 // The seeking family of exports: seeks, clip lists, frame information and closing.
 
 #include "video/api/ExportGuards.h"
+#include "video/api/LibraryPlatform.h"
 #include "video/api/Quilst32.h"
+#include "video/api/StreamInfo.h"
+#include "video/seek/StreamSeek.h"
+#include "video/session/MovieSession.h"
 #include "video/stream/MovieOpener.h"
+#include "video/stream/MpegStream.h"
+
+#include <new>
 
 using video::Guarded;
 using video::kIndexBesideMovie;
 using video::kNotSupported;
+using video::MovieSession;
+using video::MpegStream;
 using video::NeedStream;
+using video::SessionHandle;
+namespace status = video::status;
+
+namespace {
+
+// The stream's seek machinery, made on first use; null when memory runs out.
+video::StreamSeek* SeekOf(MpegStream& stream, MovieSession& session)
+{
+    if (!stream.seek)
+        stream.seek.reset(new (std::nothrow) video::StreamSeek(video::LibraryPlatform(), session, stream));
+    return stream.seek.get();
+}
+
+} // namespace
 
 extern "C" {
 
 std::int32_t MPSChopStream(void* handle, std::int32_t)
 {
-    return Guarded(NeedStream(handle), kNotSupported);
+    MpegStream* stream = SessionHandle::Stream(handle);
+    if (!stream)
+        return status::kNotOpen;
+    // The next fetch hands the decoder a pack start code, which ends the stream; a seek clears it.
+    stream->flags |= MpegStream::kChoppedBits;
+    if (MovieSession* session = SessionHandle::Session(handle)) {
+        session->Source().Decoder().ResetInput();
+        session->Player().Context().FlushQueue();
+    }
+    return status::kSuccess;
 }
 
 std::int32_t MPSClose(void* handle)
@@ -31,14 +63,32 @@ std::int32_t MPSGetBitmap(void* handle, std::int32_t, std::int32_t, std::int32_t
     return Guarded(NeedStream(handle), kNotSupported);
 }
 
-std::int32_t MPSGetInfo(void* handle, void*)
+std::int32_t MPSGetInfo(void* handle, void* info)
 {
-    return Guarded(NeedStream(handle), kNotSupported);
+    MpegStream* stream = SessionHandle::Stream(handle);
+    MovieSession* session = SessionHandle::Session(handle);
+    if (!stream || !session)
+        return status::kNotOpen;
+    if (!info)
+        return status::kBadArgument;
+    video::StreamSeek* seek = SeekOf(*stream, *session);
+    if (!seek)
+        return status::kOutOfMemory;
+    video::StreamInfo::Write(info, *session, seek->Ports().FrameCount());
+    return status::kSuccess;
 }
 
-std::int32_t MPSSeek(void* handle, std::int32_t)
+std::int32_t MPSSeek(void* handle, std::int32_t frame)
 {
-    return Guarded(NeedStream(handle), kNotSupported);
+    MpegStream* stream = SessionHandle::Stream(handle);
+    MovieSession* session = SessionHandle::Session(handle);
+    if (!stream || !session)
+        return status::kNotOpen;
+    int speed = 0;
+    session->Player().Pause(&speed);
+    stream->flags &= ~MpegStream::kChoppedBits;
+    video::StreamSeek* seek = SeekOf(*stream, *session);
+    return seek ? seek->Seek(frame) : status::kOutOfMemory;
 }
 
 std::int32_t MPSUpcodeFrame(void* handle, std::int32_t, std::int32_t, std::int32_t, std::uint32_t*)
@@ -63,8 +113,8 @@ std::int32_t MPSSeekPhysicalNew(void* handle, std::uint32_t, std::int32_t)
 
 std::int32_t MPSOpenVirtual(void* handle, const void*, std::int32_t, std::uint32_t)
 {
-    if (video::SessionHandle::Stream(handle))
-        return video::status::kAlreadyOpen;
+    if (SessionHandle::Stream(handle))
+        return status::kAlreadyOpen;
     return kNotSupported;
 }
 

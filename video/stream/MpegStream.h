@@ -13,6 +13,7 @@
 namespace video {
 
 class DemuxListener;
+class StreamSeek;
 
 // One open movie: its source, the read buffer over it, and the state the demultiplexer keeps
 // between calls. The buffer holds one block plus a carried-over tail of up to 40 bytes; the
@@ -75,6 +76,9 @@ public:
     DemuxListener* listener = nullptr;
     void* sessionHandle = nullptr;
     std::string path;
+    // The frame index and seek machinery, made on the first seek; goes (writing a changed index)
+    // with the stream.
+    std::unique_ptr<StreamSeek> seek;
 
 private:
     MpegStream() = default;

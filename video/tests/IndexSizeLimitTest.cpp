@@ -50,8 +50,9 @@ TEST(IndexSizeLimit, RefusesTwoGigabytesAndWarnsJustBelow)
         }
         ASSERT_EQ(box.titles.size(), 1u);
         EXPECT_EQ(box.titles[0], c.title);
-        if (c.text)
+        if (c.text) {
             EXPECT_EQ(box.texts[0], c.text);
+        }
     }
     // A long path is shown whole.
     RecordingBox box;

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "video/index/FrameIndex.h"
+#include "video/seek/ExactSeek.h"
+#include "video/seek/IndexHooks.h"
+#include "video/seek/Seeker.h"
+#include "video/seek/SessionSeekPorts.h"
+#include "video/seek/StepBack.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace platform {
+struct Platform;
+}
+
+namespace video {
+
+class MovieSession;
+class MpegStream;
+
+// A stream's frame index and seek machinery, made on its first seek. The index is read from
+// beside the movie or built while seeking (bare video streams; a system stream is sought by byte
+// position), connected to the session's decoder, and written beside the movie when the stream
+// goes.
+class StreamSeek {
+public:
+    StreamSeek(platform::Platform& platform, MovieSession& session, MpegStream& stream);
+    StreamSeek(const StreamSeek&) = delete;
+    StreamSeek& operator=(const StreamSeek&) = delete;
+
+    // MPSSeek's work once the caller's checks have passed: answers the seek's status.
+    [[nodiscard]] std::int32_t Seek(std::int32_t frame);
+    const FrameIndex* Index() const { return index_.get(); }
+    SessionSeekPorts& Ports() { return ports_; }
+
+private:
+    std::unique_ptr<FrameIndex> index_;
+    IndexHooks hooks_;
+    SessionSeekPorts ports_;
+    SeekSession seekSession_;
+    Seeker seeker_;
+};
+
+} // namespace video

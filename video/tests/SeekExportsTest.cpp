@@ -1,0 +1,148 @@
+// Seeking through the exports, on a copy of a bare video movie with several groups of pictures.
+#include "TempFolder.h"
+#include "TestPlatform.h"
+#include "video/api/Quilst32.h"
+#include "video/api/Status.h"
+#include "video/index/IndexFileName.h"
+#include "video/tools/DecodeLoop.h"
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace video {
+namespace {
+
+constexpr char kFixture[] = "tests/fixtures/seek/gops_96x64.m1v";
+constexpr int kPictures = 48;
+
+template <typename T> T Field(const std::array<std::uint8_t, 64>& record, std::size_t offset)
+{
+    T value {};
+    std::memcpy(&value, record.data() + offset, sizeof value);
+    return value;
+}
+
+class SeekExports : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QstSetPlatform(&platform_.Get());
+        std::filesystem::copy_file(kFixture, movie_);
+        ASSERT_EQ(MPSOpenAtOffsetNew(handle_.data(), movie_.c_str(), 0, 0, nullptr, -1), 0);
+    }
+    void TearDown() override
+    {
+        MPSClose(handle_.data());
+        QstSetPlatform(nullptr);
+    }
+    // Steps once and answers the frame number the step reports.
+    std::int32_t StepFrame()
+    {
+        std::array<std::uint8_t, 64> info {};
+        MPPStep(handle_.data(), info.data());
+        return Field<std::int32_t>(info, 0);
+    }
+
+    testing_support::TestPlatform platform_ { "seekexports" };
+    testing::TempFolder folder_;
+    std::string movie_ = folder_.Path("GOPS.M1V");
+    std::array<std::uint8_t, 64> handle_ {};
+};
+
+TEST_F(SeekExports, SeeksExactlyAndReportsTheFrame)
+{
+    struct Case {
+        std::int32_t frame;
+        std::int32_t status;
+        std::int32_t shown;
+    };
+    const Case cases[] = {
+        { 30, status::kSuccess, 30 }, // the first seek builds the index
+        { 12, status::kSuccess, 12 }, // a group start
+        { 11, status::kSuccess, 11 }, // a B picture leaning on the group before
+        { 47, status::kSuccess, 47 }, // the last picture
+        { 100, status::kSeekPastEnd, 47 },
+        { -5, status::kSuccess, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        EXPECT_EQ(MPSSeek(handle_.data(), c.frame), c.status);
+        EXPECT_EQ(StepFrame(), c.shown);
+    }
+    EXPECT_EQ(StepFrame(), 1); // and play goes on from there
+}
+
+TEST_F(SeekExports, InfoDescribesThePictureOnScreen)
+{
+    std::vector<std::uint8_t> stream;
+    ASSERT_TRUE(ReadWholeFile(kFixture, stream));
+    std::vector<std::vector<std::uint8_t>> lumaRows;
+    ASSERT_EQ(DecodeStream(stream, true,
+                  [&](const DecodedPicture& picture, int width, int) {
+                      const std::uint8_t* row = picture.Data() + DecodedPicture::kDataAt;
+                      lumaRows.emplace_back(row, row + width);
+                  }),
+        0u);
+    ASSERT_EQ(MPSSeek(handle_.data(), 20), 0);
+    ASSERT_EQ(StepFrame(), 20);
+    std::array<std::uint8_t, 64> info {};
+    ASSERT_EQ(MPSGetInfo(handle_.data(), info.data()), 0);
+    EXPECT_EQ(Field<std::uint16_t>(info, 0), 96);
+    EXPECT_EQ(Field<std::uint16_t>(info, 2), 64);
+    EXPECT_EQ(Field<std::uint16_t>(info, 4), 2500);
+    EXPECT_EQ(Field<std::int32_t>(info, 8), kPictures); // from the complete index
+    EXPECT_EQ(Field<std::int32_t>(info, 12), 20);
+    EXPECT_EQ(Field<std::uint16_t>(info, 16), 3); // picture 20 is a B picture
+    const auto* luma = Field<const std::uint8_t*>(info, 24);
+    ASSERT_NE(luma, nullptr);
+    EXPECT_TRUE(std::equal(lumaRows[20].begin(), lumaRows[20].end(), luma));
+    EXPECT_NE(Field<const std::uint8_t*>(info, 32), nullptr);
+    EXPECT_NE(Field<const std::uint8_t*>(info, 40), nullptr);
+    EXPECT_EQ(MPSGetInfo(handle_.data(), nullptr), status::kBadArgument);
+}
+
+TEST_F(SeekExports, IndexIsWrittenAtCloseAndReadBackAtTheNextOpen)
+{
+    ASSERT_EQ(MPSSeek(handle_.data(), 9), 0);
+    const std::string index = IndexFileName(movie_);
+    EXPECT_FALSE(std::filesystem::exists(index));
+    ASSERT_EQ(MPSClose(handle_.data()), 0);
+    ASSERT_TRUE(std::filesystem::exists(index));
+    const auto written = std::filesystem::last_write_time(index);
+    const auto size = std::filesystem::file_size(index);
+
+    ASSERT_EQ(MPSOpenAtOffsetNew(handle_.data(), movie_.c_str(), 0, 0, nullptr, -1), 0);
+    ASSERT_EQ(MPSSeek(handle_.data(), 40), 0);
+    EXPECT_EQ(StepFrame(), 40);
+    ASSERT_EQ(MPSClose(handle_.data()), 0);
+    // Read, not rebuilt: an unchanged index is not written again.
+    EXPECT_EQ(std::filesystem::last_write_time(index), written);
+    EXPECT_EQ(std::filesystem::file_size(index), size);
+}
+
+TEST_F(SeekExports, ChoppedStreamEndsUntilTheNextSeek)
+{
+    ASSERT_EQ(MPSSeek(handle_.data(), 5), 0);
+    ASSERT_EQ(StepFrame(), 5);
+    EXPECT_EQ(MPSChopStream(handle_.data(), 0), 0);
+    std::array<std::uint8_t, 64> info {};
+    // The decoder meets a pack start code in the video data: the chopped stream's end.
+    EXPECT_EQ(MPPStep(handle_.data(), info.data()), status::kPackInVideo);
+    EXPECT_EQ(MPSSeek(handle_.data(), 3), 0);
+    EXPECT_EQ(StepFrame(), 3);
+}
+
+TEST(SeekExportsWithoutMovie, AnswerNotOpen)
+{
+    std::array<std::uint8_t, 64> handle {};
+    std::array<std::uint8_t, 64> info {};
+    EXPECT_EQ(MPSSeek(handle.data(), 3), status::kNotOpen);
+    EXPECT_EQ(MPSGetInfo(handle.data(), info.data()), status::kNotOpen);
+    EXPECT_EQ(MPSChopStream(handle.data(), 0), status::kNotOpen);
+    EXPECT_EQ(MPSClose(handle.data()), status::kNotOpen);
+}
+
+} // namespace
+} // namespace video
