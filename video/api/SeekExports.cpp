@@ -106,9 +106,23 @@ std::int32_t MPSSeekPhysical(void* handle, std::uint32_t offset)
     return MPSSeekPhysicalNew(handle, offset, kIndexBesideMovie);
 }
 
-std::int32_t MPSSeekPhysicalNew(void* handle, std::uint32_t, std::int32_t)
+std::int32_t MPSSeekPhysicalNew(void* handle, std::uint32_t offset, std::int32_t)
 {
-    return Guarded(NeedStream(handle), kNotSupported);
+    MpegStream* stream = SessionHandle::Stream(handle);
+    if (!stream)
+        return status::kNotOpen;
+    MovieSession* session = SessionHandle::Session(handle);
+    // The index numbers pictures from the old start: it is neither written nor used exactly again.
+    if (video::StreamSeek* seek = session ? SeekOf(*stream, *session) : stream->seek.get())
+        seek->AfterPhysicalSeek();
+    stream->Restart(offset);
+    if (!session)
+        return status::kNotOpen;
+    session->Player().Context().FlushQueue();
+    session->Source().Decoder().State().numberFromIndex = false;
+    session->Source().Decoder().ResetAfterSeek();
+    session->Player().MarkRepositioned();
+    return static_cast<std::int32_t>(session->Player().Restart());
 }
 
 std::int32_t MPSOpenVirtual(void* handle, const void*, std::int32_t, std::uint32_t)

@@ -31,4 +31,12 @@ std::int32_t StreamSeek::Seek(std::int32_t frame)
     return seeker_.Seek(frame);
 }
 
+void StreamSeek::AfterPhysicalSeek()
+{
+    if (index_)
+        index_->ClearChanged();
+    ports_.SetOptions(SeekPorts::kNoExactSeek, SeekPorts::kNoExactSeek);
+    hooks_.SetCurrentPicture(0);
+}
+
 } // namespace video

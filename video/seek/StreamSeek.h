@@ -32,6 +32,9 @@ public:
     // MPSSeek's work once the caller's checks have passed: answers the seek's status.
     [[nodiscard]] std::int32_t Seek(std::int32_t frame);
     const FrameIndex* Index() const { return index_.get(); }
+    // After a physical seek: the index is not written, exact seeking is off unless the index is
+    // complete, and pictures are numbered from 0 at the new start.
+    void AfterPhysicalSeek();
     SessionSeekPorts& Ports() { return ports_; }
 
 private:

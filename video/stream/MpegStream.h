@@ -47,6 +47,9 @@ public:
     // the buffer. The current run then covers `length` bytes (a system stream; what lies beyond
     // the buffer is counted in bytesBeyond) or the whole buffer (a bare video stream).
     void ReadAt(std::uint64_t offset, std::uint32_t length);
+    // Reading starts again at `startOffset`, which becomes the stream's start: the buffer is
+    // emptied, the source seeks there and the first start code decides the kind again.
+    void Restart(std::uint32_t startOffset);
 
     Kind GetKind() const { return kind_; }
     bool HasSystemLayer() const { return kind_ == Kind::System; }

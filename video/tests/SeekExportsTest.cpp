@@ -134,6 +134,40 @@ TEST_F(SeekExports, ChoppedStreamEndsUntilTheNextSeek)
     EXPECT_EQ(StepFrame(), 3);
 }
 
+TEST_F(SeekExports, PhysicalSeekRestartsAtTheOffsetAndNumbersFromZero)
+{
+    std::vector<std::uint8_t> stream;
+    ASSERT_TRUE(ReadWholeFile(kFixture, stream));
+    std::vector<std::vector<std::uint8_t>> lumaRows;
+    ASSERT_EQ(DecodeStream(stream, true,
+                  [&](const DecodedPicture& picture, int width, int) {
+                      const std::uint8_t* row = picture.Data() + DecodedPicture::kDataAt;
+                      lumaRows.emplace_back(row, row + width);
+                  }),
+        0u);
+    ASSERT_EQ(MPSSeek(handle_.data(), 5), 0); // builds the index
+    // The sequence header in front of the group that starts with picture 24.
+    constexpr std::uint32_t kThirdSequenceHeader = 19136;
+    ASSERT_EQ(stream.at(kThirdSequenceHeader + 3), 0xB3);
+    ASSERT_GE(MPSSeekPhysical(handle_.data(), kThirdSequenceHeader), 0);
+    // Within a few pictures (the B pictures of the open group lack their earlier reference) the
+    // picture of frame 24 of the movie is on screen, numbered from the new start.
+    bool found = false;
+    for (int n = 0; n < 4 && !found; ++n) {
+        const std::int32_t frame = StepFrame();
+        std::array<std::uint8_t, 64> info {};
+        ASSERT_EQ(MPSGetInfo(handle_.data(), info.data()), 0);
+        const auto* luma = Field<const std::uint8_t*>(info, 24);
+        found = luma && std::equal(lumaRows[24].begin(), lumaRows[24].end(), luma);
+        if (found)
+            EXPECT_LE(frame, 3); // counted from the new start, not as picture 24
+    }
+    EXPECT_TRUE(found);
+    // The index no longer matches the stream's numbers: closing does not write it.
+    MPSClose(handle_.data());
+    EXPECT_FALSE(std::filesystem::exists(IndexFileName(movie_)));
+}
+
 TEST(SeekExportsWithoutMovie, AnswerNotOpen)
 {
     std::array<std::uint8_t, 64> handle {};
@@ -141,6 +175,7 @@ TEST(SeekExportsWithoutMovie, AnswerNotOpen)
     EXPECT_EQ(MPSSeek(handle.data(), 3), status::kNotOpen);
     EXPECT_EQ(MPSGetInfo(handle.data(), info.data()), status::kNotOpen);
     EXPECT_EQ(MPSChopStream(handle.data(), 0), status::kNotOpen);
+    EXPECT_EQ(MPSSeekPhysical(handle.data(), 0), status::kNotOpen);
     EXPECT_EQ(MPSClose(handle.data()), status::kNotOpen);
 }
 
