@@ -132,6 +132,9 @@ struct QstWindowSpec {
 // Receives each debug text with the user value given to QVPCapture.
 typedef std::int64_t (*QstCaptureFn)(std::uint32_t user, const char* text);
 
+// Receives each line of MPSDumpMacroBlock with the session handle and the caller's user value.
+typedef void (*QstDumpLineFn)(void* handle, std::uint32_t user, const char* text);
+
 extern "C" {
 
 // Player family.

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace video {
 namespace {
@@ -168,6 +170,78 @@ TEST_F(SeekExports, PhysicalSeekRestartsAtTheOffsetAndNumbersFromZero)
     EXPECT_FALSE(std::filesystem::exists(IndexFileName(movie_)));
 }
 
+TEST_F(SeekExports, DumpsAMacroblockOfTheFrame)
+{
+    std::vector<std::uint8_t> stream;
+    ASSERT_TRUE(ReadWholeFile(kFixture, stream));
+    std::vector<std::uint8_t> picture20; // the luma plane, 96 samples a row
+    int n = 0;
+    ASSERT_EQ(DecodeStream(stream, true,
+                  [&](const DecodedPicture& picture, int width, int height) {
+                      if (n++ != 20)
+                          return;
+                      for (int y = 0; y < height; ++y) {
+                          const std::uint8_t* row
+                              = picture.Data() + DecodedPicture::kDataAt + y * DecodedPicture::kStride;
+                          picture20.insert(picture20.end(), row, row + width);
+                      }
+                  }),
+        0u);
+    static std::vector<std::string> lines;
+    lines.clear();
+    const QstDumpLineFn collect = [](void*, std::uint32_t user, const char* text) {
+        EXPECT_EQ(user, 77u);
+        lines.emplace_back(text);
+    };
+    // Macroblock 7 of a picture 6 macroblocks wide: the second row, the second column.
+    ASSERT_EQ(MPSDumpMacroBlock(handle_.data(), 20, 7, reinterpret_cast<void*>(collect), 77), 0);
+    ASSERT_EQ(lines.size(), 27u);
+    EXPECT_EQ(lines[0], "Dumping for frame 20 macroblock 7");
+    EXPECT_EQ(lines[1], "Picture Block - Lum");
+    EXPECT_EQ(lines[18], "OUT1: Cr0 Cr1 Cr2 Cr3  Cr4 Cr5 Cr6 Cr7   Cb0 Cb1 Cb2 Cb3  Cb4 Cb5 Cb6 Cb7");
+    for (int y = 0; y < 16; ++y) {
+        SCOPED_TRACE(y);
+        std::array<int, 17> values {};
+        ASSERT_EQ(
+            std::sscanf(lines[2 + y].c_str(), "OUT%d: %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d", &values[0],
+                &values[1], &values[2], &values[3], &values[4], &values[5], &values[6], &values[7], &values[8],
+                &values[9], &values[10], &values[11], &values[12], &values[13], &values[14], &values[15], &values[16]),
+            17);
+        EXPECT_EQ(values[0], y);
+        for (int x = 0; x < 16; ++x)
+            EXPECT_EQ(values[1 + x], picture20[(16 + y) * 96 + 16 + x]) << x;
+    }
+    EXPECT_EQ(lines[19].rfind("OUT0: ", 0), 0u);
+    // 24 macroblocks in all: the 25th is not there.
+    EXPECT_EQ(MPSDumpMacroBlock(handle_.data(), 20, 24, nullptr, 0), status::kBadArgument);
+}
+
+TEST_F(SeekExports, BitmapOfAFrameIsTheBitmapOfThatFrameOnScreen)
+{
+    std::vector<std::uint8_t> direct(32 * 24 * 3);
+    std::vector<std::uint8_t> viaSeek(direct.size());
+    ASSERT_EQ(MPSGetBitmap(handle_.data(), 1, 32, 24, direct.data(), 33), 0);
+    ASSERT_EQ(MPSSeek(handle_.data(), 33), 0);
+    ASSERT_EQ(StepFrame(), 33);
+    ASSERT_EQ(MPPGetCurrentBitmap(handle_.data(), 1, 32, 24, viaSeek.data()), 0);
+    EXPECT_EQ(direct, viaSeek);
+    ASSERT_EQ(MPSGetBitmap(handle_.data(), 1, 32, 24, viaSeek.data(), 2), 0);
+    EXPECT_NE(direct, viaSeek);
+}
+
+TEST_F(SeekExports, UpcodingChecksTheVersionAndReportsAMissingLibrary)
+{
+    std::uint32_t version = 2;
+    EXPECT_EQ(MPSUpcodeFrame(handle_.data(), 10, 1, 2, &version), status::kUnsupportedVersion);
+    version = 0;
+    // No auxiliary library lies beside this program.
+    EXPECT_EQ(MPSUpcodeFrame(handle_.data(), 10, 1, 2, &version), status::kBadArgument);
+    EXPECT_EQ(version, 1u);
+    EXPECT_EQ(MPSUpcodeFrame(handle_.data(), 10, 1, 2, nullptr), status::kBadArgument);
+    int dummy = 0;
+    EXPECT_EQ(MPSUpcodeFree(handle_.data(), &dummy), 0);
+}
+
 TEST(SeekExportsWithoutMovie, AnswerNotOpen)
 {
     std::array<std::uint8_t, 64> handle {};
@@ -176,6 +250,10 @@ TEST(SeekExportsWithoutMovie, AnswerNotOpen)
     EXPECT_EQ(MPSGetInfo(handle.data(), info.data()), status::kNotOpen);
     EXPECT_EQ(MPSChopStream(handle.data(), 0), status::kNotOpen);
     EXPECT_EQ(MPSSeekPhysical(handle.data(), 0), status::kNotOpen);
+    EXPECT_EQ(MPSDumpMacroBlock(handle.data(), 0, 0, nullptr, 0), status::kNotOpen);
+    EXPECT_EQ(MPSGetBitmap(handle.data(), 1, 8, 8, info.data(), 0), status::kNotOpen);
+    EXPECT_EQ(MPSUpcodeFrame(handle.data(), 0, 0, 0, nullptr), status::kNotOpen);
+    EXPECT_EQ(MPSUpcodeFree(handle.data(), nullptr), status::kNotOpen);
     EXPECT_EQ(MPSClose(handle.data()), status::kNotOpen);
 }
 
