@@ -7,6 +7,8 @@
 #include "video/api/Quilst32.h"
 #include "video/api/StreamInfo.h"
 #include "video/display/AuxLibrary.h"
+#include "video/seek/ClipList.h"
+#include "video/seek/ClipRange.h"
 #include "video/seek/MacroblockDump.h"
 #include "video/seek/StreamSeek.h"
 #include "video/session/MovieSession.h"
@@ -61,6 +63,8 @@ std::int32_t MPSChopStream(void* handle, std::int32_t)
     MpegStream* stream = SessionHandle::Stream(handle);
     if (!stream)
         return status::kNotOpen;
+    if (stream->clips)
+        return status::kSuccess; // a clip list is never chopped
     // The next fetch hands the decoder a pack start code, which ends the stream; a seek clears it.
     stream->flags |= MpegStream::kChoppedBits;
     if (MovieSession* session = SessionHandle::Session(handle)) {
@@ -131,6 +135,18 @@ std::int32_t MPSGetInfo(void* handle, void* info)
 std::int32_t MPSSeek(void* handle, std::int32_t frame)
 {
     MpegStream* stream = SessionHandle::Stream(handle);
+    if (stream && stream->clips) {
+        // A clip list's virtual frame: enter its clip first, then seek the clip's own frame.
+        const video::ClipList& list = *stream->clips;
+        const int clip = list.map.ClipFor(frame);
+        frame = list.map.RealFrame(clip, frame);
+        if (clip != list.current) {
+            if (const std::int32_t entered = video::SetCurrentRange(video::LibraryPlatform(), handle, clip);
+                entered != status::kSuccess)
+                return entered;
+            stream = SessionHandle::Stream(handle);
+        }
+    }
     MovieSession* session = SessionHandle::Session(handle);
     if (!stream || !session)
         return status::kNotOpen;
@@ -193,11 +209,14 @@ std::int32_t MPSSeekPhysicalNew(void* handle, std::uint32_t offset, std::int32_t
     return static_cast<std::int32_t>(session->Player().Restart());
 }
 
-std::int32_t MPSOpenVirtual(void* handle, const void*, std::int32_t, std::uint32_t)
+std::int32_t MPSOpenVirtual(void* handle, const void* clips, std::int32_t clipCount, std::uint32_t options)
 {
     if (SessionHandle::Stream(handle))
         return status::kAlreadyOpen;
-    return kNotSupported;
+    // An empty list has no frame to map: refused rather than kept.
+    if (!handle || !clips || clipCount <= 0)
+        return status::kBadArgument;
+    return video::OpenClipList(handle, static_cast<const video::ClipEntry*>(clips), clipCount, options);
 }
 
 } // extern "C"

@@ -43,6 +43,9 @@ public:
     void ResetParsing() override;
     // Positioning needs the frame index, which this source does not have.
     std::uint32_t Seek(std::int32_t frame) override;
+    // A clip of a clip list reports its frames shifted into the list's virtual numbers.
+    std::int32_t VirtualFrame(std::int32_t frame) const override { return frame + virtualShift_; }
+    void SetVirtualShift(std::int32_t shift) { virtualShift_ = shift; }
 
     // DecoderHost.
     std::uint32_t AttemptToDisplay(PictureReport* report) override;
@@ -64,6 +67,7 @@ private:
     PlayerPicture* last_ = nullptr;
     platform::Clock* delayClock_ = nullptr;
     std::uint32_t decodeDelay_ = 0;
+    std::int32_t virtualShift_ = 0;
 };
 
 } // namespace video

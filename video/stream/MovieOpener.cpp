@@ -16,6 +16,17 @@ namespace video {
 std::int32_t MovieOpener::Open(
     void* handle, const char* path, std::uint32_t startOffset, std::uint32_t options, const char*, std::int32_t)
 {
+    return OpenStream(handle, path, startOffset, options, false);
+}
+
+std::int32_t MovieOpener::OpenClip(void* handle, const char* path, std::uint32_t options)
+{
+    return OpenStream(handle, path, 0, options, true);
+}
+
+std::int32_t MovieOpener::OpenStream(
+    void* handle, const char* path, std::uint32_t startOffset, std::uint32_t options, bool localOnly)
+{
     if (!handle || !path)
         return status::kBadArgument;
     if (SessionHandle::Stream(handle))
@@ -46,7 +57,7 @@ std::int32_t MovieOpener::Open(
     stream->path = choice.location;
 
     std::unique_ptr<MovieSession> session;
-    const std::int32_t sessionStatus = MovieSession::Create(platform_, *stream, false, session);
+    const std::int32_t sessionStatus = MovieSession::Create(platform_, *stream, localOnly, session);
     if (sessionStatus != status::kSuccess)
         return sessionStatus;
     session->SetOptions(options, options, nullptr);

@@ -2,6 +2,7 @@
 
 #include "video/api/Status.h"
 #include "video/demux/StartCode.h"
+#include "video/seek/ClipList.h"
 #include "video/seek/StreamSeek.h"
 
 #include <algorithm>

@@ -14,6 +14,7 @@ namespace video {
 
 class DemuxListener;
 class StreamSeek;
+struct ClipList;
 
 // One open movie: its source, the read buffer over it, and the state the demultiplexer keeps
 // between calls. The buffer holds one block plus a carried-over tail of up to 40 bytes; the
@@ -82,6 +83,8 @@ public:
     // The frame index and seek machinery, made on the first seek; goes (writing a changed index)
     // with the stream.
     std::unique_ptr<StreamSeek> seek;
+    // A clip list's stream: the list, carried from clip to clip (null for a plain movie).
+    std::unique_ptr<ClipList> clips;
 
 private:
     MpegStream() = default;
