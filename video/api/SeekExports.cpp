@@ -19,12 +19,9 @@
 #include <cstdio>
 #include <new>
 
-using video::Guarded;
 using video::kIndexBesideMovie;
-using video::kNotSupported;
 using video::MovieSession;
 using video::MpegStream;
-using video::NeedStream;
 using video::SessionHandle;
 namespace status = video::status;
 
