@@ -1,10 +1,10 @@
 // Clip lists through the exports: three small movies played as one run of virtual frame numbers.
+#include "LumaPlanes.h"
 #include "TempFolder.h"
 #include "TestPlatform.h"
 #include "video/api/Quilst32.h"
 #include "video/api/Status.h"
 #include "video/seek/ClipMap.h"
-#include "video/tools/DecodeLoop.h"
 
 #include <array>
 #include <cstring>
@@ -16,20 +16,7 @@
 namespace video {
 namespace {
 
-// The first luma row of every picture of a movie, in display order.
-std::vector<std::vector<std::uint8_t>> FirstRows(const std::string& path)
-{
-    std::vector<std::uint8_t> stream;
-    EXPECT_TRUE(ReadWholeFile(path, stream));
-    std::vector<std::vector<std::uint8_t>> rows;
-    EXPECT_EQ(DecodeStream(stream, true,
-                  [&](const DecodedPicture& picture, int width, int) {
-                      const std::uint8_t* row = picture.Data() + DecodedPicture::kDataAt;
-                      rows.emplace_back(row, row + width);
-                  }),
-        0u);
-    return rows;
-}
+constexpr int kClipWidth = 32;
 
 class ClipListExports : public ::testing::Test {
 protected:
@@ -39,7 +26,7 @@ protected:
         for (const char* name : { "clip_a.m1v", "clip_b.m1v", "clip_c.m1v" }) {
             paths_.push_back(folder_.Path(name));
             std::filesystem::copy_file(std::string("tests/fixtures/index/") + name, paths_.back());
-            rows_.push_back(FirstRows(paths_.back()));
+            rows_.push_back(testing::LumaPlanes(paths_.back()));
         }
         // A (12 pictures) from 0, B (9) from virtual 12, C (15) from its picture 3 at virtual 21.
         clips_ = { { paths_[0].c_str(), 0, 0 }, { paths_[1].c_str(), 12, 0 }, { paths_[2].c_str(), 21, 3 } };
@@ -58,7 +45,7 @@ protected:
         EXPECT_EQ(MPSGetInfo(handle_.data(), info.data()), 0);
         const std::uint8_t* luma = nullptr;
         std::memcpy(&luma, info.data() + 24, sizeof luma);
-        same = luma && std::equal(expected.begin(), expected.end(), luma);
+        same = luma && std::equal(expected.begin(), expected.begin() + kClipWidth, luma);
         std::int32_t frame = 0;
         std::memcpy(&frame, report.data(), sizeof frame);
         return frame;

@@ -1,6 +1,6 @@
 #include "video/seek/IndexSizeLimit.h"
 
-#include "platform/win/MessageBox.h"
+#include "RecordingMessageBox.h"
 #include "video/api/Status.h"
 
 #include <gtest/gtest.h>
@@ -8,18 +8,7 @@
 namespace video {
 namespace {
 
-class RecordingBox final : public platform::MessageBox {
-public:
-    platform::MessageAnswer Show(
-        const std::string& title, const std::string& text, platform::MessageButtons, platform::MessageIcon) override
-    {
-        titles.push_back(title);
-        texts.push_back(text);
-        return platform::MessageAnswer::Ok;
-    }
-    std::vector<std::string> titles;
-    std::vector<std::string> texts;
-};
+using testing::RecordingMessageBox;
 
 TEST(IndexSizeLimit, RefusesTwoGigabytesAndWarnsJustBelow)
 {
@@ -42,7 +31,7 @@ TEST(IndexSizeLimit, RefusesTwoGigabytesAndWarnsJustBelow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
-        RecordingBox box;
+        RecordingMessageBox box;
         EXPECT_EQ(CheckIndexableSize(c.size, "M.MPG", &box), c.status);
         if (!c.title) {
             EXPECT_TRUE(box.titles.empty());
@@ -55,7 +44,7 @@ TEST(IndexSizeLimit, RefusesTwoGigabytesAndWarnsJustBelow)
         }
     }
     // A long path is shown whole.
-    RecordingBox box;
+    RecordingMessageBox box;
     const std::string path(600, 'x');
     EXPECT_EQ(CheckIndexableSize(3'000'000'000, path, &box), status::kNoFrameIndex);
     EXPECT_NE(box.texts.at(0).find(path + " is 2861M"), std::string::npos);

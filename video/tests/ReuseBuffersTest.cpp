@@ -9,7 +9,6 @@
 namespace video {
 namespace {
 
-using testing::BuildTwoGroups;
 using testing::RecordingPorts;
 
 TEST(ReuseBuffers, DecodesOnlyWhatTheHeldPicturesDoNotCover)
@@ -33,32 +32,23 @@ TEST(ReuseBuffers, DecodesOnlyWhatTheHeldPicturesDoNotCover)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
-        auto index = std::make_unique<FrameIndex>();
-        BuildTwoGroups(*index);
-        RecordingPorts ports;
-        ports.cached = c.cached;
-        IndexHooks hooks;
-        hooks.Bind(index.get());
-        SeekSession session { index, hooks, ports, "movie.mpg" };
-        ExactSeek seek(session);
+        testing::SeekRig rig;
+        rig.ports.cached = c.cached;
+        ExactSeek seek(rig.session);
         PictureCursor cursor;
-        ASSERT_EQ(index->GetPicture(c.target, cursor), 0);
+        ASSERT_EQ(rig.index->GetPicture(c.target, cursor), 0);
         std::vector<ReadPlanItem> plan;
-        ASSERT_EQ(index->PlanRead(plan, false, cursor), 0);
+        ASSERT_EQ(rig.index->PlanRead(plan, false, cursor), 0);
         EXPECT_EQ(seek.ReuseBuffers(c.target, plan), c.reused);
-        EXPECT_EQ(ports.events, c.events);
+        EXPECT_EQ(rig.ports.events, c.events);
     }
 }
 
 TEST(ReuseBuffers, NotAfterAnApproximateSeek)
 {
-    auto index = std::make_unique<FrameIndex>();
-    BuildTwoGroups(*index);
-    RecordingPorts ports;
-    IndexHooks hooks;
-    hooks.Bind(index.get());
-    SeekSession session { index, hooks, ports, "movie.mpg" };
-    ExactSeek seek(session);
+    testing::SeekRig rig;
+    RecordingPorts& ports = rig.ports;
+    ExactSeek seek(rig.session);
     ports.cached = { 3, 6 };
     ASSERT_EQ(seek.Run(4), 0);
     EXPECT_EQ(ports.events, "read@600 ");

@@ -1,4 +1,5 @@
 // Seeking through the exports, on a copy of a bare video movie with several groups of pictures.
+#include "LumaPlanes.h"
 #include "TempFolder.h"
 #include "TestPlatform.h"
 #include "video/api/Quilst32.h"
@@ -78,15 +79,7 @@ TEST_F(SeekExports, SeeksExactlyAndReportsTheFrame)
 
 TEST_F(SeekExports, InfoDescribesThePictureOnScreen)
 {
-    std::vector<std::uint8_t> stream;
-    ASSERT_TRUE(ReadWholeFile(kFixture, stream));
-    std::vector<std::vector<std::uint8_t>> lumaRows;
-    ASSERT_EQ(DecodeStream(stream, true,
-                  [&](const DecodedPicture& picture, int width, int) {
-                      const std::uint8_t* row = picture.Data() + DecodedPicture::kDataAt;
-                      lumaRows.emplace_back(row, row + width);
-                  }),
-        0u);
+    const auto planes = testing::LumaPlanes(kFixture);
     ASSERT_EQ(MPSSeek(handle_.data(), 20), 0);
     ASSERT_EQ(StepFrame(), 20);
     std::array<std::uint8_t, 64> info {};
@@ -99,7 +92,7 @@ TEST_F(SeekExports, InfoDescribesThePictureOnScreen)
     EXPECT_EQ(Field<std::uint16_t>(info, 16), 3); // picture 20 is a B picture
     const auto* luma = Field<const std::uint8_t*>(info, 24);
     ASSERT_NE(luma, nullptr);
-    EXPECT_TRUE(std::equal(lumaRows[20].begin(), lumaRows[20].end(), luma));
+    EXPECT_TRUE(std::equal(planes[20].begin(), planes[20].begin() + 96, luma));
     EXPECT_NE(Field<const std::uint8_t*>(info, 32), nullptr);
     EXPECT_NE(Field<const std::uint8_t*>(info, 40), nullptr);
     EXPECT_EQ(MPSGetInfo(handle_.data(), nullptr), status::kBadArgument);
@@ -140,13 +133,7 @@ TEST_F(SeekExports, PhysicalSeekRestartsAtTheOffsetAndNumbersFromZero)
 {
     std::vector<std::uint8_t> stream;
     ASSERT_TRUE(ReadWholeFile(kFixture, stream));
-    std::vector<std::vector<std::uint8_t>> lumaRows;
-    ASSERT_EQ(DecodeStream(stream, true,
-                  [&](const DecodedPicture& picture, int width, int) {
-                      const std::uint8_t* row = picture.Data() + DecodedPicture::kDataAt;
-                      lumaRows.emplace_back(row, row + width);
-                  }),
-        0u);
+    const auto planes = testing::LumaPlanes(kFixture);
     ASSERT_EQ(MPSSeek(handle_.data(), 5), 0); // builds the index
     // The sequence header in front of the group that starts with picture 24.
     constexpr std::uint32_t kThirdSequenceHeader = 19136;
@@ -160,9 +147,10 @@ TEST_F(SeekExports, PhysicalSeekRestartsAtTheOffsetAndNumbersFromZero)
         std::array<std::uint8_t, 64> info {};
         ASSERT_EQ(MPSGetInfo(handle_.data(), info.data()), 0);
         const auto* luma = Field<const std::uint8_t*>(info, 24);
-        found = luma && std::equal(lumaRows[24].begin(), lumaRows[24].end(), luma);
-        if (found)
+        found = luma && std::equal(planes[24].begin(), planes[24].begin() + 96, luma);
+        if (found) {
             EXPECT_LE(frame, 3); // counted from the new start, not as picture 24
+        }
     }
     EXPECT_TRUE(found);
     // The index no longer matches the stream's numbers: closing does not write it.
@@ -172,21 +160,7 @@ TEST_F(SeekExports, PhysicalSeekRestartsAtTheOffsetAndNumbersFromZero)
 
 TEST_F(SeekExports, DumpsAMacroblockOfTheFrame)
 {
-    std::vector<std::uint8_t> stream;
-    ASSERT_TRUE(ReadWholeFile(kFixture, stream));
-    std::vector<std::uint8_t> picture20; // the luma plane, 96 samples a row
-    int n = 0;
-    ASSERT_EQ(DecodeStream(stream, true,
-                  [&](const DecodedPicture& picture, int width, int height) {
-                      if (n++ != 20)
-                          return;
-                      for (int y = 0; y < height; ++y) {
-                          const std::uint8_t* row
-                              = picture.Data() + DecodedPicture::kDataAt + y * DecodedPicture::kStride;
-                          picture20.insert(picture20.end(), row, row + width);
-                      }
-                  }),
-        0u);
+    const std::vector<std::uint8_t> picture20 = testing::LumaPlanes(kFixture)[20]; // 96 samples a row
     static std::vector<std::string> lines;
     lines.clear();
     const QstDumpLineFn collect = [](void*, std::uint32_t user, const char* text) {

@@ -3,8 +3,11 @@
 // A fake player for the seek machinery, and a small two-group index, shared by the seek tests.
 #include "video/index/FrameIndex.h"
 #include "video/player/PlayerPorts.h"
+#include "video/seek/ExactSeek.h"
+#include "video/seek/IndexHooks.h"
 #include "video/seek/SeekPorts.h"
 
+#include <memory>
 #include <set>
 #include <string>
 
@@ -67,5 +70,19 @@ inline void BuildTwoGroups(FrameIndex& index)
     index.SetBuilding(false);
     index.ClearChanged();
 }
+
+// The two-group index, a recording player and the seek session over them.
+struct SeekRig {
+    SeekRig()
+        : index(std::make_unique<FrameIndex>())
+    {
+        BuildTwoGroups(*index);
+        hooks.Bind(index.get());
+    }
+    std::unique_ptr<FrameIndex> index;
+    RecordingPorts ports;
+    IndexHooks hooks;
+    SeekSession session { index, hooks, ports, "movie.mpg" };
+};
 
 } // namespace video::testing

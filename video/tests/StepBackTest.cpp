@@ -10,7 +10,6 @@
 namespace video {
 namespace {
 
-using testing::BuildTwoGroups;
 using testing::RecordingPorts;
 
 TEST(StepBack, RebuildsThePictureBeforeFromHeldPictures)
@@ -42,17 +41,13 @@ TEST(StepBack, RebuildsThePictureBeforeFromHeldPictures)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto index = std::make_unique<FrameIndex>();
-        BuildTwoGroups(*index);
-        RecordingPorts ports;
+        testing::SeekRig rig;
+        RecordingPorts& ports = rig.ports;
         ports.cached = c.cached;
         ports.options = c.options;
         ports.failStep = c.failStep;
-        IndexHooks hooks;
-        hooks.Bind(index.get());
-        SeekSession session { index, hooks, ports, "movie.mpg" };
-        ExactSeek exact(session);
-        StepBack back(session, exact);
+        ExactSeek exact(rig.session);
+        StepBack back(rig.session, exact);
         std::int32_t next = c.next;
         WorkReport report;
         EXPECT_EQ(back.Run(next, &report), c.status);
