@@ -216,6 +216,25 @@ TEST_F(SeekExports, UpcodingChecksTheVersionAndReportsAMissingLibrary)
     EXPECT_EQ(MPSUpcodeFree(handle_.data(), &dummy), 0);
 }
 
+TEST(SeekExportsSystemStream, SeeksByBytePositionAndPlaysOn)
+{
+    testing_support::TestPlatform platform { "seeksystem" };
+    QstSetPlatform(&platform.Get());
+    std::array<std::uint8_t, 64> handle {};
+    ASSERT_EQ(MPSOpenAtOffsetNew(handle.data(), "tests/fixtures/demux/av352x240.mpg", 0, 0, nullptr, -1), 0);
+    std::array<std::uint8_t, 64> info {};
+    for (const std::int32_t frame : { 20, 3, 1000, 0 }) {
+        SCOPED_TRACE(frame);
+        EXPECT_GE(MPSSeek(handle.data(), frame), 0);
+        EXPECT_GE(MPPStep(handle.data(), info.data()), 0);
+    }
+    ASSERT_EQ(MPSGetInfo(handle.data(), info.data()), 0);
+    EXPECT_EQ(Field<std::uint16_t>(info, 0), 352);
+    EXPECT_GT(Field<std::int32_t>(info, 8), 0); // an estimated frame count
+    EXPECT_EQ(MPSClose(handle.data()), 0);
+    QstSetPlatform(nullptr);
+}
+
 TEST(SeekExportsWithoutMovie, AnswerNotOpen)
 {
     std::array<std::uint8_t, 64> handle {};
