@@ -1,17 +1,13 @@
 #pragma once
 
+#include "video/api/Quilst32.h"
+
 #include <cstdint>
 
 namespace video {
 
-// One entry of a caller's clip list (the caller owns the array and keeps it for the session):
-// the clip's path (a file or an address, as for an open), the first virtual frame number of the
-// clip, and the first real frame number of the clip in its file.
-struct ClipEntry {
-    const char* path;
-    std::int32_t firstVirtual;
-    std::int32_t firstReal;
-};
+// A caller's clip list entry (see the public header).
+using ClipEntry = QstClipEntry;
 
 // Maps a clip list's virtual frame numbers, consecutive over all clips, to clips and real frame
 // numbers and back. Clip 0 maps one to one; clip i > 0 maps real = virtual + first real - first
