@@ -1,5 +1,7 @@
 #pragma once
 
+#include "video/player/PlayerOptions.h"
+
 #include <cstdint>
 
 namespace video {
@@ -11,11 +13,11 @@ struct WorkReport;
 class SeekPorts {
 public:
     // Option bits the seek machinery reads or sets.
-    static constexpr std::uint32_t kSilent = 0x1;
-    static constexpr std::uint32_t kDropB = 0x2;
-    static constexpr std::uint32_t kDropP = 0x4;
-    static constexpr std::uint32_t kNoIndexDialog = 0x800;
-    static constexpr std::uint32_t kNoExactSeek = 0x2000;
+    static constexpr std::uint32_t kSilent = PlayerOptions::kSilent;
+    static constexpr std::uint32_t kDropB = PlayerOptions::kFixedSkipB;
+    static constexpr std::uint32_t kDropP = PlayerOptions::kFixedSkipP;
+    static constexpr std::uint32_t kNoIndexDialog = PlayerOptions::kNoIndexProgress;
+    static constexpr std::uint32_t kNoExactSeek = PlayerOptions::kNoExactSeek;
 
     virtual ~SeekPorts() = default;
 
