@@ -45,8 +45,16 @@ void SessionSeekPorts::NumberNextFromIndex()
 
 std::uint32_t SessionSeekPorts::Step(WorkReport* report)
 {
-    const std::uint32_t stepped = session_.Player().Step(nullptr);
-    const DecoderState& state = session_.Source().Decoder().State();
+    VideoDecoder& decoder = session_.Source().Decoder();
+    std::uint32_t stepped = 0;
+    if (direct_) {
+        PictureReport dropped;
+        stepped = decoder.DecodePicture(&dropped);
+        decoder.TakeReady(); // rebuilding: nothing decoded on the way is shown
+    } else {
+        stepped = session_.Player().Step(nullptr);
+    }
+    const DecoderState& state = decoder.State();
     if (report && state.decodeTarget) {
         report->frameNumber = state.decodeTarget->frameNumber;
         report->type = static_cast<std::uint8_t>(state.codingType);

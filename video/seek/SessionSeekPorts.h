@@ -37,6 +37,9 @@ public:
     bool HasSystemLayer() const override;
     std::int32_t FrameCount() override;
 
+    // Backward play decodes with the decoder alone, inside the player's work call.
+    void SetDirectSteps(bool direct) { direct_ = direct; }
+
     // The frame count estimate kept while exact seeking is off.
     std::int32_t lastEstimate = 0;
 
@@ -44,6 +47,7 @@ private:
     MovieSession& session_;
     MpegStream& stream_;
     std::uint32_t own_ = 0;
+    bool direct_ = false;
 };
 
 } // namespace video

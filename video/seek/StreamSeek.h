@@ -31,6 +31,9 @@ public:
 
     // MPSSeek's work once the caller's checks have passed: answers the seek's status.
     [[nodiscard]] std::int32_t Seek(std::int32_t frame);
+    // One picture backward (the player's backward play): the picture before the one sought or
+    // decoded last, rebuilt and handed to the player to show.
+    std::uint32_t BackOne(WorkReport* report);
     const FrameIndex* Index() const { return index_.get(); }
     // After a physical seek: the index is not written, exact seeking is off unless the index is
     // complete, and pictures are numbered from 0 at the new start.
@@ -38,11 +41,14 @@ public:
     SessionSeekPorts& Ports() { return ports_; }
 
 private:
+    MovieSession& session_;
     std::unique_ptr<FrameIndex> index_;
     IndexHooks hooks_;
     SessionSeekPorts ports_;
     SeekSession seekSession_;
     Seeker seeker_;
+    StepBack stepBack_;
+    std::int32_t next_ = -1; // the frame a seek positioned at, until backward play starts from it
 };
 
 } // namespace video

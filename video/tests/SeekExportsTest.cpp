@@ -31,6 +31,8 @@ class SeekExports : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Played pictures are due on a clock that moves on by itself, so play runs at once.
+        platform_.Get().clock = std::make_unique<platform::FixedStepClock>(5);
         QstSetPlatform(&platform_.Get());
         std::filesystem::copy_file(kFixture, movie_);
         ASSERT_EQ(MPSOpenAtOffsetNew(handle_.data(), movie_.c_str(), 0, 0, nullptr, -1), 0);
@@ -214,6 +216,25 @@ TEST_F(SeekExports, UpcodingChecksTheVersionAndReportsAMissingLibrary)
     EXPECT_EQ(MPSUpcodeFrame(handle_.data(), 10, 1, 2, nullptr), status::kBadArgument);
     int dummy = 0;
     EXPECT_EQ(MPSUpcodeFree(handle_.data(), &dummy), 0);
+}
+
+TEST_F(SeekExports, PlaysBackwardFromTheFrameSought)
+{
+    ASSERT_EQ(MPSSeek(handle_.data(), 20), 0);
+    ASSERT_EQ(MPPSetPlaySpeed(handle_.data(), -100, 9999), 0);
+    std::vector<std::int32_t> frames;
+    std::int32_t worked = 0;
+    for (int call = 0; call < 2000 && (worked & 0xFFFF) != 0x12 && worked >= 0; ++call) {
+        std::array<std::uint8_t, 64> info {};
+        worked = MPSWork(handle_.data(), info.data());
+        if (worked == 0x000F0103 || worked == 0x000F010B)
+            frames.push_back(Field<std::int32_t>(info, 0));
+    }
+    std::vector<std::int32_t> expected;
+    for (std::int32_t frame = 19; frame >= 0; --frame)
+        expected.push_back(frame);
+    EXPECT_EQ(frames, expected);
+    EXPECT_EQ(worked, status::kEndOfStream);
 }
 
 TEST(SeekExportsSystemStream, SeeksByBytePositionAndPlaysOn)
