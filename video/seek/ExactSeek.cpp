@@ -47,7 +47,12 @@ std::int32_t ExactSeek::Run(std::int32_t target)
         return status::kNoFrameIndex;
     if (!aggregateLoaded_ && index->AggregateSubFile() >= 0) {
         aggregateLoaded_ = true;
-        static_cast<void>(index->LoadFromAggregate(index->AggregateSubFile()));
+        // A sub-file that is missing or not a sound index is refused: the stream has no index.
+        if (index->LoadFromAggregate(index->AggregateSubFile()) != status::kSuccess
+            || !(index->Flags() & FrameIndex::kPresent)) {
+            DropIndex();
+            return status::kNoFrameIndex;
+        }
     }
     SeekPorts& ports = session_.ports;
     std::int32_t last = IndexedPictures(*index) - 1;

@@ -16,7 +16,14 @@ StreamSeek::StreamSeek(platform::Platform& platform, MovieSession& session, Mpeg
 {
     // Index entries hold positions in the video data, which only a bare video stream hands the
     // decoder whole: a system stream has no index and is sought by byte position.
-    if (!stream.HasSystemLayer()) {
+    if (!stream.HasSystemLayer() && stream.indexSubfile >= 0) {
+        // Bound to its aggregate sub-file, read on the first seek, never built nor written.
+        index_ = std::make_unique<FrameIndex>(platform.messageBox.get());
+        if (index_->InitFromAggregate(stream.path, stream.aggregatePath) == status::kSuccess)
+            index_->SetAggregateSubFile(stream.indexSubfile);
+        else
+            index_.reset();
+    } else if (!stream.HasSystemLayer()) {
         index_ = std::make_unique<FrameIndex>(platform.messageBox.get());
         if (index_->Load(stream.path) != status::kSuccess || !(index_->Flags() & FrameIndex::kPresent)) {
             index_ = std::make_unique<FrameIndex>(platform.messageBox.get());

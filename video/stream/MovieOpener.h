@@ -25,8 +25,8 @@ public:
     static std::int32_t Close(void* handle);
 
 private:
-    [[nodiscard]] std::int32_t OpenStream(
-        void* handle, const char* path, std::uint32_t startOffset, std::uint32_t options, bool localOnly);
+    [[nodiscard]] std::int32_t OpenStream(void* handle, const char* path, std::uint32_t startOffset,
+        std::uint32_t options, bool localOnly, const char* aggregatePath = nullptr, std::int32_t indexSubfile = -1);
 
     platform::Platform& platform_;
 };

@@ -80,6 +80,9 @@ public:
     DemuxListener* listener = nullptr;
     void* sessionHandle = nullptr;
     std::string path;
+    // The aggregate file and sub-file that hold the movie's frame index (-1: beside the movie).
+    std::string aggregatePath;
+    std::int32_t indexSubfile = -1;
     // The frame index and seek machinery, made on the first seek; goes (writing a changed index)
     // with the stream.
     std::unique_ptr<StreamSeek> seek;

@@ -1,9 +1,13 @@
 // Seeking through the exports, on a copy of a bare video movie with several groups of pictures.
+#include "AggregateWriter.h"
 #include "LumaPlanes.h"
 #include "TempFolder.h"
 #include "TestPlatform.h"
 #include "video/api/Quilst32.h"
 #include "video/api/Status.h"
+#include "video/index/FrameIndex.h"
+#include "video/index/FrameIndexFormat.h"
+#include "video/index/IndexBuilder.h"
 #include "video/index/IndexFileName.h"
 #include "video/tools/DecodeLoop.h"
 
@@ -235,6 +239,36 @@ TEST_F(SeekExports, PlaysBackwardFromTheFrameSought)
         expected.push_back(frame);
     EXPECT_EQ(frames, expected);
     EXPECT_EQ(worked, status::kEndOfStream);
+}
+
+TEST_F(SeekExports, IndexFromAnAggregateSubFileIsUsedAndNeverWritten)
+{
+    MPSClose(handle_.data());
+    std::vector<std::uint8_t> stream;
+    ASSERT_TRUE(ReadWholeFile(kFixture, stream));
+    FrameIndex built;
+    ASSERT_EQ(built.BeginBuild(folder_.Path("scan.m1v")), 0);
+    ASSERT_TRUE(IndexBuilder(built).Build(stream, nullptr));
+    built.ClearChanged();
+    const std::string archive = folder_.Path("INDEXES.AGG");
+    testing::WriteBytes(archive,
+        testing::BuildAggregate({ { { 1, 2, 3, 4, 5, 6, 7, 8 }, "" }, { WriteFrameIndex(built.Data()), "" } }));
+    struct Case {
+        std::int32_t subfile;
+        bool exact;
+    };
+    for (const Case c : { Case { 1, true }, Case { 0, false }, Case { 7, false } }) {
+        SCOPED_TRACE(c.subfile);
+        ASSERT_EQ(MPSOpenAtOffsetNew(handle_.data(), movie_.c_str(), 0, 0, archive.c_str(), c.subfile), 0);
+        // A damaged or missing sub-file is refused and the seek goes by byte position.
+        EXPECT_EQ(MPSSeek(handle_.data(), 30), 0);
+        const std::int32_t frame = StepFrame();
+        if (c.exact) {
+            EXPECT_EQ(frame, 30);
+        }
+        ASSERT_EQ(MPSClose(handle_.data()), 0);
+        EXPECT_FALSE(std::filesystem::exists(IndexFileName(movie_)));
+    }
 }
 
 TEST(SeekExportsSystemStream, SeeksByBytePositionAndPlaysOn)
