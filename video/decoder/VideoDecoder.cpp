@@ -38,13 +38,14 @@ VectorRange ReadRange(BitReader& reader)
 
 } // namespace
 
-VideoDecoder::VideoDecoder(StreamInput& input, PictureSupply& pool, DecoderHost* host, FrameIndexHooks* index)
+VideoDecoder::VideoDecoder(
+    StreamInput& input, PictureSupply& pool, const std::string& ipcNamespace, DecoderHost* host, FrameIndexHooks* index)
     : input_(input)
     , blocks_(s_.reader, s_.tables)
     , slices_(s_, blocks_)
     , references_(s_)
 {
-    s_.tables.Attach();
+    s_.tables.Attach(ipcNamespace);
     s_.pool = &pool;
     s_.host = host ? host : &defaultHost_;
     s_.index = index ? index : &defaultIndex_;
@@ -209,10 +210,11 @@ std::uint32_t VideoDecoder::DecodePicture(PictureReport* report)
                 return 0;
         } else if (code == kSystemEnd) {
             ConsumeStartCode();
-            if (!(s_.options & DecoderState::kPassEndCodes)) {
-                s_.index->OnEndOfStream(StartCodeOffset(), s_.decodeCounter);
-                return kStatusEndOfStream;
-            }
+            // The data end here, and the sequence with them even when no sequence end code came
+            // first: the last reference picture is still shown, and the next call reports the end
+            // of the stream.
+            if (!(s_.options & DecoderState::kPassEndCodes))
+                return EndSequence();
         } else if (code == kPackStart) {
             ConsumeStartCode();
             return kStatusPackStart;
@@ -389,6 +391,11 @@ std::uint32_t VideoDecoder::HandleSequenceEnd()
         while (NextStartCode() != kSystemEnd && !InputDry())
             ConsumeStartCode();
     }
+    return EndSequence();
+}
+
+std::uint32_t VideoDecoder::EndSequence()
+{
     if (s_.pendingStatus != kStatusPictureDropped) {
         s_.ready = s_.newest;
         s_.decodeTarget = s_.newest;

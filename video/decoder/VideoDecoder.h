@@ -6,6 +6,7 @@
 #include "video/decoder/SliceDecoder.h"
 
 #include <cstdint>
+#include <string>
 
 namespace video {
 
@@ -20,9 +21,10 @@ public:
     // Audio blocks queued at the device above which picture decoding waits.
     static constexpr int kAudioBacklogLimit = 35;
 
-    // The ports must outlive the decoder; host and index may be null (do-nothing defaults).
-    VideoDecoder(
-        StreamInput& input, PictureSupply& pool, DecoderHost* host = nullptr, FrameIndexHooks* index = nullptr);
+    // The ports must outlive the decoder; host and index may be null (do-nothing defaults). The
+    // coefficient tables are shared with the other decoders of `ipcNamespace`, in any process.
+    VideoDecoder(StreamInput& input, PictureSupply& pool, const std::string& ipcNamespace, DecoderHost* host = nullptr,
+        FrameIndexHooks* index = nullptr);
     VideoDecoder(const VideoDecoder&) = delete;
     VideoDecoder& operator=(const VideoDecoder&) = delete;
 
@@ -65,6 +67,8 @@ private:
     std::uint32_t ReadPictureHeader();
     std::uint32_t DecodeSlices(std::uint32_t code, PictureReport* report);
     std::uint32_t HandleSequenceEnd();
+    // Shows the last reference picture and ends the sequence; later calls report the end.
+    std::uint32_t EndSequence();
     void SetSize(int width, int height);
 
     StreamInput& input_;

@@ -8,6 +8,26 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// The coefficient tables stay attached for the whole run, so each decoder shares them instead of
+// filling them again for every input.
+struct Kept {
+    std::string ipcNamespace = "decoderfuzz-" + std::to_string(getpid());
+    video::CoefficientTables tables;
+    Kept() { tables.Attach(ipcNamespace); }
+};
+
+const Kept& KeptTables()
+{
+    static const Kept kept;
+    return kept;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -17,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t chunk = 1 + (data[0] & 0x7F) * 8;
     video::MemoryStreamInput input({ data + 1, size - 1 }, chunk);
     video::FixedPicturePool pool(5);
-    video::VideoDecoder decoder(input, pool);
+    video::VideoDecoder decoder(input, pool, KeptTables().ipcNamespace);
     decoder.SetMmx(data[0] & 0x80);
     decoder.ResetCounters();
     for (int call = 0; call < 10'000; ++call) {
