@@ -101,6 +101,8 @@ CoefficientTables::Source CoefficientTables::Attach(const std::string& ipcNamesp
     const auto fill = [](std::uint8_t* data, std::size_t size) { Fill({ AsEntries(data), size / 2 }); };
     const auto result = shared_.Open(platform::ipc::PosixName(ipcNamespace, kMappingName), kBytes, true, fill);
     if (result != platform::ipc::SharedMemory::Result::Failed && shared_.Size() == kBytes) {
+        // Nobody changes the tables after filling; a view that stays writable still holds them.
+        shared_.ProtectData();
         view_ = AsEntries(shared_.Data());
         source_ = result == platform::ipc::SharedMemory::Result::Created ? Source::Created : Source::Shared;
         return source_;

@@ -154,6 +154,19 @@ TEST(CoefficientTablesSharing, FirstCreatesLaterShareLastRemoves)
     first.Detach();
 }
 
+// No user can change the tables: writing through the creator's view or another's faults.
+TEST(CoefficientTablesSharingDeathTest, SharedViewsAreReadOnly)
+{
+    const std::string ns = TestIpcNamespace("-readonly");
+    CoefficientTables first, second;
+    ASSERT_EQ(first.Attach(ns), Source::Created);
+    ASSERT_EQ(second.Attach(ns), Source::Shared);
+    for (const CoefficientTables* tables : { &first, &second }) {
+        auto* entries = const_cast<std::int16_t*>(tables->NonIntraLevels(31));
+        EXPECT_DEATH(entries[511] = 0, "");
+    }
+}
+
 // A block of another size under the tables' name is never read as tables.
 TEST(CoefficientTablesSharing, ABlockOfTheWrongSizeIsRefused)
 {
