@@ -3,8 +3,8 @@
 #include "platform/draw/headless/HeadlessPresenter.h"
 #include "platform/input/headless/HeadlessInput.h"
 #include "platform/sound/MixerSoundDevice.h"
-#include "platform/sound/NoWaveOut.h"
 #include "platform/sound/headless/HeadlessSoundOutput.h"
+#include "platform/sound/headless/HeadlessWaveOut.h"
 #include "platform/win/headless/HeadlessMessageBox.h"
 #include "platform/win/headless/HeadlessWindow.h"
 
@@ -63,7 +63,8 @@ std::unique_ptr<Platform> CreatePlatform(const Environment& env)
         = std::make_unique<Display>(std::make_unique<HeadlessPresenter>(), DisplayConfig::FromEnvironment(env));
     platform->sound = std::make_unique<MixerSoundDevice>(
         std::make_unique<HeadlessSoundOutput>(*platform->clock, env.Get("PLATFORM_SOUND_RECORD")));
-    platform->waveOut = std::make_unique<NoWaveOut>(); // movies play silently on the system timer
+    // Movies play their sound on the platform clock; PLATFORM_WAVEOUT_RECORD keeps it in a wave file.
+    platform->waveOut = std::make_unique<HeadlessWaveOut>(*platform->clock, env.Get("PLATFORM_WAVEOUT_RECORD"));
     platform->input = std::make_unique<HeadlessInput>(*platform->clock, script);
     return platform;
 }

@@ -63,6 +63,9 @@ public:
     using Completion = std::function<void(WaveBlock& block)>;
     virtual ~WaveOutDevices() = default;
     virtual std::uint32_t Count() = 0;
+    // Devices without a playing thread of their own move their streams on here, completing the
+    // blocks played by now; a user that waits for blocks to finish calls it. Others do nothing.
+    virtual void Pump() { }
     [[nodiscard]] virtual std::uint32_t Open(
         const WaveFormat& format, Completion onDone, std::unique_ptr<WaveOut>& stream)
         = 0;

@@ -1,139 +1,298 @@
 // The player family of exports.
 
 #include "video/api/ExportGuards.h"
+#include "video/api/FrameReport.h"
 #include "video/api/Quilst32.h"
-#include "video/player/SessionPlayer.h"
+#include "video/display/ChromaKeyRecord.h"
+#include "video/display/CurrentBitmap.h"
+#include "video/display/DisplayControl.h"
+#include "video/display/KeyedFormatters.h"
+#include "video/display/RenderArea.h"
+#include "video/player/ContentsDump.h"
+#include "video/session/MovieSession.h"
 
-using video::Guarded;
-using video::kNotSupported;
-using video::NeedPlayer;
+#include <span>
+
+using video::FrameReport;
+using video::MovieSession;
+using video::SessionHandle;
+namespace status = video::status;
+
+namespace {
+
+std::int32_t ReadI32(const std::uint8_t* bytes)
+{
+    return static_cast<std::int32_t>(std::uint32_t { bytes[0] } | std::uint32_t { bytes[1] } << 8
+        | std::uint32_t { bytes[2] } << 16 | std::uint32_t { bytes[3] } << 24);
+}
+
+// The picture on screen as the contents dump reads it; empty without one.
+std::string PictureText(MovieSession& session)
+{
+    const auto* shown = static_cast<const video::DecodedPicture*>(session.Player().Context().OnScreen());
+    const video::DecoderState& decoder = session.Source().Decoder().State();
+    if (!shown || shown->chromaBase == 0)
+        return {};
+    const std::size_t chromaRows = static_cast<std::size_t>((decoder.height + 1) / 2);
+    const std::uint8_t* data = shown->Data();
+    video::ContentsDump::PictureView view;
+    view.luma = { data + video::DecodedPicture::kDataAt, static_cast<std::size_t>(decoder.height) * 352 };
+    view.cb = { data + shown->chromaBase, chromaRows * 352 };
+    view.cr = { data + shown->chromaBase + video::DecodedPicture::kChromaHalf,
+        chromaRows * 352 - video::DecodedPicture::kChromaHalf };
+    view.width = decoder.width;
+    view.height = decoder.height;
+    const video::DisplayBinding& binding = session.Binding();
+    return video::ContentsDump::PictureText(view, [&binding](std::uint8_t y, std::uint8_t cr, std::uint8_t cb) {
+        return video::IsChromaKeyed(binding, y, cr, cb);
+    });
+}
+
+} // namespace
 
 extern "C" {
 
-std::int32_t MPPDefineView(void* handle, const QstRect*, std::int32_t)
+std::int32_t MPPDefineView(void* handle, const QstRect* view, std::int32_t)
 {
-    return Guarded(NeedPlayer(handle), kNotSupported);
+    MovieSession* session = SessionHandle::Session(handle);
+    if (!session)
+        return status::kNotOpen;
+    if (!view)
+        return status::kInvalidState;
+    return video::DefineView(session->Binding(), view->left, view->top, view->right, view->bottom);
 }
 
-std::int32_t MPPDefineWindow(void* handle, const QstWindowSpec*)
+std::int32_t MPPDefineWindow(void* handle, const QstWindowSpec* spec)
 {
-    return Guarded(NeedPlayer(handle), kNotSupported);
+    MovieSession* session = SessionHandle::Session(handle);
+    if (!session)
+        return status::kNotOpen;
+    if (!spec)
+        return status::kInvalidState;
+    return video::DefineWindow(session->Binding(), spec->flags, spec->target);
 }
 
-std::int32_t MPPDrawRectangle(void* handle, std::uint32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t)
+std::int32_t MPPDrawRectangle(void* handle, std::uint32_t colour, std::int32_t centreX, std::int32_t centreY,
+    std::int32_t halfWidth, std::int32_t halfHeight)
 {
-    return Guarded(NeedPlayer(handle), kNotSupported);
+    MovieSession* session = SessionHandle::Session(handle);
+    if (!session)
+        return status::kNotOpen;
+    return video::DrawRectangle(
+        session->Binding(), static_cast<std::uint16_t>(colour), centreX, centreY, halfWidth, halfHeight);
 }
 
-std::int32_t MPPDumpContents(void* handle, const char*, std::uint32_t)
+std::int32_t MPPDumpContents(void* handle, const char* path, std::uint32_t flags)
 {
-    return Guarded(NeedPlayer(handle), kNotSupported);
+    MovieSession* session = SessionHandle::Session(handle);
+    if (!session)
+        return status::kNotOpen;
+    if (!path)
+        return status::kSuccess;
+    video::ContentsDump::Parts parts;
+    parts.picture = [session] { return PictureText(*session); };
+    parts.statistics = [session]() -> std::optional<std::string> {
+        video::StreamStats stats;
+        session->FillStatistics(stats);
+        const video::DecoderState& decoder = session->Source().Decoder().State();
+        const video::ContentsDump::SequenceFacts facts { decoder.width, decoder.height, decoder.rate,
+            decoder.pictureCount > 0 ? decoder.pictureCount : 2'147'483'647, decoder.bitRate };
+        return video::ContentsDump::StatisticsLine(stats, facts, session->Player().Context().Count().perLevel);
+    };
+    parts.frameLog = [session] { return session->Player().Context().Log().Format(); };
+    video::ContentsDump::Append(path, flags, parts);
+    return status::kSuccess;
 }
 
-std::int32_t MPPGetCurrentBitmap(void* handle, std::int32_t, std::int32_t, std::int32_t, void*)
+std::int32_t MPPGetCurrentBitmap(void* handle, std::int32_t type, std::int32_t width, std::int32_t height, void* buffer)
 {
-    return Guarded(NeedPlayer(handle), kNotSupported);
+    MovieSession* session = SessionHandle::Session(handle);
+    if (!session)
+        return status::kNotOpen;
+    session->View().UpdateCurrentPicture();
+    return video::GetCurrentBitmap(session->Binding(), static_cast<std::uint32_t>(type),
+        static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), static_cast<std::uint8_t*>(buffer));
 }
 
-std::int32_t MPPGetDisplayMode(void* handle, std::uint32_t*)
+std::int32_t MPPGetDisplayMode(void* handle, std::uint32_t* mode)
 {
-    return Guarded(NeedPlayer(handle), kNotSupported);
+    MovieSession* session = SessionHandle::Session(handle);
+    if (!session)
+        return status::kNotOpen;
+    if (!mode)
+        return status::kInvalidState;
+    *mode = static_cast<std::uint32_t>(video::GetDisplayMode(session->Binding()));
+    return status::kSuccess;
 }
 
-std::int32_t MPPDefineChromaKey(void* handle, const void*)
+std::int32_t MPPDefineChromaKey(void* handle, const void* chromaKey)
 {
-    return Guarded(NeedPlayer(handle), kNotSupported);
+    MovieSession* session = SessionHandle::Session(handle);
+    if (!session)
+        return status::kNotOpen;
+    if (!chromaKey)
+        return status::kInvalidState;
+    const std::span<const std::uint8_t, video::kChromaKeyRecordSize> record(
+        static_cast<const std::uint8_t*>(chromaKey), video::kChromaKeyRecordSize);
+    return video::DefineChromaKey(session->Binding(), video::ReadChromaKeyRecord(record));
 }
 
 std::int32_t MPPGetOptions(void* handle, std::uint32_t mask, std::uint32_t* options)
 {
-    video::SessionPlayer* player = video::SessionHandle::Player(handle);
+    video::MoviePlayer* player = SessionHandle::Player(handle);
     if (!player)
-        return video::status::kNotOpen;
+        return status::kNotOpen;
     if (!options)
-        return video::status::kBadArgument;
+        return status::kBadArgument;
     *options = player->Options() & mask;
-    return video::status::kSuccess;
+    return status::kSuccess;
 }
 
-std::int32_t MPPDefineSpotLight(void* handle, std::int32_t, std::int32_t, std::int32_t)
+std::int32_t MPPDefineSpotLight(void* handle, std::int32_t x, std::int32_t y, std::int32_t radius)
 {
-    return Guarded(NeedPlayer(handle), kNotSupported);
+    MovieSession* session = SessionHandle::Session(handle);
+    if (!session)
+        return status::kNotOpen;
+    return video::DefineSpotLight(session->Binding(), x, y, radius);
 }
 
-std::int32_t MPPPause(void* handle, std::int32_t*)
+std::int32_t MPPPause(void* handle, std::int32_t* speed)
 {
-    return Guarded(NeedPlayer(handle), kNotSupported);
+    video::MoviePlayer* player = SessionHandle::Player(handle);
+    if (!player)
+        return status::kNotOpen;
+    int old = 0;
+    const auto result = static_cast<std::int32_t>(player->Pause(&old));
+    if (speed)
+        *speed = old;
+    return result;
 }
 
 std::int32_t MPPRealize(void* handle, void*, std::int32_t)
 {
-    return Guarded(NeedPlayer(handle), kNotSupported);
+    MovieSession* session = SessionHandle::Session(handle);
+    return session ? video::Realize(session->Binding()) : 0;
 }
 
 std::int32_t MPPRedrawView(void* handle)
 {
-    return Guarded(NeedPlayer(handle), kNotSupported);
+    MovieSession* session = SessionHandle::Session(handle);
+    if (!session)
+        return status::kNotOpen;
+    return session->View().RedrawNow();
 }
 
 std::int32_t MPPReformat(void* handle)
 {
-    return NeedPlayer(handle);
+    return video::NeedPlayer(handle);
 }
 
 std::int32_t MPPRenderAllocateArea(void* handle, std::int32_t)
 {
-    return Guarded(NeedPlayer(handle), kNotSupported);
+    return video::NeedPlayer(handle);
 }
 
 std::int32_t MPPRenderFrameBegin(void* handle, std::int32_t)
 {
-    return Guarded(NeedPlayer(handle), kNotSupported);
+    MovieSession* session = SessionHandle::Session(handle);
+    if (!session)
+        return status::kNotOpen;
+    session->View().UpdateCurrentPicture();
+    return video::RenderFrameBegin(session->Binding());
 }
 
 std::int32_t MPPRenderFrameEnd(void* handle, std::int32_t)
 {
-    return Guarded(NeedPlayer(handle), kNotSupported);
+    MovieSession* session = SessionHandle::Session(handle);
+    if (!session)
+        return status::kNotOpen;
+    return video::RenderFrameEnd(session->Binding());
 }
 
-std::int32_t MPPRenderFrameInit(void* handle, std::uint32_t*, QstRect*)
+std::int32_t MPPRenderFrameInit(void* handle, std::uint32_t* kind, QstRect* rectangle)
 {
-    return Guarded(NeedPlayer(handle), kNotSupported);
+    MovieSession* session = SessionHandle::Session(handle);
+    if (!session)
+        return status::kNotOpen;
+    int bitmapKind = 0;
+    platform::gdi::Rect rect;
+    const std::int32_t result = video::RenderFrameInit(session->Binding(), bitmapKind, rect);
+    if (kind)
+        *kind = static_cast<std::uint32_t>(bitmapKind);
+    if (rectangle)
+        *rectangle = { rect.x, rect.y, rect.x + rect.width, rect.y + rect.height };
+    return result;
 }
 
 std::int32_t MPPRenderFrameTerm(void* handle)
 {
-    return NeedPlayer(handle);
+    return video::NeedPlayer(handle);
 }
 
 std::int32_t MPPRenderFreeArea(void* handle)
 {
-    return NeedPlayer(handle);
+    return video::NeedPlayer(handle);
 }
 
-std::int32_t MPPRenderGetAreaAddress(void* handle, void*, std::int32_t*, std::int32_t*, void**)
+std::int32_t MPPRenderGetAreaAddress(
+    void* handle, void* point, std::int32_t* pitch, std::int32_t* count, void** address)
 {
-    return Guarded(NeedPlayer(handle), kNotSupported);
+    MovieSession* session = SessionHandle::Session(handle);
+    if (!session)
+        return status::kNotOpen;
+    if (!point)
+        return status::kInvalidState;
+    // The point is two 32-bit coordinates, x then y.
+    const auto* bytes = static_cast<const std::uint8_t*>(point);
+    int areaPitch = 0;
+    int areaCount = 0;
+    std::uint8_t* areaAddress = nullptr;
+    const std::int32_t result = video::RenderGetAreaAddress(
+        session->Binding(), ReadI32(bytes), ReadI32(bytes + 4), areaPitch, areaCount, areaAddress);
+    if (pitch)
+        *pitch = areaPitch;
+    if (count)
+        *count = areaCount;
+    if (address)
+        *address = areaAddress;
+    return result;
 }
 
-std::int32_t MPPSetDisplayMode(void* handle, std::uint32_t)
+std::int32_t MPPSetDisplayMode(void* handle, std::uint32_t mode)
 {
-    return Guarded(NeedPlayer(handle), kNotSupported);
+    MovieSession* session = SessionHandle::Session(handle);
+    if (!session)
+        return status::kNotOpen;
+    return video::SetDisplayMode(session->Binding(), static_cast<int>(mode));
 }
 
-std::int32_t MPPSetOptions(void* handle, std::uint32_t, std::uint32_t, void*)
+std::int32_t MPPSetOptions(void* handle, std::uint32_t mask, std::uint32_t values, void* audioSink)
 {
-    return Guarded(NeedPlayer(handle), kNotSupported);
+    MovieSession* session = SessionHandle::Session(handle);
+    if (!session)
+        return status::kNotOpen;
+    session->SetOptions(mask, values, static_cast<video::AudioSink*>(audioSink));
+    return status::kSuccess;
 }
 
-std::int32_t MPPSetPlaySpeed(void* handle, std::int32_t, std::int32_t)
+std::int32_t MPPSetPlaySpeed(void* handle, std::int32_t speed, std::int32_t rampStep)
 {
-    return Guarded(NeedPlayer(handle), kNotSupported);
+    video::MoviePlayer* player = SessionHandle::Player(handle);
+    if (!player)
+        return status::kNotOpen;
+    player->SetPlaySpeed(speed, rampStep);
+    return status::kSuccess;
 }
 
-std::int32_t MPPStep(void* handle, void*)
+std::int32_t MPPStep(void* handle, void* frameInfo)
 {
-    return Guarded(NeedPlayer(handle), kNotSupported);
+    video::MoviePlayer* player = SessionHandle::Player(handle);
+    if (!player)
+        return status::kNotOpen;
+    video::WorkReport report = FrameReport::Read(frameInfo);
+    const auto result = static_cast<std::int32_t>(player->Step(&report));
+    FrameReport::Write(frameInfo, report);
+    return result;
 }
 
 } // extern "C"

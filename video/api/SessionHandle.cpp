@@ -1,5 +1,7 @@
 #include "video/api/SessionHandle.h"
 
+#include "video/session/MovieSession.h"
+
 #include <cstring>
 
 namespace video {
@@ -29,9 +31,15 @@ MpegStream* SessionHandle::Stream(const void* handle)
     return Load<MpegStream>(handle, kStreamOffset);
 }
 
-SessionPlayer* SessionHandle::Player(const void* handle)
+MovieSession* SessionHandle::Session(const void* handle)
 {
-    return Load<SessionPlayer>(handle, kPlayerOffset);
+    return Load<MovieSession>(handle, kPlayerOffset);
+}
+
+MoviePlayer* SessionHandle::Player(const void* handle)
+{
+    MovieSession* session = Session(handle);
+    return session ? &session->Player() : nullptr;
 }
 
 void SessionHandle::SetStream(void* handle, MpegStream* stream)
@@ -39,9 +47,9 @@ void SessionHandle::SetStream(void* handle, MpegStream* stream)
     Store(handle, kStreamOffset, stream);
 }
 
-void SessionHandle::SetPlayer(void* handle, SessionPlayer* player)
+void SessionHandle::SetSession(void* handle, MovieSession* session)
 {
-    Store(handle, kPlayerOffset, player);
+    Store(handle, kPlayerOffset, session);
 }
 
 } // namespace video

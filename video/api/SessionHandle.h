@@ -4,13 +4,14 @@
 
 namespace video {
 
+class MoviePlayer;
+class MovieSession;
 class MpegStream;
-class SessionPlayer;
 
 // The caller's session block: at least 64 bytes, zeroed before the first call and kept in place
 // until MPSClose has returned. The library uses two fields and leaves every other byte alone:
 //   bytes 8-15   the stream object (null while no movie is open)
-//   bytes 24-31  the player object (null while no player exists)
+//   bytes 24-31  the player object, a MovieSession (null while no player exists)
 // Each held a 32-bit pointer at offsets 8 and 24 once; they are widened in place to native
 // pointers, and every other offset is kept.
 class SessionHandle {
@@ -21,9 +22,11 @@ public:
 
     // Null for a null handle.
     static MpegStream* Stream(const void* handle);
-    static SessionPlayer* Player(const void* handle);
+    static MovieSession* Session(const void* handle);
+    // The session's player; null without a session.
+    static MoviePlayer* Player(const void* handle);
     static void SetStream(void* handle, MpegStream* stream);
-    static void SetPlayer(void* handle, SessionPlayer* player);
+    static void SetSession(void* handle, MovieSession* session);
 };
 
 } // namespace video

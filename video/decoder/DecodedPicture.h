@@ -1,5 +1,7 @@
 #pragma once
 
+#include "video/player/PlayerPicture.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -9,8 +11,10 @@ namespace video {
 
 // One picture buffer: a header area followed by the planes. The luminance plane starts kDataAt
 // bytes in, with a fixed stride of 352 whatever the width; the chroma rows follow the luminance
-// rows, each 352 bytes with Cb in its first 176 bytes and Cr in its last 176.
-struct DecodedPicture {
+// rows, each 352 bytes with Cb in its first 176 bytes and Cr in its last 176. The header fields the
+// player reads and writes (number, type, flags, time stamps, display time) are the PlayerPicture
+// part; the flags share their values.
+struct DecodedPicture : PlayerPicture {
     static constexpr std::size_t kBytes = 133'384;
     static constexpr std::size_t kDataAt = 6'664;
     static constexpr std::size_t kStride = 352;
@@ -18,13 +22,6 @@ struct DecodedPicture {
     static constexpr std::size_t kMacroblockRowBytes = 16 * kStride;
     static constexpr std::size_t kChromaRowBytes = 8 * kStride;
     static constexpr int kMaxMacroblocks = 330;
-
-    // Flags; 1 and 0x20 are set by the display side.
-    static constexpr std::uint32_t kQueued = 0x01;
-    static constexpr std::uint32_t kComplete = 0x02;
-    static constexpr std::uint32_t kNewestReference = 0x04;
-    static constexpr std::uint32_t kPreviousReference = 0x08;
-    static constexpr std::uint32_t kOnScreen = 0x20;
 
     // Macroblock type flags of the per-macroblock type array.
     static constexpr std::int32_t kMbBackward = 0x01;
@@ -34,19 +31,22 @@ struct DecodedPicture {
     static constexpr std::int32_t kMbQuant = 0x10;
     static constexpr std::int32_t kMbSkipped = 0x20;
 
+    // A picture with a buffer of its own.
     DecodedPicture()
-        : bytes(std::make_unique<std::uint8_t[]>(kBytes))
+        : owned_(std::make_unique<std::uint8_t[]>(kBytes))
+        , data_(owned_.get())
+    {
+    }
+    // A picture in a buffer that the caller owns, at least kBytes long (a pool buffer, whose
+    // header area the picture's own fields stand in for).
+    explicit DecodedPicture(std::uint8_t* buffer)
+        : data_(buffer)
     {
     }
 
-    std::uint8_t* Data() { return bytes.get(); }
-    const std::uint8_t* Data() const { return bytes.get(); }
+    std::uint8_t* Data() { return data_; }
+    const std::uint8_t* Data() const { return data_; }
 
-    std::int32_t frameNumber = -1; // display number; -1 = not to be shown
-    std::int32_t codingType = 0;
-    std::uint32_t flags = 0;
-    std::uint32_t videoPts = 0;
-    std::uint32_t audioPts = 0;
     std::size_t chromaBase = 0; // offset of the first chroma row
 
     // Per macroblock address: vectors in half pixels after full-pel doubling, and type flags.
@@ -56,7 +56,9 @@ struct DecodedPicture {
     std::array<std::int32_t, kMaxMacroblocks> backwardY {};
     std::array<std::int32_t, kMaxMacroblocks> types {};
 
-    std::unique_ptr<std::uint8_t[]> bytes;
+private:
+    std::unique_ptr<std::uint8_t[]> owned_;
+    std::uint8_t* data_;
 };
 
 } // namespace video

@@ -36,8 +36,8 @@ void ReferencePictures::ReleaseIfUnheld(DecodedPicture* picture, std::uint32_t h
 
 void ReferencePictures::TakeTimeStamps(DecodedPicture* picture)
 {
-    picture->videoPts = s_.packetVideoPts;
-    picture->audioPts = s_.packetAudioPts;
+    picture->videoStamp = s_.packetVideoPts;
+    picture->audioStamp = s_.packetAudioPts;
     s_.packetVideoPts = 0; // one time stamp goes to one picture only
 }
 
@@ -72,7 +72,7 @@ void ReferencePictures::UpdateReferences(int type, DecodedPicture* fresh)
     s_.newest = fresh;
     s_.decodeTarget = fresh;
     NumberDisplaced(displaced, fresh);
-    fresh->codingType = type;
+    fresh->codingType = static_cast<std::uint8_t>(type);
     TakeTimeStamps(fresh);
     if (s_.previous)
         s_.previous->flags |= Pic::kPreviousReference;

@@ -210,11 +210,14 @@ std::uint32_t VideoDecoder::DecodePicture(PictureReport* report)
                 return 0;
         } else if (code == kSystemEnd) {
             ConsumeStartCode();
-            // The data end here, and the sequence with them even when no sequence end code came
-            // first: the last reference picture is still shown, and the next call reports the end
-            // of the stream.
-            if (!(s_.options & DecoderState::kPassEndCodes))
-                return EndSequence();
+            if (!(s_.options & DecoderState::kPassEndCodes)) {
+                // A stream that stops without a sequence end code still shows its last reference
+                // picture and ends its sequence; every later call then answers the end.
+                if (s_.width > 0)
+                    return EndSequence();
+                s_.index->OnEndOfStream(StartCodeOffset(), s_.decodeCounter);
+                return kStatusEndOfStream;
+            }
         } else if (code == kPackStart) {
             ConsumeStartCode();
             return kStatusPackStart;

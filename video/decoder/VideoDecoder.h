@@ -67,7 +67,8 @@ private:
     std::uint32_t ReadPictureHeader();
     std::uint32_t DecodeSlices(std::uint32_t code, PictureReport* report);
     std::uint32_t HandleSequenceEnd();
-    // Shows the last reference picture and ends the sequence; later calls report the end.
+    // The end of the sequence: the newest reference becomes the last picture to show, and the
+    // decoder answers the end from then on.
     std::uint32_t EndSequence();
     void SetSize(int width, int height);
 

@@ -1,7 +1,7 @@
 #include "video/display/AuxLibrary.h"
 
 #include "platform/WinError.h"
-#include "video/display/DisplayStatus.h"
+#include "video/api/Status.h"
 
 #include <cstdio>
 
@@ -63,9 +63,9 @@ std::uint32_t UpcodeFrameAux(AuxLibrary& aux, const DisplayPicture* picture, con
     platform::MessageBox& box, std::int32_t a, std::int32_t b, std::int32_t c)
 {
     if (picture == nullptr)
-        return displaystatus::kNoPlayer;
+        return status::kNotOpen;
     if (!aux.Load(folder, box) || aux.Upcode() == nullptr)
-        return displaystatus::kNotSupported;
+        return status::kBadArgument;
     return static_cast<std::uint32_t>(
         aux.Upcode()(a, b, c, picture->height, picture->width, picture->luma, picture->cr, picture->cb));
 }

@@ -1,26 +1,26 @@
 #include "video/display/CurrentBitmap.h"
 
+#include "video/api/Status.h"
 #include "video/display/Colour24.h"
-#include "video/display/DisplayStatus.h"
 
 #include <vector>
 
 namespace video {
 
-std::uint32_t GetCurrentBitmap(
+std::int32_t GetCurrentBitmap(
     DisplayBinding& b, std::uint32_t type, std::uint32_t width, std::uint32_t height, std::uint8_t* buffer)
 {
     if (b.currentPicture == nullptr)
-        return displaystatus::kNoPlayer;
+        return status::kNotOpen;
     if (buffer == nullptr
         || (type != currentbitmap::k24 && type != currentbitmap::kRgb555 && type != currentbitmap::kNothing))
-        return displaystatus::kBadArgument;
+        return status::kInvalidState;
     if (type == currentbitmap::kNothing)
-        return displaystatus::kOk;
+        return status::kSuccess;
     const int w = static_cast<std::int16_t>(width & 0xFFFF);
     const int h = static_cast<std::int16_t>(height & 0xFFFF);
     if (w <= 0 || h <= 0)
-        return displaystatus::kBadArgument;
+        return status::kInvalidState;
 
     const DisplayPicture& p = *b.currentPicture;
     // Source columns for each output column: luma, and chroma from the pairs of output columns.
@@ -58,7 +58,7 @@ std::uint32_t GetCurrentBitmap(
             }
         }
     }
-    return displaystatus::kOk;
+    return status::kSuccess;
 }
 
 } // namespace video

@@ -17,7 +17,7 @@ inline constexpr std::uint32_t kNothing = 3;
 // the picture's bottom row first. Of width and height only the low 16 bits count, as signed
 // values; sizes of 0 or less answer 0x800F0010, as do a null buffer and an unknown type. The
 // buffer must hold width x height pixels. 0x800F001A without a current picture.
-std::uint32_t GetCurrentBitmap(
+std::int32_t GetCurrentBitmap(
     DisplayBinding& binding, std::uint32_t type, std::uint32_t width, std::uint32_t height, std::uint8_t* buffer);
 
 } // namespace video

@@ -1,6 +1,6 @@
 #include "video/display/DisplayControl.h"
 
-#include "video/display/DisplayStatus.h"
+#include "video/api/Status.h"
 #include "video/display/FormatterSelection.h"
 #include "video/display/GdiFormatters.h"
 #include "video/display/OutputSurface.h"
@@ -66,10 +66,10 @@ void FollowPictureSize(int position, int& size, int oldSize, int newSize)
 
 } // namespace
 
-std::uint32_t DefineWindow(DisplayBinding& b, std::uint32_t flags, void* handle)
+std::int32_t DefineWindow(DisplayBinding& b, std::uint32_t flags, void* handle)
 {
     if (flags > windowflag::kMax)
-        return displaystatus::kNotSupported;
+        return status::kBadArgument;
     if (flags & windowflag::kRecorded)
         b.flags |= bindingflag::kWindowFlag4;
     else
@@ -99,7 +99,7 @@ std::uint32_t DefineWindow(DisplayBinding& b, std::uint32_t flags, void* handle)
             SetDisplayMode(b, b.requestedMode);
         }
         SelectFormatter(b);
-        return displaystatus::kOk;
+        return status::kSuccess;
     }
 
     auto* window = static_cast<platform::gdi::Window*>(handle);
@@ -125,7 +125,7 @@ std::uint32_t DefineWindow(DisplayBinding& b, std::uint32_t flags, void* handle)
     return status;
 }
 
-std::uint32_t DefineView(DisplayBinding& b, int left, int top, int right, int bottom)
+std::int32_t DefineView(DisplayBinding& b, int left, int top, int right, int bottom)
 {
     // A view never starts left of or above the picture, so no formatter reads before its rows.
     left = left < 0 ? 0 : left;
@@ -138,7 +138,7 @@ std::uint32_t DefineView(DisplayBinding& b, int left, int top, int right, int bo
         b.halfViewLeft = left;
     }
     SelectFormatter(b);
-    return displaystatus::kOk;
+    return status::kSuccess;
 }
 
 void ResizeView(DisplayBinding& b, int width, int height)
@@ -152,12 +152,12 @@ void ResizeView(DisplayBinding& b, int width, int height)
     SelectFormatter(b);
 }
 
-std::uint32_t SetDisplayMode(DisplayBinding& b, int mode)
+std::int32_t SetDisplayMode(DisplayBinding& b, int mode)
 {
     if (mode == 3 || mode == 4)
-        return displaystatus::kOk;
+        return status::kSuccess;
     if (mode < 0 || mode >= 9)
-        return displaystatus::kBadArgument;
+        return status::kInvalidState;
     int requested = kModeTable[static_cast<std::size_t>(mode)];
     const int bits = b.window != nullptr ? b.window->BitsPerPixel() : b.services->displayBitsPerPixel;
     const int screenClass = ScreenClassOf(bits);
@@ -181,7 +181,7 @@ std::uint32_t SetDisplayMode(DisplayBinding& b, int mode)
     b.requestedMode = requested;
     b.screenClass = screenClass;
     SelectFormatter(b);
-    return displaystatus::kOk;
+    return status::kSuccess;
 }
 
 int GetDisplayMode(const DisplayBinding& b)
@@ -189,31 +189,34 @@ int GetDisplayMode(const DisplayBinding& b)
     return b.bitmap.kind;
 }
 
-std::uint32_t DefineChromaKey(DisplayBinding& b, const ChromaKeySpec& key)
+std::int32_t DefineChromaKey(DisplayBinding& b, const ChromaKeySpec& key)
 {
     b.chromaKey = key;
     SelectFormatter(b);
-    return displaystatus::kOk;
+    return status::kSuccess;
 }
 
-std::uint32_t DefineSpotLight(DisplayBinding& b, int x, int y, int radius)
+std::int32_t DefineSpotLight(DisplayBinding& b, int x, int y, int radius)
 {
     if (b.bitmap.kind == bitmapkind::kNone || b.bitmap.pixels.Empty())
-        return displaystatus::kOk;
+        return status::kSuccess;
     return BuildSpotLightMap(b, x, y, radius);
 }
 
-int Realize(const DisplayBinding&) { return 0; }
+int Realize(const DisplayBinding&)
+{
+    return 0;
+}
 
-std::uint32_t RedrawView(DisplayBinding& b)
+std::int32_t RedrawView(DisplayBinding& b)
 {
     if (b.options & displayoption::kSilent)
-        return displaystatus::kSilent;
+        return status::kRedrawRefused;
     if (b.currentPicture == nullptr)
-        return displaystatus::kNoPlayer;
+        return status::kNotOpen;
     const DisplayPicture& picture = *b.currentPicture;
     if (!picture.decoded)
-        return displaystatus::kOk;
+        return status::kSuccess;
     switch (b.renderMode) {
     case rendermode::kFormat:
         if (b.formatter != nullptr)
@@ -229,7 +232,7 @@ std::uint32_t RedrawView(DisplayBinding& b)
     default:
         break;
     }
-    return displaystatus::kOk;
+    return status::kSuccess;
 }
 
 void ApplyDisplayOptions(DisplayBinding& b, std::uint32_t options)

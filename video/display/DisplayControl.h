@@ -5,7 +5,7 @@
 #include <cstdint>
 
 // What the player's display exports do to a session's binding. Each answers a status code
-// (video/display/DisplayStatus.h); "no player" is the exports' own check.
+// (video/api/Status.h); "no player" is the exports' own check.
 namespace video {
 
 // Option bits of the player that act on the display.
@@ -27,26 +27,26 @@ inline constexpr std::uint32_t kMax = 7;
 // Binds the output: with windowflag::kSurface, handle is the caller's platform::Surface*, written
 // directly; otherwise it is a platform::gdi::Window* (or null for none). Flags above 7 answer
 // 0x800F0011 and change nothing.
-std::uint32_t DefineWindow(DisplayBinding& binding, std::uint32_t flags, void* handle);
+std::int32_t DefineWindow(DisplayBinding& binding, std::uint32_t flags, void* handle);
 // Sets the view from a rectangle (right and bottom exclusive), kept inside the picture.
-std::uint32_t DefineView(DisplayBinding& binding, int left, int top, int right, int bottom);
+std::int32_t DefineView(DisplayBinding& binding, int left, int top, int right, int bottom);
 // Follows a change of the coded picture size: adapts the view, rebuilds a picture bitmap that
 // the picture has outgrown, and chooses the formatter again.
 void ResizeView(DisplayBinding& binding, int width, int height);
 // Requests a display mode (0 automatic, 1 24-bit, 2 16-bit, 5..8); 3 and 4 do nothing; 9 and
 // above answer 0x800F0010.
-std::uint32_t SetDisplayMode(DisplayBinding& binding, int mode);
+std::int32_t SetDisplayMode(DisplayBinding& binding, int mode);
 // The picture bitmap's kind: 2 16-bit, 1 24-bit, 0 none yet.
 int GetDisplayMode(const DisplayBinding& binding);
-std::uint32_t DefineChromaKey(DisplayBinding& binding, const ChromaKeySpec& key);
+std::int32_t DefineChromaKey(DisplayBinding& binding, const ChromaKeySpec& key);
 // Builds the spot-light map when there is a picture bitmap.
-std::uint32_t DefineSpotLight(DisplayBinding& binding, int x, int y, int radius);
+std::int32_t DefineSpotLight(DisplayBinding& binding, int x, int y, int radius);
 // Realises the binding's palette into a device context: the number of entries realised. Output
 // is never 8-bit, so the binding never holds a palette and the answer is 0.
 int Realize(const DisplayBinding& binding);
 // Shows the current picture through the formatter, or copies a frame already rendered into the
 // picture bitmap.
-std::uint32_t RedrawView(DisplayBinding& binding);
+std::int32_t RedrawView(DisplayBinding& binding);
 // Applies a new option word's display bits: stretching, the output surface and the spot light.
 void ApplyDisplayOptions(DisplayBinding& binding, std::uint32_t options);
 // Releases the picture bitmap and the output surface when the session closes.

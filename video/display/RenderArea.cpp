@@ -1,6 +1,6 @@
 #include "video/display/RenderArea.h"
 
-#include "video/display/DisplayStatus.h"
+#include "video/api/Status.h"
 #include "video/display/PictureBitmap.h"
 #include "video/display/WideningRow.h"
 
@@ -16,14 +16,14 @@ bool DirectSurface(const DisplayBinding& b)
     return (b.flags & bindingflag::kDirectSurface) && b.surface != nullptr;
 }
 
-std::uint32_t BeginFrameRender(DisplayBinding& b)
+std::int32_t BeginFrameRender(DisplayBinding& b)
 {
     using namespace platform::surfaceresult;
     if (b.currentPicture == nullptr)
-        return displaystatus::kNoPlayer;
+        return status::kNotOpen;
     if (!DirectSurface(b)) {
         if (b.renderMode != rendermode::kFormat)
-            return displaystatus::kOk;
+            return status::kSuccess;
         if (b.view.width == 176 && b.view.height == 240) {
             ConvertWideToBitmap16(b, *b.currentPicture, b.view.x);
             b.renderMode = rendermode::kWideBitmapReady;
@@ -31,7 +31,7 @@ std::uint32_t BeginFrameRender(DisplayBinding& b)
             ConvertToBitmap16(*b.currentPicture, b);
             b.renderMode = rendermode::kBitmapReady;
         }
-        return displaystatus::kOk;
+        return status::kSuccess;
     }
     platform::LockedSurface locked;
     std::uint32_t result = b.surface->Lock(locked);
@@ -41,7 +41,7 @@ std::uint32_t BeginFrameRender(DisplayBinding& b)
         b.originX = b.originY = 0;
         b.lockedPitch = 0;
         b.lockedBits = nullptr;
-        return displaystatus::kBadArgument;
+        return status::kInvalidState;
     }
     b.originX = b.window != nullptr ? b.window->OriginX() : 0;
     b.originY = b.window != nullptr ? b.window->OriginY() : 0;
@@ -49,9 +49,9 @@ std::uint32_t BeginFrameRender(DisplayBinding& b)
     b.lockedBits = locked.bits;
     if (locked.bits == nullptr) {
         b.surface->Unlock();
-        return displaystatus::kBadArgument;
+        return status::kInvalidState;
     }
-    return displaystatus::kOk;
+    return status::kSuccess;
 }
 
 // Where the outline goes and how it is drawn: a bounds check first, so that a rectangle that
@@ -88,21 +88,20 @@ Outline Around(int x, int y, int w, int h)
 
 } // namespace
 
-std::uint32_t RenderFrameInit(const DisplayBinding& b, int& kind, platform::gdi::Rect& rect)
+std::int32_t RenderFrameInit(const DisplayBinding& b, int& kind, platform::gdi::Rect& rect)
 {
     kind = b.bitmap.kind;
     rect = { 0, 0, b.destination.width, b.destination.height };
-    return displaystatus::kOk;
+    return status::kSuccess;
 }
 
-std::uint32_t RenderFrameBegin(DisplayBinding& b)
+std::int32_t RenderFrameBegin(DisplayBinding& b)
 {
     b.renderMode = rendermode::kFormat;
     return BeginFrameRender(b);
 }
 
-std::uint32_t RenderGetAreaAddress(
-    const DisplayBinding& b, int x, int y, int& pitch, int& count, std::uint8_t*& address)
+std::int32_t RenderGetAreaAddress(const DisplayBinding& b, int x, int y, int& pitch, int& count, std::uint8_t*& address)
 {
     count = 1;
     address = nullptr;
@@ -111,31 +110,31 @@ std::uint32_t RenderGetAreaAddress(
         const long long px = static_cast<long long>(b.originX) + x;
         const long long py = static_cast<long long>(b.originY) + y;
         if (b.lockedBits == nullptr || px < 0 || py < 0 || px >= b.surface->Width() || py >= b.surface->Height())
-            return displaystatus::kBadArgument;
+            return status::kInvalidState;
         address = b.lockedBits + py * b.lockedPitch + 2 * px;
-        return displaystatus::kOk;
+        return status::kSuccess;
     }
     pitch = b.codedWidth;
     const platform::gdi::Bitmap& bitmap = b.bitmap.pixels;
     if (bitmap.Empty() || x < 0 || y < 0 || x >= kBitmapWidth || y >= bitmap.Height())
-        return displaystatus::kBadArgument;
+        return status::kInvalidState;
     // Row y counted from the picture's top: rows lie one bitmap row (704 bytes) apart, going down
     // in memory from the top row, which is the bitmap's last.
     address = const_cast<std::uint8_t*>(bitmap.PictureRow(y)) + 2 * x;
-    return displaystatus::kOk;
+    return status::kSuccess;
 }
 
-std::uint32_t RenderFrameEnd(DisplayBinding& b)
+std::int32_t RenderFrameEnd(DisplayBinding& b)
 {
     if (DirectSurface(b))
         b.surface->Unlock();
-    return displaystatus::kOk;
+    return status::kSuccess;
 }
 
-std::uint32_t DrawRectangle(DisplayBinding& b, std::uint16_t colour, int x, int y, int halfWidth, int halfHeight)
+std::int32_t DrawRectangle(DisplayBinding& b, std::uint16_t colour, int x, int y, int halfWidth, int halfHeight)
 {
     if (DirectSurface(b)) {
-        if (const std::uint32_t status = RenderFrameBegin(b); status != displaystatus::kOk)
+        if (const std::uint32_t status = RenderFrameBegin(b); status != status::kSuccess)
             return status;
         if (b.destination.width == 2 * b.view.width) {
             x = (x - b.view.x) * 2;
@@ -154,7 +153,7 @@ std::uint32_t DrawRectangle(DisplayBinding& b, std::uint16_t colour, int x, int 
             });
         }
         b.surface->Unlock();
-        return displaystatus::kOk;
+        return status::kSuccess;
     }
 
     if (b.halfWidthView) {
@@ -163,10 +162,10 @@ std::uint32_t DrawRectangle(DisplayBinding& b, std::uint16_t colour, int x, int 
     }
     platform::gdi::Bitmap& bitmap = b.bitmap.pixels;
     if (b.bitmap.kind == bitmapkind::kNone || bitmap.Empty())
-        return displaystatus::kNoPlayer;
+        return status::kNotOpen;
     Outline outline = Around(x, y, halfWidth, halfHeight);
     if (!outline.Clip(std::min(b.pictureWidth, bitmap.Width()), std::min(b.pictureHeight, bitmap.Height())))
-        return displaystatus::kOk;
+        return status::kSuccess;
     if (b.bitmap.kind == bitmapkind::k24) {
         auto field = [&](int shift) {
             return static_cast<std::uint8_t>((colour >> shift & 31) << 3 | (colour >> shift & 31));
@@ -177,7 +176,7 @@ std::uint32_t DrawRectangle(DisplayBinding& b, std::uint16_t colour, int x, int 
         // In render mode 0 the bitmap holds no frame of this render; nothing is drawn then.
         outline.Draw([&](int px, int py) { Store16(bitmap.PictureRow(py) + 2 * px, colour); });
     }
-    return displaystatus::kOk;
+    return status::kSuccess;
 }
 
 } // namespace video

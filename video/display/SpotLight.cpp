@@ -1,6 +1,6 @@
 #include "video/display/SpotLight.h"
 
-#include "video/display/DisplayStatus.h"
+#include "video/api/Status.h"
 
 #include <algorithm>
 #include <mutex>
@@ -41,7 +41,7 @@ int SpotDiscFactor(int radius, int i, int j)
     return kDim;
 }
 
-std::uint32_t BuildSpotLightMap(DisplayBinding& binding, int x, int y, int radius)
+std::int32_t BuildSpotLightMap(DisplayBinding& binding, int x, int y, int radius)
 {
     binding.spotMap.assign(static_cast<std::size_t>(kSpotMapWidth) * kSpotMapHeight, kDim);
     binding.spotMapValid = true;
@@ -49,9 +49,9 @@ std::uint32_t BuildSpotLightMap(DisplayBinding& binding, int x, int y, int radiu
     binding.spotY = y;
     binding.spotRadius = radius;
     if (radius > kMaxRadius)
-        return displaystatus::kSpotTooLarge;
+        return status::kUnsupportedVersion;
     if (radius <= 0)
-        return displaystatus::kOk;
+        return status::kSuccess;
 
     DiscCache& disc = Disc();
     std::lock_guard<std::mutex> guard(disc.mutex);
@@ -79,7 +79,7 @@ std::uint32_t BuildSpotLightMap(DisplayBinding& binding, int x, int y, int radiu
                 = disc.bytes[static_cast<std::size_t>(i) * size + j];
         }
     }
-    return displaystatus::kOk;
+    return status::kSuccess;
 }
 
 } // namespace video

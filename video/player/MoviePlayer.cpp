@@ -11,7 +11,7 @@ constexpr std::int32_t kNoFrame = 2'147'483'647;
 
 bool ShowsAPicture(std::uint32_t status)
 {
-    return status == kWorkShown || status == kWorkPictureDecoded || status == kWorkEndOfStream;
+    return status == kWorkShown || status == kStatusPictureHandled || status == kStatusEndOfStream;
 }
 
 } // namespace
@@ -35,7 +35,7 @@ MoviePlayer::~MoviePlayer()
 
 void MoviePlayer::Count(std::uint32_t status)
 {
-    if (status != kWorkPictureDecoded && status != kWorkPictureSkipped && status != kWorkDropped)
+    if (status != kStatusPictureHandled && status != kStatusPictureDropped && status != kWorkDropped)
         return;
     DecoderContext::Counters& counters = context_.Count();
     if (context_.Clock().Running()) {
@@ -52,7 +52,7 @@ std::uint32_t MoviePlayer::DecodeStep(int speed, WorkReport& report)
     if (speed < 1)
         return services_.source.StepBack(&report);
     const std::uint32_t status = services_.source.DecodePicture(&report);
-    if (status == kWorkEndOfStream || status == kWorkDataEnded)
+    if (status == kStatusEndOfStream || status == kStatusPackStart)
         context_.Clock().AudioEnded();
     return status;
 }
@@ -108,7 +108,7 @@ std::uint32_t MoviePlayer::Finish(Ending ending, WorkReport& report)
     if (services_.source.EndOfStream() && context_.Queue().Empty() && audio.IsActive() && audio.QueuedBlocks() > 0) {
         deferred_ = { true, report.frameNumber, report.type, status };
         report.frameNumber -= 1;
-        return kWorkTryLater;
+        return kStatusTryLater;
     }
     return status;
 }
@@ -123,7 +123,7 @@ std::uint32_t MoviePlayer::Work(WorkReport* info)
     }
     if (deferred_.pending) {
         if (services_.audio.QueuedBlocks() > 0)
-            return kWorkTryLater;
+            return kStatusTryLater;
         deferred_.pending = false;
         report.frameNumber = deferred_.frame;
         report.type = deferred_.type;
@@ -177,9 +177,9 @@ std::uint32_t MoviePlayer::Work(WorkReport* info)
             report.frameNumber = services_.source.VirtualFrame(report.frameNumber);
             return Finish(Ending::Dropped, report);
         }
-        if (status == kWorkPictureDecoded)
+        if (status == kStatusPictureHandled)
             QueueDecoded(divisor);
-        else if (status == kWorkPictureSkipped) {
+        else if (status == kStatusPictureDropped) {
             SkipDecoded(report.type);
             context_.LogSkipped(report.frameNumber, report.type);
         }
@@ -197,23 +197,23 @@ std::uint32_t MoviePlayer::Work(WorkReport* info)
             return Finish(Ending::Dropped, report);
         }
 
-        if (status == kWorkStopped || status == kWorkTryLater) {
+        if (status == kWorkStopped || status == kStatusTryLater) {
             report.frameNumber = savedFrame;
             report.type = savedType;
             return status;
         }
-        if (status == kWorkDataEnded || status == kWorkEndOfStream) {
+        if (status == kStatusPackStart || status == kStatusEndOfStream) {
             if (!context_.Queue().Empty()) {
                 // The rest of the queue is not due yet. Decoding has nothing more to do, so the
                 // host is asked to call again rather than kept spinning here until it is due.
                 report.frameNumber = savedFrame;
                 report.type = savedType;
-                return kWorkTryLater;
+                return kStatusTryLater;
             }
             if (ReportPendingSkip(report))
                 return kWorkDropped;
             report.frameNumber = services_.source.VirtualFrame(report.frameNumber);
-            return (options_ & PlayerOptions::kFast) ? status : kWorkEndOfStream;
+            return (options_ & PlayerOptions::kFast) ? status : kStatusEndOfStream;
         }
     }
 }
@@ -269,7 +269,7 @@ std::uint32_t MoviePlayer::Step(WorkReport* info)
 
     RestoreLevel(level, best);
 
-    if (StatusCode(status) == StatusCode(kWorkEndOfStream)) {
+    if (StatusCode(status) == StatusCode(kStatusEndOfStream)) {
         services_.source.ClearEndOfStream();
         context_.Clock().StopRunning();
         services_.audio.Disable();

@@ -1,10 +1,9 @@
 #include "video/stream/MovieOpener.h"
 
-#include "platform/ipc/IpcName.h"
-#include "platform/win/MemoryStatus.h"
 #include "video/api/SessionHandle.h"
 #include "video/api/Status.h"
-#include "video/player/SessionPlayer.h"
+#include "video/player/PlayerOptions.h"
+#include "video/session/MovieSession.h"
 #include "video/stream/FileSource.h"
 #include "video/stream/InternetSource.h"
 #include "video/stream/MpegStream.h"
@@ -46,28 +45,30 @@ std::int32_t MovieOpener::Open(
         return status::kNotMpeg;
     stream->path = choice.location;
 
-    const PicturePool::Services services { &platform_.registry, platform::PhysicalMemoryBytes(),
-        platform::ipc::Namespace(platform_.env) };
-    std::unique_ptr<SessionPlayer> player;
-    const std::int32_t playerStatus = SessionPlayer::Create(false, services, player);
-    if (playerStatus != status::kSuccess)
-        return playerStatus;
-    player->SetOptions(options, options);
+    std::unique_ptr<MovieSession> session;
+    const std::int32_t sessionStatus = MovieSession::Create(platform_, *stream, false, session);
+    if (sessionStatus != status::kSuccess)
+        return sessionStatus;
+    session->SetOptions(options, options, nullptr);
+    // The first pictures, so that there is a picture on screen before play starts.
+    const auto first = static_cast<std::int32_t>(session->Player().DecodeFirst());
+    if (first < 0 && !(options & PlayerOptions::kOpenDespiteBadStart))
+        return first;
     stream->sessionHandle = handle;
     SessionHandle::SetStream(handle, stream.release());
-    SessionHandle::SetPlayer(handle, player.release());
+    SessionHandle::SetSession(handle, session.release());
     return status::kSuccess;
 }
 
 std::int32_t MovieOpener::Close(void* handle)
 {
     MpegStream* stream = SessionHandle::Stream(handle);
-    SessionPlayer* player = SessionHandle::Player(handle);
-    if (!stream && !player)
+    MovieSession* session = SessionHandle::Session(handle);
+    if (!stream && !session)
         return status::kNotOpen;
-    delete player;
+    delete session;
     delete stream;
-    SessionHandle::SetPlayer(handle, nullptr);
+    SessionHandle::SetSession(handle, nullptr);
     SessionHandle::SetStream(handle, nullptr);
     return status::kSuccess;
 }

@@ -2,7 +2,7 @@
 
 #include "DisplayTestSupport.h"
 #include "platform/Environment.h"
-#include "video/display/DisplayStatus.h"
+#include "video/api/Status.h"
 
 #include <gtest/gtest.h>
 
@@ -34,11 +34,11 @@ TEST(AuxLibrary, MissingLibraryIsReportedAtEveryRequest)
     test::PlanarPicture picture(16, 16);
     const DisplayPicture view = picture.View();
     for (int request = 0; request < 2; ++request)
-        EXPECT_EQ(UpcodeFrameAux(aux, &view, Fixtures() + "/missing", box, 1, 2, 3), displaystatus::kNotSupported);
+        EXPECT_EQ(UpcodeFrameAux(aux, &view, Fixtures() + "/missing", box, 1, 2, 3), status::kBadArgument);
     ASSERT_EQ(box.shown.size(), 2u);
     EXPECT_EQ(box.shown[1].first, "QuilsAux Error!");
     EXPECT_EQ(box.shown[1].second, "Failed to load QuilsAux.dll, error = 126");
-    EXPECT_EQ(UpcodeFrameAux(aux, nullptr, Fixtures() + "/missing", box, 1, 2, 3), displaystatus::kNoPlayer);
+    EXPECT_EQ(UpcodeFrameAux(aux, nullptr, Fixtures() + "/missing", box, 1, 2, 3), status::kNotOpen);
 }
 
 TEST(AuxLibrary, UpcodingCallsTheEntryWithThePicture)

@@ -1,8 +1,8 @@
 #include "video/display/CurrentBitmap.h"
 
 #include "DisplayTestSupport.h"
+#include "video/api/Status.h"
 #include "video/display/Colour24.h"
-#include "video/display/DisplayStatus.h"
 
 #include <gtest/gtest.h>
 
@@ -16,22 +16,22 @@ TEST(CurrentBitmap, Statuses)
 {
     BitmapRig rig;
     std::vector<std::uint8_t> buffer(16, 0x5A);
-    EXPECT_EQ(GetCurrentBitmap(rig.binding, 3, 2, 2, buffer.data()), displaystatus::kOk);
+    EXPECT_EQ(GetCurrentBitmap(rig.binding, 3, 2, 2, buffer.data()), status::kSuccess);
     EXPECT_EQ(buffer, std::vector<std::uint8_t>(16, 0x5A));
-    EXPECT_EQ(GetCurrentBitmap(rig.binding, 4, 2, 2, buffer.data()), displaystatus::kBadArgument);
-    EXPECT_EQ(GetCurrentBitmap(rig.binding, 2, 2, 2, nullptr), displaystatus::kBadArgument);
-    EXPECT_EQ(GetCurrentBitmap(rig.binding, 2, 0xFFFF, 2, buffer.data()), displaystatus::kBadArgument); // -1 wide
-    EXPECT_EQ(GetCurrentBitmap(rig.binding, 2, 0, 2, buffer.data()), displaystatus::kBadArgument);
+    EXPECT_EQ(GetCurrentBitmap(rig.binding, 4, 2, 2, buffer.data()), status::kInvalidState);
+    EXPECT_EQ(GetCurrentBitmap(rig.binding, 2, 2, 2, nullptr), status::kInvalidState);
+    EXPECT_EQ(GetCurrentBitmap(rig.binding, 2, 0xFFFF, 2, buffer.data()), status::kInvalidState); // -1 wide
+    EXPECT_EQ(GetCurrentBitmap(rig.binding, 2, 0, 2, buffer.data()), status::kInvalidState);
     EXPECT_EQ(buffer, std::vector<std::uint8_t>(16, 0x5A));
     rig.binding.currentPicture = nullptr;
-    EXPECT_EQ(GetCurrentBitmap(rig.binding, 2, 2, 2, buffer.data()), displaystatus::kNoPlayer);
+    EXPECT_EQ(GetCurrentBitmap(rig.binding, 2, 2, 2, buffer.data()), status::kNotOpen);
 }
 
 TEST(CurrentBitmap, HalfSizeTakesEverySecondSampleBottomUpAsRgb555)
 {
     BitmapRig rig; // the table is RGB565; the bitmap is RGB555 all the same
     std::vector<std::uint8_t> buffer(176 * 120 * 2);
-    ASSERT_EQ(GetCurrentBitmap(rig.binding, 2, 176, 120, buffer.data()), displaystatus::kOk);
+    ASSERT_EQ(GetCurrentBitmap(rig.binding, 2, 176, 120, buffer.data()), status::kSuccess);
     for (const auto& [j, i] : { std::pair { 0, 0 }, { 175, 119 }, { 33, 71 } }) {
         SCOPED_TRACE(j * 1000 + i);
         // Luma column j * 352 / 176; chroma column 352 * (j / 2) / 176 (and the same for rows).
@@ -49,7 +49,7 @@ TEST(CurrentBitmap, TwentyFourBitFullSize)
 {
     BitmapRig rig;
     std::vector<std::uint8_t> buffer(352 * 240 * 3);
-    ASSERT_EQ(GetCurrentBitmap(rig.binding, 1, 352, 240, buffer.data()), displaystatus::kOk);
+    ASSERT_EQ(GetCurrentBitmap(rig.binding, 1, 352, 240, buffer.data()), status::kSuccess);
     const Bgr top = ConvertPixel24(rig.picture.Y(5, 0), rig.picture.Cb(2, 0), rig.picture.Cr(2, 0));
     const std::uint8_t* at = buffer.data() + (239 * 352 + 5) * 3; // the top row comes last
     EXPECT_EQ(at[0], top.blue);

@@ -2,8 +2,8 @@
 
 #include "DisplayTestSupport.h"
 #include "platform/gdi/headless/MemoryWindow.h"
+#include "video/api/Status.h"
 #include "video/display/DirectFormatters.h"
-#include "video/display/DisplayStatus.h"
 #include "video/display/GdiFormatters.h"
 #include "video/display/KeyedFormatters.h"
 
@@ -25,15 +25,15 @@ TEST(DisplayControl, GameSequenceOnA640x480Rgb565SurfaceDoublesTheMiddleOfThePic
     s.host.services.colourTable = &table;
     ScriptedSurface surface(640, 480);
     ApplyDisplayOptions(s.binding, 0x80);
-    ASSERT_EQ(DefineWindow(s.binding, windowflag::kSurface, &surface), displaystatus::kOk);
-    ASSERT_EQ(DefineView(s.binding, 16, 0, 336, 240), displaystatus::kOk);
+    ASSERT_EQ(DefineWindow(s.binding, windowflag::kSurface, &surface), status::kSuccess);
+    ASSERT_EQ(DefineView(s.binding, 16, 0, 336, 240), status::kSuccess);
     EXPECT_EQ(s.binding.formatter, &FormatPictureDouble16);
     EXPECT_TRUE(table.Filled());
     EXPECT_FALSE(table.IsRgb555(nullptr));
     EXPECT_EQ(GetDisplayMode(s.binding), bitmapkind::k16);
 
     s.host.services.colourTable = &video::test::ComputedTable565();
-    EXPECT_EQ(RedrawView(s.binding), displaystatus::kOk);
+    EXPECT_EQ(RedrawView(s.binding), status::kSuccess);
     EXPECT_FALSE(surface.memory.Locked());
     // Destination (2c + 1, 2r) shows sample (16 + c, r).
     for (const auto& [c, r] : { std::pair { 0, 0 }, { 5, 17 }, { 159, 239 } }) {
@@ -77,7 +77,7 @@ TEST(DisplayControl, ViewIsClampedToThePicture)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.left * 1000 + c.right);
         Session s;
-        EXPECT_EQ(DefineView(s.binding, c.left, c.top, c.right, c.bottom), displaystatus::kOk);
+        EXPECT_EQ(DefineView(s.binding, c.left, c.top, c.right, c.bottom), status::kSuccess);
         EXPECT_EQ(s.binding.view, c.expected);
     }
 }
@@ -122,15 +122,15 @@ TEST(DisplayControl, DisplayModes)
     ScriptedSurface surface(640, 480);
     DefineWindow(s.binding, windowflag::kSurface, &surface);
     const int before = s.binding.requestedMode;
-    EXPECT_EQ(SetDisplayMode(s.binding, 3), displaystatus::kOk);
-    EXPECT_EQ(SetDisplayMode(s.binding, 4), displaystatus::kOk);
+    EXPECT_EQ(SetDisplayMode(s.binding, 3), status::kSuccess);
+    EXPECT_EQ(SetDisplayMode(s.binding, 4), status::kSuccess);
     EXPECT_EQ(s.binding.requestedMode, before);
-    EXPECT_EQ(SetDisplayMode(s.binding, 9), displaystatus::kBadArgument);
-    EXPECT_EQ(SetDisplayMode(s.binding, 12), displaystatus::kBadArgument);
-    EXPECT_EQ(DefineWindow(s.binding, 8, nullptr), displaystatus::kNotSupported);
+    EXPECT_EQ(SetDisplayMode(s.binding, 9), status::kInvalidState);
+    EXPECT_EQ(SetDisplayMode(s.binding, 12), status::kInvalidState);
+    EXPECT_EQ(DefineWindow(s.binding, 8, nullptr), status::kBadArgument);
 
     // Mode 5 asks for 24-bit output: a 24-bit bitmap and no direct formatter.
-    EXPECT_EQ(SetDisplayMode(s.binding, 5), displaystatus::kOk);
+    EXPECT_EQ(SetDisplayMode(s.binding, 5), status::kSuccess);
     EXPECT_EQ(GetDisplayMode(s.binding), bitmapkind::k24);
     EXPECT_EQ(s.binding.formatter, &FormatPictureGdi);
 }
@@ -143,7 +143,7 @@ TEST(DisplayControl, NonRgb16SurfaceOnA32BitScreenDrawsNothingWithoutWindow)
     DefineWindow(s.binding, windowflag::kSurface, &surface);
     EXPECT_EQ(s.binding.screenClass, bitmapkind::k24);
     EXPECT_EQ(s.binding.formatter, &FormatPictureGdi);
-    EXPECT_EQ(RedrawView(s.binding), displaystatus::kOk);
+    EXPECT_EQ(RedrawView(s.binding), status::kSuccess);
     EXPECT_EQ(surface.locks, 0);
 }
 
@@ -237,13 +237,13 @@ TEST(DisplayControl, RedrawStatuses)
     ScriptedSurface surface(352, 240);
     DefineWindow(s.binding, windowflag::kSurface, &surface);
     s.binding.options = displayoption::kSilent;
-    EXPECT_EQ(RedrawView(s.binding), displaystatus::kSilent);
+    EXPECT_EQ(RedrawView(s.binding), status::kRedrawRefused);
     s.binding.options = 0;
     s.view.decoded = false;
-    EXPECT_EQ(RedrawView(s.binding), displaystatus::kOk);
+    EXPECT_EQ(RedrawView(s.binding), status::kSuccess);
     EXPECT_EQ(surface.locks, 0);
     s.binding.currentPicture = nullptr;
-    EXPECT_EQ(RedrawView(s.binding), displaystatus::kNoPlayer);
+    EXPECT_EQ(RedrawView(s.binding), status::kNotOpen);
 }
 
 TEST(DisplayControl, PictureBitmapIsRebuiltWhenThePictureGrows)

@@ -86,7 +86,6 @@ TEST_F(Exports, EveryStreamAndPlayerFunctionNeedsAnOpenHandle)
         { "MPPGetOptions", [&](void* h) { return QST(MPPGetOptions)(h, ~0u, &word); } },
         { "MPPDefineSpotLight", [&](void* h) { return QST(MPPDefineSpotLight)(h, 1, 2, 3); } },
         { "MPPPause", [&](void* h) { return QST(MPPPause)(h, &value); } },
-        { "MPPRealize", [&](void* h) { return QST(MPPRealize)(h, nullptr, 0); } },
         { "MPPRedrawView", [&](void* h) { return QST(MPPRedrawView)(h); } },
         { "MPPReformat", [&](void* h) { return QST(MPPReformat)(h); } },
         { "MPPRenderAllocateArea", [&](void* h) { return QST(MPPRenderAllocateArea)(h, 0); } },
@@ -124,6 +123,9 @@ TEST_F(Exports, EveryStreamAndPlayerFunctionNeedsAnOpenHandle)
         // A host loop that tests the low 16 bits sees an error, not a work status.
         EXPECT_EQ(c.call(handle) & 0xFFFF, 0x1A);
     }
+    // Realising answers the number of palette entries realised: none without a player.
+    alignas(8) unsigned char handle[video::kSessionHandleSize] = {};
+    EXPECT_EQ(QST(MPPRealize)(handle, nullptr, 0), 0);
 }
 
 TEST_F(Exports, OpensOnceAndClosesOnce)

@@ -5,7 +5,7 @@
 #include "platform/WinError.h"
 #include "video/api/SessionHandle.h"
 #include "video/api/Status.h"
-#include "video/player/SessionPlayer.h"
+#include "video/player/PlayerOptions.h"
 #include "video/stream/FileSource.h"
 #include "video/stream/MpegStream.h"
 #include "video/stream/SourceChoice.h"
@@ -15,6 +15,7 @@
 
 namespace {
 
+constexpr std::uint32_t kOpenDespiteBadStart = video::PlayerOptions::kOpenDespiteBadStart;
 using namespace video::status;
 using video::MovieOpener;
 using video::MpegStream;
@@ -55,10 +56,13 @@ TEST(SourceChoice, PicksTheSourceByACaseSensitivePrefix)
 
 class MovieOpenerTest : public ::testing::Test {
 protected:
+    // Past the first pack there is no sequence header to decode the first pictures with, so opens
+    // at an offset pass the option that lets an open succeed without them.
     std::int32_t Open(const std::string& path, std::uint32_t startOffset = 0)
     {
         MovieOpener opener(platform_.Get());
-        return opener.Open(handle_, path.c_str(), startOffset, 0, nullptr, -1);
+        const std::uint32_t options = startOffset != 0 ? kOpenDespiteBadStart : 0;
+        return opener.Open(handle_, path.c_str(), startOffset, options, nullptr, -1);
     }
     void ExpectClosed()
     {

@@ -68,16 +68,16 @@ TEST_F(MoviePlayerTest, ShowsEachPictureWhenDueAndHoldsTheLastBehindTheAudio)
     ASSERT_TRUE(rig_.audio.IsActive());
 
     WorkReport report;
-    EXPECT_EQ(Work(report), video::kWorkTryLater); // decoded, not due, nothing more to decode
+    EXPECT_EQ(Work(report), video::kStatusTryLater); // decoded, not due, nothing more to decode
     rig_.clock.Advance(80);
     report.frameNumber = 77;
-    EXPECT_EQ(Player().Work(&report), video::kWorkTryLater); // shown, but held behind the audio
+    EXPECT_EQ(Player().Work(&report), video::kStatusTryLater); // shown, but held behind the audio
     EXPECT_EQ(report.frameNumber, -1);
-    EXPECT_EQ(Work(report), video::kWorkTryLater);
+    EXPECT_EQ(Work(report), video::kStatusTryLater);
     rig_.audio.queued = 0;
     EXPECT_EQ(Work(report), video::kWorkShown);
     EXPECT_EQ(report.frameNumber, 0);
-    EXPECT_EQ(Work(report), video::kWorkEndOfStream);
+    EXPECT_EQ(Work(report), video::kStatusEndOfStream);
 }
 
 TEST_F(MoviePlayerTest, WithoutAudioTheLastPictureIsReportedAtOnce)
@@ -87,13 +87,13 @@ TEST_F(MoviePlayerTest, WithoutAudioTheLastPictureIsReportedAtOnce)
     Player().SetPlaySpeed(100, 9999);
     WorkReport report;
     EXPECT_EQ(Work(report), video::kWorkShown);
-    EXPECT_EQ(Work(report), video::kWorkEndOfStream);
+    EXPECT_EQ(Work(report), video::kStatusEndOfStream);
 }
 
 TEST_F(MoviePlayerTest, ReportsSkippedPicturesAsDroppedBeforeTheNextShown)
 {
-    rig_.source.Add({ video::kWorkPictureSkipped, -1, 1, 3 });
-    rig_.source.Add({ video::kWorkPictureSkipped, -1, 2, 2 });
+    rig_.source.Add({ video::kStatusPictureDropped, -1, 1, 3 });
+    rig_.source.Add({ video::kStatusPictureDropped, -1, 2, 2 });
     rig_.source.AddDecoded(3);
     Player().SetOptions(PlayerOptions::kAdaptive, 0, nullptr);
     Player().SetPlaySpeed(100, 9999);
@@ -106,13 +106,13 @@ TEST_F(MoviePlayerTest, ReportsSkippedPicturesAsDroppedBeforeTheNextShown)
         { video::kWorkDropped, 1, 3 },
         { video::kWorkDropped, 2, 2 },
         { video::kWorkShown, 3, 1 },
-        { video::kWorkEndOfStream, 3, 1 },
+        { video::kStatusEndOfStream, 3, 1 },
     };
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.frame);
         WorkReport report;
         EXPECT_EQ(Work(report), e.status);
-        if (e.status != video::kWorkEndOfStream) {
+        if (e.status != video::kStatusEndOfStream) {
             EXPECT_EQ(report.frameNumber, e.frame);
             EXPECT_EQ(report.type, e.type);
         }
@@ -122,8 +122,8 @@ TEST_F(MoviePlayerTest, ReportsSkippedPicturesAsDroppedBeforeTheNextShown)
 TEST_F(MoviePlayerTest, SkippedPicturesAtTheEndAreReportedInOrder)
 {
     rig_.source.AddDecoded(0);
-    rig_.source.Add({ video::kWorkPictureSkipped, -1, 1, 3 });
-    rig_.source.Add({ video::kWorkPictureSkipped, -1, 2, 2 });
+    rig_.source.Add({ video::kStatusPictureDropped, -1, 1, 3 });
+    rig_.source.Add({ video::kStatusPictureDropped, -1, 2, 2 });
     Player().SetOptions(PlayerOptions::kAdaptive, 0, nullptr);
     Player().SetPlaySpeed(100, 9999);
     WorkReport report;
@@ -134,24 +134,24 @@ TEST_F(MoviePlayerTest, SkippedPicturesAtTheEndAreReportedInOrder)
     EXPECT_EQ(Work(report), video::kWorkDropped);
     EXPECT_EQ(report.frameNumber, 2);
     EXPECT_EQ(report.type, 2);
-    EXPECT_EQ(Work(report), video::kWorkEndOfStream);
+    EXPECT_EQ(Work(report), video::kStatusEndOfStream);
 }
 
 TEST_F(MoviePlayerTest, TryLaterFromTheDecoderKeepsTheCallersFrame)
 {
-    rig_.source.Add({ video::kWorkTryLater });
+    rig_.source.Add({ video::kStatusTryLater });
     Player().SetPlaySpeed(100, 9999);
     WorkReport report;
     report.frameNumber = 41;
     report.type = 2;
-    EXPECT_EQ(Player().Work(&report), video::kWorkTryLater);
+    EXPECT_EQ(Player().Work(&report), video::kStatusTryLater);
     EXPECT_EQ(report.frameNumber, 41);
     EXPECT_EQ(report.type, 2);
 }
 
 TEST_F(MoviePlayerTest, StatisticsCountWhatHappenedWhileTheClockRan)
 {
-    rig_.source.Add({ video::kWorkPictureSkipped, -1, 1, 3 });
+    rig_.source.Add({ video::kStatusPictureDropped, -1, 1, 3 });
     rig_.source.AddDecoded(2);
     Player().SetOptions(PlayerOptions::kAdaptive, 0, nullptr);
     Player().Context().Timing().SetAudioDelay(25);
@@ -173,10 +173,10 @@ TEST_F(MoviePlayerTest, PauseEmptiesTheQueueAndAnswersTheSpeed)
 {
     rig_.source.AddDecoded(0);
     rig_.source.AddDecoded(1);
-    rig_.source.Add({ video::kWorkTryLater });
+    rig_.source.Add({ video::kStatusTryLater });
     Player().SetPlaySpeed(100, 9999);
     WorkReport report;
-    ASSERT_EQ(Work(report), video::kWorkTryLater);
+    ASSERT_EQ(Work(report), video::kStatusTryLater);
     ASSERT_EQ(Player().Context().Queue().Depth(), 2);
     int old = 0;
     EXPECT_EQ(Player().Pause(&old), 0u);
@@ -193,7 +193,7 @@ TEST_F(MoviePlayerTest, StepPutsTheNextPictureOnScreenAndKeepsTheLevel)
     rig_.source.AddDecoded(5, 2);
     Player().Context().Strategy().SetLevel(12);
     WorkReport report;
-    EXPECT_EQ(Player().Step(&report), video::kWorkPictureDecoded);
+    EXPECT_EQ(Player().Step(&report), video::kStatusPictureHandled);
     EXPECT_EQ(report.frameNumber, 5);
     EXPECT_EQ(report.type, 2);
     ASSERT_NE(Player().Context().OnScreen(), nullptr);
@@ -202,7 +202,7 @@ TEST_F(MoviePlayerTest, StepPutsTheNextPictureOnScreenAndKeepsTheLevel)
     EXPECT_EQ(rig_.source.LastOptions(), PlayerOptions::kAdaptive);
 
     Player().SetPlaySpeed(100, 9999);
-    EXPECT_EQ(Player().Step(&report), video::kWorkEndOfStream);
+    EXPECT_EQ(Player().Step(&report), video::kStatusEndOfStream);
     EXPECT_EQ(Player().Speed().Current(), 0);
     EXPECT_EQ(report.frameNumber, 5);
 }
@@ -215,7 +215,7 @@ TEST_F(MoviePlayerTest, FirstDecodeStartsAtTheSavedLevelForTheWidth)
     rig_.source.width = 176;
     rig_.source.AddDecoded(0);
     rig_.source.AddDecoded(1);
-    EXPECT_EQ(Player().DecodeFirst(), video::kWorkPictureDecoded);
+    EXPECT_EQ(Player().DecodeFirst(), video::kStatusPictureHandled);
     EXPECT_EQ(rig_.source.Calls(), 2);
     EXPECT_EQ(Player().Context().OnScreen()->frameNumber, 1);
     EXPECT_EQ(Player().Context().Strategy().Level(), 6);
@@ -225,15 +225,15 @@ TEST_F(MoviePlayerTest, RestartForgetsPicturesAndTimingThenDecodesAgain)
 {
     rig_.source.AddDecoded(0);
     rig_.source.AddDecoded(1);
-    rig_.source.Add({ video::kWorkTryLater });
+    rig_.source.Add({ video::kStatusTryLater });
     Player().SetOptions(PlayerOptions::kNoExactSeek, PlayerOptions::kNoExactSeek, nullptr);
     Player().SetPlaySpeed(100, 9999);
     WorkReport report;
-    ASSERT_EQ(Work(report), video::kWorkTryLater);
+    ASSERT_EQ(Work(report), video::kStatusTryLater);
     ASSERT_EQ(Player().Context().Queue().Depth(), 2);
     rig_.source.AddDecoded(40);
     rig_.source.AddDecoded(41);
-    EXPECT_EQ(Player().Restart(), video::kWorkPictureDecoded);
+    EXPECT_EQ(Player().Restart(), video::kStatusPictureHandled);
     EXPECT_TRUE(Player().Context().Queue().Empty());
     EXPECT_EQ(rig_.pool.releaseAlls, 1);
     EXPECT_EQ(rig_.source.parseResets, 1);
@@ -301,7 +301,7 @@ TEST_F(MoviePlayerTest, DoublingTheSpeedRepicksTheLevelAndSilencesTheAudio)
 TEST_F(MoviePlayerTest, SpeedRampsOneStepPerWorkCall)
 {
     for (int k = 0; k < 4; ++k)
-        rig_.source.Add({ video::kWorkTryLater });
+        rig_.source.Add({ video::kStatusTryLater });
     Player().SetOptions(PlayerOptions::kAdaptive, 0, nullptr);
     Player().SetPlaySpeed(30, 5);
     EXPECT_EQ(Player().Speed().Current(), 10);
@@ -318,7 +318,7 @@ TEST_F(MoviePlayerTest, SpeedRampsOneStepPerWorkCall)
 TEST_F(MoviePlayerTest, BackwardPlayIsNeverAdaptiveAndForwardPlayRestoresIt)
 {
     rig_.source.AddDecoded(8);
-    ASSERT_EQ(Player().Step(nullptr), video::kWorkPictureDecoded);
+    ASSERT_EQ(Player().Step(nullptr), video::kStatusPictureHandled);
     Player().SetPlaySpeed(100, 9999);
     Player().SetPlaySpeed(-100, 9999);
     EXPECT_EQ(Player().Options() & PlayerOptions::kAdaptive, 0u);

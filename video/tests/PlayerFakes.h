@@ -17,7 +17,7 @@ class ScriptedSource final : public PictureSource {
 public:
     struct Step {
         std::uint32_t status;
-        int picture = -1; // index of the picture it decodes (status kWorkPictureDecoded)
+        int picture = -1; // index of the picture it decodes (status kStatusPictureHandled)
         std::int32_t frame = 0; // reported number of a skipped picture
         std::uint8_t type = 0; // its type
     };
@@ -37,7 +37,7 @@ public:
     // A decoded picture for each frame number in turn.
     void AddDecoded(std::int32_t frame, std::uint8_t type = 1, std::uint32_t stamp = 0)
     {
-        Add({ kWorkPictureDecoded, AddPicture(frame, type, stamp) });
+        Add({ kStatusPictureHandled, AddPicture(frame, type, stamp) });
     }
     int Calls() const { return calls_; }
     std::size_t Remaining() const { return script_.size(); }
@@ -48,7 +48,7 @@ public:
         ++calls_;
         if (script_.empty()) {
             ended_ = true;
-            return kWorkEndOfStream;
+            return kStatusEndOfStream;
         }
         const Step step = script_.front();
         script_.pop_front();
@@ -56,7 +56,7 @@ public:
             last_ = &Picture(step.picture);
             next_ = last_->frameNumber + 1;
         }
-        if (step.status == kWorkPictureSkipped && report) {
+        if (step.status == kStatusPictureDropped && report) {
             report->frameNumber = step.frame;
             report->type = step.type;
         }

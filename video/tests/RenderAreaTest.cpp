@@ -1,8 +1,8 @@
 #include "video/display/RenderArea.h"
 
 #include "DisplayTestSupport.h"
+#include "video/api/Status.h"
 #include "video/display/DisplayControl.h"
-#include "video/display/DisplayStatus.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -42,7 +42,7 @@ TEST(RenderArea, RectanglesOnADirectSurfaceAreClipped)
     DefineWindow(rig.binding, windowflag::kSurface, &surface);
     DefineView(rig.binding, 0, 0, 352, 240); // the destination is not twice the view: no scaling
 
-    EXPECT_EQ(DrawRectangle(rig.binding, kColour, 10, 10, 20, 20), displaystatus::kOk);
+    EXPECT_EQ(DrawRectangle(rig.binding, kColour, 10, 10, 20, 20), status::kSuccess);
     const auto drawn = Drawn(surface.memory);
     EXPECT_TRUE(drawn.count({ 0, 0 }) && drawn.count({ 30, 30 }) && drawn.count({ 0, 30 }) && drawn.count({ 30, 17 }));
     EXPECT_FALSE(drawn.count({ 31, 30 }) || drawn.count({ 15, 15 }));
@@ -52,7 +52,7 @@ TEST(RenderArea, RectanglesOnADirectSurfaceAreClipped)
     for (const auto& [x, y] : { std::pair { 700, 10 }, { 10, 600 }, { -50, 10 }, { 10, -50 } }) {
         ScriptedSurface other(640, 480);
         DefineWindow(rig.binding, windowflag::kSurface, &other);
-        EXPECT_EQ(DrawRectangle(rig.binding, kColour, x, y, 20, 20), displaystatus::kOk);
+        EXPECT_EQ(DrawRectangle(rig.binding, kColour, x, y, 20, 20), status::kSuccess);
         EXPECT_TRUE(Drawn(other.memory).empty());
     }
 }
@@ -78,27 +78,27 @@ TEST(RenderArea, BitmapAddressesAndRectangles)
     platform::gdi::Rect rect;
     RenderFrameInit(rig.binding, kind, rect);
     EXPECT_EQ(kind, bitmapkind::k16);
-    ASSERT_EQ(RenderFrameBegin(rig.binding), displaystatus::kOk);
+    ASSERT_EQ(RenderFrameBegin(rig.binding), status::kSuccess);
     EXPECT_EQ(rig.binding.renderMode, rendermode::kBitmapReady);
 
     int pitch = 0, count = 0;
     std::uint8_t* top = nullptr;
     std::uint8_t* next = nullptr;
-    ASSERT_EQ(RenderGetAreaAddress(rig.binding, 0, 0, pitch, count, top), displaystatus::kOk);
+    ASSERT_EQ(RenderGetAreaAddress(rig.binding, 0, 0, pitch, count, top), status::kSuccess);
     RenderGetAreaAddress(rig.binding, 0, 1, pitch, count, next);
     EXPECT_EQ(top, rig.binding.bitmap.pixels.PictureRow(0));
     EXPECT_EQ(top - next, 704);
     EXPECT_EQ(pitch, 352);
     EXPECT_EQ(count, 1);
     std::uint8_t* outside = top;
-    EXPECT_EQ(RenderGetAreaAddress(rig.binding, 352, 0, pitch, count, outside), displaystatus::kBadArgument);
+    EXPECT_EQ(RenderGetAreaAddress(rig.binding, 352, 0, pitch, count, outside), status::kInvalidState);
     EXPECT_EQ(outside, nullptr);
-    EXPECT_EQ(RenderGetAreaAddress(rig.binding, 0, 240, pitch, count, outside), displaystatus::kBadArgument);
+    EXPECT_EQ(RenderGetAreaAddress(rig.binding, 0, 240, pitch, count, outside), status::kInvalidState);
 
-    EXPECT_EQ(DrawRectangle(rig.binding, kColour, 5, 5, 3, 3), displaystatus::kOk);
+    EXPECT_EQ(DrawRectangle(rig.binding, kColour, 5, 5, 3, 3), status::kSuccess);
     const std::uint8_t* row = rig.binding.bitmap.pixels.PictureRow(2);
     EXPECT_EQ(row[4] | row[5] << 8, kColour);
-    EXPECT_EQ(DrawRectangle(rig.binding, kColour, 5, 900, 3, 3), displaystatus::kOk); // below: nothing
+    EXPECT_EQ(DrawRectangle(rig.binding, kColour, 5, 900, 3, 3), status::kSuccess); // below: nothing
 }
 
 TEST(RenderArea, TwentyFourBitBitmapGetsExpandedFields)
@@ -119,7 +119,7 @@ TEST(RenderArea, DirectSurfaceStaysLockedForTheFrame)
     RenderRig rig;
     ScriptedSurface surface(352, 240);
     DefineWindow(rig.binding, windowflag::kSurface, &surface);
-    ASSERT_EQ(RenderFrameBegin(rig.binding), displaystatus::kOk);
+    ASSERT_EQ(RenderFrameBegin(rig.binding), status::kSuccess);
     EXPECT_TRUE(surface.memory.Locked());
     int pitch = 0, count = 0;
     std::uint8_t* at = nullptr;
@@ -129,10 +129,10 @@ TEST(RenderArea, DirectSurfaceStaysLockedForTheFrame)
     EXPECT_FALSE(surface.memory.Locked());
 
     surface.lockResults = { platform::surfaceresult::kSurfaceLost };
-    EXPECT_EQ(RenderFrameBegin(rig.binding), displaystatus::kBadArgument);
+    EXPECT_EQ(RenderFrameBegin(rig.binding), status::kInvalidState);
     EXPECT_EQ(rig.binding.lockedBits, nullptr);
     rig.binding.currentPicture = nullptr;
-    EXPECT_EQ(RenderFrameBegin(rig.binding), displaystatus::kNoPlayer);
+    EXPECT_EQ(RenderFrameBegin(rig.binding), status::kNotOpen);
 }
 
 } // namespace

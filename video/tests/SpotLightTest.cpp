@@ -1,9 +1,9 @@
 #include "video/display/SpotLight.h"
 
 #include "DisplayTestSupport.h"
+#include "video/api/Status.h"
 #include "video/display/DirectFormatters.h"
 #include "video/display/DisplayControl.h"
-#include "video/display/DisplayStatus.h"
 #include "video/display/PictureBitmap.h"
 
 #include <gtest/gtest.h>
@@ -25,17 +25,17 @@ std::uint16_t MapAt(const DisplayBinding& b, int x, int y)
 TEST(SpotLight, MapPlacementAndLimits)
 {
     DisplayBinding b;
-    EXPECT_EQ(BuildSpotLightMap(b, 100, 100, 101), displaystatus::kSpotTooLarge);
+    EXPECT_EQ(BuildSpotLightMap(b, 100, 100, 101), status::kUnsupportedVersion);
     EXPECT_EQ(MapAt(b, 100, 100), 5);
     EXPECT_TRUE(b.spotMapValid);
 
     // x - r = 360 lies right of the map: nothing placed.
-    EXPECT_EQ(BuildSpotLightMap(b, 400, 100, 40), displaystatus::kOk);
+    EXPECT_EQ(BuildSpotLightMap(b, 400, 100, 40), status::kSuccess);
     for (std::uint16_t f : b.spotMap)
         ASSERT_EQ(f, 5);
 
     // Radius 100 at (0, 0): the disc's lower-right quarter at the map's top-left corner.
-    EXPECT_EQ(BuildSpotLightMap(b, 0, 0, 100), displaystatus::kOk);
+    EXPECT_EQ(BuildSpotLightMap(b, 0, 0, 100), status::kSuccess);
     EXPECT_EQ(MapAt(b, 0, 0), 64); // the disc's centre
     EXPECT_EQ(MapAt(b, 74, 0), 64); // inside three quarters of the radius
     EXPECT_EQ(MapAt(b, 99, 0), SpotDiscFactor(100, 100, 199));
@@ -47,7 +47,7 @@ TEST(SpotLight, MapPlacementAndLimits)
     // Centres beyond any edge, large or negative, never write outside the map.
     for (const auto& [x, y] :
         { std::pair { -100, -100 }, { 2147483600, 5 }, { -2147483600, -2147483600 }, { 351, 239 } })
-        EXPECT_EQ(BuildSpotLightMap(b, x, y, 100), displaystatus::kOk);
+        EXPECT_EQ(BuildSpotLightMap(b, x, y, 100), status::kSuccess);
     EXPECT_EQ(b.spotMap.size(), 352u * 240u);
 }
 
@@ -74,7 +74,7 @@ TEST(SpotLight, ZeroRadiusDimsEveryPixel)
     DefineWindow(b, windowflag::kSurface, &surface);
     DefineView(b, 100, 0, 276, 240);
     ASSERT_EQ(b.formatter, &FormatPictureSpot16);
-    EXPECT_EQ(DefineSpotLight(b, 0, 0, 0), displaystatus::kOk);
+    EXPECT_EQ(DefineSpotLight(b, 0, 0, 0), status::kSuccess);
     const DisplayPicture view = picture.View();
     b.currentPicture = &view;
     RedrawView(b);
@@ -97,7 +97,7 @@ TEST(SpotLight, NoMapWithoutPictureBitmap)
     TestServices host;
     DisplayBinding b;
     b.services = &host.services;
-    EXPECT_EQ(DefineSpotLight(b, 10, 10, 200), displaystatus::kOk);
+    EXPECT_EQ(DefineSpotLight(b, 10, 10, 200), status::kSuccess);
     EXPECT_FALSE(b.spotMapValid);
 }
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "video/decoder/DecoderPorts.h"
+#include "video/decoder/DecoderState.h"
+
+#include <cstdint>
+
+namespace video {
+
+class MpegStream;
+
+// The decoder's input from an open movie: the video runs the demultiplexer finds in the stream's
+// read buffer, each with the time stamps of its packet.
+class DemuxVideoInput final : public StreamInput {
+public:
+    explicit DemuxVideoInput(MpegStream& stream)
+        : stream_(stream)
+    {
+    }
+
+    // The decoder state that takes the packets' time stamps; set before the first fetch.
+    void SetState(DecoderState* state) { state_ = state; }
+
+    std::size_t Fetch(BitReader& reader, std::uint32_t& offset) override;
+
+private:
+    MpegStream& stream_;
+    DecoderState* state_ = nullptr;
+    std::uint32_t lastVideoStamp_ = 0;
+};
+
+} // namespace video
