@@ -6,7 +6,7 @@
 #include "video/decoder/DecoderStatus.h"
 #include "video/decoder/FixedPicturePool.h"
 #include "video/decoder/VideoDecoder.h"
-#include "video/demux/DemuxStreamInput.h"
+#include "video/session/DemuxVideoInput.h"
 #include "video/stream/MpegStream.h"
 #include "video/tests/MemorySource.h"
 
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             != 0
         || stream->GetKind() == video::MpegStream::Kind::Unrecognised)
         return 0;
-    video::DemuxStreamInput input(*stream);
+    video::DemuxVideoInput input(*stream);
     video::FixedPicturePool pool(5);
     video::VideoDecoder decoder(input, pool, KeptTables().ipcNamespace);
     decoder.SetMmx(data[0] & 0x80);

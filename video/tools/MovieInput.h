@@ -2,7 +2,7 @@
 
 #include "video/decoder/DecoderPorts.h"
 #include "video/decoder/MemoryStreamInput.h"
-#include "video/demux/DemuxStreamInput.h"
+#include "video/session/DemuxVideoInput.h"
 #include "video/stream/MpegStream.h"
 
 #include <cstdint>
@@ -28,7 +28,7 @@ private:
     std::vector<std::uint8_t> bytes_;
     std::optional<MemoryStreamInput> memory_;
     std::unique_ptr<MpegStream> stream_;
-    std::optional<DemuxStreamInput> demux_;
+    std::optional<DemuxVideoInput> demux_;
 };
 
 } // namespace video

@@ -1,9 +1,12 @@
-#include "video/demux/DemuxStreamInput.h"
+#include "video/session/DemuxVideoInput.h"
 
 #include "MemorySource.h"
 #include "StreamBuilder.h"
 #include "video/api/Status.h"
 #include "video/decoder/DecodedPicture.h"
+#include "video/decoder/DecoderStatus.h"
+#include "video/decoder/FixedPicturePool.h"
+#include "video/decoder/VideoDecoder.h"
 #include "video/stream/MpegStream.h"
 #include "video/tests/TestIpcNamespace.h"
 #include "video/tools/DecodeLoop.h"
@@ -74,14 +77,20 @@ struct Decoded {
     Pictures pictures;
 };
 
-Decoded DecodeSystem(const Bytes& system, std::size_t block)
+std::unique_ptr<video::MpegStream> OpenSystem(const Bytes& system, std::size_t block)
 {
-    Decoded out;
     std::unique_ptr<video::MpegStream> stream;
     EXPECT_EQ(video::MpegStream::Create(std::make_unique<MemorySource>(system.data(), system.size(), block), 0, stream),
         video::status::kSuccess);
     EXPECT_TRUE(stream->HasSystemLayer());
-    video::DemuxStreamInput input(*stream);
+    return stream;
+}
+
+Decoded DecodeSystem(const Bytes& system, std::size_t block)
+{
+    Decoded out;
+    const std::unique_ptr<video::MpegStream> stream = OpenSystem(system, block);
+    video::DemuxVideoInput input(*stream);
     out.status = video::DecodeStream(input, testing_support::TestIpcNamespace(), true,
         [&](const video::DecodedPicture& p, int w, int h) { out.pictures.push_back(Planes(p, w, h)); });
     return out;
@@ -98,7 +107,7 @@ Pictures DecodeBare(const Bytes& bare)
 
 // The demultiplexed stream decodes to exactly the pictures of the bare stream, whatever the read
 // block size (refills inside packets and inside start codes).
-TEST(DemuxStreamInput, SystemStreamDecodesLikeTheBareStream)
+TEST(DemuxVideoInput, SystemStreamDecodesLikeTheBareStream)
 {
     for (const char* name : { "ibbp_352x240.m1v", "odd_66x50.m1v" }) {
         const Bytes bare = Fixture(name);
@@ -117,7 +126,7 @@ TEST(DemuxStreamInput, SystemStreamDecodesLikeTheBareStream)
 
 // A stream that stops inside a video packet, or loses its end code, still ends: the decoder gets
 // the demultiplexer's end code and then no more data.
-TEST(DemuxStreamInput, TruncatedStreamsEnd)
+TEST(DemuxVideoInput, TruncatedStreamsEnd)
 {
     const Bytes bare = Fixture("odd_66x50.m1v");
     const std::size_t pictures = DecodeBare(bare).size();
@@ -129,6 +138,51 @@ TEST(DemuxStreamInput, TruncatedStreamsEnd)
         EXPECT_EQ(decoded.status, 0u);
         EXPECT_LE(decoded.pictures.size(), pictures);
     }
+}
+
+// The demultiplexer writes its end code again at every fetch after the source's end; the input
+// hands it over once and then reports that no more data comes.
+TEST(DemuxVideoInput, HandsTheSourceEndOverOnce)
+{
+    const Bytes system = Multiplex(Fixture("odd_66x50.m1v"));
+    const std::unique_ptr<video::MpegStream> stream = OpenSystem(system, 512);
+    video::DemuxVideoInput input(*stream);
+    video::BitReader reader;
+    std::uint32_t offset = 0;
+    std::size_t bytes = 0;
+    Bytes last;
+    for (std::size_t count; (count = input.Fetch(reader, offset)) > 0 && bytes < system.size() * 2;) {
+        bytes += count;
+        last.assign(reader.current, reader.current + count);
+    }
+    EXPECT_EQ(last, (Bytes { 0x00, 0x00, 0x01, 0xB9 }));
+    EXPECT_EQ(input.Fetch(reader, offset), 0u);
+}
+
+// With end codes passed over, the decoder reads on after the system end code and ends only when
+// the input runs dry, with every picture shown.
+TEST(DemuxVideoInput, PassingOverEndCodesStillEnds)
+{
+    const Bytes bare = Fixture("odd_66x50.m1v");
+    const std::size_t expected = DecodeBare(bare).size();
+    const std::unique_ptr<video::MpegStream> stream = OpenSystem(Multiplex(bare), 512);
+    video::DemuxVideoInput input(*stream);
+    video::FixedPicturePool pool(5);
+    video::VideoDecoder decoder(input, pool, testing_support::TestIpcNamespace());
+    decoder.SetOptions(video::DecoderState::kPassEndCodes);
+    decoder.ResetCounters();
+    std::size_t shown = 0;
+    std::uint32_t status = 0;
+    for (int call = 0; call < 1000 && status != video::kStatusEndOfStream; ++call) {
+        status = decoder.DecodePicture(nullptr);
+        if (video::DecodedPicture* ready = decoder.TakeReady()) {
+            ++shown;
+            if (ready->codingType == video::DecoderState::kTypeB)
+                pool.Return(ready);
+        }
+    }
+    EXPECT_EQ(status, video::kStatusEndOfStream);
+    EXPECT_EQ(shown, expected);
 }
 
 } // namespace
