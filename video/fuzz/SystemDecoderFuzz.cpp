@@ -2,35 +2,13 @@
 // small read block so that refills move the buffer under the decoder often, and decodes until the
 // stream ends.
 
-#include "video/decoder/CoefficientTables.h"
-#include "video/decoder/DecoderStatus.h"
-#include "video/decoder/FixedPicturePool.h"
-#include "video/decoder/VideoDecoder.h"
+#include "video/fuzz/FuzzDecoding.h"
 #include "video/session/DemuxVideoInput.h"
 #include "video/stream/MpegStream.h"
 #include "video/tests/MemorySource.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <unistd.h>
-
-namespace {
-
-// The coefficient tables stay attached for the whole run, so each decoder shares them.
-struct Kept {
-    std::string ipcNamespace = "systemfuzz-" + std::to_string(getpid());
-    video::CoefficientTables tables;
-    Kept() { tables.Attach(ipcNamespace); }
-};
-
-const Kept& KeptTables()
-{
-    static const Kept kept;
-    return kept;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -44,16 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         || stream->GetKind() == video::MpegStream::Kind::Unrecognised)
         return 0;
     video::DemuxVideoInput input(*stream);
-    video::FixedPicturePool pool(5);
-    video::VideoDecoder decoder(input, pool, KeptTables().ipcNamespace);
-    decoder.SetMmx(data[0] & 0x80);
-    decoder.ResetCounters();
-    for (int call = 0; call < 10'000; ++call) {
-        const std::uint32_t status = decoder.DecodePicture(nullptr);
-        if (video::DecodedPicture* ready = decoder.TakeReady(); ready && ready->codingType == 3)
-            pool.Return(ready);
-        if (status == video::kStatusEndOfStream || status == video::kStatusTryLater)
-            break;
-    }
+    fuzzing::DecodeAll(input, data[0] & 0x80);
     return 0;
 }

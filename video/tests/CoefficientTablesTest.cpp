@@ -5,9 +5,7 @@
 #include "video/tests/TestIpcNamespace.h"
 
 #include <algorithm>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -125,11 +123,8 @@ std::string MappingName(const std::string& ipcNamespace)
 
 bool NameExists(const std::string& name)
 {
-    const int fd = shm_open(name.c_str(), O_RDONLY, 0);
-    if (fd < 0)
-        return false;
-    close(fd);
-    return true;
+    platform::ipc::SharedMemory probe;
+    return probe.Open(name, 0, false, nullptr) != platform::ipc::SharedMemory::Result::Failed;
 }
 
 TEST(CoefficientTablesSharing, FirstCreatesLaterShareLastRemoves)
