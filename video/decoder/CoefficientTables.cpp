@@ -54,7 +54,7 @@ void FillPremultiplied(std::int16_t* out, const std::int16_t* basis, int scale, 
 }
 
 // The shared block holds the entries as 16-bit little-endian values, the host's own layout; its
-// data area is page-aligned plus a small header, so 16-bit access is aligned.
+// data area starts on a page boundary, so 16-bit access is aligned.
 std::int16_t* AsEntries(std::uint8_t* data)
 {
     return reinterpret_cast<std::int16_t*>(data);

@@ -1,7 +1,8 @@
-// qstdecode: decodes the video of an MPEG-1 stream (a system stream or bare video) to raw YCbCr 4:2:0 pictures in
-// display order (planar Y, then Cb, then Cr, each picture's planes cropped to its size), to a file or to standard
-// output; or, with --audio, an MPEG-1 audio stream (layer I or II) to raw 16-bit little-endian PCM at the library's
-// output rate, with the rate and channel count on standard error.
+// qstdecode: decodes the video of an MPEG-1 stream (a system stream or bare video) to raw YCbCr
+// 4:2:0 pictures in display order (planar Y, then Cb, then Cr, each picture's planes cropped to
+// its size), to a file or to standard output; or, with --audio, an MPEG-1 audio stream (layer I
+// or II) to raw 16-bit little-endian PCM at the library's output rate, with the rate and channel
+// count on standard error.
 //
 //   qstdecode [--plain] <input.m1v|input.mpg> [<output.yuv> | -]
 //   qstdecode --audio [--quality 0|1] [--packet BYTES] <input.mp2> [<output.pcm> | -]
