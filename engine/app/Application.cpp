@@ -10,6 +10,8 @@
 #include "engine/core/ProgramGlobals.h"
 #include "engine/core/Registry.h"
 #include "engine/input/InputDevices.h"
+#include "engine/input/InputGlobals.h"
+#include "engine/input/Keyboard.h"
 #include "engine/render/Raster.h"
 #include "engine/render/Screen.h"
 #include "engine/sound/SoundMgr.h"
@@ -206,12 +208,12 @@ bool Application::Frame()
         CurrentScreen->Update();
     if (ApplicationState == kStateQuit)
         return false;
-    HandleVolumeKeys([](std::uint32_t key) { return TheWindow().IsKeyDown(key); });
-    // A screen shot for each press of F12: the key went down since the last frame.
-    const bool screenShotKey = TheWindow().IsKeyDown(kScreenShotKey);
-    if (screenShotKey && !screenShotKeyWasDown_)
-        TheScreen().SaveScreenShot();
-    screenShotKeyWasDown_ = screenShotKey;
+    // The keys are read from the keyboard device, whose snapshot the device update above took.
+    if (TheKeyboard) {
+        HandleVolumeKeys([](std::uint32_t key) { return TheKeyboard->IsDown(key); });
+        if (TheKeyboard->WasPressed(kScreenShotKey))
+            TheScreen().SaveScreenShot();
+    }
     return true;
 }
 

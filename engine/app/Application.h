@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Device.h"
+#include "platform/input/ScanCode.h"
 
 #include <cstdint>
 
@@ -25,7 +26,7 @@ public:
     static constexpr int kDisplayWidth = 640;
     static constexpr int kDisplayHeight = 480;
     static constexpr std::uint32_t kDefaultInstallType = 4;
-    static constexpr std::uint32_t kScreenShotKey = 0x7B; // F12
+    static constexpr std::uint32_t kScreenShotKey = platform::dik::kF12;
 
     Application() = default;
     // Runs the teardown.
@@ -64,8 +65,6 @@ public:
 private:
     // One frame of the main loop after the messages: false when the loop is to end.
     bool Frame();
-
-    bool screenShotKeyWasDown_ = false;
 };
 
 } // namespace engine

@@ -1,7 +1,7 @@
 #include "engine/app/VolumeKeys.h"
 
 #include "engine/sound/SoundMgr.h"
-#include "platform/win/WindowMessage.h"
+#include "platform/input/ScanCode.h"
 
 namespace engine {
 
@@ -24,7 +24,7 @@ void StepMasterVolume(MasterVolume volume, float step)
 
 std::function<void(MasterVolume volume, float step)> VolumeKeyHook = StepMasterVolume;
 
-void HandleVolumeKeys(const std::function<bool(std::uint32_t virtualKey)>& isDown)
+void HandleVolumeKeys(const std::function<bool(std::uint32_t scanCode)>& isDown)
 {
     struct Key {
         std::uint32_t virtualKey;
@@ -32,12 +32,12 @@ void HandleVolumeKeys(const std::function<bool(std::uint32_t virtualKey)>& isDow
         float step;
     };
     static constexpr Key kKeys[] = {
-        { platform::vk::kF1 + 1, MasterVolume::Effects, -kVolumeKeyStep },
-        { platform::vk::kF1 + 2, MasterVolume::Effects, kVolumeKeyStep },
-        { platform::vk::kF1 + 3, MasterVolume::Music, -kVolumeKeyStep },
-        { platform::vk::kF1 + 4, MasterVolume::Music, kVolumeKeyStep },
-        { platform::vk::kF1 + 5, MasterVolume::Voice, -kVolumeKeyStep },
-        { platform::vk::kF1 + 6, MasterVolume::Voice, kVolumeKeyStep },
+        { platform::dik::kF2, MasterVolume::Effects, -kVolumeKeyStep },
+        { platform::dik::kF3, MasterVolume::Effects, kVolumeKeyStep },
+        { platform::dik::kF4, MasterVolume::Music, -kVolumeKeyStep },
+        { platform::dik::kF5, MasterVolume::Music, kVolumeKeyStep },
+        { platform::dik::kF6, MasterVolume::Voice, -kVolumeKeyStep },
+        { platform::dik::kF7, MasterVolume::Voice, kVolumeKeyStep },
     };
     for (const Key& key : kKeys) {
         if (isDown(key.virtualKey) && VolumeKeyHook)

@@ -16,6 +16,6 @@ void StepMasterVolume(MasterVolume volume, float step);
 extern std::function<void(MasterVolume volume, float step)> VolumeKeyHook;
 
 // Calls the hook for every volume key that is held, F2 to F7 in this order.
-void HandleVolumeKeys(const std::function<bool(std::uint32_t virtualKey)>& isDown);
+void HandleVolumeKeys(const std::function<bool(std::uint32_t scanCode)>& isDown);
 
 } // namespace engine

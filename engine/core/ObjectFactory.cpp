@@ -6,14 +6,44 @@
 #include "engine/input/Keyboard.h"
 #include "engine/input/Mouse.h"
 #include "engine/input/VJoystick.h"
+#include "engine/ui/Anim2D.h"
+#include "engine/ui/Cel2D.h"
+#include "engine/ui/FontNumbers.h"
+#include "engine/ui/Frame2D.h"
+#include "engine/ui/Movie.h"
+#include "engine/ui/Object2D.h"
+#include "engine/ui/Sprite2D.h"
 
 namespace engine {
+
+namespace {
+
+// Objects read lists of objects (a 2D object its animations, an animation its frames), so a file
+// can nest records as deep as its length allows; past this depth it is refused before the
+// recursion can exhaust the stack.
+constexpr int kMaxNesting = 32;
+int nesting = 0;
+
+class NestingLevel {
+public:
+    NestingLevel() { ++nesting; }
+    ~NestingLevel() { --nesting; }
+    NestingLevel(const NestingLevel&) = delete;
+    NestingLevel& operator=(const NestingLevel&) = delete;
+};
+
+} // namespace
 
 Object* ObjectFactory(BinaryFile& file, ClassId)
 {
     const ClassId id = file.GetU16();
     if (file.HasError())
         return nullptr;
+    if (nesting >= kMaxNesting) {
+        file.SetError(kErrorFileInvalid);
+        return nullptr;
+    }
+    const NestingLevel level;
     Object* object = nullptr;
     switch (id) {
     case Named::kClassId:
@@ -30,6 +60,30 @@ Object* ObjectFactory(BinaryFile& file, ClassId)
         break;
     case VJoystick::kClassId:
         object = new VJoystick();
+        break;
+    case Anim2D::kClassId:
+        object = new Anim2D();
+        break;
+    case Cel2D::kClassId:
+        object = new Cel2D();
+        break;
+    case Font::kClassId:
+        object = new Font();
+        break;
+    case FontNumbers::kClassId:
+        object = new FontNumbers();
+        break;
+    case Frame2D::kClassId:
+        object = new Frame2D();
+        break;
+    case Movie::kClassId:
+        object = new Movie();
+        break;
+    case Object2D::kClassId:
+        object = new Object2D();
+        break;
+    case Sprite2D::kClassId:
+        object = new Sprite2D();
         break;
     default:
         return nullptr;

@@ -49,6 +49,24 @@ void kaListBaseSL::LoadItems(BinaryFile& file, std::uint32_t count)
     }
 }
 
+void kaListBaseSL::RemoveItemsNotOfKind(ClassId kind)
+{
+    ForEach([this, kind](Object* item) {
+        if (item->IsKindOf(kind))
+            return;
+        Remove(item);
+        if (owning_)
+            delete item;
+    });
+}
+
+void kaListBaseSL::LoadOfKind(BinaryFile& file, ClassId kind)
+{
+    Clear();
+    Load(file);
+    RemoveItemsNotOfKind(kind);
+}
+
 std::size_t kaListBaseSL::Count() const
 {
     std::size_t count = 0;

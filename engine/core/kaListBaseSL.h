@@ -47,6 +47,11 @@ public:
     void DeleteAll();
     // DeleteAll for an owning list, else RemoveAll.
     void Clear();
+    // Takes out every item that is not of the kind (IsKindOf), deleting it when the list owns it:
+    // a list read from a file may hold any class the factory builds, and its owner casts the items.
+    void RemoveItemsNotOfKind(ClassId kind);
+    // Clears the list, loads it (Load), and keeps the items of the kind only.
+    void LoadOfKind(BinaryFile& file, ClassId kind);
 
     // Each calls that operation of every item that has it, front to back.
     void UpdateAll();

@@ -1,5 +1,6 @@
 #include "engine/render/Raster.h"
 
+#include "engine/core/BinaryFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ErrorBox.h"
 #include "engine/core/File.h"
@@ -84,6 +85,30 @@ void Raster::ParseText(File& file)
     if (IsBlank()) {
         file.ReadU32(width_);
         file.ReadU32(height_);
+    }
+}
+
+void Raster::Load(BinaryFile& file)
+{
+    if (HasError())
+        return;
+    Resource::Load(file);
+    SetFileName(file.GetFixedString(kFileNameField).c_str());
+    flags = file.GetU32();
+    if (IsBlank()) {
+        width_ = file.GetU32();
+        height_ = file.GetU32();
+    }
+}
+
+void Raster::Save(BinaryFile& file)
+{
+    Resource::Save(file);
+    file.PutFixedString(GetFileName(), kFileNameField);
+    file.PutU32(flags);
+    if (IsBlank()) {
+        file.PutU32(width_);
+        file.PutU32(height_);
     }
 }
 
@@ -176,6 +201,10 @@ void Raster::Stretch(
     platform::Surface& target, const platform::Rect& source, const platform::Rect& destination, bool ignoreUnsupported)
 {
     if (HasError() || !surface)
+        return;
+    // An empty rectangle asks for no pixels (a font with empty cells, a picture of no size): there
+    // is nothing to draw, and no cause to stop the program over it.
+    if (source.Empty() || destination.Empty())
         return;
     const platform::ColorKey key { 0, 0 };
     const std::uint32_t result

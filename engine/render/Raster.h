@@ -34,6 +34,10 @@ public:
     ClassId GetClassId() const override;
     // The file name, the transparency word, then width and height when there is no bitmap.
     void ParseText(File& file) override;
+    // After the resource part: the 13-byte file name, the flags, then width and height (4 bytes
+    // each) only when there is no bitmap.
+    void Load(BinaryFile& file) override;
+    void Save(BinaryFile& file) override;
 
     // Joins the front of RasterList and makes the surface (from the bitmap, or blank).
     void Activate() override;

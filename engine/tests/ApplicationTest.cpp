@@ -6,6 +6,7 @@
 #include "engine/core/ErrorBox.h"
 #include "engine/core/GlobalLists.h"
 #include "engine/core/ProgramGlobals.h"
+#include "engine/tests/InputTestSupport.h"
 #include "engine/tests/TestPlatform.h"
 #include "platform/win/ModulePath.h"
 
@@ -180,9 +181,15 @@ TEST_F(MainLoopTest, QuitMessageEndsRun)
     EXPECT_EQ(env.clock->Milliseconds(), before);
 }
 
-TEST_F(MainLoopTest, HeldVolumeKeysStepEveryFrame)
+TEST(MainLoopKeysTest, HeldVolumeKeysOfTheKeyboardDeviceStepEveryFrame)
 {
-    RecordingScreen& screen = AddScreen("MODE_RUN", 12);
+    // F3 is held on the keyboard device for ten frames; F5 only reaches the window's key state,
+    // which the main loop no longer reads.
+    test::InputRig rig("60 keydown F3\n" + std::to_string(60 + 66 * 10) + " keyup F3\n");
+    rig.test.window->At(60, { wm::kKeyDown, platform::vk::kF1 + 4, 0 });
+    Application application;
+    auto* screen = new RecordingScreen("MODE_RUN", 12);
+    ScreenList().Append(screen);
     SwitchToScreen(nullptr, "MODE_RUN");
     float effects = 0.5f;
     int music = 0;
@@ -192,10 +199,8 @@ TEST_F(MainLoopTest, HeldVolumeKeysStepEveryFrame)
         else if (volume == MasterVolume::Music)
             ++music;
     };
-    env.window->At(60, { wm::kKeyDown, platform::vk::kF1 + 2, 0 }); // F3
-    env.window->At(60 + 66 * 10, { wm::kKeyUp, platform::vk::kF1 + 2, 0 });
     application.Run();
-    EXPECT_EQ(screen.seen.size(), 12u);
+    EXPECT_EQ(screen->seen.size(), 12u);
     EXPECT_FLOAT_EQ(effects, 1.0f);
     EXPECT_EQ(music, 0);
 }

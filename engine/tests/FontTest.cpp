@@ -1,13 +1,18 @@
 #include "engine/ui/Font.h"
 
+#include "engine/core/BinaryFile.h"
+#include "engine/core/File.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/render/Screen.h"
 #include "engine/tests/BmpFixture.h"
+#include "engine/tests/ScreenFixture.h"
 #include "engine/tests/TestPlatform.h"
 #include "engine/ui/FontNumbers.h"
+#include "engine/ui/kaListFontSL.h"
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace engine {
 namespace {
@@ -26,8 +31,6 @@ class FontTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ArtFolder = test.folder.Prefix();
-        TextureFolder = ArtFolder;
         // 32 x 4 cells of 1 x 1 pixel, each cell coloured after its column and row.
         test.folder.Write("GRID.bmp", engine::test::Bmp(32, 4, CellColour));
         // 16 x 4 cells of 2 x 3 pixels.
@@ -35,11 +38,7 @@ protected:
             "SIXTEEN.bmp", engine::test::Bmp(32, 12, [](int x, int y) { return CellColour(x / 2, y / 3); }));
         // One row of 16 cells of 2 x 2 pixels.
         test.folder.Write("DIGITS.bmp", engine::test::Bmp(32, 2, [](int x, int) { return CellColour(x / 2, 0); }));
-        Screen& screen = TheScreen();
-        screen.width = 640;
-        screen.height = 480;
-        screen.depth = 16;
-        screen.Activate();
+        engine::test::OpenScreen640(test.folder);
     }
 
     template <typename T = Font> void Open(T& font, const char* file)
@@ -47,13 +46,6 @@ protected:
         font.SetFileName(file);
         font.Activate();
         ASSERT_FALSE(font.HasError());
-    }
-
-    static std::uint16_t PixelAt(const platform::MemorySurface& surface, int x, int y)
-    {
-        const auto& pixels = surface.Pixels();
-        const std::size_t at = static_cast<std::size_t>(y) * surface.Pitch() + static_cast<std::size_t>(x) * 2;
-        return static_cast<std::uint16_t>(pixels[at] | pixels[at + 1] << 8);
     }
 
     test::TestPlatform test;
@@ -104,14 +96,14 @@ TEST_F(FontTest, DrawStringCopiesCellsToBackBufferAndRaster)
     Open(grid, "GRID.bmp");
     EXPECT_EQ(grid.DrawString(10, 5, "A\xE9", 1, nullptr), 2u);
     const platform::MemorySurface& back = *TheScreen().back;
-    EXPECT_EQ(PixelAt(back, 10, 5), CellPixel(1, 1)); // 'A' = 65 - 32 = 33
-    EXPECT_EQ(PixelAt(back, 12, 5), CellPixel(2, 3)); // é two pixels on: cell 1 + spacing 1
+    EXPECT_EQ(engine::test::Pixel16(back, 10, 5), CellPixel(1, 1)); // 'A' = 65 - 32 = 33
+    EXPECT_EQ(engine::test::Pixel16(back, 12, 5), CellPixel(2, 3)); // é two pixels on: cell 1 + spacing 1
     EXPECT_EQ(grid.DrawString(0, 0, "", 0, nullptr), 0u);
 
     Raster target(16, 4);
     target.Activate();
     grid.DrawString(3, 2, "!", 0, &target);
-    EXPECT_EQ(PixelAt(*target.surface, 3, 2), CellPixel(1, 0));
+    EXPECT_EQ(engine::test::Pixel16(*target.surface, 3, 2), CellPixel(1, 0));
 }
 
 TEST_F(FontTest, DrawNumberRightAlignsInItsField)
@@ -121,11 +113,11 @@ TEST_F(FontTest, DrawNumberRightAlignsInItsField)
     Raster target(16, 4);
     target.Activate();
     grid.DrawNumber(1, 0, 7, 3, 1, 0, &target);
-    EXPECT_EQ(PixelAt(*target.surface, 5, 0), CellPixel('7' - 32, 0)); // two steps of 2 from x
-    EXPECT_EQ(PixelAt(*target.surface, 1, 0), 0);
+    EXPECT_EQ(engine::test::Pixel16(*target.surface, 5, 0), CellPixel('7' - 32, 0)); // two steps of 2 from x
+    EXPECT_EQ(engine::test::Pixel16(*target.surface, 1, 0), 0);
     grid.DrawNumber(0, 1, -42, 0, 0, 0, &target);
-    EXPECT_EQ(PixelAt(*target.surface, 0, 1), CellPixel('-' - 32, 0));
-    EXPECT_EQ(PixelAt(*target.surface, 2, 1), CellPixel('2' - 32, 0));
+    EXPECT_EQ(engine::test::Pixel16(*target.surface, 0, 1), CellPixel('-' - 32, 0));
+    EXPECT_EQ(engine::test::Pixel16(*target.surface, 2, 1), CellPixel('2' - 32, 0));
 }
 
 TEST_F(FontTest, FontNumbersUsesOneRowOfDigitCells)
@@ -148,12 +140,71 @@ TEST_F(FontTest, BrokenFontsDrawNothingAndAnswerZero)
     Open(zeroCell, "GRID.bmp");
     EXPECT_EQ(zeroCell.Columns(), 0u);
     EXPECT_EQ(zeroCell.GetGlyphX('A'), 0u);
+    // Its cells are empty rectangles: drawing them, onto the screen or into a raster, copies
+    // nothing and neither sets an error nor shows a box (which would end the program).
+    TheScreen().Fill(0);
+    zeroCell.DrawString(4, 4, "AB", 1, nullptr);
+    zeroCell.DrawNumber(4, 4, 12, 4, 0, 0, nullptr);
+    Raster target(8, 8);
+    target.Activate();
+    zeroCell.DrawString(0, 0, "AB", 0, &target);
+    EXPECT_FALSE(zeroCell.HasError());
+    EXPECT_TRUE(test.messageBox->shown.empty());
+    EXPECT_EQ(engine::test::Pixel16(*TheScreen().back, 4, 4), 0);
 
     Font failed(1, 1);
     failed.SetError(kErrorFileNotFound);
     failed.Activate();
     EXPECT_FALSE(failed.surface);
     EXPECT_EQ(failed.GetGlyphY('~'), 0u);
+}
+
+TEST_F(FontTest, FontListReadsTextAndRoundTripsThroughTheFactory)
+{
+    test.folder.Write("fonts.txt",
+        "{\n  FONT small GRID.bmp TRANSPARENT 1 1\n  MUSIC x\n  FONTNUMBERS digits DIGITS.bmp OPAQUE 2 2\n}\nREST\n");
+    File text;
+    ASSERT_TRUE(text.Open(test.folder.Prefix().c_str(), "fonts.txt", File::kRead, false));
+    kaListFontSL fonts;
+    fonts.ParseText(text);
+    std::string rest;
+    text.ReadToken(rest, true);
+    EXPECT_EQ(rest, "REST");
+    ASSERT_EQ(fonts.Count(), 2u);
+    Font* small = fonts.Find("small");
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->GetClassId(), Font::kClassId);
+    EXPECT_TRUE(small->IsTransparent());
+    ASSERT_NE(fonts.Find("DIGITS"), nullptr);
+    EXPECT_EQ(fonts.Find("DIGITS")->GetClassId(), FontNumbers::kClassId);
+    EXPECT_EQ(fonts.Find("DIGITS")->CellWidth(), 2u);
+
+    const std::string folder = test.folder.Prefix();
+    {
+        BinaryFile file;
+        ASSERT_TRUE(file.Create(folder.c_str(), "fonts.bin", "Fonts"));
+        fonts.Save(file);
+        file.PutU32(1); // a second list holding something that is not a font
+        file.PutU16(Named::kClassId);
+        file.PutFixedString("STRAY", 32);
+        ASSERT_TRUE(file.Close());
+    }
+    BinaryFile file;
+    ASSERT_TRUE(file.Open(folder.c_str(), "fonts.bin"));
+    kaListFontSL loaded;
+    loaded.Load(file);
+    kaListFontSL strays;
+    strays.Load(file);
+    EXPECT_FALSE(file.HasError());
+    EXPECT_TRUE(strays.IsEmpty());
+    ASSERT_EQ(loaded.Count(), 2u);
+    Font* digits = loaded.Find("digits");
+    ASSERT_NE(digits, nullptr);
+    ASSERT_EQ(digits->GetClassId(), FontNumbers::kClassId);
+    EXPECT_FALSE(digits->IsTransparent());
+    digits->Activate();
+    EXPECT_EQ(digits->CellHeight(), 2u);
+    EXPECT_EQ(digits->GetGlyphX('9'), 20u);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "engine/render/Raster.h"
 
+#include "engine/core/BinaryFile.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/render/DisplayState.h"
 #include "engine/render/Screen.h"
@@ -132,6 +133,44 @@ TEST_F(RasterTest, MissingBitmapReportsAndEndsOnCancel)
     for (const auto& shown : test.messageBox->shown)
         EXPECT_EQ(shown.buttons, platform::MessageButtons::RetryCancel) << shown.text;
     EXPECT_NE(test.messageBox->shown[0].text.find("The file was not found."), std::string::npos);
+}
+
+TEST_F(RasterTest, FileFormStoresTheSizeOnlyWithoutABitmap)
+{
+    Raster blank(64, 32, Raster::kTransparent);
+    blank.SetName("BLANK");
+    Raster picture;
+    picture.SetFileName("PIC.bmp");
+    const std::string folder = test.folder.Prefix();
+    {
+        BinaryFile file;
+        ASSERT_TRUE(file.Create(folder.c_str(), "rasters.bin", "Rasters"));
+        blank.Save(file);
+        picture.Save(file);
+        ASSERT_TRUE(file.Close());
+    }
+    const std::string bytes = test.folder.ReadAll("rasters.bin").substr(128);
+    // Name, file name (resource part), file name again, flags, then width and height.
+    std::string expected = std::string("BLANK") + std::string(27, '\0');
+    expected += std::string("NONE") + std::string(9, '\0');
+    expected += std::string("NONE") + std::string(9, '\0');
+    expected += std::string("\x00\x00\x01\x00\x40\x00\x00\x00\x20\x00\x00\x00", 12);
+    ASSERT_EQ(bytes.size(), expected.size() + 32 + 13 + 13 + 4);
+    EXPECT_EQ(bytes.substr(0, expected.size()), expected);
+
+    BinaryFile file;
+    ASSERT_TRUE(file.Open(folder.c_str(), "rasters.bin"));
+    Raster readBlank;
+    readBlank.Load(file);
+    Raster readPicture;
+    readPicture.Load(file);
+    EXPECT_FALSE(file.HasError());
+    EXPECT_EQ(readBlank.GetName(), "BLANK");
+    EXPECT_TRUE(readBlank.IsTransparent());
+    EXPECT_EQ(readBlank.Width(), 64u);
+    EXPECT_EQ(readBlank.Height(), 32u);
+    EXPECT_EQ(readPicture.GetFileName(), "PIC.bmp");
+    EXPECT_EQ(readPicture.Width(), 0u);
 }
 
 } // namespace

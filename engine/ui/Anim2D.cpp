@@ -1,6 +1,8 @@
 #include "engine/ui/Anim2D.h"
 
+#include "engine/core/BinaryFile.h"
 #include "engine/core/File.h"
+#include "engine/core/NamedReference.h"
 #include "engine/ui/Frame2D.h"
 
 #include <cstdio>
@@ -57,6 +59,26 @@ void Anim2D::ParseText(File& file)
     }
 }
 
+void Anim2D::Load(BinaryFile& file)
+{
+    Named::Load(file);
+    loopCount = file.GetI32();
+    loopsLeft = file.GetI32();
+    ticksLeft = file.GetI32();
+    frames_.LoadOfKind(file, Frame2D::kClassId);
+    current_ = static_cast<Frame2D*>(LoadNamedReference(file, frames_));
+}
+
+void Anim2D::Save(BinaryFile& file)
+{
+    Named::Save(file);
+    file.PutI32(loopCount);
+    file.PutI32(loopsLeft);
+    file.PutI32(ticksLeft);
+    frames_.Save(file);
+    SaveNamedReference(file, current_);
+}
+
 void Anim2D::AppendFrame(Frame2D* frame)
 {
     frames_.Append(frame);
@@ -66,6 +88,7 @@ void Anim2D::Show(Frame2D* frame)
 {
     current_ = frame;
     ticksLeft = frame->ticks;
+    frame->scriptStarted = false;
 }
 
 Frame2D* Anim2D::SetFrame(std::string_view name)

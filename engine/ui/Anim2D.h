@@ -26,6 +26,10 @@ public:
     ClassId GetClassId() const override;
     // Name, loop count on the same line, then a "{" block of "FRAME" lines up to "}".
     void ParseText(File& file) override;
+    // The name; loop count, loops left and ticks left (4 bytes each); the frames; the current
+    // frame as a named reference into them.
+    void Load(BinaryFile& file) override;
+    void Save(BinaryFile& file) override;
 
     void AppendFrame(Frame2D* frame);
     // Makes the named frame current with its full time; null when there is no such frame.

@@ -1,5 +1,6 @@
 #include "engine/ui/Frame2D.h"
 
+#include "engine/core/BinaryFile.h"
 #include "engine/core/File.h"
 #include "engine/core/kaListNamedSL.h"
 #include "engine/ui/Cel2D.h"
@@ -62,6 +63,33 @@ void Frame2D::ParseText(File& file)
         definitionX = x;
         definitionY = y;
     }
+}
+
+void Frame2D::Load(BinaryFile& file)
+{
+    Named::Load(file);
+    hidden = file.GetU32();
+    x = file.GetI32();
+    y = file.GetI32();
+    definitionX = x;
+    definitionY = y;
+    ticks = file.GetI32();
+    SetImageName(file.GetFixedString(kImageNameField).c_str());
+    if (file.GetU8() != 0)
+        file.SetError(kErrorFileInvalid);
+    scriptStarted = file.GetU8() != 0;
+}
+
+void Frame2D::Save(BinaryFile& file)
+{
+    Named::Save(file);
+    file.PutU32(hidden);
+    file.PutI32(x);
+    file.PutI32(y);
+    file.PutI32(ticks);
+    file.PutFixedString(ImageName(), kImageNameField);
+    file.PutU8(0);
+    file.PutU8(scriptStarted ? 1 : 0);
 }
 
 void Frame2D::BindImage(const kaListNamedSL& images)

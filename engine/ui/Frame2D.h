@@ -25,6 +25,11 @@ public:
     ClassId GetClassId() const override;
     // The rest of a frame line: image name, x, y and ticks.
     void ParseText(File& file) override;
+    // The name; hidden, x, y and ticks (4 bytes each); the 32-byte image name; a presence byte
+    // for a script and the script-started byte. Frames here carry no script: a stored one cannot
+    // be read, and sets kErrorFileInvalid on the file.
+    void Load(BinaryFile& file) override;
+    void Save(BinaryFile& file) override;
 
     // Looks the image up by name in the list; "NONE" and unknown names leave the frame empty.
     void BindImage(const kaListNamedSL& images);
@@ -38,6 +43,7 @@ public:
     std::int32_t definitionX = 0;
     std::int32_t definitionY = 0;
     std::int32_t ticks = 0;
+    bool scriptStarted = false;
 
 private:
     void SetImageName(const char* name);

@@ -1,8 +1,13 @@
 #include "engine/ui/Object2D.h"
 
+#include "engine/core/File.h"
+#include "engine/core/KeywordTable.h"
+#include "engine/core/NamedReference.h"
 #include "engine/ui/Anim2D.h"
 #include "engine/ui/Cel2D.h"
 #include "engine/ui/Frame2D.h"
+
+#include <string>
 
 namespace engine {
 
@@ -19,6 +24,53 @@ bool Object2D::IsKindOf(std::uint32_t id) const
 ClassId Object2D::GetClassId() const
 {
     return kClassId;
+}
+
+void Object2D::ParseText(File& file)
+{
+    Element::ParseText(file);
+    if (HasError())
+        return;
+    static constexpr const char* kWords[] = { kCelWord, kAnimWord, nullptr };
+    enum { kCel, kAnim };
+    const KeywordTable keywords(kWords);
+    int index = 0;
+    while (keywords.Read(file, index)) {
+        if (index == kCel) {
+            std::string name;
+            file.ReadToken(name, true);
+            auto* image = new Cel2D();
+            image->ParseText(file);
+            image->SetName(name.c_str());
+            images_.Append(image);
+            ++imageCount_;
+        } else if (index == kAnim) {
+            auto* anim = new Anim2D();
+            anim->ParseText(file);
+            anims_.Append(anim);
+        }
+    }
+    BindAll();
+    current_ = anims_.IsEmpty() ? nullptr : static_cast<Anim2D*>(anims_.Front());
+}
+
+void Object2D::Load(BinaryFile& file)
+{
+    if (HasError())
+        return;
+    Named::Load(file);
+    images_.LoadOfKind(file, Cel2D::kClassId);
+    imageCount_ = static_cast<std::uint32_t>(images_.Count());
+    anims_.LoadOfKind(file, Anim2D::kClassId);
+    current_ = static_cast<Anim2D*>(LoadNamedReference(file, anims_));
+}
+
+void Object2D::Save(BinaryFile& file)
+{
+    Named::Save(file);
+    images_.Save(file);
+    anims_.Save(file);
+    SaveNamedReference(file, current_);
 }
 
 void Object2D::Activate()

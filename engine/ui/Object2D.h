@@ -24,6 +24,14 @@ public:
 
     bool IsKindOf(std::uint32_t id) const override;
     ClassId GetClassId() const override;
+    static constexpr const char* kCelWord = "CEL";
+    static constexpr const char* kAnimWord = "ANIM";
+    // A block of "CEL" name entries (the image's raster text) and "ANIM" blocks up to "}"; then
+    // the frames are bound to the images and the first animation is current as it stands.
+    void ParseText(File& file) override;
+    // The name, the images, the animations, then the current animation as a named reference.
+    void Load(BinaryFile& file) override;
+    void Save(BinaryFile& file) override;
     // Loads every image and binds the frames to them; selects the first animation when none is.
     void Activate() override;
     void Deactivate() override;

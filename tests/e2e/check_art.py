@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the generated art folder from the bitmap headers alone: every picture exists in the four
 display variants with the variant's depth and a fitting size, every 8-bit picture carries the
-palette of MOONBG02.bmp, and the named pictures and fonts have their expected sizes.
+palette of MOONBG02.bmp, and the named pictures, fonts and digit fonts have their expected sizes.
 
 usage: check_art.py <ART folder>
 """
@@ -32,6 +32,10 @@ FONTS = {
     "HUDFONT.BMP": (12, 16),
     "FONTWHIT.BMP": (5, 7),
     "FONTCHAT.BMP": (5, 7),
+}
+# Digit fonts: one row of 16 cells, at the same size in every variant.
+DIGIT_FONTS = {
+    "DIGITS.BMP": (14, 20),
 }
 
 
@@ -72,7 +76,7 @@ def main():
     checked = 0
     for key, name in sorted(base.items()):
         width, height, bits, _ = header(os.path.join(art, name))
-        is_font = name.upper() in FONTS
+        is_font = name.upper() in FONTS or name.upper() in DIGIT_FONTS
         for v, depth in VARIANTS.items():
             if key not in names[v]:
                 continue
@@ -97,6 +101,12 @@ def main():
             failures.append("missing font %s" % name)
         elif header(os.path.join(art, found))[:2] != (32 * cw, 4 * ch):
             failures.append("font %s: not a 32 x 4 grid of %dx%d cells" % (name, cw, ch))
+    for name, (cw, ch) in DIGIT_FONTS.items():
+        found = base.get(name.lower())
+        if not found:
+            failures.append("missing digit font %s" % name)
+        elif header(os.path.join(art, found))[:2] != (16 * cw, ch):
+            failures.append("digit font %s: not a row of 16 cells of %dx%d" % (name, cw, ch))
     for folder in ("", "8bit"):
         if not os.path.exists(os.path.join(art, folder, "HudMap.ppm")):
             failures.append("missing %s/HudMap.ppm" % folder)

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """End-to-end check of the engine's screen: EngineTestApp runs headless in its screen test, draws
-the backdrop picture, switches 640x480x16 -> 320x200x8 -> 640x480x16 on scripted keys and writes
-F12 screen shots, which are read back here with an independent BMP reader and compared with the
-art pictures they show.
+the backdrop picture and, at 640x480, its 2D layer (a line of text in a bitmap font, a door
+animation and a frame counter in a digit font, read from its data file), switches
+640x480x16 -> 320x200x8 -> 640x480x16 on scripted keys and writes F12 screen shots, which are
+read back here with an independent BMP reader and compared with the art pictures they show.
 
   screen_shots.py <dist> <install tool>
 """
@@ -82,6 +83,57 @@ def screen_565(rgb):
     return (int(r5 * 8.2258062), int(g6 / 63.0 * 255.0), int(b5 * 8.2258062))
 
 
+# The 2D layer as the screen test draws it.
+TEXT_LINES = [("2D layer: caf\u00e9 du port", (40, 40)), ("Frames", (40, 402))]
+TEXT_SPACING = 1
+DOOR_AT = (420, 230)
+COUNTER_AT = (130, 400)
+COUNTER_WIDTH = 4
+# The bitmap font's grid (32 columns from code 32) and its extra glyph for the accented letter.
+FONT_COLUMNS = 32
+EXTRA_GLYPHS = {"\u00e9": 130}
+DIGIT_CELLS = " 0123456789,-+.x"
+
+
+def check_cells(shot, font, cells, origin, step, cell_size, backdrop, what):
+    """Each cell of the font drawn from origin, one step apart: its ink pixels show the font's
+    colour and its black pixels leave the backdrop. Answers the ink pixels seen."""
+    cw, ch = cell_size
+    ink = 0
+    for i, (cx, cy) in enumerate(cells):
+        for y in range(ch):
+            for x in range(cw):
+                sx, sy = origin[0] + i * step + x, origin[1] + y
+                glyph = font[cy * ch + y][cx * cw + x]
+                want = screen_565(glyph) if glyph != (0, 0, 0) else screen_565(backdrop[sy][sx])
+                ink += glyph != (0, 0, 0)
+                assert close(shot[sy][sx], want, 1), (what, i, x, y, shot[sy][sx], want)
+    return ink
+
+
+def check_layer(shot, art, backdrop, door_frame, counter):
+    _, _, _, _, font = read_bmp(os.path.join(art, "HUDFONT.BMP"))
+    for text, origin in TEXT_LINES:
+        cells = []
+        for c in text:
+            index = EXTRA_GLYPHS.get(c, ord(c)) - FONT_COLUMNS
+            cells.append((index % FONT_COLUMNS, index // FONT_COLUMNS))
+        assert check_cells(shot, font, cells, origin, 12 + TEXT_SPACING, (12, 16), backdrop, text) > 20 * len(text)
+
+    _, _, _, _, digits = read_bmp(os.path.join(art, "DIGITS.BMP"))
+    number = str(counter)
+    origin = (COUNTER_AT[0] + (COUNTER_WIDTH - len(number)) * 14, COUNTER_AT[1])
+    cells = [(DIGIT_CELLS.index(c), 0) for c in number]
+    assert check_cells(shot, digits, cells, origin, 14, (14, 20), backdrop, "counter") > 20 * len(number)
+
+    # The door's frame "k" shows the picture PQ44B00<k+1>, drawn whole and opaque.
+    width, height, _, _, door = read_bmp(os.path.join(art, "PQ44B00%d.bmp" % (int(door_frame) + 1)))
+    for y in range(0, height, 5):
+        for x in range(0, width, 5):
+            got = shot[DOOR_AT[1] + y][DOOR_AT[0] + x]
+            assert close(got, screen_565(door[y][x]), 1), ("door", door_frame, x, y, got, door[y][x])
+
+
 def close(a, b, tolerance):
     return all(abs(x - y) <= tolerance for x, y in zip(a, b))
 
@@ -112,6 +164,10 @@ def main():
         assert modes == ["display 640x480x16 format=2", "display 320x200x8 format=0",
                          "display 640x480x16 format=2"], log
 
+        layer = [dict(field.split("=") for field in line.split()[1:]) for line in log if line.startswith("shot ")]
+        assert len(layer) == 2, log
+        # The door opens between the two shots at 640x480: they show different frames.
+        assert layer[0]["door"] != layer[1]["door"], layer
         shots = sorted(name for name in os.listdir(folder) if name.startswith("Tssr"))
         assert shots == ["Tssr0000.bmp", "Tssr0001.bmp", "Tssr0002.bmp"], shots
         art = os.path.join(dist, "ART")
@@ -119,13 +175,14 @@ def main():
         _, _, _, low_palette, low_backdrop = read_bmp(os.path.join(art, "8bit", "MOONBG02.bmp"))
         places = [(0, 0), (17, 5), (160, 100), (319, 199)]
 
-        for name in ("Tssr0000.bmp", "Tssr0002.bmp"):
+        for name, seen in zip(("Tssr0000.bmp", "Tssr0002.bmp"), layer):
             path = os.path.join(folder, name)
             assert os.path.getsize(path) == 921654, (name, os.path.getsize(path))
             width, height, bits, _, rows = read_bmp(path)
             assert (width, height, bits) == (640, 480, 24), (name, width, height, bits)
             for x, y in places + [(639, 479), (400, 300)]:
                 assert close(rows[y][x], screen_565(backdrop[y][x]), 1), (name, x, y, rows[y][x], backdrop[y][x])
+            check_layer(rows, art, backdrop, seen["door"], int(seen["counter"]))
 
         path = os.path.join(folder, "Tssr0001.bmp")
         assert os.path.getsize(path) == 54 + 1024 + 320 * 200, os.path.getsize(path)

@@ -6,12 +6,22 @@
 #include "engine/app/Menu.h"
 #include "engine/app/VolumeKeys.h"
 #include "engine/core/Engine.h"
+#include "engine/core/File.h"
 #include "engine/core/GlobalLists.h"
+#include "engine/core/KeywordTable.h"
 #include "engine/core/ProgramGlobals.h"
+#include "engine/input/InputGlobals.h"
+#include "engine/input/Keyboard.h"
 #include "engine/render/DisplayState.h"
 #include "engine/render/Raster.h"
 #include "engine/render/Screen.h"
 #include "engine/tests/app/TestProgramMain.h"
+#include "engine/ui/Anim2D.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Frame2D.h"
+#include "engine/ui/Object2D.h"
+#include "engine/ui/kaListFontSL.h"
+#include "platform/input/ScanCode.h"
 
 #include <cstdio>
 #include <string>
@@ -81,12 +91,32 @@ private:
 constexpr const char* kScreenTestWord = "screentest";
 constexpr const char* kDisplayScreen = "SCREEN_TEST";
 constexpr const char* kBackdropFile = "MOONBG02.bmp";
-// Keys that change the display: L to the low-resolution 8-bit mode, H back to 640x480x16.
-constexpr std::uint32_t kLowModeKey = 'L';
-constexpr std::uint32_t kHighModeKey = 'H';
+// The screen's fonts and animated door, read from the data folder.
+constexpr const char* kScreenDataFile = "Scrntest.txt";
+constexpr const char* kFontsSection = "FONTS";
+constexpr const char* kObjectSection = "OBJECT2D";
+constexpr const char* kTextFont = "HUDFONT";
+constexpr const char* kDigitFont = "DIGITS";
+constexpr const char* kDoorAnimation = "OPENING";
+// The 2D layer at 640x480: a heading, the door, and a counter of the frames the layer was drawn in
+// with its label.
+struct TextLine {
+    const char* text;
+    std::int32_t x;
+    std::int32_t y;
+};
+constexpr TextLine kTextLines[] = { { "2D layer: caf\xE9 du port", 40, 40 }, { "Frames", 40, 402 } };
+constexpr std::int32_t kTextSpacing = 1;
+constexpr std::int32_t kDoorX = 420;
+constexpr std::int32_t kDoorY = 230;
+constexpr std::int32_t kCounterX = 130;
+constexpr std::int32_t kCounterY = 400;
+constexpr std::uint32_t kCounterWidth = 4;
 bool screenTest = false;
 
-// Draws the backdrop every frame and changes the display mode on the L and H keys.
+// Draws the backdrop every frame, with the 2D layer over it at 640x480, and changes the display
+// mode on the keys L (to the low-resolution 8-bit mode) and H (back to 640x480x16). On F12 it logs
+// what the frame shows, so that the screen shot can be checked.
 class DisplayScreen : public Menu {
 public:
     DisplayScreen()
@@ -96,29 +126,86 @@ public:
 
     void Activate() override
     {
+        if (!dataRead_)
+            ReadData();
         backdrop_.SetFileName(kBackdropFile);
         backdrop_.Activate();
+        ActivateLayer();
+        door_.SetPosition(kDoorX, kDoorY);
+        door_.SetAnim(kDoorAnimation);
         LogMode();
     }
     void Deactivate() override
     {
         Menu::Deactivate();
         backdrop_.Deactivate();
+        DeactivateLayer();
     }
     void Update() override
     {
-        platform::Window& window = *Engine::Platform().window;
-        if (window.IsKeyDown(kLowModeKey))
+        if (TheKeyboard && TheKeyboard->WasPressed(platform::dik::kL))
             ChangeMode(320, 200, 8, true);
-        else if (window.IsKeyDown(kHighModeKey))
+        else if (TheKeyboard && TheKeyboard->WasPressed(platform::dik::kH))
             ChangeMode(640, 480, 16, false);
         Screen& screen = TheScreen();
         screen.Fill(0);
         backdrop_.Draw(true);
+        if (screen.width == 640)
+            DrawLayer();
         screen.Flip();
     }
 
 private:
+    void ReadData()
+    {
+        dataRead_ = true;
+        File file;
+        if (!file.Open(DataFolder.c_str(), kScreenDataFile, File::kRead, false)) {
+            Log(std::string("cannot read ") + kScreenDataFile);
+            return;
+        }
+        static constexpr const char* kSections[] = { kFontsSection, kObjectSection, nullptr };
+        enum { kFonts, kObject };
+        const KeywordTable sections(kSections);
+        int index = 0;
+        while (sections.Read(file, index)) {
+            if (index == kFonts) {
+                FontList().ParseText(file);
+            } else if (index == kObject) {
+                std::string name;
+                file.ReadToken(name, true);
+                door_.SetName(name.c_str());
+                door_.ParseText(file);
+            }
+        }
+    }
+
+    void ActivateLayer()
+    {
+        FontList().ActivateAll();
+        door_.Activate();
+    }
+    void DeactivateLayer()
+    {
+        FontList().DeactivateAll();
+        door_.Deactivate();
+    }
+
+    void DrawLayer()
+    {
+        const Frame2D* frame = door_.CurrentAnim() ? door_.CurrentAnim()->CurrentFrame() : nullptr;
+        if (TheKeyboard && TheKeyboard->WasPressed(Application::kScreenShotKey))
+            Log("shot door=" + std::string(frame ? frame->GetName() : "none") + " counter=" + std::to_string(drawn_));
+        door_.Draw(nullptr);
+        if (Font* font = FontList().Find(kTextFont)) {
+            for (const TextLine& line : kTextLines)
+                font->DrawString(line.x, line.y, line.text, kTextSpacing, nullptr);
+        }
+        if (Font* digits = FontList().Find(kDigitFont))
+            digits->DrawNumber(kCounterX, kCounterY, drawn_, kCounterWidth, 0, 0, nullptr);
+        ++drawn_;
+    }
+
     void ChangeMode(std::uint32_t width, std::uint32_t height, std::uint32_t depth, bool lowResolution)
     {
         Screen& screen = TheScreen();
@@ -127,10 +214,12 @@ private:
         LowResolutionActive = lowResolution;
         RenderMode = depth == 8 ? kRenderRasteriser : kRenderEmulation;
         screen.SetMode(width, height, depth);
-        // The backdrop is loaded again in the variant of the new mode.
+        // Every picture is loaded again in the variant of the new mode.
         backdrop_.Deactivate();
         backdrop_.SetFileName(kBackdropFile);
         backdrop_.Activate();
+        DeactivateLayer();
+        ActivateLayer();
         LogMode();
     }
     static void LogMode()
@@ -141,6 +230,9 @@ private:
     }
 
     Raster backdrop_;
+    Object2D door_;
+    bool dataRead_ = false;
+    std::int32_t drawn_ = 0;
 };
 // ---- end screen test ----
 
