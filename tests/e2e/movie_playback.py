@@ -4,11 +4,12 @@ clock step) and checks the result with independent readers:
 
   playback  every picture is shown or reported dropped exactly once; shown pictures follow the
             audio clock within one frame period (the frame log's display time against the clock
-            when shown); the sound was played to its end before the end was reported (the
-            recorded wave-out holds the movie's sound).
+            when shown); the sound, which goes on after the last picture, was played to its end
+            before the end was reported (the recorded wave-out holds all of it).
   slow      with every decoded picture made 100 ms slower (far slower than real time), the
             strategy moves to levels that skip more pictures, and the last pictures are still shown
             on time: playback keeps up with the sound instead of falling behind it.
+  http      the same movie from an http:// address on loopback: every picture reported once.
   picture   the surface after the last picture, compared with ffmpeg's decode of that picture put
             through the library's colour formula and the game's double-size view.
 
@@ -16,12 +17,15 @@ The fixture is made at test time with ffmpeg.
 
 usage: movie_playback.py <qstplay>
 """
+import functools
+import http.server
 import os
 import random
 import struct
 import subprocess
 import sys
 import tempfile
+import threading
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
@@ -30,6 +34,7 @@ from display_pictures import Picture, pixel, widened  # noqa: E402
 WIDTH, HEIGHT, RATE, SECONDS, SLOW_SECONDS = 352, 240, 25, 2, 8
 FRAME_MS = 1000 // RATE
 PICTURES = RATE * SECONDS
+SOUND_AFTER = 0.6
 SLOW_DECODE_MS = 100
 START_LEVEL = 9  # adaptive play starts here without saved levels
 SHOWN, DROPPED, END = 0x000F0103, 0x000F010B, 0x400F0012
@@ -43,23 +48,24 @@ def expect(what, ok, detail=""):
 
 
 def make_fixture(folder, seconds):
+    """A movie whose sound goes on for SOUND_AFTER seconds after its last picture."""
     path = folder / f"movie{seconds}.mpg"
     subprocess.run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-y",
-                    "-f", "lavfi", "-i", f"testsrc=size={WIDTH}x{HEIGHT}:rate={RATE}",
-                    "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100",
-                    "-t", str(seconds), "-c:v", "mpeg1video", "-g", "12", "-bf", "2", "-b:v", "300k",
+                    "-f", "lavfi", "-t", str(seconds), "-i", f"testsrc=size={WIDTH}x{HEIGHT}:rate={RATE}",
+                    "-f", "lavfi", "-t", str(seconds + SOUND_AFTER), "-i", "sine=frequency=440:sample_rate=44100",
+                    "-c:v", "mpeg1video", "-g", "12", "-bf", "2", "-b:v", "300k",
                     "-c:a", "mp2", "-b:a", "64k", "-ac", "1", "-f", "mpeg", str(path)], check=True)
     return path
 
 
-def play(qstplay, movie, folder, name, delay=0):
+def play(qstplay, movie, folder, name, delay=0, address=None):
     run_dir = folder / name
     run_dir.mkdir()
     env = dict(os.environ, PLATFORM_BACKEND="headless", PLATFORM_FIXED_STEP_MS="1",
                PLATFORM_REGISTRY=str(run_dir / "registry"), PLATFORM_IPC_NAMESPACE=f"movie_playback_{os.getpid()}",
                PLATFORM_WAVEOUT_RECORD=str(run_dir / "sound.wav"), PLATFORM_DEBUG_OUTPUT="0",
                QUILST_DECODE_DELAY_MS=str(delay))
-    args = [qstplay, str(movie), "--work-log", str(run_dir / "work.log"), "--dump", str(run_dir / "dump.txt"),
+    args = [qstplay, address or str(movie), "--work-log", str(run_dir / "work.log"), "--dump", str(run_dir / "dump.txt"),
             "--shot", str(run_dir / "shot.bmp")]
     result = subprocess.run(args, env=env, capture_output=True, text=True, timeout=120)
     if result.returncode != 0:
@@ -94,7 +100,30 @@ def check_playback(work, shown, run_dir):
     expect("shown pictures are logged", len(shown) >= PICTURES // 2, f"{len(shown)} logged")
     # Had the end been reported while sound was still queued, closing would have cut it off.
     seconds = wave_seconds(run_dir / "sound.wav")
-    expect("the sound played out", seconds >= SECONDS - 0.25, f"{seconds:.2f} s recorded")
+    expect("the sound played out", seconds >= SECONDS + SOUND_AFTER - 0.25, f"{seconds:.2f} s recorded")
+
+
+def check_http(qstplay, movie, folder):
+    class Quiet(http.server.SimpleHTTPRequestHandler):
+        def log_message(self, *args):
+            pass
+
+    class Server(http.server.ThreadingHTTPServer):
+        def handle_error(self, request, client_address):
+            pass  # a reader that stops early resets its connection
+
+    handler = functools.partial(Quiet, directory=str(movie.parent))
+    server = Server(("127.0.0.1", 0), handler)
+    thread = threading.Thread(target=server.serve_forever, daemon=True)
+    thread.start()
+    try:
+        address = f"http://127.0.0.1:{server.server_address[1]}/{movie.name}"
+        _, work, _ = play(qstplay, movie, folder, "http", address=address)
+    finally:
+        server.shutdown()
+    reported = [frame for status, frame, *_ in work if status in (SHOWN, DROPPED)]
+    expect("http: every picture reported once", reported == list(range(1, PICTURES)), f"got {reported}")
+    expect("http: the end is reported last", work[-1][0] == END)
 
 
 def check_slow(work, shown):
@@ -163,6 +192,7 @@ def main():
         run_dir, work, shown = play(qstplay, movie, folder, "playback")
         check_playback(work, shown, run_dir)
         check_picture(movie, run_dir)
+        check_http(qstplay, movie, folder)
         _, slow_work, slow_shown = play(qstplay, make_fixture(folder, SLOW_SECONDS), folder, "slow", delay=SLOW_DECODE_MS)
         check_slow(slow_work, slow_shown)
     for failure in failures[:40]:

@@ -37,7 +37,8 @@ std::uint32_t DecoderSource::DecodePicture(WorkReport* report)
     PictureReport dropped;
     std::uint32_t status = decoder_.DecodePicture(&dropped);
     report_ = nullptr;
-    if (status == kStatusPictureHandled && delayClock_ && decodeDelay_ > 0)
+    // The end of the sequence hands over the last reference without decoding anything.
+    if (status == kStatusPictureHandled && !decoder_.State().ended && delayClock_ && decodeDelay_ > 0)
         delayClock_->Sleep(decodeDelay_);
     if (status == kStatusPictureHandled) {
         // An anchor picture only displaces the previous one into display order; the first has

@@ -3,15 +3,21 @@
 
 #include "TestPlatform.h"
 #include "platform/WinError.h"
+#include "platform/draw/Surface.h"
+#include "platform/win/Clock.h"
 #include "video/api/ProductKey.h"
 #include "video/api/Quilst32.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <set>
+#include <sstream>
 
 namespace {
 
@@ -189,3 +195,120 @@ TEST_F(Exports, MmxProbeReportsTheProcessorWithoutAnOverride)
 }
 
 } // namespace
+
+// A whole movie through the exports, in the game's order, on a clock that moves only while the
+// host waits: every frame is reported once, pictures land in the caller's surface, and the
+// statistics, strategy, delay, pause and dump exports read the playing session.
+TEST_F(Exports, PlaysAMovieToItsEndInTheGamesOrder)
+{
+    auto clock = std::make_unique<platform::ManualClock>(1000);
+    platform::ManualClock& time = *clock;
+    platform_.Get().clock = std::move(clock);
+    unsigned char handle[video::kSessionHandleSize] = {};
+    ASSERT_EQ(QST(MPSOpenAtOffsetNew)(handle, kMovie, 0, 0, nullptr, -1), kSuccess);
+    EXPECT_EQ(QST(MPPSetOptions)(handle, 0x490, 0x480, nullptr), kSuccess);
+    std::uint32_t options = 0;
+    EXPECT_EQ(QST(MPPGetOptions)(handle, 0xFFFFFFFF, &options), kSuccess);
+    EXPECT_EQ(options, 0x480u);
+    platform::MemorySurface surface(640, 480, platform::PixelFormat::Rgb565());
+    const QstWindowSpec spec { 2, &surface };
+    EXPECT_EQ(QST(MPPDefineWindow)(handle, &spec), kSuccess);
+    const QstRect view { 16, 0, 336, 240 };
+    EXPECT_EQ(QST(MPPDefineView)(handle, &view, 0), kSuccess);
+    EXPECT_EQ(QST(MPSSetAudioDelay)(handle, 7), kSuccess);
+    std::int32_t delay = 0;
+    EXPECT_EQ(QST(MPSGetAudioDelay)(handle, &delay), kSuccess);
+    EXPECT_EQ(delay, 7);
+    EXPECT_EQ(QST(MPPSetPlaySpeed)(handle, 100, 9999), kSuccess);
+
+    std::uint8_t info[20] = {};
+    std::vector<std::int32_t> reported;
+    std::int32_t result = 0;
+    for (int call = 0; call < 10000; ++call) {
+        result = QST(MPSWork)(handle, info);
+        const std::int32_t frame = static_cast<std::int32_t>(info[0] | info[1] << 8 | info[2] << 16 | info[3] << 24);
+        if (result == 0x000F0103 || result == 0x000F010B)
+            reported.push_back(frame);
+        else if (result == 0x000F0106)
+            time.Advance(5);
+        else
+            break;
+    }
+    EXPECT_EQ(result, kEndOfStream);
+    // Frame 0 is on screen from the open; the fixture holds 10 pictures.
+    const std::vector<std::int32_t> everyFrame { 1, 2, 3, 4, 5, 6, 7, 8, 9 };
+    EXPECT_EQ(reported, everyFrame);
+    const auto* pixels = reinterpret_cast<const std::uint16_t*>(surface.Pixels().data());
+    const std::set<std::uint16_t> colours(pixels, pixels + 640 * 480);
+    EXPECT_GT(colours.size(), 20u) << "the movie's pictures are drawn into the caller's surface";
+
+    std::uint8_t stats[452] = {};
+    ASSERT_EQ(QST(MPSGetStats)(handle, stats), kSuccess);
+    EXPECT_STREQ(reinterpret_cast<const char*>(stats), kMovie);
+    const auto field
+        = [&stats](int at) { return stats[at] | stats[at + 1] << 8 | stats[at + 2] << 16 | stats[at + 3] << 24; };
+    EXPECT_EQ(field(388), 1) << "system layer";
+    EXPECT_GT(field(296) + field(300), 0) << "pictures decoded or dropped while the clock ran";
+    EXPECT_EQ(field(436), 7) << "audio delay";
+    const char* name = nullptr;
+    EXPECT_EQ(QST(MPSGetStrategyName)(handle, 23, &name), kSuccess);
+    EXPECT_STREQ(name, "????");
+
+    const std::string dump = (platform_.Folder() / "dump.txt").string();
+    EXPECT_EQ(QST(MPPDumpContents)(handle, dump.c_str(), 0x19), kSuccess);
+    std::ifstream in(dump);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string written = text.str();
+    const std::size_t picture = written.find("[Y,Cr,Cb]\tnRows=\t240\tnCols=\t352");
+    const std::size_t statistics = written.find(std::string("\"") + kMovie + "\"\t1\t352\t240\t2500");
+    const std::size_t log = written.find("Action\tFrame\tType");
+    EXPECT_NE(picture, std::string::npos);
+    EXPECT_NE(statistics, std::string::npos);
+    EXPECT_NE(log, std::string::npos);
+    EXPECT_TRUE(picture < statistics && statistics < log) << "picture, statistics, log in that order";
+
+    std::int32_t oldSpeed = 0;
+    EXPECT_EQ(QST(MPPPause)(handle, &oldSpeed), kSuccess);
+    EXPECT_EQ(oldSpeed, 100);
+    EXPECT_EQ(QST(MPSWork)(handle, info), kStopped);
+    EXPECT_EQ(QST(MPSClose)(handle), kSuccess);
+}
+
+// Stepping and the display exports on an open movie, before any play.
+TEST_F(Exports, StepsAndRedrawsThroughTheDisplayExports)
+{
+    unsigned char handle[video::kSessionHandleSize] = {};
+    ASSERT_EQ(QST(MPSOpenAtOffsetNew)(handle, kMovie, 0, 0, nullptr, -1), kSuccess);
+    platform::MemorySurface surface(352, 240, platform::PixelFormat::Rgb565());
+    const QstWindowSpec spec { 2, &surface };
+    ASSERT_EQ(QST(MPPDefineWindow)(handle, &spec), kSuccess);
+    std::uint32_t mode = 0;
+    EXPECT_EQ(QST(MPPGetDisplayMode)(handle, &mode), kSuccess);
+    EXPECT_EQ(mode, 2u) << "a 16-bit surface gives a 16-bit picture bitmap";
+    EXPECT_EQ(QST(MPPGetDisplayMode)(handle, nullptr), kInvalidState);
+
+    // The open put frame 0 on screen; a silent session draws nothing.
+    EXPECT_EQ(QST(MPPSetOptions)(handle, 0x1, 0x1, nullptr), kSuccess);
+    EXPECT_EQ(QST(MPPRedrawView)(handle), kRedrawRefused);
+    EXPECT_EQ(QST(MPPSetOptions)(handle, 0x1, 0, nullptr), kSuccess);
+    ASSERT_EQ(QST(MPPDefineWindow)(handle, &spec), kSuccess); // options replace the caller's surface
+    EXPECT_EQ(QST(MPPRedrawView)(handle), kSuccess);
+    const auto* pixels = reinterpret_cast<const std::uint16_t*>(surface.Pixels().data());
+    const std::vector<std::uint16_t> frame0(pixels, pixels + 352 * 240);
+
+    std::uint8_t info[20] = {};
+    EXPECT_EQ(QST(MPPStep)(handle, info), 0x000F0110);
+    EXPECT_EQ(info[0], 1) << "the next picture is on screen";
+    EXPECT_EQ(QST(MPPRedrawView)(handle), kSuccess);
+    EXPECT_NE(std::vector<std::uint16_t>(pixels, pixels + 352 * 240), frame0);
+
+    std::vector<std::uint8_t> bitmap(16 * 12 * 3, 0);
+    EXPECT_EQ(QST(MPPGetCurrentBitmap)(handle, 1, 16, 12, bitmap.data()), kSuccess);
+    EXPECT_NE(std::count(bitmap.begin(), bitmap.end(), 0), static_cast<long>(bitmap.size()));
+    EXPECT_EQ(QST(MPPDefineSpotLight)(handle, 100, 100, 101), kUnsupportedVersion) << "a spot light too large";
+    const std::uint8_t key[16] = { 1, 0, 0, 0, 40, 70, 40, 60, 0, 255 };
+    EXPECT_EQ(QST(MPPDefineChromaKey)(handle, key), kSuccess);
+    EXPECT_EQ(QST(MPPDefineChromaKey)(handle, nullptr), kInvalidState);
+    EXPECT_EQ(QST(MPSClose)(handle), kSuccess);
+}

@@ -401,6 +401,20 @@ TEST(VideoDecoder, InputWithoutEndCodeEndsTheSame)
     }
 }
 
+TEST(VideoDecoder, ASystemEndCodeWithoutSequenceEndStillShowsTheLastPicture)
+{
+    // A system stream's video often stops without a sequence end code; the demultiplexer then
+    // hands over the system end code 00 00 01 B9 behind the data.
+    const std::vector<std::uint8_t> cut = Fixture("ibbp_352x240.m1v");
+    std::vector<std::uint8_t> systemEnded = cut;
+    const std::uint8_t systemEnd[] = { 0x00, 0x00, 0x01, 0xB9 };
+    systemEnded.insert(systemEnded.end(), systemEnd, systemEnd + 4);
+    const DecodeRun run = DecodeAll(systemEnded);
+    EXPECT_EQ(run.shownNumbers, DecodeAll(cut).shownNumbers);
+    EXPECT_EQ(run.shownNumbers.size(), 13u);
+    EXPECT_EQ(run.statuses.back(), video::kStatusEndOfStream);
+}
+
 TEST(VideoDecoder, ChunkSizeDoesNotChangeThePictures)
 {
     const std::vector<std::uint8_t> stream = Fixture("odd_66x50.m1v");

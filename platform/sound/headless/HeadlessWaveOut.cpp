@@ -93,12 +93,14 @@ public:
         lastMs_ = now;
         if (paused_ || closed_)
             return;
-        pendingMs_ += elapsed;
-        const std::uint64_t due = pendingMs_ * format_.sampleRate / 1000;
-        pendingMs_ -= due * 1000 / format_.sampleRate;
+        // Counted in thousandths of a frame, so that no fraction of a millisecond is lost or
+        // counted twice.
+        pendingMilliframes_ += std::uint64_t { elapsed } * format_.sampleRate;
+        const std::uint64_t due = pendingMilliframes_ / 1000;
+        pendingMilliframes_ %= 1000;
         played_ = std::min(played_ + due, written_);
         if (played_ == written_)
-            pendingMs_ = 0; // an empty queue does not bank time for later blocks
+            pendingMilliframes_ = 0; // an empty queue does not bank time for later blocks
         while (!queue_.empty()) {
             const std::uint64_t blockFrames = queue_.front()->bytes / frameBytes_;
             if (played_ - headStart_ < blockFrames)
@@ -127,7 +129,7 @@ private:
     WaveOutDevices::Completion onDone_;
     std::deque<WaveBlock*> queue_;
     std::uint32_t lastMs_;
-    std::uint64_t pendingMs_ = 0;
+    std::uint64_t pendingMilliframes_ = 0;
     std::uint64_t played_ = 0;
     std::uint64_t written_ = 0;
     std::uint64_t headStart_ = 0; // frames played before the head block
