@@ -1,9 +1,10 @@
-// qstdecode: decodes the video of an MPEG-1 stream to raw YCbCr 4:2:0 pictures in display order
-// (planar Y, then Cb, then Cr, each picture's planes cropped to its size), to a file or to
-// standard output; or, with --audio, an MPEG-1 audio stream (layer I or II) to raw 16-bit
-// little-endian PCM at the library's output rate, with the rate and channel count on standard error.
+// qstdecode: decodes the video of an MPEG-1 stream (a system stream or bare video) to raw YCbCr
+// 4:2:0 pictures in display order (planar Y, then Cb, then Cr, each picture's planes cropped to
+// its size), to a file or to standard output; or, with --audio, an MPEG-1 audio stream (layer I
+// or II) to raw 16-bit little-endian PCM at the library's output rate, with the rate and channel
+// count on standard error.
 //
-//   qstdecode [--plain] <input.m1v> [<output.yuv> | -]
+//   qstdecode [--plain] <input.m1v|input.mpg> [<output.yuv> | -]
 //   qstdecode --audio [--quality 0|1] [--packet BYTES] <input.mp2> [<output.pcm> | -]
 //
 // --plain selects the plain arithmetic instead of the MMX forms; --quality picks the audio output
@@ -11,6 +12,7 @@
 
 #include "video/tools/AudioDecodeLoop.h"
 #include "video/tools/DecodeLoop.h"
+#include "video/tools/MovieInput.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +22,7 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: qstdecode [--plain] <input.m1v> [<output.yuv> | -]\n"
+constexpr const char* kUsage = "usage: qstdecode [--plain] <input.m1v|input.mpg> [<output.yuv> | -]\n"
                                "       qstdecode --audio [--quality 0|1] [--packet BYTES] <input> [<output.pcm> | -]\n";
 
 void WritePlane(std::FILE* out, const std::uint8_t* plane, int width, int height)
@@ -69,8 +71,9 @@ int main(int argc, char** argv)
         }
         return 0;
     }
-    if (video::IsSystemStream(stream)) {
-        std::fprintf(stderr, "qstdecode: %s is a system stream; only bare video streams are read\n", paths[0].c_str());
+    video::MovieInput movie;
+    if (!movie.Open(paths[0], std::move(stream))) {
+        std::fprintf(stderr, "qstdecode: cannot open the system stream %s\n", paths[0].c_str());
         return 1;
     }
     std::FILE* out = toStdout ? stdout : std::fopen(paths[1].c_str(), "wb");
@@ -79,15 +82,15 @@ int main(int argc, char** argv)
         return 1;
     }
     int pictures = 0;
-    const std::uint32_t status
-        = video::DecodeStream(stream, mmx, [&](const video::DecodedPicture& picture, int width, int height) {
-              const std::uint8_t* data = picture.Data();
-              const int cw = (width + 1) / 2, ch = (height + 1) / 2;
-              WritePlane(out, data + video::DecodedPicture::kDataAt, width, height);
-              WritePlane(out, data + picture.chromaBase, cw, ch);
-              WritePlane(out, data + picture.chromaBase + video::DecodedPicture::kChromaHalf, cw, ch);
-              ++pictures;
-          });
+    const std::uint32_t status = video::DecodeStream(movie.Input(), video::ProcessIpcNamespace(), mmx,
+        [&](const video::DecodedPicture& picture, int width, int height) {
+            const std::uint8_t* data = picture.Data();
+            const int cw = (width + 1) / 2, ch = (height + 1) / 2;
+            WritePlane(out, data + video::DecodedPicture::kDataAt, width, height);
+            WritePlane(out, data + picture.chromaBase, cw, ch);
+            WritePlane(out, data + picture.chromaBase + video::DecodedPicture::kChromaHalf, cw, ch);
+            ++pictures;
+        });
     if (!toStdout && std::fclose(out) != 0) {
         std::fprintf(stderr, "qstdecode: cannot write %s\n", paths[1].c_str());
         return 1;
