@@ -199,6 +199,7 @@ std::int32_t MPSSeekPhysicalNew(void* handle, std::uint32_t offset, std::int32_t
     stream->Restart(offset);
     if (!session)
         return status::kNotOpen;
+    session->Input().Reposition();
     session->Player().Context().FlushQueue();
     session->Source().Decoder().State().numberFromIndex = false;
     session->Source().Decoder().ResetAfterSeek();

@@ -38,13 +38,14 @@ VectorRange ReadRange(BitReader& reader)
 
 } // namespace
 
-VideoDecoder::VideoDecoder(StreamInput& input, PictureSupply& pool, DecoderHost* host, FrameIndexHooks* index)
+VideoDecoder::VideoDecoder(
+    StreamInput& input, PictureSupply& pool, const std::string& ipcNamespace, DecoderHost* host, FrameIndexHooks* index)
     : input_(input)
     , blocks_(s_.reader, s_.tables)
     , slices_(s_, blocks_)
     , references_(s_)
 {
-    s_.tables.Attach();
+    s_.tables.Attach(ipcNamespace);
     s_.pool = &pool;
     s_.host = host ? host : &defaultHost_;
     s_.index = index ? index : &defaultIndex_;

@@ -23,7 +23,7 @@ void SessionSeekPorts::ResetInput()
 
 void SessionSeekPorts::RestartAtStart()
 {
-    stream_.ReadAt(stream_.StartOffset(), 0);
+    ReadAt(stream_.StartOffset(), 0);
     ResetInput();
     session_.Source().Decoder().ResetCounters();
 }
@@ -31,6 +31,7 @@ void SessionSeekPorts::RestartAtStart()
 void SessionSeekPorts::ReadAt(std::uint64_t offset, std::uint32_t length)
 {
     stream_.ReadAt(offset, length);
+    session_.Input().Reposition();
 }
 
 void SessionSeekPorts::ResetAfterSeek()

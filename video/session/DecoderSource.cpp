@@ -6,8 +6,9 @@
 
 namespace video {
 
-DecoderSource::DecoderSource(StreamInput& input, PictureSupply& pictures, AudioPort& audio, DisplayBinding& binding)
-    : decoder_(input, pictures, this)
+DecoderSource::DecoderSource(StreamInput& input, PictureSupply& pictures, AudioPort& audio, DisplayBinding& binding,
+    const std::string& ipcNamespace)
+    : decoder_(input, pictures, ipcNamespace, this)
     , audio_(audio)
     , binding_(binding)
 {

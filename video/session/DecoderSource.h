@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace video {
 
@@ -16,7 +17,9 @@ namespace video {
 // pictures are dropped, and a change of the picture size reaches the display binding.
 class DecoderSource final : public PictureSource, public DecoderHost {
 public:
-    DecoderSource(StreamInput& input, PictureSupply& pictures, AudioPort& audio, DisplayBinding& binding);
+    // The decoder's coefficient tables are shared in `ipcNamespace`.
+    DecoderSource(StreamInput& input, PictureSupply& pictures, AudioPort& audio, DisplayBinding& binding,
+        const std::string& ipcNamespace);
 
     // Diagnostics: every decoded picture takes this much longer on the clock, to play a movie as a
     // machine too slow for it would.

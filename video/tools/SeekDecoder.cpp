@@ -4,6 +4,7 @@
 #include "video/decoder/DecoderStatus.h"
 #include "video/player/PlayerPorts.h"
 #include "video/seek/FrameCountEstimate.h"
+#include "video/tools/DecodeLoop.h"
 
 namespace video {
 namespace {
@@ -18,7 +19,7 @@ SeekDecoder::SeekDecoder(std::span<const std::uint8_t> stream, std::string movie
     : stream_(stream)
     , input_(stream)
     , pool_(kPoolPictures)
-    , decoder_(input_, pool_, nullptr, &hooks_)
+    , decoder_(input_, pool_, ProcessIpcNamespace(), nullptr, &hooks_)
     , index_(std::make_unique<FrameIndex>(messageBox))
     , session_ { index_, hooks_, *this, std::move(moviePath), dialog, messageBox }
     , seeker_(session_)

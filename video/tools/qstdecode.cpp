@@ -1,9 +1,10 @@
-// qstdecode: decodes the video of an MPEG-1 stream to raw YCbCr 4:2:0 pictures in display order
-// (planar Y, then Cb, then Cr, each picture's planes cropped to its size), to a file or to
-// standard output; or, with --audio, an MPEG-1 audio stream (layer I or II) to raw 16-bit
-// little-endian PCM at the library's output rate, with the rate and channel count on standard error.
+// qstdecode: decodes the video of an MPEG-1 stream (a system stream or bare video) to raw YCbCr
+// 4:2:0 pictures in display order (planar Y, then Cb, then Cr, each picture's planes cropped to
+// its size), to a file or to standard output; or, with --audio, an MPEG-1 audio stream (layer I
+// or II) to raw 16-bit little-endian PCM at the library's output rate, with the rate and channel
+// count on standard error.
 //
-//   qstdecode [--plain] <input.m1v> [<output.yuv> | -]
+//   qstdecode [--plain] <input.m1v|input.mpg> [<output.yuv> | -]
 //   qstdecode --seek N [--plain] <input.m1v> [<output.yuv> | -]
 //   qstdecode --audio [--quality 0|1] [--packet BYTES] <input.mp2> [<output.pcm> | -]
 //
@@ -15,6 +16,7 @@
 #include "video/api/Status.h"
 #include "video/tools/AudioDecodeLoop.h"
 #include "video/tools/DecodeLoop.h"
+#include "video/tools/MovieInput.h"
 #include "video/tools/SeekMode.h"
 
 #include <cstdio>
@@ -25,7 +27,7 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: qstdecode [--plain] <input.m1v> [<output.yuv> | -]\n"
+constexpr const char* kUsage = "usage: qstdecode [--plain] <input.m1v|input.mpg> [<output.yuv> | -]\n"
                                "       qstdecode --seek N [--plain] <input.m1v> [<output.yuv> | -]\n"
                                "       qstdecode --audio [--quality 0|1] [--packet BYTES] <input> [<output.pcm> | -]\n";
 
@@ -102,8 +104,14 @@ int main(int argc, char** argv)
         }
         return 0;
     }
-    if (video::IsSystemStream(stream)) {
-        std::fprintf(stderr, "qstdecode: %s is a system stream; only bare video streams are read\n", paths[0].c_str());
+    if (seek >= 0 && video::IsSystemStream(stream)) {
+        std::fprintf(
+            stderr, "qstdecode: %s is a system stream; --seek reads bare video streams only\n", paths[0].c_str());
+        return 1;
+    }
+    video::MovieInput movie;
+    if (seek < 0 && !movie.Open(paths[0], std::move(stream))) {
+        std::fprintf(stderr, "qstdecode: cannot open the system stream %s\n", paths[0].c_str());
         return 1;
     }
     std::FILE* out = toStdout ? stdout : std::fopen(paths[1].c_str(), "wb");
@@ -123,7 +131,7 @@ int main(int argc, char** argv)
     if (seek >= 0)
         return WriteSeekResult(
             paths[0], stream, static_cast<std::int32_t>(seek), mmx, write, out, toStdout ? std::string() : paths[1]);
-    const std::uint32_t status = video::DecodeStream(stream, mmx, write);
+    const std::uint32_t status = video::DecodeStream(movie.Input(), video::ProcessIpcNamespace(), mmx, write);
     if (!toStdout && std::fclose(out) != 0) {
         std::fprintf(stderr, "qstdecode: cannot write %s\n", paths[1].c_str());
         return 1;
