@@ -57,9 +57,9 @@ std::uint32_t DecoderSource::DecodePicture(WorkReport* report)
     return status;
 }
 
-std::uint32_t DecoderSource::StepBack(WorkReport*)
+std::uint32_t DecoderSource::StepBack(WorkReport* report)
 {
-    return kWorkCannotStepBack;
+    return stepBack_ ? stepBack_(report) : kWorkCannotStepBack;
 }
 
 void DecoderSource::ResetParsing()

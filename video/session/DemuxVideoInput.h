@@ -23,6 +23,8 @@ public:
     void SetState(DecoderState* state) { state_ = state; }
 
     std::size_t Fetch(BitReader& reader, std::uint32_t& offset) override;
+    // The stream was repositioned (a seek): data comes again until its end is handed over anew.
+    void Reposition() { dry_ = false; }
 
 private:
     MpegStream& stream_;

@@ -6,14 +6,16 @@
 // Escape ends playback, Space pauses and resumes.
 //
 //   qstplay <movie> [--options MASK:VALUES] [--view L,T,R,B] [--work-log FILE] [--dump FILE]
-//           [--shot FILE.bmp]
+//           [--shot FILE.bmp] [--seek N]
+//   qstplay --clip PATH:FIRST_VIRTUAL:FIRST_REAL [--clip ...] --seek N [options as above]
 //
 // --options (hexadecimal) are given to MPPSetOptions (default 490:480: sound at quality 1,
 // adaptive strategy); --view is the view rectangle (default 16,0,336,240, the game's);
 // --work-log writes one line per work result that showed or dropped a frame and one for the end:
 // "<status>\t<frame>\t<type>\t<clock ms>\t<audio blocks>\t<strategy level>"; --dump appends the statistics line and
 // the frame log (MPPDumpContents flags 0x18) before closing; --shot writes the surface after the
-// last frame shown as a bitmap file.
+// last frame shown as a bitmap file; --seek starts play at frame N (MPSSeek); --clip entries make a
+// clip list (MPSOpenVirtual) played from virtual frame N, which enters that frame's clip.
 
 #include "platform/Backend.h"
 #include "platform/draw/ScreenShotWriter.h"
@@ -30,7 +32,8 @@
 namespace {
 
 constexpr const char* kUsage = "usage: qstplay <movie> [--options MASK:VALUES] [--view L,T,R,B] [--work-log FILE]"
-                               " [--dump FILE] [--shot FILE.bmp]\n";
+                               " [--dump FILE] [--shot FILE.bmp] [--seek N]\n"
+                               "       qstplay --clip PATH:FIRST_VIRTUAL:FIRST_REAL [--clip ...] --seek N [...]\n";
 constexpr const char* kTitle = "qstplay";
 constexpr std::uint32_t kSurfaceWidth = 640;
 constexpr std::uint32_t kSurfaceHeight = 480;
@@ -52,7 +55,26 @@ struct Arguments {
     std::string workLog;
     std::string dump;
     std::string shot;
+    std::int32_t seek = -1;
+    std::vector<std::string> clipPaths;
+    std::vector<QstClipEntry> clips;
 };
+
+// PATH:FIRST_VIRTUAL:FIRST_REAL; the path may hold colons of its own.
+bool ParseClip(const std::string& text, Arguments& out)
+{
+    const std::size_t second = text.rfind(':');
+    const std::size_t first
+        = second == std::string::npos || second == 0 ? std::string::npos : text.rfind(':', second - 1);
+    if (first == std::string::npos)
+        return false;
+    QstClipEntry entry { nullptr, 0, 0 };
+    if (std::sscanf(text.c_str() + first + 1, "%d:%d", &entry.firstVirtual, &entry.firstReal) != 2)
+        return false;
+    out.clipPaths.push_back(text.substr(0, first));
+    out.clips.push_back(entry);
+    return true;
+}
 
 bool Parse(int argc, char** argv, Arguments& out)
 {
@@ -72,13 +94,21 @@ bool Parse(int argc, char** argv, Arguments& out)
             out.dump = argv[++i];
         } else if (name == "--shot" && hasValue) {
             out.shot = argv[++i];
+        } else if (name == "--seek" && hasValue) {
+            out.seek = std::atoi(argv[++i]);
+        } else if (name == "--clip" && hasValue) {
+            if (!ParseClip(argv[++i], out))
+                return false;
         } else if (out.movie.empty() && name.rfind("--", 0) != 0) {
             out.movie = name;
         } else {
             return false;
         }
     }
-    return !out.movie.empty();
+    for (std::size_t n = 0; n < out.clips.size(); ++n)
+        out.clips[n].path = out.clipPaths[n].c_str();
+    // A clip list has no player before a seek enters one of its clips.
+    return out.clips.empty() ? !out.movie.empty() : out.movie.empty() && out.seek >= 0;
 }
 
 // The 640 x 480 16-bit surface the movie is written into: the primary surface of that display
@@ -161,11 +191,21 @@ int main(int argc, char** argv)
     }
 
     std::vector<std::uint8_t> handle(video::kSessionHandleSize, 0);
-    const std::int32_t opened = MPSOpenAtOffsetNew(handle.data(), args.movie.c_str(), 0, 0, nullptr, -1);
+    const std::int32_t opened = args.clips.empty()
+        ? MPSOpenAtOffsetNew(handle.data(), args.movie.c_str(), 0, 0, nullptr, -1)
+        : MPSOpenVirtual(handle.data(), args.clips.data(), static_cast<std::int32_t>(args.clips.size()), 0);
     if (opened < 0) {
         std::fprintf(
             stderr, "qstplay: %s cannot be opened (%08X)\n", args.movie.c_str(), static_cast<unsigned>(opened));
         return 1;
+    }
+    if (args.seek >= 0) {
+        const std::int32_t sought = MPSSeek(handle.data(), args.seek);
+        if (sought < 0) {
+            std::fprintf(stderr, "qstplay: seeking to %d failed (%08X)\n", args.seek, static_cast<unsigned>(sought));
+            MPSClose(handle.data());
+            return 1;
+        }
     }
     MPPSetOptions(handle.data(), args.optionMask, args.optionValues, nullptr);
     QstWindowSpec spec { kWindowIsSurface, surface.get() };
