@@ -3,6 +3,7 @@
 #include "platform/Environment.h"
 #include "platform/draw/Display.h"
 #include "platform/input/InputSystem.h"
+#include "platform/progress/ProgressDialog.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/sound/SoundDevice.h"
 #include "platform/sound/WaveOut.h"
@@ -43,6 +44,7 @@ struct Platform {
     std::unique_ptr<SoundDevice> sound; // uses `clock`; declared after it
     std::unique_ptr<WaveOutDevices> waveOut;
     std::unique_ptr<InputSystem> input; // uses `clock`; declared after it
+    std::unique_ptr<ProgressDialog> progress; // the index-building dialog, run on a worker thread
 };
 
 } // namespace platform

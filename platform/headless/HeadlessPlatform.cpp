@@ -2,6 +2,7 @@
 
 #include "platform/draw/headless/HeadlessPresenter.h"
 #include "platform/input/headless/HeadlessInput.h"
+#include "platform/progress/headless/HeadlessProgressDialog.h"
 #include "platform/sound/MixerSoundDevice.h"
 #include "platform/sound/headless/HeadlessSoundOutput.h"
 #include "platform/sound/headless/HeadlessWaveOut.h"
@@ -55,6 +56,7 @@ std::unique_ptr<Platform> CreatePlatform(const Environment& env)
     platform->clock = MakeClock(env);
     platform->messageBox = std::make_unique<HeadlessMessageBox>(env.Get("PLATFORM_MESSAGEBOX_ANSWERS"));
     platform->process = std::make_unique<SystemProcess>();
+    platform->progress = std::make_unique<HeadlessProgressDialog>();
     // The window and the input devices each take their own events from one copy of the script.
     const InputScript script = ReadScript(env);
     platform->window = std::make_unique<HeadlessWindow>(*platform->clock, script);

@@ -1,5 +1,6 @@
 #include "platform/ipc/SharedMemory.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
@@ -13,8 +14,13 @@ namespace platform::ipc {
 
 namespace {
 
-// The object's own header in front of the user area.
-constexpr std::size_t kHeaderSize = 64;
+// The object's own header in front of the user area. It takes a whole page, so that the user area
+// starts on a page of its own and can be protected without the header.
+std::size_t HeaderSize()
+{
+    static const std::size_t size = static_cast<std::size_t>(std::max(64L, sysconf(_SC_PAGESIZE)));
+    return size;
+}
 constexpr std::size_t kReadyOffset = 0; // 1 once the creator has filled the block
 constexpr std::size_t kUsersOffset = 4;
 constexpr std::size_t kSizeOffset = 8; // the user area's size, as a 64-bit number
@@ -79,7 +85,7 @@ SharedMemory::Result SharedMemory::Create(const std::string& posixName, std::siz
     if (fd < 0)
         return Result::Failed;
     FileLock lock(fd);
-    const std::size_t total = kHeaderSize + size;
+    const std::size_t total = HeaderSize() + size;
     void* view = ftruncate(fd, static_cast<off_t>(total)) == 0
         ? mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
         : MAP_FAILED;
@@ -92,7 +98,7 @@ SharedMemory::Result SharedMemory::Create(const std::string& posixName, std::siz
     fd_ = fd;
     base_ = static_cast<std::uint8_t*>(view);
     mappedSize_ = total;
-    data_ = base_ + kHeaderSize;
+    data_ = base_ + HeaderSize();
     size_ = size;
     const std::uint64_t size64 = size;
     for (int i = 0; i < 8; ++i)
@@ -113,7 +119,7 @@ bool SharedMemory::Attach(int fd, bool& retry)
     // A removed name (its last user closed meanwhile) or a creator that has not filled the block
     // yet: try again from the start.
     retry = true;
-    if (info.st_nlink == 0 || static_cast<std::size_t>(info.st_size) < kHeaderSize)
+    if (info.st_nlink == 0 || static_cast<std::size_t>(info.st_size) < HeaderSize())
         return false;
     const auto total = static_cast<std::size_t>(info.st_size);
     void* view = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
@@ -125,7 +131,7 @@ bool SharedMemory::Attach(int fd, bool& retry)
     std::uint64_t size = 0;
     for (int i = 7; i >= 0; --i)
         size = size << 8 | base[kSizeOffset + i];
-    if (Word(base, kReadyOffset).load(std::memory_order_acquire) != 1 || size != total - kHeaderSize) {
+    if (Word(base, kReadyOffset).load(std::memory_order_acquire) != 1 || size != total - HeaderSize()) {
         munmap(view, total);
         return false;
     }
@@ -133,7 +139,7 @@ bool SharedMemory::Attach(int fd, bool& retry)
     fd_ = fd;
     base_ = base;
     mappedSize_ = total;
-    data_ = base_ + kHeaderSize;
+    data_ = base_ + HeaderSize();
     size_ = static_cast<std::size_t>(size);
     return true;
 }
@@ -154,6 +160,13 @@ void SharedMemory::Close()
     data_ = nullptr;
     mappedSize_ = 0;
     size_ = 0;
+}
+
+bool SharedMemory::ProtectData()
+{
+    if (data_ == nullptr || size_ == 0)
+        return data_ != nullptr;
+    return mprotect(data_, mappedSize_ - HeaderSize(), PROT_READ) == 0;
 }
 
 std::uint32_t SharedMemory::Users() const

@@ -29,6 +29,10 @@ public:
     // Detaches; the last user removes the name. Closing a closed object does nothing.
     void Close();
 
+    // Makes the user area read-only in this view, so that a write to it faults; the other users'
+    // views keep their own protection. False when the protection cannot be changed.
+    bool ProtectData();
+
     std::uint8_t* Data() const { return data_; }
     std::size_t Size() const { return size_; }
     bool IsOpen() const { return base_ != nullptr; }

@@ -47,4 +47,10 @@ ProgressState::Snapshot ProgressState::WaitForChange(std::uint64_t seen)
     return current_;
 }
 
+ProgressState::Snapshot ProgressState::Peek() const
+{
+    std::lock_guard lock(mutex_);
+    return current_;
+}
+
 } // namespace platform

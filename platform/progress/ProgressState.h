@@ -35,6 +35,8 @@ public:
 
     // The dialog side: waits until something newer than `seen` was posted or the close requested.
     Snapshot WaitForChange(std::uint64_t seen);
+    // The dialog side: what was posted last, without waiting (a dialog that also polls its window).
+    Snapshot Peek() const;
 
 private:
     mutable std::mutex mutex_;

@@ -2,6 +2,7 @@
 
 #include "platform/draw/sdl/SdlPresenter.h"
 #include "platform/input/sdl/SdlInput.h"
+#include "platform/progress/sdl/SdlProgressDialog.h"
 #include "platform/sound/MixerSoundDevice.h"
 #include "platform/sound/sdl/SdlSoundOutput.h"
 #include "platform/sound/sdl/WaveOutSdl.h"
@@ -29,6 +30,7 @@ std::unique_ptr<Platform> CreatePlatform(const Environment& env)
     platform->clock = std::make_unique<SystemClock>();
     platform->messageBox = std::make_unique<SdlMessageBox>();
     platform->process = std::make_unique<SystemProcess>();
+    platform->progress = std::make_unique<SdlProgressDialog>();
     platform->window = std::make_unique<SdlWindow>();
     platform->window->SetSingleInstance(&platform->instance);
     platform->display

@@ -3,7 +3,8 @@
 
 Prints the luma and chroma PSNR (minimum and mean over the pictures) of every fixture and fails
 when a picture count differs or a minimum falls below the fixture's threshold. A picture larger
-than 352 x 240 must be refused.
+than 352 x 240 must be refused. System streams are made here by ffmpeg from bare fixtures, with an
+audio track, and must decode as well as the bare streams do.
 
 usage: decoder_psnr.py <qstdecode> <fixture folder>
 """
@@ -25,6 +26,11 @@ CASES = [
     ("odd_66x50.m1v", 66, 50, 36.0, 36.0),
     ("odd_338x234.m1v", 338, 234, 36.0, 36.0),
 ]
+# System streams: name, bare fixture, packet size (None: ffmpeg's own), and the bare case's limits.
+SYSTEM_CASES = [
+    ("ibbp_352x240.mpg", "ibbp_352x240.m1v", None),
+    ("longgop_96x64_small_packets.mpg", "longgop_96x64.m1v", 256),
+]
 TOO_LARGE = "too_large_352x288.m1v"
 TOO_LARGE_STATUS = "800F010D"
 
@@ -41,9 +47,25 @@ def decode_reference(path, out):
                     "-fps_mode", "passthrough", "-f", "rawvideo", "-pix_fmt", "yuv420p", out], check=True)
 
 
-def compare(qstdecode, folder, work, case):
-    name, width, height, min_luma, min_chroma = case
-    source = os.path.join(folder, name)
+def make_system_stream(folder, work, name, bare, packet_size):
+    """Multiplexes a bare fixture with a generated MPEG audio track into a system stream."""
+    out = os.path.join(work, name)
+    command = ["ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-i", os.path.join(folder, bare),
+               "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=2",
+               "-map", "0:v", "-map", "1:a", "-c:v", "copy", "-c:a", "mp2", "-b:a", "64k", "-shortest"]
+    if packet_size:
+        command += ["-packetsize", str(packet_size)]
+    subprocess.run(command + ["-f", "mpeg", out], check=True)
+    with open(out, "rb") as stream:
+        if stream.read(4) != b"\x00\x00\x01\xba":
+            raise RuntimeError(f"{name} does not begin with a pack start code")
+    return out
+
+
+def compare(qstdecode, source, work, case):
+    """Compares qstdecode's pictures of `source` with ffmpeg's, under the limits of `case`."""
+    _, width, height, min_luma, min_chroma = case
+    name = os.path.basename(source)
     ours, theirs = os.path.join(work, name + ".ours"), os.path.join(work, name + ".ffmpeg")
     subprocess.run([qstdecode, source, ours], check=True)
     decode_reference(source, theirs)
@@ -74,10 +96,20 @@ def refuses_too_large(qstdecode, folder, work):
     return ok
 
 
+def compare_system(qstdecode, folder, work, system_case):
+    name, bare, packet_size = system_case
+    source = make_system_stream(folder, work, name, bare, packet_size)
+    case = next(case for case in CASES if case[0] == bare)
+    return compare(qstdecode, source, work, case)
+
+
 def main():
     qstdecode, folder = sys.argv[1], sys.argv[2]
+    # The decoders' shared tables live in a namespace of this run alone.
+    os.environ["PLATFORM_IPC_NAMESPACE"] = f"decoder-psnr-{os.getpid()}"
     with tempfile.TemporaryDirectory() as work:
-        results = [compare(qstdecode, folder, work, case) for case in CASES]
+        results = [compare(qstdecode, os.path.join(folder, case[0]), work, case) for case in CASES]
+        results += [compare_system(qstdecode, folder, work, case) for case in SYSTEM_CASES]
         results.append(refuses_too_large(qstdecode, folder, work))
     return 0 if all(results) else 1
 

@@ -129,8 +129,21 @@ struct QstWindowSpec {
     void* target;
 };
 
+// One entry of a clip list (MPSOpenVirtual); the caller owns the array and its paths and keeps
+// them until MPSClose has returned: the clip's path (a file or an address, as for an open), the
+// first virtual frame number of the clip, and the first real frame number of the clip in its file.
+// Clip 0 maps virtual frames to its own one to one.
+struct QstClipEntry {
+    const char* path;
+    std::int32_t firstVirtual;
+    std::int32_t firstReal;
+};
+
 // Receives each debug text with the user value given to QVPCapture.
 typedef std::int64_t (*QstCaptureFn)(std::uint32_t user, const char* text);
+
+// Receives each line of MPSDumpMacroBlock with the session handle and the caller's user value.
+typedef void (*QstDumpLineFn)(void* handle, std::uint32_t user, const char* text);
 
 extern "C" {
 
@@ -192,6 +205,8 @@ QST_EXPORT std::int32_t MPSOpenAtOffsetNew(void* handle, const char* path, std::
     std::uint32_t options, const char* aggregatePath, std::int32_t indexSubfile);
 QST_EXPORT std::int32_t MPSSeekPhysicalNew(void* handle, std::uint32_t offset, std::int32_t indexSubfile);
 QST_EXPORT std::int32_t MPSGetStrategyName(void* handle, std::int32_t level, const char** name);
+// Opens a clip list (clips: clipCount QstClipEntry) as one run of virtual frame numbers; no player
+// exists until a clip is entered by MPSSeek. 0x800F0011 for an empty list.
 QST_EXPORT std::int32_t MPSOpenVirtual(void* handle, const void* clips, std::int32_t clipCount, std::uint32_t options);
 
 // Debug family.

@@ -1,5 +1,6 @@
 #include "video/decoder/CoefficientTables.h"
 
+#include "platform/ipc/IpcName.h"
 #include "video/decoder/VlcTables.h"
 
 #include <bit>
@@ -52,6 +53,13 @@ void FillPremultiplied(std::int16_t* out, const std::int16_t* basis, int scale, 
     }
 }
 
+// The shared block holds the entries as 16-bit little-endian values, the host's own layout; its
+// data area starts on a page boundary, so 16-bit access is aligned.
+std::int16_t* AsEntries(std::uint8_t* data)
+{
+    return reinterpret_cast<std::int16_t*>(data);
+}
+
 } // namespace
 
 int CoefficientTables::IntraLevelValue(int doubledWeight, int level)
@@ -87,16 +95,32 @@ void CoefficientTables::Fill(std::span<std::int16_t> table)
     }
 }
 
-void CoefficientTables::Attach()
+CoefficientTables::Source CoefficientTables::Attach(const std::string& ipcNamespace)
 {
-    mapping_ = NamedTableMapping::Open(kMappingName, kBytes / 2, &Fill);
-    view_ = mapping_->data();
+    Detach();
+    const auto fill = [](std::uint8_t* data, std::size_t size) { Fill({ AsEntries(data), size / 2 }); };
+    const auto result = shared_.Open(platform::ipc::PosixName(ipcNamespace, kMappingName), kBytes, true, fill);
+    if (result != platform::ipc::SharedMemory::Result::Failed && shared_.Size() == kBytes) {
+        // Nobody changes the tables after filling; a view that stays writable still holds them.
+        shared_.ProtectData();
+        view_ = AsEntries(shared_.Data());
+        source_ = result == platform::ipc::SharedMemory::Result::Created ? Source::Created : Source::Shared;
+        return source_;
+    }
+    shared_.Close();
+    private_.assign(kBytes / 2, 0);
+    Fill(private_);
+    view_ = private_.data();
+    source_ = Source::Private;
+    return source_;
 }
 
 void CoefficientTables::Detach()
 {
     view_ = nullptr;
-    mapping_.reset();
+    source_ = Source::None;
+    shared_.Close();
+    private_ = {};
 }
 
 } // namespace video

@@ -1,17 +1,21 @@
 #pragma once
 
-#include "video/decoder/NamedTableMapping.h"
+#include "platform/ipc/SharedMemory.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <span>
+#include <string>
+#include <vector>
 
 namespace video {
 
-// The precomputed tables of block reconstruction, shared under the name "QstCoeff": the quadrant
-// basis of the inverse transform, the intra dequantisation rows, the bases premultiplied by every
-// level -4..4 at every quantiser scale (intra and non-intra) and the non-intra level table. All
-// entries are signed 16-bit values.
+// The precomputed tables of block reconstruction, shared between processes under the name
+// "QstCoeff": the quadrant basis of the inverse transform, the intra dequantisation rows, the bases
+// premultiplied by every level -4..4 at every quantiser scale (intra and non-intra) and the
+// non-intra level table. All entries are signed 16-bit little-endian values. The first user
+// creates and fills the shared copy while later users wait for it, and the copy disappears when
+// the last user detaches. The tables never change after filling.
 class CoefficientTables {
 public:
     static constexpr const char* kMappingName = "QstCoeff";
@@ -31,10 +35,21 @@ public:
     // Within a basis layout: the sub-table of each parity class, and each frequency pair's 16 values.
     static constexpr std::size_t kParityBlock = 256;
 
-    // Makes the tables available: attaches to the shared copy or creates and fills it.
-    void Attach();
+    // Where the tables of an attached object live.
+    enum class Source { None, Created, Shared, Private };
+
+    CoefficientTables() = default;
+    CoefficientTables(const CoefficientTables&) = delete;
+    CoefficientTables& operator=(const CoefficientTables&) = delete;
+
+    // Makes the tables available: attaches to the copy shared in `ipcNamespace` (see
+    // platform::ipc::Namespace), or creates and fills it when nobody holds one. When no shared copy
+    // can be had, or the one found has the wrong size, the tables are computed for this object
+    // alone: the decoder cannot run without them, and a foreign block is never read as tables.
+    Source Attach(const std::string& ipcNamespace);
     void Detach();
     bool Attached() const { return view_ != nullptr; }
+    Source GetSource() const { return source_; }
 
     // The 1,024 basis values.
     const std::int16_t* Basis() const { return view_ + kBasisAt; }
@@ -68,8 +83,10 @@ public:
     static void Fill(std::span<std::int16_t> table);
 
 private:
-    std::shared_ptr<const NamedTableMapping::Table> mapping_;
+    platform::ipc::SharedMemory shared_;
+    std::vector<std::int16_t> private_;
     const std::int16_t* view_ = nullptr;
+    Source source_ = Source::None;
 };
 
 } // namespace video

@@ -20,6 +20,9 @@ public:
 
     std::size_t Fetch(BitReader& reader, std::uint32_t& offset) override;
     void Rewind() { position_ = 0; }
+    // The next chunk starts at `position` (at most the end).
+    void Seek(std::size_t position) { position_ = position < bytes_.size() ? position : bytes_.size(); }
+    std::size_t Position() const { return position_; }
 
 private:
     std::span<const std::uint8_t> bytes_;

@@ -38,13 +38,14 @@ VectorRange ReadRange(BitReader& reader)
 
 } // namespace
 
-VideoDecoder::VideoDecoder(StreamInput& input, PictureSupply& pool, DecoderHost* host, FrameIndexHooks* index)
+VideoDecoder::VideoDecoder(
+    StreamInput& input, PictureSupply& pool, const std::string& ipcNamespace, DecoderHost* host, FrameIndexHooks* index)
     : input_(input)
     , blocks_(s_.reader, s_.tables)
     , slices_(s_, blocks_)
     , references_(s_)
 {
-    s_.tables.Attach();
+    s_.tables.Attach(ipcNamespace);
     s_.pool = &pool;
     s_.host = host ? host : &defaultHost_;
     s_.index = index ? index : &defaultIndex_;
@@ -77,8 +78,16 @@ std::size_t VideoDecoder::Refill(BitReader& reader, void* user)
     auto* self = static_cast<VideoDecoder*>(user);
     std::uint32_t offset = 0;
     const std::size_t count = self->input_.Fetch(reader, offset);
-    if (count == 0)
+    if (count == 0) {
+        // The end code that the reader puts behind the data stands right after the last chunk, so
+        // an end reported there (to the frame index) has the offset where the data ends.
+        if (reader.ChunkStart() != BitReader::kSequenceEndCode && reader.ChunkSize() > 0) {
+            self->previousChunkOffset_ = self->chunkOffset_;
+            self->previousChunkSize_ = reader.ChunkSize();
+            self->chunkOffset_ += static_cast<std::uint32_t>(reader.ChunkSize());
+        }
         return 0;
+    }
     self->previousChunkOffset_ = self->chunkOffset_;
     self->previousChunkSize_ = reader.ChunkSize();
     self->chunkOffset_ = offset;

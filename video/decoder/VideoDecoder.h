@@ -6,6 +6,7 @@
 #include "video/decoder/SliceDecoder.h"
 
 #include <cstdint>
+#include <string>
 
 namespace video {
 
@@ -20,9 +21,10 @@ public:
     // Audio blocks queued at the device above which picture decoding waits.
     static constexpr int kAudioBacklogLimit = 35;
 
-    // The ports must outlive the decoder; host and index may be null (do-nothing defaults).
-    VideoDecoder(
-        StreamInput& input, PictureSupply& pool, DecoderHost* host = nullptr, FrameIndexHooks* index = nullptr);
+    // The ports must outlive the decoder; host and index may be null (do-nothing defaults). The
+    // coefficient tables are shared with the other decoders of `ipcNamespace`, in any process.
+    VideoDecoder(StreamInput& input, PictureSupply& pool, const std::string& ipcNamespace, DecoderHost* host = nullptr,
+        FrameIndexHooks* index = nullptr);
     VideoDecoder(const VideoDecoder&) = delete;
     VideoDecoder& operator=(const VideoDecoder&) = delete;
 

@@ -98,6 +98,8 @@ public:
     std::uint32_t Flags() const { return data_.flags; }
     const FrameIndexData& Data() const { return data_; }
     bool Changed() const { return changed_; }
+    // The index is not written when destroyed (a failed build, a physical seek).
+    void ClearChanged() { changed_ = false; }
     void SetBuilding(bool building) { building_ = building; }
     void SetSystemStream(bool system) { systemStream_ = system; }
     void SetAggregateSubFile(int n) { aggregateSubFile_ = n; }

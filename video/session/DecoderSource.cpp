@@ -6,8 +6,9 @@
 
 namespace video {
 
-DecoderSource::DecoderSource(StreamInput& input, PictureSupply& pictures, AudioPort& audio, DisplayBinding& binding)
-    : decoder_(input, pictures, this)
+DecoderSource::DecoderSource(StreamInput& input, PictureSupply& pictures, AudioPort& audio, DisplayBinding& binding,
+    const std::string& ipcNamespace)
+    : decoder_(input, pictures, ipcNamespace, this)
     , audio_(audio)
     , binding_(binding)
 {
@@ -56,9 +57,9 @@ std::uint32_t DecoderSource::DecodePicture(WorkReport* report)
     return status;
 }
 
-std::uint32_t DecoderSource::StepBack(WorkReport*)
+std::uint32_t DecoderSource::StepBack(WorkReport* report)
 {
-    return kWorkCannotStepBack;
+    return stepBack_ ? stepBack_(report) : kWorkCannotStepBack;
 }
 
 void DecoderSource::ResetParsing()

@@ -7,6 +7,8 @@
 #include "video/player/PlayerPorts.h"
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 namespace video {
 
@@ -15,7 +17,9 @@ namespace video {
 // pictures are dropped, and a change of the picture size reaches the display binding.
 class DecoderSource final : public PictureSource, public DecoderHost {
 public:
-    DecoderSource(StreamInput& input, PictureSupply& pictures, AudioPort& audio, DisplayBinding& binding);
+    // The decoder's coefficient tables are shared in `ipcNamespace`.
+    DecoderSource(StreamInput& input, PictureSupply& pictures, AudioPort& audio, DisplayBinding& binding,
+        const std::string& ipcNamespace);
 
     // Diagnostics: every decoded picture takes this much longer on the clock, to play a movie as a
     // machine too slow for it would.
@@ -31,7 +35,7 @@ public:
 
     // PictureSource.
     std::uint32_t DecodePicture(WorkReport* report) override;
-    // Backward play needs the frame index, which this source does not have.
+    // Backward play through the frame index, once the seek machinery has connected it.
     std::uint32_t StepBack(WorkReport* report) override;
     PlayerPicture* LastDecoded() override { return last_; }
     bool EndOfStream() const override { return decoder_.State().ended; }
@@ -43,6 +47,13 @@ public:
     void ResetParsing() override;
     // Positioning needs the frame index, which this source does not have.
     std::uint32_t Seek(std::int32_t frame) override;
+    // A clip of a clip list reports its frames shifted into the list's virtual numbers.
+    std::int32_t VirtualFrame(std::int32_t frame) const override { return frame + virtualShift_; }
+    void SetVirtualShift(std::int32_t shift) { virtualShift_ = shift; }
+    // The seek machinery's backward step; without one the source cannot step back.
+    void SetStepBack(std::function<std::uint32_t(WorkReport*)> stepBack) { stepBack_ = std::move(stepBack); }
+    // The picture a backward step rebuilt, for the player to show next.
+    void SetLastDecoded(PlayerPicture* picture) { last_ = picture; }
 
     // DecoderHost.
     std::uint32_t AttemptToDisplay(PictureReport* report) override;
@@ -64,6 +75,8 @@ private:
     PlayerPicture* last_ = nullptr;
     platform::Clock* delayClock_ = nullptr;
     std::uint32_t decodeDelay_ = 0;
+    std::int32_t virtualShift_ = 0;
+    std::function<std::uint32_t(WorkReport*)> stepBack_;
 };
 
 } // namespace video

@@ -9,8 +9,12 @@ namespace video {
 std::size_t DemuxVideoInput::Fetch(BitReader& reader, std::uint32_t& offset)
 {
     const PayloadDescriptor* run = nullptr;
-    if (Demux::FetchVideo(stream_, &run) != status::kSuccess || !run || !run->start || run->length == 0)
+    if (dry_ || Demux::FetchVideo(stream_, &run) != status::kSuccess || !run || !run->start || run->length == 0)
         return 0;
+    // The end code written behind the last source bytes goes over once; the demultiplexer would
+    // write it again at every later fetch, and a decoder that passes over end codes would never
+    // see the input run dry.
+    dry_ = run->start == stream_.sourceEnd && stream_.dataEnd != stream_.sourceEnd;
     reader.SetCurrent(run->start);
     offset = static_cast<std::uint32_t>(run->sourcePosition);
     if (state_) {

@@ -33,7 +33,7 @@ MovieSession::MovieSession(platform::Platform& platform, MpegStream& stream)
     , input_(stream)
     , audio_(platform.waveOut ? *platform.waveOut : static_cast<platform::WaveOutDevices&>(noWaveOut_), clock_,
           stream.HasSystemLayer())
-    , source_(input_, pictures_, audio_, binding_)
+    , source_(input_, pictures_, audio_, binding_, platform::ipc::Namespace(platform.env))
     , view_(binding_, source_.Decoder().State())
 {
     displayServices_.surfaces = &noSurfaces_;

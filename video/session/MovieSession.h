@@ -44,6 +44,7 @@ public:
     SessionView& View() { return view_; }
     MovieAudio& Audio() { return audio_; }
     DecoderSource& Source() { return source_; }
+    DemuxVideoInput& Input() { return input_; }
     PicturePool& Pool() { return pool_; }
     MpegStream& Stream() { return stream_; }
 

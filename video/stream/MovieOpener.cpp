@@ -13,8 +13,19 @@
 
 namespace video {
 
-std::int32_t MovieOpener::Open(
-    void* handle, const char* path, std::uint32_t startOffset, std::uint32_t options, const char*, std::int32_t)
+std::int32_t MovieOpener::Open(void* handle, const char* path, std::uint32_t startOffset, std::uint32_t options,
+    const char* aggregatePath, std::int32_t indexSubfile)
+{
+    return OpenStream(handle, path, startOffset, options, false, aggregatePath, indexSubfile);
+}
+
+std::int32_t MovieOpener::OpenClip(void* handle, const char* path, std::uint32_t options)
+{
+    return OpenStream(handle, path, 0, options, true);
+}
+
+std::int32_t MovieOpener::OpenStream(void* handle, const char* path, std::uint32_t startOffset, std::uint32_t options,
+    bool localOnly, const char* aggregatePath, std::int32_t indexSubfile)
 {
     if (!handle || !path)
         return status::kBadArgument;
@@ -44,9 +55,13 @@ std::int32_t MovieOpener::Open(
     if (stream->GetKind() == MpegStream::Kind::Unrecognised)
         return status::kNotMpeg;
     stream->path = choice.location;
+    if (aggregatePath && indexSubfile >= 0) {
+        stream->aggregatePath = aggregatePath;
+        stream->indexSubfile = indexSubfile;
+    }
 
     std::unique_ptr<MovieSession> session;
-    const std::int32_t sessionStatus = MovieSession::Create(platform_, *stream, false, session);
+    const std::int32_t sessionStatus = MovieSession::Create(platform_, *stream, localOnly, session);
     if (sessionStatus != status::kSuccess)
         return sessionStatus;
     session->SetOptions(options, options, nullptr);

@@ -2,6 +2,8 @@
 
 #include "video/api/Status.h"
 #include "video/demux/StartCode.h"
+#include "video/seek/ClipList.h"
+#include "video/seek/StreamSeek.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,14 +31,8 @@ std::int32_t MpegStream::Create(
     }
     stream->source_ = std::move(source);
     stream->blockSize_ = std::clamp<std::size_t>(stream->source_->BlockSize(), 1, kBlockCapacity);
-    stream->startOffset_ = startOffset;
     stream->size_ = stream->source_->Size();
-    if (stream->size_ >= startOffset)
-        stream->source_->Seek(startOffset, 0);
-    stream->bufferEndPosition = startOffset;
-    stream->cursor = stream->dataEnd = stream->sourceEnd = stream->runEnd = stream->buffer_.data();
-    stream->Refill(0);
-    stream->FindFirstStartCode();
+    stream->Restart(startOffset);
     out = std::move(stream);
     return status::kSuccess;
 }
@@ -103,6 +99,18 @@ void MpegStream::ReadAt(std::uint64_t offset, std::uint32_t length)
         runEnd = dataEnd;
         bytesBeyond = 0;
     }
+}
+
+void MpegStream::Restart(std::uint32_t startOffset)
+{
+    startOffset_ = startOffset;
+    if (size_ >= startOffset)
+        source_->Seek(startOffset, 0);
+    bufferStartPosition = bufferEndPosition = startOffset;
+    bytesBeyond = 0;
+    cursor = dataEnd = sourceEnd = runEnd = buffer_.data();
+    Refill(0);
+    FindFirstStartCode();
 }
 
 void MpegStream::FindFirstStartCode()

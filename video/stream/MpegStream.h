@@ -13,6 +13,8 @@
 namespace video {
 
 class DemuxListener;
+class StreamSeek;
+struct ClipList;
 
 // One open movie: its source, the read buffer over it, and the state the demultiplexer keeps
 // between calls. The buffer holds one block plus a carried-over tail of up to 40 bytes; the
@@ -46,6 +48,9 @@ public:
     // the buffer. The current run then covers `length` bytes (a system stream; what lies beyond
     // the buffer is counted in bytesBeyond) or the whole buffer (a bare video stream).
     void ReadAt(std::uint64_t offset, std::uint32_t length);
+    // Reading starts again at `startOffset`, which becomes the stream's start: the buffer is
+    // emptied, the source seeks there and the first start code decides the kind again.
+    void Restart(std::uint32_t startOffset);
 
     Kind GetKind() const { return kind_; }
     bool HasSystemLayer() const { return kind_ == Kind::System; }
@@ -75,6 +80,14 @@ public:
     DemuxListener* listener = nullptr;
     void* sessionHandle = nullptr;
     std::string path;
+    // The aggregate file and sub-file that hold the movie's frame index (-1: beside the movie).
+    std::string aggregatePath;
+    std::int32_t indexSubfile = -1;
+    // The frame index and seek machinery, made on the first seek; goes (writing a changed index)
+    // with the stream.
+    std::unique_ptr<StreamSeek> seek;
+    // A clip list's stream: the list, carried from clip to clip (null for a plain movie).
+    std::unique_ptr<ClipList> clips;
 
 private:
     MpegStream() = default;

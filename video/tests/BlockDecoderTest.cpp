@@ -2,6 +2,7 @@
 
 #include "video/decoder/VlcTables.h"
 #include "video/tests/BitStringWriter.h"
+#include "video/tests/TestIpcNamespace.h"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ constexpr int kStride = 352;
 // Decodes one block from printed code words into an 8 x 8 block of a 352-wide plane.
 class BlockDecoderTest : public ::testing::Test {
 protected:
-    void SetUp() override { tables.Attach(); }
+    void SetUp() override { tables.Attach(testing_support::TestIpcNamespace()); }
 
     void Load(const BitStringWriter& bits)
     {

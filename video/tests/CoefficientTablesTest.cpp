@@ -1,17 +1,25 @@
 #include "video/decoder/CoefficientTables.h"
 
-#include "video/decoder/VlcTables.h"
+#include "platform/ipc/IpcName.h"
+#include "platform/ipc/SharedMemory.h"
+#include "video/tests/TestIpcNamespace.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
+using testing_support::TestIpcNamespace;
 using video::CoefficientTables;
+using Source = video::CoefficientTables::Source;
 
 class CoefficientTablesTest : public ::testing::Test {
 protected:
-    void SetUp() override { tables.Attach(); }
+    void SetUp() override { tables.Attach(TestIpcNamespace()); }
     void TearDown() override { tables.Detach(); }
 
     // The 16 values of pair (v, u) in the premultiplied layout of (scale, level).
@@ -92,27 +100,127 @@ TEST_F(CoefficientTablesTest, TableAgreesWithMultiplyingPath)
     }
 }
 
-TEST_F(CoefficientTablesTest, SecondAttachSharesTheFilledCopy)
+// The tables a fresh private computation gives, to compare shared copies with.
+const std::vector<std::int16_t>& Reference()
 {
-    const int fills = video::NamedTableMapping::FillCount(CoefficientTables::kMappingName);
-    CoefficientTables second;
-    std::thread other([&] { second.Attach(); });
-    other.join();
-    EXPECT_EQ(second.Basis(), tables.Basis());
-    EXPECT_EQ(video::NamedTableMapping::FillCount(CoefficientTables::kMappingName), fills);
-    second.Detach();
+    static const std::vector<std::int16_t> reference = [] {
+        std::vector<std::int16_t> table(CoefficientTables::kBytes / 2);
+        CoefficientTables::Fill(table);
+        return table;
+    }();
+    return reference;
 }
 
-TEST(CoefficientTables, RefilledAfterTheLastUserDetaches)
+bool SameAsReference(const CoefficientTables& tables)
 {
-    const int fills = video::NamedTableMapping::FillCount(CoefficientTables::kMappingName);
-    CoefficientTables only;
-    only.Attach();
-    only.Detach();
-    EXPECT_FALSE(only.Attached());
-    only.Attach();
-    EXPECT_EQ(video::NamedTableMapping::FillCount(CoefficientTables::kMappingName), fills + 2);
-    only.Detach();
+    return std::equal(Reference().begin(), Reference().end(), tables.Basis());
+}
+
+std::string MappingName(const std::string& ipcNamespace)
+{
+    return platform::ipc::PosixName(ipcNamespace, CoefficientTables::kMappingName);
+}
+
+bool NameExists(const std::string& name)
+{
+    platform::ipc::SharedMemory probe;
+    return probe.Open(name, 0, false, nullptr) != platform::ipc::SharedMemory::Result::Failed;
+}
+
+TEST(CoefficientTablesSharing, FirstCreatesLaterShareLastRemoves)
+{
+    const std::string ns = TestIpcNamespace("-share");
+    CoefficientTables first;
+    ASSERT_EQ(first.Attach(ns), Source::Created);
+    EXPECT_TRUE(SameAsReference(first));
+    {
+        CoefficientTables second;
+        std::thread other([&] { second.Attach(ns); });
+        other.join();
+        EXPECT_EQ(second.GetSource(), Source::Shared);
+        EXPECT_TRUE(SameAsReference(second));
+    }
+    EXPECT_TRUE(NameExists(MappingName(ns)));
+    first.Detach();
+    EXPECT_FALSE(first.Attached());
+    EXPECT_FALSE(NameExists(MappingName(ns)));
+    // Nobody holds the tables any more: the next user builds them again.
+    EXPECT_EQ(first.Attach(ns), Source::Created);
+    first.Detach();
+}
+
+// No user can change the tables: writing through the creator's view or another's faults.
+TEST(CoefficientTablesSharingDeathTest, SharedViewsAreReadOnly)
+{
+    const std::string ns = TestIpcNamespace("-readonly");
+    CoefficientTables first, second;
+    ASSERT_EQ(first.Attach(ns), Source::Created);
+    ASSERT_EQ(second.Attach(ns), Source::Shared);
+    for (const CoefficientTables* tables : { &first, &second }) {
+        auto* entries = const_cast<std::int16_t*>(tables->NonIntraLevels(31));
+        EXPECT_DEATH(entries[511] = 0, "");
+    }
+}
+
+// A block of another size under the tables' name is never read as tables.
+TEST(CoefficientTablesSharing, ABlockOfTheWrongSizeIsRefused)
+{
+    const std::string ns = TestIpcNamespace("-size");
+    for (const std::size_t size : { std::size_t { 64 }, CoefficientTables::kBytes + 2 }) {
+        SCOPED_TRACE(size);
+        platform::ipc::SharedMemory foreign;
+        const auto fill = [](std::uint8_t* data, std::size_t bytes) { std::fill(data, data + bytes, 0x5A); };
+        ASSERT_EQ(foreign.Open(MappingName(ns), size, true, fill), platform::ipc::SharedMemory::Result::Created);
+        CoefficientTables tables;
+        EXPECT_EQ(tables.Attach(ns), Source::Private);
+        EXPECT_TRUE(SameAsReference(tables));
+        EXPECT_EQ(foreign.Users(), 1u);
+        EXPECT_EQ(foreign.Data()[size - 1], 0x5A);
+        tables.Detach();
+    }
+}
+
+// Two processes attach at the same moment: exactly one fills the tables, and the copy the other
+// gets is complete.
+TEST(CoefficientTablesSharing, TwoProcessesShareOneCopy)
+{
+    const std::string ns = TestIpcNamespace("-procs");
+    int toParent[2], toChild[2];
+    ASSERT_EQ(pipe(toParent), 0);
+    ASSERT_EQ(pipe(toChild), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CoefficientTables tables;
+        const char source = static_cast<char>(tables.Attach(ns));
+        const char complete = SameAsReference(tables) ? 1 : 0;
+        const char report[2] = { source, complete };
+        char go = 0;
+        // Holds the tables until the parent has attached too.
+        const bool ok = write(toParent[1], report, 2) == 2 && read(toChild[0], &go, 1) == 1;
+        tables.Detach();
+        _exit(ok ? 0 : 1);
+    }
+    CoefficientTables tables;
+    const Source mine = tables.Attach(ns);
+    EXPECT_TRUE(SameAsReference(tables));
+    char report[2] = {};
+    ASSERT_EQ(read(toParent[0], report, 2), 2);
+    const char go = 'g';
+    ASSERT_EQ(write(toChild[1], &go, 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const auto theirs = static_cast<Source>(report[0]);
+    EXPECT_EQ(report[1], 1);
+    EXPECT_TRUE(
+        (mine == Source::Created && theirs == Source::Shared) || (mine == Source::Shared && theirs == Source::Created))
+        << static_cast<int>(mine) << " " << static_cast<int>(theirs);
+    EXPECT_TRUE(NameExists(MappingName(ns)));
+    tables.Detach();
+    EXPECT_FALSE(NameExists(MappingName(ns)));
+    for (const int fd : { toParent[0], toParent[1], toChild[0], toChild[1] })
+        close(fd);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "PlayerFakes.h"
 #include "video/decoder/FixedPicturePool.h"
 #include "video/decoder/MemoryStreamInput.h"
+#include "video/tests/TestIpcNamespace.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ struct SourceRig {
     video::MemoryStreamInput input;
     video::FixedPicturePool pool { 6 };
     video::DisplayBinding binding;
-    video::DecoderSource source { input, pool, rig.audio, binding };
+    video::DecoderSource source { input, pool, rig.audio, binding, testing_support::TestIpcNamespace() };
 };
 
 TEST(DecoderSource, EveryPictureIsHandedOverOnceInDisplayOrder)

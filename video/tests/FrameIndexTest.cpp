@@ -1,8 +1,8 @@
 #include "video/index/FrameIndex.h"
 
 #include "AggregateWriter.h"
+#include "RecordingMessageBox.h"
 #include "TempFolder.h"
-#include "platform/win/MessageBox.h"
 #include "video/api/Status.h"
 #include "video/index/FrameIndexFormat.h"
 #include "video/index/IndexFileName.h"
@@ -13,18 +13,7 @@
 namespace video {
 namespace {
 
-class RecordingMessageBox final : public platform::MessageBox {
-public:
-    platform::MessageAnswer Show(
-        const std::string& title, const std::string& text, platform::MessageButtons, platform::MessageIcon) override
-    {
-        titles.push_back(title);
-        texts.push_back(text);
-        return platform::MessageAnswer::Ok;
-    }
-    std::vector<std::string> titles;
-    std::vector<std::string> texts;
-};
+using testing::RecordingMessageBox;
 
 // Two GOPs as the parser meets them, in stream order:
 //   GOP at 104 (8-byte header): I0@112 P3@200 B1@300 B2@400 P6@500 B4@600 B5@700

@@ -3,11 +3,13 @@
 #include "video/decoder/FixedPicturePool.h"
 #include "video/decoder/MemoryStreamInput.h"
 #include "video/tests/BitStringWriter.h"
+#include "video/tests/TestIpcNamespace.h"
 #include "video/tools/DecodeLoop.h"
 
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,7 +35,7 @@ struct StreamDecoder {
     explicit StreamDecoder(std::vector<std::uint8_t> bytes, std::size_t chunk = video::MemoryStreamInput::kDefaultChunk)
         : stream(std::move(bytes))
         , input(stream, chunk)
-        , decoder(input, pool)
+        , decoder(input, pool, testing_support::TestIpcNamespace())
     {
         decoder.ResetCounters();
     }
@@ -85,6 +87,12 @@ BitStringWriter& FlatIntraMacroblock(BitStringWriter& w, bool plusOne = false)
     for (int i = 0; i < 3; ++i)
         w.Bits("100  10");
     return w.Bits("00 10  00 10");
+}
+
+std::vector<std::uint8_t> Concat(std::vector<std::uint8_t> stream, std::span<const std::uint8_t> tail)
+{
+    stream.insert(stream.end(), tail.begin(), tail.end());
+    return stream;
 }
 
 // Decodes a whole stream, collecting the display numbers and types of the pictures shown.
@@ -370,15 +378,27 @@ TEST(VideoDecoder, DropOptions)
 
 TEST(VideoDecoder, InputWithoutEndCodeEndsTheSame)
 {
-    // The encoder writes no sequence end code; a copy with one must decode the same.
+    // The encoder writes no sequence end code; a copy with one must decode the same, and so must
+    // one that ends in the system end code alone (the demultiplexer's end of data): the last
+    // reference picture is shown either way.
     const std::vector<std::uint8_t> cut = Fixture("skips_160x112.m1v");
-    std::vector<std::uint8_t> ended = cut;
-    ended.insert(ended.end(), kSequenceEnd, kSequenceEnd + 4);
-    const DecodeRun withEnd = DecodeAll(ended);
-    const DecodeRun withoutEnd = DecodeAll(cut);
-    EXPECT_EQ(withoutEnd.statuses, withEnd.statuses);
-    EXPECT_EQ(withoutEnd.shownNumbers, withEnd.shownNumbers);
+    constexpr std::uint8_t kSystemEnd[4] = { 0x00, 0x00, 0x01, 0xB9 };
+    const DecodeRun withEnd = DecodeAll(Concat(cut, kSequenceEnd));
     EXPECT_EQ(withEnd.shownNumbers.size(), 10u);
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> stream;
+    } cases[] = {
+        { "no end code", cut },
+        { "system end code", Concat(cut, kSystemEnd) },
+        { "sequence and system end codes", Concat(Concat(cut, kSequenceEnd), kSystemEnd) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DecodeRun run = DecodeAll(c.stream);
+        EXPECT_EQ(run.statuses, withEnd.statuses);
+        EXPECT_EQ(run.shownNumbers, withEnd.shownNumbers);
+    }
 }
 
 TEST(VideoDecoder, ASystemEndCodeWithoutSequenceEndStillShowsTheLastPicture)
@@ -427,7 +447,7 @@ TEST(VideoDecoder, FullPoolMeansTryLaterWithNothingLost)
     const std::vector<std::uint8_t> stream = Fixture("odd_66x50.m1v");
     video::MemoryStreamInput input(stream);
     RefusingPool pool;
-    video::VideoDecoder decoder(input, pool);
+    video::VideoDecoder decoder(input, pool, testing_support::TestIpcNamespace());
     decoder.ResetCounters();
     const DecodeRun run = Drive(decoder, pool, {}, [&](int call) { pool.refusals = call % 3 == 1 ? 1 : 0; });
     for (std::size_t call = 1; call + 1 < run.statuses.size(); call += 3)
@@ -570,7 +590,7 @@ TEST(VideoDecoder, IndexHooksSeeStartCodeOffsetsAcrossChunks)
         video::MemoryStreamInput input(stream, chunk);
         video::FixedPicturePool pool(5);
         RecordingIndex index;
-        video::VideoDecoder decoder(input, pool, nullptr, &index);
+        video::VideoDecoder decoder(input, pool, testing_support::TestIpcNamespace(), nullptr, &index);
         decoder.ResetCounters();
         // The refused group start returns 0 and is handled again by the next call.
         EXPECT_EQ(decoder.DecodePicture(nullptr), 0u);

@@ -1,5 +1,7 @@
 #include "video/tools/DecodeLoop.h"
 
+#include "platform/Environment.h"
+#include "platform/ipc/IpcName.h"
 #include "video/decoder/DecoderStatus.h"
 #include "video/decoder/FixedPicturePool.h"
 #include "video/decoder/MemoryStreamInput.h"
@@ -17,11 +19,10 @@ constexpr int kPoolPictures = 5;
 
 } // namespace
 
-std::uint32_t DecodeStream(std::span<const std::uint8_t> stream, bool mmx, const ShowPicture& show)
+std::uint32_t DecodeStream(StreamInput& input, const std::string& ipcNamespace, bool mmx, const ShowPicture& show)
 {
-    MemoryStreamInput input(stream);
     FixedPicturePool pool(kPoolPictures);
-    VideoDecoder decoder(input, pool);
+    VideoDecoder decoder(input, pool, ipcNamespace);
     decoder.SetMmx(mmx);
     decoder.ResetCounters();
     for (;;) {
@@ -39,6 +40,17 @@ std::uint32_t DecodeStream(std::span<const std::uint8_t> stream, bool mmx, const
         if (status == kStatusPictureTooLarge || status == kStatusTryLater)
             return status;
     }
+}
+
+std::uint32_t DecodeStream(std::span<const std::uint8_t> stream, bool mmx, const ShowPicture& show)
+{
+    MemoryStreamInput input(stream);
+    return DecodeStream(input, ProcessIpcNamespace(), mmx, show);
+}
+
+std::string ProcessIpcNamespace()
+{
+    return platform::ipc::Namespace(platform::Environment::FromProcess());
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes)

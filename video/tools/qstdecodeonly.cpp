@@ -3,6 +3,7 @@
 //
 //   qstdecodeonly [--plain] <input.m1v> [<repeat>]
 
+#include "video/decoder/CoefficientTables.h"
 #include "video/tools/DecodeLoop.h"
 
 #include <cstdio>
@@ -31,6 +32,10 @@ int main(int argc, char** argv)
         return 1;
     }
     const int repeat = args.size() > 1 ? std::max(1, std::atoi(args[1].c_str())) : 1;
+    // The coefficient tables stay attached for the whole run, as they would with a player open,
+    // so that each decode shares them instead of building them again.
+    video::CoefficientTables tables;
+    tables.Attach(video::ProcessIpcNamespace());
     long pictures = 0;
     for (int i = 0; i < repeat; ++i) {
         const std::uint32_t status

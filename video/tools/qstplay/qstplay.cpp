@@ -6,15 +6,18 @@
 // Escape ends playback, Space pauses and resumes.
 //
 //   qstplay <movie> [--options MASK:VALUES] [--view L,T,R,B] [--work-log FILE] [--dump FILE]
-//           [--shot FILE.bmp] [display diagnostics]
+//           [--shot FILE.bmp] [--seek N] [display diagnostics]
+//   qstplay --clip PATH:FIRST_VIRTUAL:FIRST_REAL [--clip ...] --seek N [options as above]
 //
 // --options (hexadecimal) are given to MPPSetOptions (default 490:480: sound at quality 1,
 // adaptive strategy); --view is the view rectangle (default 16,0,336,240, the game's);
 // --work-log writes one line per work result that showed or dropped a frame and one for the end:
 // "<status>\t<frame>\t<type>\t<clock ms>\t<audio blocks>\t<strategy level>"; --dump appends the statistics line and
 // the frame log (MPPDumpContents flags 0x18) before closing; --shot writes the surface after the
-// last frame shown as a bitmap file. The display diagnostics (DisplayDiagnostics.h) choose another
-// surface, hand the library a chroma key or a spot light and read back what it drew.
+// last frame shown as a bitmap file; --seek starts play at frame N (MPSSeek); --clip entries make a
+// clip list (MPSOpenVirtual) played from virtual frame N, which enters that frame's clip.
+// The display diagnostics (DisplayDiagnostics.h) choose another surface, hand the library a
+// chroma key or a spot light and read back what it drew.
 
 #include "platform/Backend.h"
 #include "platform/draw/ScreenShotWriter.h"
@@ -32,9 +35,10 @@
 namespace {
 
 constexpr const char* kUsage = "usage: qstplay <movie> [--options MASK:VALUES] [--view L,T,R,B] [--work-log FILE]"
-                               " [--dump FILE] [--shot FILE.bmp] [--surface WxH] [--format 555|565]"
+                               " [--dump FILE] [--shot FILE.bmp] [--seek N] [--surface WxH] [--format 555|565]"
                                " [--fill COLOUR] [--key MODE,<10 bounds>] [--spot X,Y,R]"
-                               " [--rectangle C,X,Y,HW,HH] [--bitmap TYPE,W,H,FILE] [--raw FILE]\n";
+                               " [--rectangle C,X,Y,HW,HH] [--bitmap TYPE,W,H,FILE] [--raw FILE]\n"
+                               "       qstplay --clip PATH:FIRST_VIRTUAL:FIRST_REAL [--clip ...] --seek N [...]\n";
 constexpr const char* kTitle = "qstplay";
 constexpr std::uint32_t kSurfaceWidth = 640;
 constexpr std::uint32_t kSurfaceHeight = 480;
@@ -56,8 +60,27 @@ struct Arguments {
     std::string workLog;
     std::string dump;
     std::string shot;
+    std::int32_t seek = -1;
+    std::vector<std::string> clipPaths;
+    std::vector<QstClipEntry> clips;
     DisplayDiagnostics display;
 };
+
+// PATH:FIRST_VIRTUAL:FIRST_REAL; the path may hold colons of its own.
+bool ParseClip(const std::string& text, Arguments& out)
+{
+    const std::size_t second = text.rfind(':');
+    const std::size_t first
+        = second == std::string::npos || second == 0 ? std::string::npos : text.rfind(':', second - 1);
+    if (first == std::string::npos)
+        return false;
+    QstClipEntry entry { nullptr, 0, 0 };
+    if (std::sscanf(text.c_str() + first + 1, "%d:%d", &entry.firstVirtual, &entry.firstReal) != 2)
+        return false;
+    out.clipPaths.push_back(text.substr(0, first));
+    out.clips.push_back(entry);
+    return true;
+}
 
 bool Parse(int argc, char** argv, Arguments& out)
 {
@@ -77,6 +100,11 @@ bool Parse(int argc, char** argv, Arguments& out)
             out.dump = argv[++i];
         } else if (name == "--shot" && hasValue) {
             out.shot = argv[++i];
+        } else if (name == "--seek" && hasValue) {
+            out.seek = std::atoi(argv[++i]);
+        } else if (name == "--clip" && hasValue) {
+            if (!ParseClip(argv[++i], out))
+                return false;
         } else if (bool known = false; hasValue && out.display.Parse(name, argv[i + 1], known)) {
             ++i;
         } else if (known) {
@@ -87,7 +115,10 @@ bool Parse(int argc, char** argv, Arguments& out)
             return false;
         }
     }
-    return !out.movie.empty();
+    for (std::size_t n = 0; n < out.clips.size(); ++n)
+        out.clips[n].path = out.clipPaths[n].c_str();
+    // A clip list has no player before a seek enters one of its clips.
+    return out.clips.empty() ? !out.movie.empty() : out.movie.empty() && out.seek >= 0;
 }
 
 // The 640 x 480 16-bit surface the movie is written into: the primary surface of that display
@@ -175,11 +206,21 @@ int main(int argc, char** argv)
     args.display.Prepare(*surface);
 
     std::vector<std::uint8_t> handle(video::kSessionHandleSize, 0);
-    const std::int32_t opened = MPSOpenAtOffsetNew(handle.data(), args.movie.c_str(), 0, 0, nullptr, -1);
+    const std::int32_t opened = args.clips.empty()
+        ? MPSOpenAtOffsetNew(handle.data(), args.movie.c_str(), 0, 0, nullptr, -1)
+        : MPSOpenVirtual(handle.data(), args.clips.data(), static_cast<std::int32_t>(args.clips.size()), 0);
     if (opened < 0) {
         std::fprintf(
             stderr, "qstplay: %s cannot be opened (%08X)\n", args.movie.c_str(), static_cast<unsigned>(opened));
         return 1;
+    }
+    if (args.seek >= 0) {
+        const std::int32_t sought = MPSSeek(handle.data(), args.seek);
+        if (sought < 0) {
+            std::fprintf(stderr, "qstplay: seeking to %d failed (%08X)\n", args.seek, static_cast<unsigned>(sought));
+            MPSClose(handle.data());
+            return 1;
+        }
     }
     MPPSetOptions(handle.data(), args.optionMask, args.optionValues, nullptr);
     QstWindowSpec spec { kWindowIsSurface, surface.get() };
