@@ -210,6 +210,33 @@ TEST_F(DecoderContextTest, AdaptiveWithoutAudioStepsByQueueDepth)
     EXPECT_EQ(rig_.debugger.Texts(), std::vector<std::string> { video::StrategyManager::kImprovingText });
 }
 
+// The strategy weighs the audio queue against the display queue's span: the smallest span in ms
+// (newest minus oldest display time) since the filter last took one, after queueing and showing.
+TEST_F(DecoderContextTest, HandsTheStrategyTheSmallestQueueSpanSinceItWasTaken)
+{
+    video::StrategyManager& strategy = context_.Strategy();
+    video::StrategyManager expected(rig_.registry.Store(), rig_.debugger);
+    strategy.SetLevel(0); // spans from 800 to 1200 ms then count as measured
+    expected.SetLevel(0);
+    const auto filterBoth = [&](std::int32_t span) {
+        strategy.Filter(10);
+        expected.RecordSpan(span);
+        expected.Filter(10);
+        EXPECT_EQ(strategy.StageState(video::StrategyManager::Stage::One).output,
+            expected.StageState(video::StrategyManager::Stage::One).output);
+    };
+    Queue(1, now_);
+    Queue(2, now_ + 100);
+    Queue(3, now_ + 1000);
+    filterBoth(0); // one picture alone spans nothing
+    Queue(4, now_ + 1100);
+    ASSERT_EQ(context_.AttemptToDisplay(nullptr), video::kWorkShown);
+    filterBoth(1000); // 1100 - 100 once the head is shown
+    Queue(5, now_ + 1150);
+    filterBoth(1050);
+    filterBoth(1050); // nothing new: the last measurement again
+}
+
 TEST_F(DecoderContextTest, AdaptiveWithDryAudioAndNoFreeBufferShowsAtOnce)
 {
     context_.SetOptions(video::PlayerOptions::kAdaptive);

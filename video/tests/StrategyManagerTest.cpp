@@ -332,6 +332,48 @@ TEST_F(StrategyManagerTest, FilterAndAdjustFollowTheGoldenLevelSequence)
     EXPECT_EQ(debugger_.Texts(), std::vector<std::string> { StrategyManager::kImprovingText });
 }
 
+// The audio queue level a level needs: the span is clamped to [67 x level + 800, 1200] ms, so from
+// level 6 on every span counts as 1200 ms and the audio queue must stay at 11 or more to keep the
+// level; lower levels with a short display queue get by with less.
+TEST_F(StrategyManagerTest, AudioQueueLevelNeededToKeepALevel)
+{
+    struct Case {
+        int level;
+        std::int32_t span;
+        int queueLevel;
+        int direction; // of the first level change within the feeds: +1 worse, 0 none, -1 better
+    };
+    const Case cases[] = {
+        { 9, 1600, 8, +1 },
+        { 9, 1600, 10, +1 },
+        { 9, 1600, 11, 0 },
+        { 9, 1600, 13, 0 },
+        { 9, 1600, 14, -1 },
+        { 9, 0, 10, +1 }, // a short display queue does not lower the need at this level
+        { 3, 0, 8, +1 },
+        { 3, 0, 9, 0 },
+        { 3, 1600, 9, +1 },
+        { 3, 0, 12, -1 },
+        { 0, 0, 6, +1 },
+        { 0, 0, 7, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(
+            ::testing::Message() << "level " << c.level << ", span " << c.span << ", queue level " << c.queueLevel);
+        StrategyManager manager(registry_.Store(), debugger_);
+        manager.SetLevel(c.level);
+        manager.SetBestLevel(c.level);
+        int direction = 0;
+        for (int feed = 0; feed < 200 && direction == 0; ++feed) {
+            manager.RecordSpan(c.span);
+            manager.Filter(c.queueLevel);
+            manager.Adjust();
+            direction = (manager.Level() > c.level) - (manager.Level() < c.level);
+        }
+        EXPECT_EQ(direction, c.direction);
+    }
+}
+
 TEST_F(StrategyManagerTest, PicksTheLevelForANewSpeedByCost)
 {
     struct Case {
