@@ -27,6 +27,10 @@ constexpr std::size_t kSizeOffset = 8; // the user area's size, as a 64-bit numb
 // Opening races with a creator that has not filled the block yet, or a last user removing it; a
 // few retries settle either.
 constexpr int kOpenAttempts = 10000;
+// A creator fills its block while holding the object's lock, so a block still unfilled after this
+// many attempts was left by a creator that died, or has a layout this build does not know: the
+// name is removed and the block made anew.
+constexpr int kStaleAfterAttempts = 1000;
 
 std::atomic_ref<std::uint32_t> Word(std::uint8_t* base, std::size_t offset)
 {
@@ -71,6 +75,8 @@ SharedMemory::Result SharedMemory::Open(
         bool retry = false;
         if (Attach(fd, retry))
             return Result::Attached;
+        if (retry && createIfMissing && attempt >= kStaleAfterAttempts)
+            RemoveIfStillNamed(posixName, fd);
         close(fd);
         if (!retry)
             return Result::Failed;
@@ -142,6 +148,20 @@ bool SharedMemory::Attach(int fd, bool& retry)
     data_ = base_ + HeaderSize();
     size_ = static_cast<std::size_t>(size);
     return true;
+}
+
+void SharedMemory::RemoveIfStillNamed(const std::string& posixName, int fd)
+{
+    FileLock lock(fd);
+    struct stat ours { };
+    struct stat named { };
+    const int current = shm_open(posixName.c_str(), O_RDONLY, 0);
+    if (current < 0)
+        return;
+    // Only the object this opener judged stale is removed, never one made under the name meanwhile.
+    if (fstat(fd, &ours) == 0 && fstat(current, &named) == 0 && ours.st_ino == named.st_ino)
+        shm_unlink(posixName.c_str());
+    close(current);
 }
 
 void SharedMemory::Close()

@@ -82,6 +82,30 @@ TEST(SharedMemory, TheFirstUserFillsAndTheLastUserRemoves)
     EXPECT_EQ(missing.Open(name, 100, false, fill), SharedMemory::Result::Failed);
 }
 
+// Objects under the name that never become usable: one of another, smaller layout and one whose
+// creator died before filling it. A creating opener replaces them; an attaching one fails.
+TEST(SharedMemory, AStaleObjectUnderTheNameIsReplacedByACreator)
+{
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    for (const std::size_t staleSize : { std::size_t { 104 }, page + 100 }) {
+        SCOPED_TRACE(staleSize);
+        const std::string name = TestName("stale");
+        const int fd = shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(ftruncate(fd, static_cast<off_t>(staleSize)), 0);
+
+        SharedMemory attacher;
+        EXPECT_EQ(attacher.Open(name, 100, false, nullptr), SharedMemory::Result::Failed);
+        SharedMemory creator;
+        ASSERT_EQ(creator.Open(name, 100, true, [](std::uint8_t* data, std::size_t) { data[0] = 7; }),
+            SharedMemory::Result::Created);
+        EXPECT_EQ(creator.Data()[0], 7);
+        SharedMemory second;
+        EXPECT_EQ(second.Open(name, 100, true, nullptr), SharedMemory::Result::Attached);
+        close(fd);
+    }
+}
+
 TEST(NamedMutex, TellsWhetherItExistedAndExcludesOtherProcesses)
 {
     const std::string name = TestName("mutex");
