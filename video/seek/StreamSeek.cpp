@@ -73,6 +73,8 @@ void StreamSeek::AfterPhysicalSeek()
         index_->ClearChanged();
     ports_.SetOptions(SeekPorts::kNoExactSeek, SeekPorts::kNoExactSeek);
     hooks_.SetCurrentPicture(0);
+    // Pictures are numbered from the new start now, not as the index numbers them.
+    seeker_.Exact().ForgetCachedPictures();
 }
 
 } // namespace video

@@ -4,11 +4,15 @@
 #include "TempFolder.h"
 #include "TestPlatform.h"
 #include "video/api/Quilst32.h"
+#include "video/api/SessionHandle.h"
 #include "video/api/Status.h"
+#include "video/decoder/DecodedPicture.h"
 #include "video/index/FrameIndex.h"
 #include "video/index/FrameIndexFormat.h"
 #include "video/index/IndexBuilder.h"
 #include "video/index/IndexFileName.h"
+#include "video/seek/StreamSeek.h"
+#include "video/stream/MpegStream.h"
 #include "video/tools/DecodeLoop.h"
 
 #include <array>
@@ -239,6 +243,53 @@ TEST_F(SeekExports, PlaysBackwardFromTheFrameSought)
         expected.push_back(frame);
     EXPECT_EQ(frames, expected);
     EXPECT_EQ(worked, status::kEndOfStream);
+}
+
+// Pictures decoded for seeks and backward steps so far in the open session.
+std::uint32_t SeekSteps(void* handle)
+{
+    const MpegStream* stream = SessionHandle::Stream(handle);
+    return stream && stream->seek ? stream->seek->Ports().StepsTaken() : 0;
+}
+
+// A seek near the picture on screen starts from the pictures still held instead of the group's
+// start, and lands on the same picture as a seek from a fresh open.
+TEST_F(SeekExports, NearSeekReusesHeldPictures)
+{
+    const auto planes = testing::LumaPlanes(kFixture);
+    ASSERT_EQ(MPSSeek(handle_.data(), 47), 0); // builds the whole index
+    ASSERT_EQ(MPSClose(handle_.data()), 0);
+    struct Case {
+        std::int32_t from;
+        std::int32_t to;
+    };
+    const Case cases[] = { { 30, 31 }, { 30, 33 }, { 31, 30 }, { 20, 23 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.from << " to " << c.to);
+        ASSERT_EQ(MPSOpenAtOffsetNew(handle_.data(), movie_.c_str(), 0, 0, nullptr, -1), 0);
+        ASSERT_EQ(MPSSeek(handle_.data(), c.to), 0);
+        const std::uint32_t cold = SeekSteps(handle_.data());
+        ASSERT_EQ(MPSClose(handle_.data()), 0);
+
+        ASSERT_EQ(MPSOpenAtOffsetNew(handle_.data(), movie_.c_str(), 0, 0, nullptr, -1), 0);
+        ASSERT_EQ(MPSSeek(handle_.data(), c.from), 0);
+        ASSERT_EQ(StepFrame(), c.from);
+        const std::uint32_t before = SeekSteps(handle_.data());
+        ASSERT_EQ(MPSSeek(handle_.data(), c.to), 0);
+        EXPECT_LT(SeekSteps(handle_.data()) - before, cold);
+        ASSERT_EQ(StepFrame(), c.to);
+        std::array<std::uint8_t, 64> info {};
+        ASSERT_EQ(MPSGetInfo(handle_.data(), info.data()), 0);
+        const auto* luma = Field<const std::uint8_t*>(info, 24);
+        ASSERT_NE(luma, nullptr);
+        const std::vector<std::uint8_t>& plane = planes[static_cast<std::size_t>(c.to)];
+        for (std::size_t y = 0; y < 64; ++y)
+            EXPECT_TRUE(std::equal(plane.begin() + static_cast<long>(y * 96),
+                plane.begin() + static_cast<long>(y * 96 + 96), luma + y * DecodedPicture::kStride))
+                << "row " << y << " of the picture of the frame sought";
+        ASSERT_EQ(MPSClose(handle_.data()), 0);
+    }
+    ASSERT_EQ(MPSOpenAtOffsetNew(handle_.data(), movie_.c_str(), 0, 0, nullptr, -1), 0);
 }
 
 TEST_F(SeekExports, IndexFromAnAggregateSubFileIsUsedAndNeverWritten)
