@@ -226,30 +226,46 @@ TEST_F(SeekExports, UpcodingChecksTheVersionAndReportsAMissingLibrary)
     EXPECT_EQ(MPSUpcodeFree(handle_.data(), &dummy), 0);
 }
 
+// Pictures decoded for seeks and backward steps so far in the open session.
+std::uint32_t SeekSteps(void* handle)
+{
+    const MpegStream* stream = SessionHandle::Stream(handle);
+    return stream && stream->seek ? stream->seek->Ports().StepsTaken() : 0;
+}
+
 TEST_F(SeekExports, PlaysBackwardFromTheFrameSought)
 {
+    const auto planes = testing::LumaPlanes(kFixture);
     ASSERT_EQ(MPSSeek(handle_.data(), 20), 0);
+    const std::uint32_t before = SeekSteps(handle_.data());
     ASSERT_EQ(MPPSetPlaySpeed(handle_.data(), -100, 9999), 0);
     std::vector<std::int32_t> frames;
+    std::vector<std::int32_t> wrongPicture;
     std::int32_t worked = 0;
     for (int call = 0; call < 2000 && (worked & 0xFFFF) != 0x12 && worked >= 0; ++call) {
         std::array<std::uint8_t, 64> info {};
         worked = MPSWork(handle_.data(), info.data());
         if (worked == 0x000F0103 || worked == 0x000F010B)
             frames.push_back(Field<std::int32_t>(info, 0));
+        if (worked != 0x000F0103)
+            continue;
+        // Each picture shown is rebuilt whole, also from pictures held since an earlier step.
+        std::array<std::uint8_t, 64> record {};
+        ASSERT_EQ(MPSGetInfo(handle_.data(), record.data()), 0);
+        const auto* luma = Field<const std::uint8_t*>(record, 24);
+        const std::vector<std::uint8_t>& plane = planes[static_cast<std::size_t>(frames.back())];
+        if (!luma || !std::equal(plane.begin(), plane.begin() + 96, luma))
+            wrongPicture.push_back(frames.back());
     }
+    EXPECT_TRUE(wrongPicture.empty()) << wrongPicture.size() << " frames showed another picture";
+    // Rebuilt from the group's start each time, the 20 pictures would take 71 decodes here; the
+    // references and pictures kept from the steps before leave fewer than two per picture.
+    EXPECT_LT(SeekSteps(handle_.data()) - before, 2 * frames.size());
     std::vector<std::int32_t> expected;
     for (std::int32_t frame = 19; frame >= 0; --frame)
         expected.push_back(frame);
     EXPECT_EQ(frames, expected);
     EXPECT_EQ(worked, status::kEndOfStream);
-}
-
-// Pictures decoded for seeks and backward steps so far in the open session.
-std::uint32_t SeekSteps(void* handle)
-{
-    const MpegStream* stream = SessionHandle::Stream(handle);
-    return stream && stream->seek ? stream->seek->Ports().StepsTaken() : 0;
 }
 
 // A seek near the picture on screen starts from the pictures still held instead of the group's
