@@ -338,6 +338,48 @@ TEST_F(SeekExports, IndexFromAnAggregateSubFileIsUsedAndNeverWritten)
     }
 }
 
+// A physical seek with a sub-file number binds the index to that sub-file, which indexes the
+// movie from the new start: seeks after it are exact again, in the new numbers.
+TEST_F(SeekExports, PhysicalSeekBindsTheAggregateSubFileGiven)
+{
+    MPSClose(handle_.data());
+    std::vector<std::uint8_t> whole;
+    ASSERT_TRUE(ReadWholeFile(kFixture, whole));
+    // The sequence header in front of the group that starts with picture 24.
+    constexpr std::uint32_t kThirdSequenceHeader = 19136;
+    const std::vector<std::uint8_t> tail(whole.begin() + kThirdSequenceHeader, whole.end());
+    const std::string tailMovie = folder_.Path("tail.m1v");
+    testing::WriteBytes(tailMovie, tail);
+    const auto tailPlanes = testing::LumaPlanes(tailMovie);
+    const auto indexOf = [this](const std::vector<std::uint8_t>& stream, const char* name) {
+        FrameIndex built;
+        EXPECT_EQ(built.BeginBuild(folder_.Path(name)), 0);
+        EXPECT_TRUE(IndexBuilder(built).Build(stream, nullptr));
+        built.ClearChanged();
+        return WriteFrameIndex(built.Data());
+    };
+    const std::string archive = folder_.Path("INDEXES.AGG");
+    testing::WriteBytes(
+        archive, testing::BuildAggregate({ { indexOf(whole, "whole.m1v"), "" }, { indexOf(tail, "tail.m1v"), "" } }));
+
+    ASSERT_EQ(MPSOpenAtOffsetNew(handle_.data(), movie_.c_str(), 0, 0, archive.c_str(), 0), 0);
+    ASSERT_EQ(MPSSeek(handle_.data(), 5), 0);
+    ASSERT_EQ(StepFrame(), 5);
+    ASSERT_GE(MPSSeekPhysicalNew(handle_.data(), kThirdSequenceHeader, 1), 0);
+    constexpr std::int32_t kTarget = 15;
+    ASSERT_EQ(MPSSeek(handle_.data(), kTarget), 0);
+    EXPECT_EQ(StepFrame(), kTarget);
+    std::array<std::uint8_t, 64> info {};
+    ASSERT_EQ(MPSGetInfo(handle_.data(), info.data()), 0);
+    EXPECT_EQ(Field<std::int32_t>(info, 8), static_cast<std::int32_t>(tailPlanes.size()))
+        << "the count of the sub-file's index";
+    const auto* luma = Field<const std::uint8_t*>(info, 24);
+    ASSERT_NE(luma, nullptr);
+    EXPECT_TRUE(std::equal(tailPlanes[kTarget].begin(), tailPlanes[kTarget].begin() + 96, luma));
+    ASSERT_EQ(MPSClose(handle_.data()), 0);
+    EXPECT_FALSE(std::filesystem::exists(IndexFileName(movie_)));
+}
+
 TEST(SeekExportsSystemStream, SeeksByBytePositionAndPlaysOn)
 {
     testing_support::TestPlatform platform { "seeksystem" };
