@@ -12,7 +12,8 @@ step) and checks the work log:
   runon     the same list played from virtual frame 5 in the first clip: play runs on from clip to
             clip, so every frame from 5 to 32 is reported once, the last picture shown is the
             third clip's last (checked in a screenshot against ffmpeg's decode), and the end is
-            reported with frame 32.
+            reported with frame 32. Played again with the game's options (adaptive, dropping
+            B pictures to keep up), every frame is still reported once, under its own number.
 
 usage: seek_playback.py <qstplay> <video fixture folder>
 """
@@ -93,6 +94,7 @@ def main():
         results.append(ends == [(END, 32)])
         print(f"runon: end reported {ends} {'ok' if results[-1] else 'FAIL'}")
         results.append(last_picture_matches(work, shot, "clip_c.m1v"))
+        results.append(check("runon adaptive", play(qstplay, work, clips + ["--seek", "5"]), 5, 32))
     return 0 if all(results) else 1
 
 
