@@ -29,6 +29,7 @@ import threading
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+from check_list import expect, report  # noqa: E402
 from display_pictures import Picture, pixel, widened  # noqa: E402
 
 WIDTH, HEIGHT, RATE, SECONDS, SLOW_SECONDS = 352, 240, 25, 2, 8
@@ -38,14 +39,6 @@ SOUND_AFTER = 0.6
 SLOW_DECODE_MS = 100
 START_LEVEL = 9  # adaptive play starts here without saved levels
 SHOWN, DROPPED, END = 0x000F0103, 0x000F010B, 0x400F0012
-
-failures = []
-
-
-def expect(what, ok, detail=""):
-    if not ok:
-        failures.append(f"{what} {detail}".strip())
-
 
 def make_fixture(folder, seconds):
     """A movie whose sound goes on for SOUND_AFTER seconds after its last picture."""
@@ -195,11 +188,7 @@ def main():
         check_http(qstplay, movie, folder)
         _, slow_work, slow_shown = play(qstplay, make_fixture(folder, SLOW_SECONDS), folder, "slow", delay=SLOW_DECODE_MS)
         check_slow(slow_work, slow_shown)
-    for failure in failures[:40]:
-        print(failure)
-    if failures:
-        sys.exit(f"{len(failures)} checks failed")
-    print("movie playback: all checks passed")
+    report("movie playback: all checks passed")
 
 
 if __name__ == "__main__":

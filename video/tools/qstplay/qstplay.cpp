@@ -6,7 +6,7 @@
 // Escape ends playback, Space pauses and resumes.
 //
 //   qstplay <movie> [--options MASK:VALUES] [--view L,T,R,B] [--work-log FILE] [--dump FILE]
-//           [--shot FILE.bmp] [--seek N]
+//           [--shot FILE.bmp] [--seek N] [display diagnostics]
 //   qstplay --clip PATH:FIRST_VIRTUAL:FIRST_REAL [--clip ...] --seek N [options as above]
 //
 // --options (hexadecimal) are given to MPPSetOptions (default 490:480: sound at quality 1,
@@ -17,10 +17,13 @@
 // last frame shown as a bitmap file; --seek starts play at frame N (MPSSeek); --clip entries make a
 // clip list (MPSOpenVirtual) played from virtual frame N, which enters that frame's clip; play
 // runs on into the clips after it.
+// The display diagnostics (DisplayDiagnostics.h) choose another surface, hand the library a
+// chroma key or a spot light and read back what it drew.
 
 #include "platform/Backend.h"
 #include "platform/draw/ScreenShotWriter.h"
 #include "video/api/Quilst32.h"
+#include "video/tools/qstplay/DisplayDiagnostics.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,7 +36,9 @@
 namespace {
 
 constexpr const char* kUsage = "usage: qstplay <movie> [--options MASK:VALUES] [--view L,T,R,B] [--work-log FILE]"
-                               " [--dump FILE] [--shot FILE.bmp] [--seek N]\n"
+                               " [--dump FILE] [--shot FILE.bmp] [--seek N] [--surface WxH] [--format 555|565]"
+                               " [--fill COLOUR] [--key MODE,<10 bounds>] [--spot X,Y,R]"
+                               " [--rectangle C,X,Y,HW,HH] [--bitmap TYPE,W,H,FILE] [--raw FILE]\n"
                                "       qstplay --clip PATH:FIRST_VIRTUAL:FIRST_REAL [--clip ...] --seek N [...]\n";
 constexpr const char* kTitle = "qstplay";
 constexpr std::uint32_t kSurfaceWidth = 640;
@@ -59,6 +64,7 @@ struct Arguments {
     std::int32_t seek = -1;
     std::vector<std::string> clipPaths;
     std::vector<QstClipEntry> clips;
+    DisplayDiagnostics display;
 };
 
 // PATH:FIRST_VIRTUAL:FIRST_REAL; the path may hold colons of its own.
@@ -100,6 +106,10 @@ bool Parse(int argc, char** argv, Arguments& out)
         } else if (name == "--clip" && hasValue) {
             if (!ParseClip(argv[++i], out))
                 return false;
+        } else if (bool known = false; hasValue && out.display.Parse(name, argv[i + 1], known)) {
+            ++i;
+        } else if (known) {
+            return false;
         } else if (out.movie.empty() && name.rfind("--", 0) != 0) {
             out.movie = name;
         } else {
@@ -113,15 +123,19 @@ bool Parse(int argc, char** argv, Arguments& out)
 }
 
 // The 640 x 480 16-bit surface the movie is written into: the primary surface of that display
-// mode, or an off-screen surface when the mode cannot be set.
-std::shared_ptr<platform::MemorySurface> MakeSurface(platform::Display& display)
+// mode, or an off-screen surface when the mode cannot be set. A diagnostic surface of another
+// size or format is always off-screen.
+std::shared_ptr<platform::MemorySurface> MakeSurface(platform::Display& display, const DisplayDiagnostics& diagnostics)
 {
     std::shared_ptr<platform::MemorySurface> surface;
-    if (display.SetDisplayMode({ kSurfaceWidth, kSurfaceHeight, kSurfaceDepth }) == platform::surfaceresult::kOk
+    if (!diagnostics.CustomSurface()
+        && display.SetDisplayMode({ kSurfaceWidth, kSurfaceHeight, kSurfaceDepth }) == platform::surfaceresult::kOk
         && display.CreatePrimary(false, surface) == platform::surfaceresult::kOk)
         return surface;
-    const platform::PixelFormat format = platform::Display::FormatForDepth(kSurfaceDepth);
-    if (display.CreateSurface(kSurfaceWidth, kSurfaceHeight, &format, surface) != platform::surfaceresult::kOk)
+    const platform::PixelFormat format
+        = diagnostics.rgb555 ? platform::PixelFormat::Rgb555() : platform::Display::FormatForDepth(kSurfaceDepth);
+    if (display.CreateSurface(diagnostics.surfaceWidth, diagnostics.surfaceHeight, &format, surface)
+        != platform::surfaceresult::kOk)
         return nullptr;
     return surface;
 }
@@ -185,11 +199,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "qstplay: no window\n");
         return 1;
     }
-    std::shared_ptr<platform::MemorySurface> surface = MakeSurface(display);
+    std::shared_ptr<platform::MemorySurface> surface = MakeSurface(display, args.display);
     if (!surface) {
         std::fprintf(stderr, "qstplay: no surface\n");
         return 1;
     }
+    args.display.Prepare(*surface);
 
     std::vector<std::uint8_t> handle(video::kSessionHandleSize, 0);
     const std::int32_t opened = args.clips.empty()
@@ -212,6 +227,7 @@ int main(int argc, char** argv)
     QstWindowSpec spec { kWindowIsSurface, surface.get() };
     MPPDefineWindow(handle.data(), &spec);
     MPPDefineView(handle.data(), &args.view, 0);
+    args.display.Apply(handle.data());
     MPPSetPlaySpeed(handle.data(), 100, 9999);
 
     std::FILE* log = args.workLog.empty() ? nullptr : std::fopen(args.workLog.c_str(), "w");
@@ -244,7 +260,12 @@ int main(int argc, char** argv)
         std::fclose(log);
     if (!args.dump.empty())
         MPPDumpContents(handle.data(), args.dump.c_str(), kDumpStatisticsAndLog);
+    const bool diagnosticsWritten = args.display.Finish(handle.data(), *surface);
     MPSClose(handle.data());
+    if (!diagnosticsWritten) {
+        std::fprintf(stderr, "qstplay: cannot write the display diagnostics\n");
+        return 1;
+    }
     if (!args.shot.empty() && !WriteShot(*surface, args.shot)) {
         std::fprintf(stderr, "qstplay: cannot write %s\n", args.shot.c_str());
         return 1;
