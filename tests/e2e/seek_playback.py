@@ -9,6 +9,11 @@ step) and checks the work log:
             third clip, which starts at its own picture 3 at virtual frame 21: the frames reported
             run from 25 to the clip's last, 32, in virtual numbers; the index of the clip entered
             was written beside it, and no other.
+  runon     the same list played from virtual frame 5 in the first clip: play runs on from clip to
+            clip, so every frame from 5 to 32 is reported once, the last picture shown is the
+            third clip's last (checked in a screenshot against ffmpeg's decode), and the end is
+            reported with frame 32. Played again with the game's options (adaptive, dropping
+            B pictures to keep up), every frame is still reported once, under its own number.
 
 usage: seek_playback.py <qstplay> <video fixture folder>
 """
@@ -18,10 +23,27 @@ import subprocess
 import sys
 import tempfile
 
-SHOWN, DROPPED = 0x000F0103, 0x000F010B
+SHOWN, DROPPED, END = 0x000F0103, 0x000F010B, 0x400F0012
 
 
-def play(qstplay, work, arguments):
+def last_picture_matches(work, shot, movie):
+    """The screenshot (the picture stretched over the whole surface), sampled back to the clips'
+    32 x 32, against ffmpeg's decode of the movie's last picture."""
+    reference = os.path.join(work, "reference.png")
+    subprocess.run(["ffmpeg", "-v", "error", "-y", "-sseof", "-0.04", "-i", os.path.join(work, movie),
+                    "-frames:v", "1", "-update", "1", reference], check=True, timeout=60)
+    sampled = os.path.join(work, "sampled.png")
+    subprocess.run(["convert", shot, "-sample", "32x32!", sampled], check=True, timeout=60)
+    result = subprocess.run(["compare", "-metric", "PSNR", sampled, reference, os.devnull],
+                            capture_output=True, text=True, timeout=60)
+    value = result.stderr.split()[0] if result.stderr else "0"
+    psnr = float("inf") if value == "inf" else float(value)
+    ok = psnr >= 30
+    print(f"runon: last picture against ffmpeg's PSNR {psnr:.1f} dB {'ok' if ok else 'FAIL'}")
+    return ok
+
+
+def play(qstplay, work, arguments, ends=None):
     log = os.path.join(work, "work.log")
     env = dict(os.environ, PLATFORM_BACKEND="headless", PLATFORM_FIXED_STEP_MS="5",
                PLATFORM_REGISTRY=os.path.join(work, "registry.txt"))
@@ -35,6 +57,8 @@ def play(qstplay, work, arguments):
         status, frame = line.split("\t")[:2]
         if int(status, 16) in (SHOWN, DROPPED):
             frames.append(int(frame))
+        elif ends is not None:
+            ends.append((int(status, 16), int(frame)))
     return frames
 
 
@@ -61,6 +85,16 @@ def main():
         written = sorted(f for f in os.listdir(work) if f.endswith(".mpj"))
         results.append(written == ["clip_c.mpj"])
         print(f"cliplist: indexes written {written} {'ok' if results[-1] else 'FAIL'}")
+
+        # Paced by the clock alone (not adaptive), so that no frame is dropped to keep up.
+        ends = []
+        shot = os.path.join(work, "last.bmp")
+        frames = play(qstplay, work, clips + ["--seek", "5", "--options", "490:400", "--shot", shot], ends)
+        results.append(check("runon", frames, 5, 32))
+        results.append(ends == [(END, 32)])
+        print(f"runon: end reported {ends} {'ok' if results[-1] else 'FAIL'}")
+        results.append(last_picture_matches(work, shot, "clip_c.m1v"))
+        results.append(check("runon adaptive", play(qstplay, work, clips + ["--seek", "5"]), 5, 32))
     return 0 if all(results) else 1
 
 

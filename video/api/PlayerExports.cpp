@@ -10,6 +10,7 @@
 #include "video/display/RenderArea.h"
 #include "video/player/ContentsDump.h"
 #include "video/session/MovieSession.h"
+#include "video/stream/MpegStream.h"
 
 #include <span>
 
@@ -287,6 +288,13 @@ std::int32_t MPPSetPlaySpeed(void* handle, std::int32_t speed, std::int32_t ramp
 std::int32_t MPPStep(void* handle, void* frameInfo)
 {
     video::MoviePlayer* player = SessionHandle::Player(handle);
+    const video::MpegStream* stream = SessionHandle::Stream(handle);
+    if (!player && stream && stream->clips) {
+        // A clip list has no player before a clip is entered: stepping starts at its first frame.
+        if (const std::int32_t entered = MPSSeek(handle, 0); entered < 0)
+            return entered;
+        player = SessionHandle::Player(handle);
+    }
     if (!player)
         return status::kNotOpen;
     video::WorkReport report = FrameReport::Read(frameInfo);

@@ -187,7 +187,7 @@ std::int32_t MPSSeekPhysical(void* handle, std::uint32_t offset)
     return MPSSeekPhysicalNew(handle, offset, kIndexBesideMovie);
 }
 
-std::int32_t MPSSeekPhysicalNew(void* handle, std::uint32_t offset, std::int32_t)
+std::int32_t MPSSeekPhysicalNew(void* handle, std::uint32_t offset, std::int32_t indexSubfile)
 {
     MpegStream* stream = SessionHandle::Stream(handle);
     if (!stream)
@@ -195,7 +195,7 @@ std::int32_t MPSSeekPhysicalNew(void* handle, std::uint32_t offset, std::int32_t
     MovieSession* session = SessionHandle::Session(handle);
     // The index numbers pictures from the old start: it is neither written nor used exactly again.
     if (video::StreamSeek* seek = session ? SeekOf(*stream, *session) : stream->seek.get())
-        seek->AfterPhysicalSeek();
+        seek->AfterPhysicalSeek(indexSubfile);
     stream->Restart(offset);
     if (!session)
         return status::kNotOpen;

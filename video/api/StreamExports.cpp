@@ -4,8 +4,11 @@
 #include "video/api/FrameReport.h"
 #include "video/api/LibraryPlatform.h"
 #include "video/api/Quilst32.h"
+#include "video/player/WorkStatus.h"
+#include "video/seek/ClipList.h"
 #include "video/session/MovieSession.h"
 #include "video/stream/MovieOpener.h"
+#include "video/stream/MpegStream.h"
 
 #include <span>
 
@@ -21,6 +24,24 @@ MovieSession* OpenSession(const void* handle)
 {
     return SessionHandle::Stream(handle) ? SessionHandle::Session(handle) : nullptr;
 }
+
+// Where a clip of a clip list has played out: the end of its stream (in fast mode the decoder's
+// own end result).
+bool EndsClip(std::int32_t result)
+{
+    const auto status = static_cast<std::uint32_t>(result);
+    return video::StatusCode(status) == video::StatusCode(video::kStatusEndOfStream)
+        || status == video::kStatusPackStart;
+}
+
+bool HasNextClip(const void* handle)
+{
+    const video::MpegStream* stream = SessionHandle::Stream(handle);
+    return stream && stream->clips && stream->clips->current + 1 < stream->clips->map.Count();
+}
+
+// A ramp step that reaches any speed at once.
+constexpr int kImmediateRamp = 99'999;
 
 } // namespace
 
@@ -65,7 +86,19 @@ std::int32_t MPSWork(void* handle, void* frameInfo)
     if (!session)
         return status::kNotOpen;
     video::WorkReport report = video::FrameReport::Read(frameInfo);
-    const auto result = static_cast<std::int32_t>(session->Player().Work(&report));
+    auto result = static_cast<std::int32_t>(session->Player().Work(&report));
+    if (EndsClip(result) && HasNextClip(handle)) {
+        // A clip list plays on: the next clip is entered at its first virtual frame and played at
+        // the speed the clip before was played at.
+        const int speed = session->Player().Speed().Current();
+        const video::ClipList& list = *SessionHandle::Stream(handle)->clips;
+        result = MPSSeek(handle, list.map.Clip(list.current + 1).firstVirtual);
+        session = OpenSession(handle);
+        if (result >= 0 && session) {
+            session->Player().SetPlaySpeed(speed, kImmediateRamp);
+            result = static_cast<std::int32_t>(session->Player().Work(&report));
+        }
+    }
     video::FrameReport::Write(frameInfo, report);
     return result;
 }

@@ -139,6 +139,13 @@ bool ReferencePictures::HandleB(DecodedPicture* fresh)
     if ((s_.options & DecoderState::kDropB) || (s_.strategy.walkingBit & s_.strategy.bSkipMask)) {
         s_.codingType = DecoderState::kTypeNotDecoded;
         s_.resultStatus = kStatusPictureDropped;
+        // Right after a seek the counters still hold numbers from before it: a dropped B picture
+        // is numbered from the index as a decoded one is, or it and every picture after it would
+        // be reported with the number of the picture before.
+        if (s_.numberFromIndex && !s_.index->ScanOnly()) {
+            s_.displayCounter = s_.decodeCounter = s_.index->CurrentPictureNumber();
+            s_.decodeCounter += 1;
+        }
         s_.displayCounter += 1;
         s_.reportedType = DecoderState::kTypeB;
     } else {

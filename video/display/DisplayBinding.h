@@ -127,6 +127,12 @@ struct DisplayBinding {
     std::uint32_t options = 0;
     const DisplayPicture* currentPicture = nullptr;
 
+    // The output as the host last defined it (DefineWindow's flags and handle), so that another
+    // binding can be given the same output.
+    bool outputDefined = false;
+    std::uint32_t definedFlags = 0;
+    void* definedTarget = nullptr;
+
     DisplayServices* services = nullptr;
 };
 

@@ -70,6 +70,9 @@ std::int32_t DefineWindow(DisplayBinding& b, std::uint32_t flags, void* handle)
 {
     if (flags > windowflag::kMax)
         return status::kBadArgument;
+    b.outputDefined = true;
+    b.definedFlags = flags;
+    b.definedTarget = handle;
     if (flags & windowflag::kRecorded)
         b.flags |= bindingflag::kWindowFlag4;
     else

@@ -212,7 +212,7 @@ std::uint32_t MoviePlayer::Work(WorkReport* info)
             }
             if (ReportPendingSkip(report))
                 return kWorkDropped;
-            report.frameNumber = services_.source.VirtualFrame(report.frameNumber);
+            // The frame number is still the caller's, which is already a virtual one.
             return (options_ & PlayerOptions::kFast) ? status : kStatusEndOfStream;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "video/api/SessionHandle.h"
 #include "video/api/Status.h"
+#include "video/display/DisplayChoices.h"
 #include "video/session/MovieSession.h"
 #include "video/stream/EmptySource.h"
 #include "video/stream/MovieOpener.h"
@@ -43,8 +44,12 @@ std::int32_t SetCurrentRange(platform::Platform& platform, void* handle, int cli
     if (!stream || !stream->clips || clip < 0 || clip >= stream->clips->map.Count())
         return status::kNotOpen;
     std::unique_ptr<ClipList> list = std::move(stream->clips);
-    if (const MovieSession* session = SessionHandle::Session(handle))
+    // The host defined the output and the view once, for the whole list: they carry over.
+    DisplayChoices display;
+    if (MovieSession* session = SessionHandle::Session(handle)) {
         list->options = session->Player().Options();
+        display = DisplayChoices::Of(session->Binding());
+    }
     MovieOpener::Close(handle); // the clip before, with its index
     list->current = -1;
     const ClipEntry& entry = list->map.Clip(clip);
@@ -53,8 +58,10 @@ std::int32_t SetCurrentRange(platform::Platform& platform, void* handle, int cli
         const std::int32_t stored = StoreEmptyStream(handle, std::move(list));
         return stored != status::kSuccess ? stored : opened;
     }
+    MovieSession& session = *SessionHandle::Session(handle);
     // Frames of clips above 0 are reported in the list's virtual numbers.
-    SessionHandle::Session(handle)->Source().SetVirtualShift(list->map.VirtualFrame(clip, 0));
+    session.Source().SetVirtualShift(list->map.VirtualFrame(clip, 0));
+    static_cast<void>(display.ApplyTo(session.Binding()));
     list->current = clip;
     SessionHandle::Stream(handle)->clips = std::move(list);
     return status::kSuccess;

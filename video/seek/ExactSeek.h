@@ -53,6 +53,8 @@ public:
     void Reposition(const ReadPlanItem& entry);
     // After an approximate seek, held pictures no longer match the numbers the index gives them.
     void ForgetCachedPictures() { reuseAllowed_ = false; }
+    // The index was bound to another aggregate sub-file: it is read on the next exact seek.
+    void ReloadAggregate() { aggregateLoaded_ = false; }
     std::int32_t LastTarget() const { return lastTarget_; }
 
 private:

@@ -48,6 +48,7 @@ std::uint32_t SessionSeekPorts::Step(WorkReport* report)
 {
     VideoDecoder& decoder = session_.Source().Decoder();
     std::uint32_t stepped = 0;
+    ++steps_;
     if (direct_) {
         PictureReport dropped;
         stepped = decoder.DecodePicture(&dropped);
@@ -61,6 +62,83 @@ std::uint32_t SessionSeekPorts::Step(WorkReport* report)
         report->type = static_cast<std::uint8_t>(state.codingType);
     }
     return stepped;
+}
+
+DecodedPicture* SessionSeekPorts::FindHeld(std::int32_t frame)
+{
+    const DecoderState& state = session_.Source().Decoder().State();
+    auto* onScreen = static_cast<DecodedPicture*>(session_.Player().Context().OnScreen());
+    for (DecodedPicture* picture : { state.newest, state.previous, onScreen })
+        if (picture && picture->frameNumber == frame && (picture->flags & PlayerPicture::kComplete))
+            return picture;
+    return session_.Pictures().FindCached(frame);
+}
+
+void SessionSeekPorts::LetGo(DecodedPicture* picture, const DecodedPicture* keep)
+{
+    if (picture && picture != keep)
+        session_.Pictures().Return(picture); // the pool keeps what is queued or on screen
+}
+
+bool SessionSeekPorts::TakeCachedNewest(std::int32_t frame)
+{
+    DecodedPicture* found = FindHeld(frame);
+    if (!found)
+        return false;
+    DecoderState& state = session_.Source().Decoder().State();
+    if (found == state.newest)
+        return true;
+    if (found == state.previous)
+        state.previous = nullptr;
+    found->flags &= ~PlayerPicture::kPreviousReference;
+    if (state.previous) {
+        state.previous->flags &= ~PlayerPicture::kPreviousReference;
+        LetGo(state.previous, found);
+    }
+    state.previous = state.newest;
+    if (state.previous) {
+        state.previous->flags &= ~PlayerPicture::kNewestReference;
+        state.previous->flags |= PlayerPicture::kPreviousReference;
+    }
+    state.newest = found;
+    found->flags |= PlayerPicture::kNewestReference;
+    return true;
+}
+
+bool SessionSeekPorts::TakeCachedPrevious(std::int32_t frame)
+{
+    DecodedPicture* found = FindHeld(frame);
+    if (!found)
+        return false;
+    DecoderState& state = session_.Source().Decoder().State();
+    if (found != state.previous && state.previous) {
+        state.previous->flags &= ~PlayerPicture::kPreviousReference;
+        LetGo(state.previous, found);
+    }
+    // A picture is never both references: the next anchor decoded would show it again.
+    if (found == state.newest) {
+        state.newest = nullptr;
+        found->flags &= ~PlayerPicture::kNewestReference;
+    }
+    state.previous = found;
+    found->flags |= PlayerPicture::kPreviousReference;
+    state.decodeTarget = found;
+    return true;
+}
+
+bool SessionSeekPorts::TakeCachedTarget(std::int32_t frame)
+{
+    DecodedPicture* found = FindHeld(frame);
+    if (!found)
+        return false;
+    session_.Source().Decoder().State().decodeTarget = found;
+    session_.Source().SetLastDecoded(found);
+    return true;
+}
+
+void SessionSeekPorts::InvalidateAfter(std::int32_t frame)
+{
+    session_.Pool().InvalidateAfter(frame);
 }
 
 std::uint64_t SessionSeekPorts::SourceSize() const

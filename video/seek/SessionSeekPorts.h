@@ -1,5 +1,6 @@
 #pragma once
 
+#include "video/decoder/DecodedPicture.h"
 #include "video/seek/SeekPorts.h"
 
 namespace video {
@@ -8,8 +9,9 @@ class MovieSession;
 class MpegStream;
 
 // The seek machinery's view of an open session: its stream's read buffer, its decoder, its
-// display queue and its player's steps. The held-picture lookups answer nothing yet, so every
-// exact seek decodes what its plan needs.
+// display queue, its player's steps, and the pictures it still holds (the decoder's references,
+// the picture on screen and the pool's freed but intact pictures), which seeks and backward
+// steps reuse instead of decoding them again.
 class SessionSeekPorts final : public SeekPorts {
 public:
     SessionSeekPorts(MovieSession& session, MpegStream& stream)
@@ -27,10 +29,10 @@ public:
     void ResetAfterSeek() override;
     void NumberNextFromIndex() override;
     std::uint32_t Step(WorkReport* report) override;
-    bool TakeCachedNewest(std::int32_t) override { return false; }
-    bool TakeCachedPrevious(std::int32_t) override { return false; }
-    bool TakeCachedTarget(std::int32_t) override { return false; }
-    void InvalidateAfter(std::int32_t) override { }
+    bool TakeCachedNewest(std::int32_t frame) override;
+    bool TakeCachedPrevious(std::int32_t frame) override;
+    bool TakeCachedTarget(std::int32_t frame) override;
+    void InvalidateAfter(std::int32_t frame) override;
     std::uint64_t SourceSize() const override;
     std::uint64_t SourcePosition() const override;
     std::uint32_t StartOffset() const override;
@@ -42,12 +44,20 @@ public:
 
     // The frame count estimate kept while exact seeking is off.
     std::int32_t lastEstimate = 0;
+    // Diagnostics: pictures decoded for seeks and backward steps so far.
+    std::uint32_t StepsTaken() const { return steps_; }
 
 private:
+    // A complete picture of the frame held anywhere in the session, else null.
+    DecodedPicture* FindHeld(std::int32_t frame);
+    // Gives a former reference back to the pool unless it is still queued, on screen or `keep`.
+    void LetGo(DecodedPicture* picture, const DecodedPicture* keep);
+
     MovieSession& session_;
     MpegStream& stream_;
     std::uint32_t own_ = 0;
     bool direct_ = false;
+    std::uint32_t steps_ = 0;
 };
 
 } // namespace video

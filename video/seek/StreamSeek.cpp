@@ -9,6 +9,7 @@ namespace video {
 
 StreamSeek::StreamSeek(platform::Platform& platform, MovieSession& session, MpegStream& stream)
     : session_(session)
+    , stream_(stream)
     , ports_(session, stream)
     , seekSession_ { index_, hooks_, ports_, stream.path, platform.progress.get(), platform.messageBox.get() }
     , seeker_(seekSession_)
@@ -67,12 +68,25 @@ std::uint32_t StreamSeek::BackOne(WorkReport* report)
     return stepped;
 }
 
-void StreamSeek::AfterPhysicalSeek()
+void StreamSeek::AfterPhysicalSeek(std::int32_t indexSubfile)
 {
+    if (index_ && indexSubfile >= 0 && !stream_.aggregatePath.empty()) {
+        index_->Clear();
+        if (index_->InitFromAggregate(stream_.path, stream_.aggregatePath) == status::kSuccess) {
+            index_->SetAggregateSubFile(indexSubfile);
+            stream_.indexSubfile = indexSubfile;
+            seeker_.Exact().ReloadAggregate();
+        } else {
+            index_.reset(); // the archive is gone: the stream has no index now
+            hooks_.Bind(nullptr);
+        }
+    }
     if (index_)
         index_->ClearChanged();
     ports_.SetOptions(SeekPorts::kNoExactSeek, SeekPorts::kNoExactSeek);
     hooks_.SetCurrentPicture(0);
+    // Pictures are numbered from the new start now, not as the index numbers them.
+    seeker_.Exact().ForgetCachedPictures();
 }
 
 } // namespace video

@@ -36,12 +36,15 @@ public:
     std::uint32_t BackOne(WorkReport* report);
     const FrameIndex* Index() const { return index_.get(); }
     // After a physical seek: the index is not written, exact seeking is off unless the index is
-    // complete, and pictures are numbered from 0 at the new start.
-    void AfterPhysicalSeek();
+    // complete, and pictures are numbered from 0 at the new start. With `indexSubfile` >= 0 an
+    // index bound to an aggregate is bound to that sub-file instead, which indexes the movie from
+    // the new start and is read on the next exact seek.
+    void AfterPhysicalSeek(std::int32_t indexSubfile);
     SessionSeekPorts& Ports() { return ports_; }
 
 private:
     MovieSession& session_;
+    MpegStream& stream_;
     std::unique_ptr<FrameIndex> index_;
     IndexHooks hooks_;
     SessionSeekPorts ports_;

@@ -46,6 +46,7 @@ public:
     DecoderSource& Source() { return source_; }
     DemuxVideoInput& Input() { return input_; }
     PicturePool& Pool() { return pool_; }
+    SessionPictures& Pictures() { return pictures_; }
     MpegStream& Stream() { return stream_; }
 
     // The option word as the host sets it (the player's part, then the display's bits).

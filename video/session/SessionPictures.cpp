@@ -74,6 +74,22 @@ void SessionPictures::ReleaseAll()
         picture->flags = 0;
 }
 
+DecodedPicture* SessionPictures::FindCached(std::int32_t frame)
+{
+    const PictureBuffer buffer = pool_.FindCached(frame);
+    if (!buffer.Valid())
+        return nullptr;
+    const auto found = pictures_.find(buffer.Base());
+    if (found == pictures_.end()) {
+        pool_.Return(buffer); // never handed out as a picture here: nothing to reuse
+        return nullptr;
+    }
+    DecodedPicture& picture = *found->second;
+    picture.frameNumber = frame;
+    picture.flags = PlayerPicture::kComplete;
+    return &picture;
+}
+
 void SessionPictures::SweepLost()
 {
     std::vector<PictureBuffer> inUse;

@@ -33,6 +33,10 @@ public:
     // Recovers every buffer that is neither queued, on screen nor a reference.
     void SweepLost() override;
 
+    // Takes back a freed picture of `frame` that the pool still holds completely decoded; null
+    // when there is none.
+    DecodedPicture* FindCached(std::int32_t frame);
+
     PicturePool& Pool() { return pool_; }
 
 private:

@@ -2,9 +2,13 @@
 #include "LumaPlanes.h"
 #include "TempFolder.h"
 #include "TestPlatform.h"
+#include "platform/draw/Surface.h"
+#include "platform/win/Clock.h"
 #include "video/api/Quilst32.h"
+#include "video/api/SessionHandle.h"
 #include "video/api/Status.h"
 #include "video/seek/ClipMap.h"
+#include "video/session/MovieSession.h"
 
 #include <array>
 #include <cstring>
@@ -35,6 +39,17 @@ protected:
     {
         MPSClose(handle_.data());
         QstSetPlatform(nullptr);
+    }
+    // Whether the picture on screen is the given clip's real frame.
+    bool OnScreen(int clip, int real)
+    {
+        std::array<std::uint8_t, 64> info {};
+        EXPECT_EQ(MPSGetInfo(handle_.data(), info.data()), 0);
+        const std::uint8_t* luma = nullptr;
+        std::memcpy(&luma, info.data() + 24, sizeof luma);
+        const std::vector<std::uint8_t>& expected
+            = rows_[static_cast<std::size_t>(clip)][static_cast<std::size_t>(real)];
+        return luma && std::equal(expected.begin(), expected.begin() + kClipWidth, luma);
     }
     // Steps once: the frame number reported and whether the picture on screen is `expected`.
     std::int32_t StepFrame(const std::vector<std::uint8_t>& expected, bool& same)
@@ -86,6 +101,74 @@ TEST_F(ClipListExports, SeeksVirtualFramesIntoTheirClips)
     EXPECT_EQ(MPSChopStream(handle_.data(), 0), 0);
     bool same = false;
     EXPECT_EQ(StepFrame(rows_[2][4], same), 22);
+    EXPECT_TRUE(same);
+}
+
+// Played from a seek into clip A, the list runs on through B and C as one run of virtual numbers:
+// each frame is reported once with the picture of its clip on screen, the output and the view the
+// host defined in clip A stay in force, and the end is reported with the last virtual frame.
+TEST_F(ClipListExports, PlaysOnFromClipToClip)
+{
+    auto clock = std::make_unique<platform::ManualClock>(1000);
+    platform::ManualClock& time = *clock;
+    platform_.Get().clock = std::move(clock);
+    ASSERT_EQ(MPSOpenVirtual(handle_.data(), clips_.data(), 3, 0), 0);
+    ASSERT_EQ(MPSSeek(handle_.data(), 5), 0);
+    // Paced by the clock alone: no picture is dropped to keep up.
+    ASSERT_EQ(MPPSetOptions(handle_.data(), 0x80, 0, nullptr), 0);
+    platform::MemorySurface surface(64, 48, platform::PixelFormat::Rgb565());
+    const QstWindowSpec spec { 2, &surface };
+    ASSERT_EQ(MPPDefineWindow(handle_.data(), &spec), 0);
+    const QstRect view { 0, 0, 16, 16 };
+    ASSERT_EQ(MPPDefineView(handle_.data(), &view, 0), 0);
+    ASSERT_EQ(MPPSetPlaySpeed(handle_.data(), 100, 9999), 0);
+
+    std::array<std::uint8_t, 20> info {};
+    std::vector<std::int32_t> reported;
+    std::vector<std::int32_t> wrongPicture;
+    std::int32_t result = 0;
+    std::int32_t frame = 0;
+    for (int call = 0; call < 10000; ++call) {
+        result = MPSWork(handle_.data(), info.data());
+        std::memcpy(&frame, info.data(), sizeof frame);
+        if (result == 0x000F0103 || result == 0x000F010B) {
+            reported.push_back(frame);
+            const ClipMap map(clips_.data(), 3);
+            const int clip = map.ClipFor(frame);
+            if (result == 0x000F0103 && !OnScreen(clip, map.RealFrame(clip, frame)))
+                wrongPicture.push_back(frame);
+        } else if (result == 0x000F0106) {
+            time.Advance(5);
+        } else {
+            break;
+        }
+    }
+    EXPECT_EQ(static_cast<std::uint32_t>(result), 0x400F0012u);
+    EXPECT_EQ(frame, 32) << "the end is reported with the last frame, in virtual numbers";
+    std::vector<std::int32_t> expected;
+    for (std::int32_t n = 5; n <= 32; ++n)
+        expected.push_back(n);
+    EXPECT_EQ(reported, expected);
+    EXPECT_TRUE(wrongPicture.empty()) << wrongPicture.size() << " frames showed another picture";
+
+    const DisplayBinding& binding = SessionHandle::Session(handle_.data())->Binding();
+    EXPECT_EQ(binding.surface, &surface);
+    EXPECT_EQ(binding.view, (platform::gdi::Rect { 0, 0, 16, 16 }));
+    std::fill(surface.Pixels().begin(), surface.Pixels().end(), std::uint8_t { 0 });
+    EXPECT_EQ(MPPRedrawView(handle_.data()), 0);
+    EXPECT_NE(std::count(surface.Pixels().begin(), surface.Pixels().end(), std::uint8_t { 0 }),
+        static_cast<long>(surface.Pixels().size()))
+        << "clip C's picture is drawn into the host's surface";
+}
+
+// Stepping a list that has entered no clip yet starts at its first frame.
+TEST_F(ClipListExports, StepEntersTheFirstClip)
+{
+    ASSERT_EQ(MPSOpenVirtual(handle_.data(), clips_.data(), 3, 0), 0);
+    bool same = false;
+    EXPECT_EQ(StepFrame(rows_[0][0], same), 0);
+    EXPECT_TRUE(same);
+    EXPECT_EQ(StepFrame(rows_[0][1], same), 1);
     EXPECT_TRUE(same);
 }
 

@@ -181,6 +181,26 @@ TEST_F(ReferencePicturesTest, OptionsDropBOrPPictures)
     EXPECT_EQ(decoded, 2);
 }
 
+// After a seek the seek code numbers the next picture from the index; a B picture dropped there
+// takes that number too, and the pictures after it follow on from it.
+TEST_F(ReferencePicturesTest, DroppedBPictureAfterASeekIsNumberedFromTheIndex)
+{
+    struct PositionedIndex : video::FrameIndexHooks {
+        std::int32_t CurrentPictureNumber() const override { return 5; }
+    } positioned;
+    state.index = &positioned;
+    for (const char type : std::string("IP"))
+        Header(type);
+    state.options = state.savedOptions = DecoderState::kDropB;
+    state.numberFromIndex = true; // positioned at picture 5, a B picture
+    const Outcome dropped = Header('B');
+    EXPECT_EQ(dropped.result, video::kStatusPictureDropped);
+    EXPECT_EQ(dropped.number, 5);
+    state.numberFromIndex = false;
+    EXPECT_EQ(Header('B').number, 6);
+    state.index = &index;
+}
+
 TEST_F(ReferencePicturesTest, HeldBPictureIsNotGivenBack)
 {
     Header('I');

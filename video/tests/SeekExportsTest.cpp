@@ -4,11 +4,15 @@
 #include "TempFolder.h"
 #include "TestPlatform.h"
 #include "video/api/Quilst32.h"
+#include "video/api/SessionHandle.h"
 #include "video/api/Status.h"
+#include "video/decoder/DecodedPicture.h"
 #include "video/index/FrameIndex.h"
 #include "video/index/FrameIndexFormat.h"
 #include "video/index/IndexBuilder.h"
 #include "video/index/IndexFileName.h"
+#include "video/seek/StreamSeek.h"
+#include "video/stream/MpegStream.h"
 #include "video/tools/DecodeLoop.h"
 
 #include <array>
@@ -222,23 +226,86 @@ TEST_F(SeekExports, UpcodingChecksTheVersionAndReportsAMissingLibrary)
     EXPECT_EQ(MPSUpcodeFree(handle_.data(), &dummy), 0);
 }
 
+// Pictures decoded for seeks and backward steps so far in the open session.
+std::uint32_t SeekSteps(void* handle)
+{
+    const MpegStream* stream = SessionHandle::Stream(handle);
+    return stream && stream->seek ? stream->seek->Ports().StepsTaken() : 0;
+}
+
 TEST_F(SeekExports, PlaysBackwardFromTheFrameSought)
 {
+    const auto planes = testing::LumaPlanes(kFixture);
     ASSERT_EQ(MPSSeek(handle_.data(), 20), 0);
+    const std::uint32_t before = SeekSteps(handle_.data());
     ASSERT_EQ(MPPSetPlaySpeed(handle_.data(), -100, 9999), 0);
     std::vector<std::int32_t> frames;
+    std::vector<std::int32_t> wrongPicture;
     std::int32_t worked = 0;
     for (int call = 0; call < 2000 && (worked & 0xFFFF) != 0x12 && worked >= 0; ++call) {
         std::array<std::uint8_t, 64> info {};
         worked = MPSWork(handle_.data(), info.data());
         if (worked == 0x000F0103 || worked == 0x000F010B)
             frames.push_back(Field<std::int32_t>(info, 0));
+        if (worked != 0x000F0103)
+            continue;
+        // Each picture shown is rebuilt whole, also from pictures held since an earlier step.
+        std::array<std::uint8_t, 64> record {};
+        ASSERT_EQ(MPSGetInfo(handle_.data(), record.data()), 0);
+        const auto* luma = Field<const std::uint8_t*>(record, 24);
+        const std::vector<std::uint8_t>& plane = planes[static_cast<std::size_t>(frames.back())];
+        if (!luma || !std::equal(plane.begin(), plane.begin() + 96, luma))
+            wrongPicture.push_back(frames.back());
     }
+    EXPECT_TRUE(wrongPicture.empty()) << wrongPicture.size() << " frames showed another picture";
+    // Rebuilt from the group's start each time, the 20 pictures would take 71 decodes here; the
+    // references and pictures kept from the steps before leave fewer than two per picture.
+    EXPECT_LT(SeekSteps(handle_.data()) - before, 2 * frames.size());
     std::vector<std::int32_t> expected;
     for (std::int32_t frame = 19; frame >= 0; --frame)
         expected.push_back(frame);
     EXPECT_EQ(frames, expected);
     EXPECT_EQ(worked, status::kEndOfStream);
+}
+
+// A seek near the picture on screen starts from the pictures still held instead of the group's
+// start, and lands on the same picture as a seek from a fresh open.
+TEST_F(SeekExports, NearSeekReusesHeldPictures)
+{
+    const auto planes = testing::LumaPlanes(kFixture);
+    ASSERT_EQ(MPSSeek(handle_.data(), 47), 0); // builds the whole index
+    ASSERT_EQ(MPSClose(handle_.data()), 0);
+    struct Case {
+        std::int32_t from;
+        std::int32_t to;
+    };
+    const Case cases[] = { { 30, 31 }, { 30, 33 }, { 31, 30 }, { 20, 23 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.from << " to " << c.to);
+        ASSERT_EQ(MPSOpenAtOffsetNew(handle_.data(), movie_.c_str(), 0, 0, nullptr, -1), 0);
+        ASSERT_EQ(MPSSeek(handle_.data(), c.to), 0);
+        const std::uint32_t cold = SeekSteps(handle_.data());
+        ASSERT_EQ(MPSClose(handle_.data()), 0);
+
+        ASSERT_EQ(MPSOpenAtOffsetNew(handle_.data(), movie_.c_str(), 0, 0, nullptr, -1), 0);
+        ASSERT_EQ(MPSSeek(handle_.data(), c.from), 0);
+        ASSERT_EQ(StepFrame(), c.from);
+        const std::uint32_t before = SeekSteps(handle_.data());
+        ASSERT_EQ(MPSSeek(handle_.data(), c.to), 0);
+        EXPECT_LT(SeekSteps(handle_.data()) - before, cold);
+        ASSERT_EQ(StepFrame(), c.to);
+        std::array<std::uint8_t, 64> info {};
+        ASSERT_EQ(MPSGetInfo(handle_.data(), info.data()), 0);
+        const auto* luma = Field<const std::uint8_t*>(info, 24);
+        ASSERT_NE(luma, nullptr);
+        const std::vector<std::uint8_t>& plane = planes[static_cast<std::size_t>(c.to)];
+        for (std::size_t y = 0; y < 64; ++y)
+            EXPECT_TRUE(std::equal(plane.begin() + static_cast<long>(y * 96),
+                plane.begin() + static_cast<long>(y * 96 + 96), luma + y * DecodedPicture::kStride))
+                << "row " << y << " of the picture of the frame sought";
+        ASSERT_EQ(MPSClose(handle_.data()), 0);
+    }
+    ASSERT_EQ(MPSOpenAtOffsetNew(handle_.data(), movie_.c_str(), 0, 0, nullptr, -1), 0);
 }
 
 TEST_F(SeekExports, IndexFromAnAggregateSubFileIsUsedAndNeverWritten)
@@ -269,6 +336,48 @@ TEST_F(SeekExports, IndexFromAnAggregateSubFileIsUsedAndNeverWritten)
         ASSERT_EQ(MPSClose(handle_.data()), 0);
         EXPECT_FALSE(std::filesystem::exists(IndexFileName(movie_)));
     }
+}
+
+// A physical seek with a sub-file number binds the index to that sub-file, which indexes the
+// movie from the new start: seeks after it are exact again, in the new numbers.
+TEST_F(SeekExports, PhysicalSeekBindsTheAggregateSubFileGiven)
+{
+    MPSClose(handle_.data());
+    std::vector<std::uint8_t> whole;
+    ASSERT_TRUE(ReadWholeFile(kFixture, whole));
+    // The sequence header in front of the group that starts with picture 24.
+    constexpr std::uint32_t kThirdSequenceHeader = 19136;
+    const std::vector<std::uint8_t> tail(whole.begin() + kThirdSequenceHeader, whole.end());
+    const std::string tailMovie = folder_.Path("tail.m1v");
+    testing::WriteBytes(tailMovie, tail);
+    const auto tailPlanes = testing::LumaPlanes(tailMovie);
+    const auto indexOf = [this](const std::vector<std::uint8_t>& stream, const char* name) {
+        FrameIndex built;
+        EXPECT_EQ(built.BeginBuild(folder_.Path(name)), 0);
+        EXPECT_TRUE(IndexBuilder(built).Build(stream, nullptr));
+        built.ClearChanged();
+        return WriteFrameIndex(built.Data());
+    };
+    const std::string archive = folder_.Path("INDEXES.AGG");
+    testing::WriteBytes(
+        archive, testing::BuildAggregate({ { indexOf(whole, "whole.m1v"), "" }, { indexOf(tail, "tail.m1v"), "" } }));
+
+    ASSERT_EQ(MPSOpenAtOffsetNew(handle_.data(), movie_.c_str(), 0, 0, archive.c_str(), 0), 0);
+    ASSERT_EQ(MPSSeek(handle_.data(), 5), 0);
+    ASSERT_EQ(StepFrame(), 5);
+    ASSERT_GE(MPSSeekPhysicalNew(handle_.data(), kThirdSequenceHeader, 1), 0);
+    constexpr std::int32_t kTarget = 15;
+    ASSERT_EQ(MPSSeek(handle_.data(), kTarget), 0);
+    EXPECT_EQ(StepFrame(), kTarget);
+    std::array<std::uint8_t, 64> info {};
+    ASSERT_EQ(MPSGetInfo(handle_.data(), info.data()), 0);
+    EXPECT_EQ(Field<std::int32_t>(info, 8), static_cast<std::int32_t>(tailPlanes.size()))
+        << "the count of the sub-file's index";
+    const auto* luma = Field<const std::uint8_t*>(info, 24);
+    ASSERT_NE(luma, nullptr);
+    EXPECT_TRUE(std::equal(tailPlanes[kTarget].begin(), tailPlanes[kTarget].begin() + 96, luma));
+    ASSERT_EQ(MPSClose(handle_.data()), 0);
+    EXPECT_FALSE(std::filesystem::exists(IndexFileName(movie_)));
 }
 
 TEST(SeekExportsSystemStream, SeeksByBytePositionAndPlaysOn)

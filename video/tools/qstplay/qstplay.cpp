@@ -15,7 +15,8 @@
 // "<status>\t<frame>\t<type>\t<clock ms>\t<audio blocks>\t<strategy level>"; --dump appends the statistics line and
 // the frame log (MPPDumpContents flags 0x18) before closing; --shot writes the surface after the
 // last frame shown as a bitmap file; --seek starts play at frame N (MPSSeek); --clip entries make a
-// clip list (MPSOpenVirtual) played from virtual frame N, which enters that frame's clip.
+// clip list (MPSOpenVirtual) played from virtual frame N, which enters that frame's clip; play
+// runs on into the clips after it.
 // The display diagnostics (DisplayDiagnostics.h) choose another surface, hand the library a
 // chroma key or a spot light and read back what it drew.
 
