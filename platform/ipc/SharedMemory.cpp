@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/file.h>
@@ -27,10 +28,10 @@ constexpr std::size_t kSizeOffset = 8; // the user area's size, as a 64-bit numb
 // Opening races with a creator that has not filled the block yet, or a last user removing it; a
 // few retries settle either.
 constexpr int kOpenAttempts = 10000;
-// A creator fills its block while holding the object's lock, so a block still unfilled after this
-// many attempts was left by a creator that died, or has a layout this build does not know: the
-// name is removed and the block made anew.
-constexpr int kStaleAfterAttempts = 1000;
+// A creator sizes and fills its block while holding the object's lock, moments after making it.
+// An unusable block last changed this long ago was left by a creator that died, or has a layout
+// this build does not know: the name is removed and the block made anew.
+constexpr time_t kStaleAfterSeconds = 2;
 
 std::atomic_ref<std::uint32_t> Word(std::uint8_t* base, std::size_t offset)
 {
@@ -75,8 +76,8 @@ SharedMemory::Result SharedMemory::Open(
         bool retry = false;
         if (Attach(fd, retry))
             return Result::Attached;
-        if (retry && createIfMissing && attempt >= kStaleAfterAttempts)
-            RemoveIfStillNamed(posixName, fd);
+        if (retry && createIfMissing)
+            RemoveIfStale(posixName, fd);
         close(fd);
         if (!retry)
             return Result::Failed;
@@ -150,16 +151,18 @@ bool SharedMemory::Attach(int fd, bool& retry)
     return true;
 }
 
-void SharedMemory::RemoveIfStillNamed(const std::string& posixName, int fd)
+void SharedMemory::RemoveIfStale(const std::string& posixName, int fd)
 {
     FileLock lock(fd);
     struct stat ours { };
-    struct stat named { };
+    if (fstat(fd, &ours) != 0 || ours.st_nlink == 0 || time(nullptr) - ours.st_mtime < kStaleAfterSeconds)
+        return;
     const int current = shm_open(posixName.c_str(), O_RDONLY, 0);
     if (current < 0)
         return;
-    // Only the object this opener judged stale is removed, never one made under the name meanwhile.
-    if (fstat(fd, &ours) == 0 && fstat(current, &named) == 0 && ours.st_ino == named.st_ino)
+    // Only the object judged stale is removed, never one made under the name meanwhile.
+    struct stat named { };
+    if (fstat(current, &named) == 0 && ours.st_ino == named.st_ino)
         shm_unlink(posixName.c_str());
     close(current);
 }

@@ -12,8 +12,8 @@ namespace platform::ipc {
 // block. The object counts its users in a small header of its own, and the last user's Close
 // removes the name, so the block lives exactly as long as someone has it open. A user that dies
 // without closing leaves its count behind; the block then stays until the name is removed by hand.
-// A block that never becomes usable (its creator died while filling it, or it has another layout)
-// is replaced by a creating opener.
+// A block that is not usable and has not changed for a few seconds (its creator died while filling
+// it, or it has another layout) is replaced by a creating opener.
 class SharedMemory {
 public:
     enum class Result { Created, Attached, Failed };
@@ -44,8 +44,9 @@ public:
 private:
     [[nodiscard]] Result Create(const std::string& posixName, std::size_t size, const FillFn& fill);
     [[nodiscard]] bool Attach(int fd, bool& retry);
-    // Removes the name when it still names the object open on `fd`.
-    static void RemoveIfStillNamed(const std::string& posixName, int fd);
+    // Removes the name of the unusable object open on `fd` once it has not changed for a while,
+    // and only while the name still names that object.
+    static void RemoveIfStale(const std::string& posixName, int fd);
 
     std::string name_;
     int fd_ = -1;

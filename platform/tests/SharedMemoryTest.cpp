@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,8 +83,9 @@ TEST(SharedMemory, TheFirstUserFillsAndTheLastUserRemoves)
     EXPECT_EQ(missing.Open(name, 100, false, fill), SharedMemory::Result::Failed);
 }
 
-// Objects under the name that never become usable: one of another, smaller layout and one whose
-// creator died before filling it. A creating opener replaces them; an attaching one fails.
+// Objects under the name that never became usable: one of another, smaller layout and one whose
+// creator died before filling it, both last changed a minute ago. A creating opener replaces
+// them; an attaching one fails. A fresh unusable object (a creator about to fill it) is kept.
 TEST(SharedMemory, AStaleObjectUnderTheNameIsReplacedByACreator)
 {
     const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
@@ -93,6 +95,11 @@ TEST(SharedMemory, AStaleObjectUnderTheNameIsReplacedByACreator)
         const int fd = shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
         ASSERT_GE(fd, 0);
         ASSERT_EQ(ftruncate(fd, static_cast<off_t>(staleSize)), 0);
+        SharedMemory tooEarly;
+        EXPECT_EQ(tooEarly.Open(name, 100, true, nullptr), SharedMemory::Result::Failed);
+        const timespec aMinuteAgo { time(nullptr) - 60, 0 };
+        const timespec times[2] = { aMinuteAgo, aMinuteAgo };
+        ASSERT_EQ(futimens(fd, times), 0);
 
         SharedMemory attacher;
         EXPECT_EQ(attacher.Open(name, 100, false, nullptr), SharedMemory::Result::Failed);
