@@ -95,11 +95,15 @@ TEST(SharedMemory, AStaleObjectUnderTheNameIsReplacedByACreator)
         const int fd = shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
         ASSERT_GE(fd, 0);
         ASSERT_EQ(ftruncate(fd, static_cast<off_t>(staleSize)), 0);
+        // Dated ahead, so that the retries of a slow run cannot age it past the limit.
+        const auto setChangeTime = [fd](time_t when) {
+            const timespec times[2] = { { when, 0 }, { when, 0 } };
+            return futimens(fd, times);
+        };
+        ASSERT_EQ(setChangeTime(time(nullptr) + 3600), 0);
         SharedMemory tooEarly;
         EXPECT_EQ(tooEarly.Open(name, 100, true, nullptr), SharedMemory::Result::Failed);
-        const timespec aMinuteAgo { time(nullptr) - 60, 0 };
-        const timespec times[2] = { aMinuteAgo, aMinuteAgo };
-        ASSERT_EQ(futimens(fd, times), 0);
+        ASSERT_EQ(setChangeTime(time(nullptr) - 60), 0);
 
         SharedMemory attacher;
         EXPECT_EQ(attacher.Open(name, 100, false, nullptr), SharedMemory::Result::Failed);
