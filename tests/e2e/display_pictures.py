@@ -13,6 +13,8 @@ import sys
 import tempfile
 from pathlib import Path
 
+import check_list
+
 
 def colour_entry(rgb555, cr, cb, y):
     """The table's pixel for luma y and chroma cb, cr (already on a table step)."""
@@ -111,12 +113,8 @@ def show(qstshow, pictures, w, h, sw, sh, extra):
     return info, frames
 
 
-failures = []
-
-
 def expect(what, got, want):
-    if got != want:
-        failures.append(f"{what}: got {got}, expected {want}")
+    check_list.expect(what, got == want, f": got {got}, expected {want}")
 
 
 def widened(pic, view_x, c, r, scale=lambda l, c, r: l):
@@ -234,11 +232,8 @@ def main():
     check_half(qstshow)
     check_keys(qstshow)
     check_spot(qstshow)
-    for f in failures[:20]:
-        print(f)
-    print(f"{len(failures)} mismatching pixels or answers")
-    return 1 if failures else 0
+    check_list.report("every pixel and answer as expected")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()
