@@ -196,15 +196,11 @@ std::int32_t MPSSeekPhysicalNew(void* handle, std::uint32_t offset, std::int32_t
     // The index numbers pictures from the old start: it is neither written nor used exactly again.
     if (video::StreamSeek* seek = session ? SeekOf(*stream, *session) : stream->seek.get())
         seek->AfterPhysicalSeek(indexSubfile);
-    stream->Restart(offset);
-    if (!session)
+    if (!session) {
+        stream->Restart(offset);
         return status::kNotOpen;
-    session->Input().Reposition();
-    session->Player().Context().FlushQueue();
-    session->Source().Decoder().State().numberFromIndex = false;
-    session->Source().Decoder().ResetAfterSeek();
-    session->Player().MarkRepositioned();
-    return static_cast<std::int32_t>(session->Player().Restart());
+    }
+    return session->RestartAt(offset);
 }
 
 std::int32_t MPSOpenVirtual(void* handle, const void* clips, std::int32_t clipCount, std::uint32_t options)

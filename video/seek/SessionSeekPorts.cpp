@@ -30,8 +30,7 @@ void SessionSeekPorts::RestartAtStart()
 
 void SessionSeekPorts::ReadAt(std::uint64_t offset, std::uint32_t length)
 {
-    stream_.ReadAt(offset, length);
-    session_.Input().Reposition();
+    session_.ReadStreamAt(offset, length);
 }
 
 void SessionSeekPorts::ResetAfterSeek()

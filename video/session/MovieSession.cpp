@@ -85,6 +85,23 @@ MovieSession::~MovieSession()
     view_.SetContext(nullptr);
 }
 
+void MovieSession::ReadStreamAt(std::uint64_t offset, std::uint32_t length)
+{
+    stream_.ReadAt(offset, length);
+    input_.Reposition();
+}
+
+std::int32_t MovieSession::RestartAt(std::uint32_t offset)
+{
+    stream_.Restart(offset);
+    input_.Reposition();
+    player_->Context().FlushQueue();
+    source_.Decoder().State().numberFromIndex = false;
+    source_.Decoder().ResetAfterSeek();
+    player_->MarkRepositioned();
+    return static_cast<std::int32_t>(player_->Restart());
+}
+
 void MovieSession::SetOptions(std::uint32_t mask, std::uint32_t values, AudioSink* sink)
 {
     player_->SetOptions(mask, values, sink);

@@ -44,10 +44,16 @@ public:
     SessionView& View() { return view_; }
     MovieAudio& Audio() { return audio_; }
     DecoderSource& Source() { return source_; }
-    DemuxVideoInput& Input() { return input_; }
     PicturePool& Pool() { return pool_; }
     SessionPictures& Pictures() { return pictures_; }
     MpegStream& Stream() { return stream_; }
+
+    // Moves the stream's reading to `offset` (see MpegStream::ReadAt) and lets the demultiplexed
+    // input read again from there.
+    void ReadStreamAt(std::uint64_t offset, std::uint32_t length);
+    // Restarts reading at a byte offset of the source: the display queue emptied, the decoder reset
+    // and pictures numbered from the new start. The player's restart status.
+    std::int32_t RestartAt(std::uint32_t offset);
 
     // The option word as the host sets it (the player's part, then the display's bits).
     void SetOptions(std::uint32_t mask, std::uint32_t values, AudioSink* sink);
