@@ -3,6 +3,7 @@
 #include "platform/Environment.h"
 #include "platform/draw/Display.h"
 #include "platform/input/InputSystem.h"
+#include "platform/net/NetService.h"
 #include "platform/progress/ProgressDialog.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/sound/SoundDevice.h"
@@ -45,6 +46,8 @@ struct Platform {
     std::unique_ptr<WaveOutDevices> waveOut;
     std::unique_ptr<InputSystem> input; // uses `clock`; declared after it
     std::unique_ptr<ProgressDialog> progress; // the index-building dialog, run on a worker thread
+    // Makes the session service of network play each time the program asks for one.
+    net::NetServiceFactory createNetService = net::CreateUdpNetService;
 };
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include "engine/core/ErrorBox.h"
 #include "engine/core/GlobalLists.h"
 #include "engine/core/ProgramGlobals.h"
+#include "engine/net/DirectPlay.h"
 #include "engine/render/DisplayState.h"
 #include "engine/render/Screen.h"
 #include "platform/draw/headless/HeadlessPresenter.h"
@@ -84,6 +85,7 @@ void ResetEngineGlobals()
     VolumeKeyHook = nullptr;
     InstallPath.clear();
     CdRomPath.clear();
+    ResetNetworkGlobals();
 }
 
 } // namespace

@@ -1,0 +1,430 @@
+#!/usr/bin/env python3
+"""Network sessions between separate processes of the network test program on the loopback
+address: a host and three joiners exchanging numbered guaranteed packets, joining switched off and
+on, host migration after the host is killed, and the same exchange through a UDP relay that drops,
+delays and reorders datagrams, or drops everything.
+
+usage: net_session.py <nettest> mesh|migration|loss <share>|dead-relay
+
+Every process only ever sends to 127.0.0.0/8; the enumeration broadcast goes to 127.255.255.255.
+"""
+import heapq
+import os
+import random
+import re
+import select
+import signal
+import socket
+import subprocess
+import sys
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from check_list import expect, report  # noqa: E402
+
+BROADCAST = "127.255.255.255"
+SESSION = "Loopback Cup"
+KEEP_ALIVE_S = 5.0
+# Generous margins: CI runs on two cores with other tests beside this one.
+SETTLE_S = 20.0
+RECV = re.compile(r"recv (\d+) from (\d+) seq (\d+) len (\d+)( corrupt)?$")
+
+
+def free_udp_port():
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class Node:
+    """One nettest process: its log lines, read as they come, and its command input."""
+
+    def __init__(self, tool, role, name, port, extra=(), env_extra=None):
+        env = dict(os.environ, PLATFORM_BACKEND="headless")
+        env.update(env_extra or {})
+        args = [tool, role, "--name", name, "--session", SESSION, "--address", BROADCAST, "--port", str(port)]
+        self.name = name
+        self.proc = subprocess.Popen(args + list(extra), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=subprocess.STDOUT, text=True, env=env, bufsize=1)
+        self.lines = []
+        self.lock = threading.Condition()
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.proc.stdout:
+            with self.lock:
+                self.lines.append((time.monotonic(), line.rstrip("\n")))
+                self.lock.notify_all()
+        with self.lock:
+            self.lines.append((time.monotonic(), "<eof>"))
+            self.lock.notify_all()
+
+    def send(self, command):
+        try:
+            self.proc.stdin.write(command + "\n")
+            self.proc.stdin.flush()
+        except (BrokenPipeError, ValueError):
+            pass
+
+    def wait_line(self, pattern, timeout, start=0):
+        """The first line from index `start` that matches, or None after the time-out."""
+        rx = re.compile(pattern)
+        deadline = time.monotonic() + timeout
+        with self.lock:
+            while True:
+                for when, line in self.lines[start:]:
+                    if rx.search(line):
+                        return when, line
+                left = deadline - time.monotonic()
+                if left <= 0 or (self.lines and self.lines[-1][1] == "<eof>"):
+                    return None
+                self.lock.wait(left)
+
+    def count(self):
+        with self.lock:
+            return len(self.lines)
+
+    def text(self):
+        with self.lock:
+            return [line for _, line in self.lines]
+
+    def player_id(self):
+        found = self.wait_line(r"^player (\d+) ", SETTLE_S)
+        return int(found[1].split()[1]) if found else None
+
+    def link_port(self):
+        found = self.wait_line(r"^player \d+ \S+ port (\d+)", SETTLE_S)
+        return int(found[1].split()[-1]) if found else None
+
+    def received(self):
+        """Per (sender, type): the sequence numbers in the order they came, and the corrupt count."""
+        streams, corrupt = {}, 0
+        for line in self.text():
+            m = RECV.match(line)
+            if m:
+                streams.setdefault((int(m[2]), int(m[1])), []).append(int(m[3]))
+                corrupt += bool(m[5])
+        return streams, corrupt
+
+    def quit(self, timeout=15):
+        self.send("quit")
+        try:
+            return self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+            return None
+
+    def kill(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+        self.proc.wait()
+
+
+class Relay(threading.Thread):
+    """A UDP relay with one front port per process: datagrams to a front port go on to that
+    process from a socket kept for each client, and its answers come back from the front port. A
+    share of datagrams is dropped, some are held back for a while (which reorders them), and a front
+    can be made to drop everything."""
+
+    def __init__(self, loss=0.0, delay_ms=40, delayed_share=0.3, seed=1):
+        super().__init__(daemon=True)
+        self.loss, self.delay_ms, self.delayed_share = loss, delay_ms, delayed_share
+        self.rng = random.Random(seed)
+        self.fronts = {}  # front socket -> {"target": port or None, "dead": bool}
+        self.backs = {}  # back socket -> (front socket, client address)
+        self.back_of = {}  # (front socket, client address) -> back socket
+        self.queue = []  # (due, order, socket, data, address)
+        self.order = 0
+        self.stopped = False
+        self.passed = self.dropped = 0
+
+    def add_front(self):
+        s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        s.bind(("127.0.0.1", 0))
+        self.fronts[s] = {"target": None, "dead": False}
+        return s
+
+    @staticmethod
+    def port_of(front):
+        return front.getsockname()[1]
+
+    def set_target(self, front, port):
+        self.fronts[front]["target"] = port
+
+    def kill_front(self, front):
+        self.fronts[front]["dead"] = True
+
+    def _forward(self, sock, data, address, dead):
+        if dead or self.rng.random() < self.loss:
+            self.dropped += 1
+            return
+        self.passed += 1
+        delay = self.rng.uniform(0, self.delay_ms) / 1000 if self.rng.random() < self.delayed_share else 0
+        self.order += 1
+        heapq.heappush(self.queue, (time.monotonic() + delay, self.order, sock, data, address))
+
+    def run(self):
+        while not self.stopped:
+            now = time.monotonic()
+            while self.queue and self.queue[0][0] <= now:
+                _, _, sock, data, address = heapq.heappop(self.queue)
+                try:
+                    sock.sendto(data, address)
+                except OSError:
+                    pass
+            wait = min(0.01, max(0.0, self.queue[0][0] - now)) if self.queue else 0.01
+            readable, _, _ = select.select(list(self.fronts) + list(self.backs), [], [], wait)
+            for sock in readable:
+                try:
+                    data, address = sock.recvfrom(65536)
+                except OSError:
+                    continue
+                if sock in self.fronts:
+                    front = self.fronts[sock]
+                    if front["target"] is None:
+                        continue
+                    key = (sock, address)
+                    if key not in self.back_of:
+                        back = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+                        back.bind(("127.0.0.1", 0))
+                        self.back_of[key] = back
+                        self.backs[back] = key
+                    self._forward(self.back_of[key], data, ("127.0.0.1", front["target"]), front["dead"])
+                else:
+                    front_sock, client = self.backs[sock]
+                    self._forward(front_sock, data, client, self.fronts[front_sock]["dead"])
+
+
+def start_session(tool, names, port, relay=None, host_extra=()):
+    """Starts the host and then each joiner once the one before has its player; with a relay every
+    process sits behind a front port of its own."""
+    nodes = []
+    for i, name in enumerate(names):
+        env, front = {}, None
+        if relay:
+            front = relay.add_front()
+            env["PLATFORM_NET_ADVERTISED_PORT"] = str(Relay.port_of(front))
+        role = "host" if i == 0 else "join"
+        node = Node(tool, role, name, port, host_extra if i == 0 else (), env)
+        node.front = front
+        nodes.append(node)
+        link = node.link_port()
+        expect(f"{name} has a player", link is not None, "\n".join(node.text()[-5:]))
+        if link is None:
+            break
+        if relay:
+            relay.set_target(front, link)
+    return nodes
+
+
+def wait_all_known(nodes, timeout=SETTLE_S):
+    """Waits until every process lists every player; answers the ids by name."""
+    deadline = time.monotonic() + timeout
+    names = sorted(n.name for n in nodes)
+    while time.monotonic() < deadline:
+        lists = []
+        for node in nodes:
+            start = node.count()
+            node.send("players")
+            found = node.wait_line(r"^players", 5, start)
+            lists.append(dict((int(p.split(":")[0]), p.split(":", 1)[1]) for p in found[1].split()[1:]) if found else {})
+        if all(sorted(lst.values()) == names for lst in lists):
+            return {v: k for k, v in lists[0].items()}
+        time.sleep(0.3)
+    expect("every process knows every player", False, str([n.text()[-3:] for n in nodes]))
+    return None
+
+
+def exchange(nodes, ids, to_all, to_one, timeout):
+    """Each process sends `to_all` packets to all and `to_one` to the next process; checks that each
+    arrived exactly once and in order, intact."""
+    for i, node in enumerate(nodes):
+        node.send(f"send-all {to_all}")
+        node.send(f"send-to {nodes[(i + 1) % len(nodes)].name} {to_one}")
+    deadline = time.monotonic() + timeout
+    while True:
+        complete = True
+        for i, node in enumerate(nodes):
+            streams, _ = node.received()
+            for other in nodes:
+                if other is node:
+                    continue
+                if len(streams.get((ids[other.name], 30), [])) < to_all:
+                    complete = False
+            prev = nodes[i - 1]
+            if len(streams.get((ids[prev.name], 31), [])) < to_one:
+                complete = False
+        if complete or time.monotonic() > deadline:
+            break
+        time.sleep(0.2)
+    for i, node in enumerate(nodes):
+        streams, corrupt = node.received()
+        expect(f"{node.name}: no packet corrupt", corrupt == 0)
+        for other in nodes:
+            if other is node:
+                continue
+            got = streams.get((ids[other.name], 30), [])
+            expect(f"{node.name} got {other.name}'s packets to all once, in order", got == list(range(to_all)),
+                   f"{got[:12]}... ({len(got)})")
+        prev = nodes[i - 1]
+        got = streams.get((ids[prev.name], 31), [])
+        expect(f"{node.name} got {prev.name}'s packets to it once, in order", got == list(range(to_one)),
+               f"{got[:12]}... ({len(got)})")
+
+
+def mesh(tool):
+    port = free_udp_port()
+    nodes = start_session(tool, ["host", "ann", "ben", "cat"], port, host_extra=["--max", "5"])
+    try:
+        found = nodes[1].wait_line(r"^found ", 1)
+        expect("enumeration finds the session by its name", found and found[1] == f"found {SESSION}", str(found))
+        ids = wait_all_known(nodes)
+        if ids:
+            expect("the host holds the server player", ids["host"] == 1, str(ids))
+            exchange(nodes, ids, 60, 25, 60)
+        host = nodes[0]
+        created = [line for line in host.text() if line.startswith("sys create")]
+        expect("the host saw each joiner's player created", len(created) == 3, str(created))
+
+        start = host.count()
+        host.send("join-enabled 0")
+        expect("joining switched off", host.wait_line(r"^join-enabled 0 result 00000000", 5, start))
+        hidden = Node(tool, "join", "dan", port, ["--find-ms", "2500"])
+        expect("a closed session is not offered", hidden.wait_line(r"^no-session", 15) is not None, str(hidden.text()))
+        hidden.kill()
+        refused = Node(tool, "join", "dan", port, ["--enum-all"])
+        expect("a join to a closed session is refused", refused.wait_line(r"^join-failed", 20) is not None,
+               str(refused.text()))
+        expect("the refused joiner ends", refused.proc.wait(15) == 3)
+        start = host.count()
+        host.send("join-enabled 1")
+        expect("joining switched on", host.wait_line(r"^join-enabled 1 result 00000000", 5, start))
+        late = Node(tool, "join", "dan", port)
+        expect("a joiner gets in once joining is on", late.wait_line(r"^player ", SETTLE_S) is not None,
+               str(late.text()))
+        expect("the host sees the late player", host.wait_line(r"^sys create \d+ dan$", SETTLE_S, start))
+        nodes.append(late)
+    finally:
+        for node in nodes:
+            expect(f"{node.name} ends cleanly", node.quit() == 0, "\n".join(node.text()[-5:]))
+
+
+def migration(tool):
+    port = free_udp_port()
+    nodes = start_session(tool, ["host", "ann", "ben", "cat"], port)
+    try:
+        ids = wait_all_known(nodes)
+        if not ids:
+            return
+        host, survivors = nodes[0], nodes[1:]
+        marks = [n.count() for n in survivors]
+        killed = time.monotonic()
+        host.kill()
+        for node, mark in zip(survivors, marks):
+            gone = node.wait_line(r"^sys destroy 1$", KEEP_ALIVE_S + 10, mark)
+            expect(f"{node.name} sees the host's player destroyed", gone is not None, str(node.text()[-5:]))
+            if gone:
+                expect(f"{node.name} notices within the keep-alive time", gone[0] - killed < KEEP_ALIVE_S + 4,
+                       f"{gone[0] - killed:.1f} s")
+        time.sleep(1.0)
+        hosts = [n.name for n, mark in zip(survivors, marks) if any(
+            line == "sys host" for line in n.text()[mark:])]
+        expect("exactly one survivor becomes host", hosts == ["ann"], str(hosts))
+        before = {n.name: n.received()[0] for n in survivors}
+        for node in survivors:
+            node.send("send-all 30")
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline:
+            done = all(len(n.received()[0].get((ids[o.name], 30), [])) >= 30 + len(before[n.name].get((ids[o.name], 30), []))
+                       for n in survivors for o in survivors if o is not n)
+            if done:
+                break
+            time.sleep(0.2)
+        for node in survivors:
+            streams = node.received()[0]
+            for other in survivors:
+                if other is not node:
+                    got = streams.get((ids[other.name], 30), [])
+                    expect(f"{node.name} goes on receiving from {other.name}", got == list(range(30)), str(got[:10]))
+        late = Node(tool, "join", "dan", port)
+        expect("the new host takes joiners", late.wait_line(r"^player ", SETTLE_S) is not None, str(late.text()))
+        nodes.append(late)
+    finally:
+        for node in nodes[1:]:
+            expect(f"{node.name} ends cleanly", node.quit() == 0, "\n".join(node.text()[-5:]))
+
+
+def loss(tool, share):
+    port = free_udp_port()
+    relay = Relay(loss=0.0, seed=int(share * 100))
+    relay.start()
+    nodes = start_session(tool, ["host", "ann", "ben", "cat"], port, relay)
+    try:
+        ids = wait_all_known(nodes)
+        if not ids:
+            return
+        marks = [n.count() for n in nodes]
+        relay.loss = share
+        exchange(nodes, ids, 40, 15, 150)
+        dropped = relay.dropped
+        expect("the relay dropped datagrams", dropped > 0, str(dropped))
+        for node, mark in zip(nodes, marks):
+            lost = [line for line in node.text()[mark:] if line.startswith("sys ")]
+            expect(f"{node.name} lost nobody under loss", not lost, str(lost))
+        print(f"relay passed {relay.passed} dropped {relay.dropped}")
+        relay.loss = 0.0
+    finally:
+        for node in nodes:
+            expect(f"{node.name} ends cleanly", node.quit() == 0, "\n".join(node.text()[-5:]))
+        relay.stopped = True
+
+
+def dead_relay(tool):
+    port = free_udp_port()
+    relay = Relay(loss=0.0)
+    relay.start()
+    nodes = start_session(tool, ["host", "ann", "ben"], port, relay)
+    try:
+        ids = wait_all_known(nodes)
+        if not ids:
+            return
+        host, ann, ben = nodes
+        marks = [n.count() for n in nodes]
+        cut = time.monotonic()
+        relay.kill_front(host.front)  # every link of the host runs through its front
+        for node, mark in zip((ann, ben), marks[1:]):
+            gone = node.wait_line(r"^sys destroy 1$", KEEP_ALIVE_S + 10, mark)
+            expect(f"{node.name} reports the cut-off host gone", gone is not None, str(node.text()[-5:]))
+            if gone:
+                expect(f"{node.name} within the keep-alive time", gone[0] - cut < KEEP_ALIVE_S + 4,
+                       f"{gone[0] - cut:.1f} s")
+        for other in (ann, ben):
+            gone = host.wait_line(rf"^sys destroy {ids[other.name]}$", KEEP_ALIVE_S + 10, marks[0])
+            expect(f"the host reports {other.name} gone", gone is not None, str(host.text()[-5:]))
+        expect("ann takes over as host", ann.wait_line(r"^sys host$", 5, marks[1]) is not None)
+    finally:
+        for node in nodes:
+            expect(f"{node.name} ends cleanly", node.quit() == 0, "\n".join(node.text()[-5:]))
+        relay.stopped = True
+
+
+def main():
+    tool, scenario = sys.argv[1], sys.argv[2]
+    signal.alarm(280)
+    if scenario == "mesh":
+        mesh(tool)
+    elif scenario == "migration":
+        migration(tool)
+    elif scenario == "loss":
+        loss(tool, float(sys.argv[3]))
+    elif scenario == "dead-relay":
+        dead_relay(tool)
+    else:
+        sys.exit(f"unknown scenario {scenario}")
+    report(f"net {scenario}: all checks passed")
+
+
+if __name__ == "__main__":
+    main()
