@@ -50,8 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::DirectPlayInterface = std::move(service);
     FuzzPacket packet;
     packet.SetPlayerId(local);
-    while (packet.Receive() != 0) {
-    }
+    while (packet.Receive() != 0) { }
     engine::DirectPlayInterface.reset();
     return 0;
 }

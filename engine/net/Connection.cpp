@@ -26,8 +26,8 @@ void Connection::Activate()
         return;
     }
     net::PlayerId id = 0;
-    const NetResult result = DirectPlayInterface->CreatePlayer(
-        std::string(GetName()), HostingFlag ? net::kPlayerServer : 0, id);
+    const NetResult result
+        = DirectPlayInterface->CreatePlayer(std::string(GetName()), HostingFlag ? net::kPlayerServer : 0, id);
     if (result != net::kOk) {
         SetError(result);
         return;

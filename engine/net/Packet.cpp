@@ -96,7 +96,8 @@ bool Packet::Deliver(std::uint32_t from, std::uint32_t to, std::span<const std::
     return true;
 }
 
-Packet::Take Packet::TakeFromService(std::uint32_t from, std::uint32_t flags, std::size_t areaSize, std::uint32_t& result)
+Packet::Take Packet::TakeFromService(
+    std::uint32_t from, std::uint32_t flags, std::size_t areaSize, std::uint32_t& result)
 {
     for (;;) {
         net::ReceivedMessage received;
@@ -123,9 +124,8 @@ Packet::Take Packet::TakeFromService(std::uint32_t from, std::uint32_t flags, st
 
 bool Packet::TakeKept(std::uint32_t sender, bool anySender, std::uint8_t type, bool anyType)
 {
-    const auto it = std::find_if(kept_.begin(), kept_.end(), [&](const Kept& k) {
-        return (anySender || k.from == sender) && (anyType || k.bytes[0] == type);
-    });
+    const auto it = std::find_if(kept_.begin(), kept_.end(),
+        [&](const Kept& k) { return (anySender || k.from == sender) && (anyType || k.bytes[0] == type); });
     if (it == kept_.end())
         return false;
     Kept kept = std::move(*it);

@@ -1,6 +1,7 @@
+#include "engine/net/Packet.h"
+
 #include "engine/core/ByteOrder.h"
 #include "engine/net/DirectPlay.h"
-#include "engine/net/Packet.h"
 #include "engine/tests/FakeNetService.h"
 
 #include <gtest/gtest.h>

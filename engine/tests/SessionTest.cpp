@@ -1,6 +1,7 @@
+#include "engine/net/Session.h"
+
 #include "engine/net/Connection.h"
 #include "engine/net/DirectPlay.h"
-#include "engine/net/Session.h"
 #include "engine/tests/FakeNetService.h"
 
 #include <gtest/gtest.h>

@@ -4,12 +4,11 @@
 #include "platform/net/SystemMessage.h"
 #include "platform/win/Clock.h"
 
-#include <enet/enet.h>
-
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cstdio>
 #include <cstdlib>
+#include <enet/enet.h>
 #include <random>
 
 namespace platform::net {
@@ -223,8 +222,8 @@ Result EnetNetService::Open(const SessionDesc& desc, std::uint32_t mode)
     }
     if (mode != kOpenJoin)
         return kInvalidParams;
-    const auto it = std::find_if(
-        found_.begin(), found_.end(), [&](const Found& f) { return f.desc.instance == desc.instance; });
+    const auto it
+        = std::find_if(found_.begin(), found_.end(), [&](const Found& f) { return f.desc.instance == desc.instance; });
     if (it == found_.end())
         return kNoSessions;
     const Found target = *it;
@@ -469,8 +468,8 @@ void EnetNetService::HandleEvents()
             } else {
                 // We called: say who we are before anything else goes out on the link.
                 machine->connected = true;
-                SendTo(*machine, wire::Encode(wire::Hello { desc_.application, desc_.instance, self_, AdvertisedPort() }),
-                    true);
+                SendTo(*machine,
+                    wire::Encode(wire::Hello { desc_.application, desc_.instance, self_, AdvertisedPort() }), true);
             }
             machine->connected = true;
             if (desc_.flags & kSessionKeepAlive)
@@ -674,8 +673,8 @@ void EnetNetService::Introduce(Machine& machine)
 {
     for (const Player& player : players_)
         if (player.info.local)
-            SendTo(machine, wire::Encode(wire::Kind::PlayerExists, { player.info.id, player.info.flags, player.info.name }),
-                true);
+            SendTo(machine,
+                wire::Encode(wire::Kind::PlayerExists, { player.info.id, player.info.flags, player.info.name }), true);
 }
 
 bool EnetNetService::OwnedBy(PlayerId id, const Machine& machine) const
@@ -840,7 +839,8 @@ EnetNetService::Player* EnetNetService::FindPlayer(PlayerId id)
 
 bool EnetNetService::IsLocal(PlayerId id) const
 {
-    return std::any_of(players_.begin(), players_.end(), [&](const Player& p) { return p.info.local && p.info.id == id; });
+    return std::any_of(
+        players_.begin(), players_.end(), [&](const Player& p) { return p.info.local && p.info.id == id; });
 }
 
 } // namespace platform::net

@@ -36,8 +36,8 @@ public:
     ~EnetNetService() override;
 
     Result Initialize(const ConnectionAddress& address) override;
-    Result EnumSessions(const Guid& application, std::uint32_t timeoutMs, std::uint32_t flags,
-        const EnumCallback& callback) override;
+    Result EnumSessions(
+        const Guid& application, std::uint32_t timeoutMs, std::uint32_t flags, const EnumCallback& callback) override;
     Result Open(const SessionDesc& desc, std::uint32_t mode) override;
     Result Close() override;
     Result GetSessionDesc(SessionDesc& desc) override;

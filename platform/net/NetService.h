@@ -39,8 +39,8 @@ public:
     // Asks for sessions of the application (a zero id asks for every application) and reports
     // the sessions found. With kEnumAsync it answers at once with what has been heard so far and
     // keeps asking in the following calls; otherwise it listens for `timeoutMs` (0: a default).
-    virtual Result EnumSessions(const Guid& application, std::uint32_t timeoutMs, std::uint32_t flags,
-        const EnumCallback& callback)
+    virtual Result EnumSessions(
+        const Guid& application, std::uint32_t timeoutMs, std::uint32_t flags, const EnumCallback& callback)
         = 0;
     // kOpenCreate hosts a new session from `desc` (flags, application, maximum players, name);
     // kOpenJoin joins the session `desc.instance` found by the last enumeration, blocking until the
@@ -62,8 +62,8 @@ public:
     // Takes the first queued message that passes the filters (kReceiveToPlayer: addressed to `to`;
     // kReceiveFromPlayer: sent by `from`) into `area`. A message larger than the area is taken out
     // all the same and answered with kBufferTooSmall, so that it cannot block the queue.
-    virtual Result Receive(PlayerId from, PlayerId to, std::uint32_t flags, std::span<std::uint8_t> area,
-        ReceivedMessage& received)
+    virtual Result Receive(
+        PlayerId from, PlayerId to, std::uint32_t flags, std::span<std::uint8_t> area, ReceivedMessage& received)
         = 0;
 };
 

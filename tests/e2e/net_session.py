@@ -32,9 +32,17 @@ RECV = re.compile(r"recv (\d+) from (\d+) seq (\d+) len (\d+)( corrupt)?$")
 
 
 def free_udp_port():
-    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
+    """A free session port below the range the system hands out for binds to port 0, so that no
+    socket of a test running beside this one can take it after it was chosen."""
+    rng = random.Random()
+    while True:
+        port = rng.randrange(20000, 32000)
+        with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+            try:
+                s.bind(("0.0.0.0", port))
+                return port
+            except OSError:
+                continue
 
 
 class Node:

@@ -25,16 +25,15 @@
 #include "platform/net/EnetNetService.h"
 #include "platform/net/SystemMessage.h"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <poll.h>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -72,9 +71,9 @@ struct Options {
 
 std::uint64_t NowMicros()
 {
-    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::steady_clock::now().time_since_epoch())
-                                          .count());
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
 }
 
 class NetTest {
@@ -239,7 +238,8 @@ void NetTest::Log(int kind)
     bool intact = length >= 12 && LoadLE32(bytes + 8) == packet_.GetSenderId();
     for (std::uint32_t i = 12; intact && i < length; ++i)
         intact = bytes[i] == static_cast<std::uint8_t>(seq + i);
-    std::printf("recv %u from %u seq %u len %u%s\n", type, packet_.GetSenderId(), seq, length, intact ? "" : " corrupt");
+    std::printf(
+        "recv %u from %u seq %u len %u%s\n", type, packet_.GetSenderId(), seq, length, intact ? "" : " corrupt");
     if (type == kTypePing) {
         const std::uint32_t sender = packet_.GetSenderId();
         Build(kTypeEcho, seq);
@@ -354,8 +354,9 @@ int main(int argc, char** argv)
 {
     Options options;
     if (argc < 2 || (std::strcmp(argv[1], "host") != 0 && std::strcmp(argv[1], "join") != 0)) {
-        std::fprintf(stderr, "usage: nettest host|join --name PLAYER [--session NAME] [--address HOST] [--port P] "
-                             "[--max N] [--enum-all] [--find-ms MS]\n");
+        std::fprintf(stderr,
+            "usage: nettest host|join --name PLAYER [--session NAME] [--address HOST] [--port P] "
+            "[--max N] [--enum-all] [--find-ms MS]\n");
         return 2;
     }
     options.host = std::strcmp(argv[1], "host") == 0;
