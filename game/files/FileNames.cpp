@@ -1,5 +1,7 @@
 #include "game/files/FileNames.h"
 
+#include "platform/fs/FileHandle.h"
+
 namespace game {
 namespace {
 
@@ -35,6 +37,16 @@ std::string SaveFileBase(std::string_view name, std::size_t limit)
     while (!safe.empty() && (safe.back() == '.' || safe.back() == ' '))
         safe.pop_back();
     return safe.empty() ? "PLAYER" : safe;
+}
+
+void MakeFolders(std::string_view folder)
+{
+    for (std::size_t end = folder.find_first_of("\\/", 1); end != std::string_view::npos;
+         end = folder.find_first_of("\\/", end + 1)) {
+        const std::string_view prefix = folder.substr(0, end + 1);
+        if (!platform::fs::DirectoryExists(prefix))
+            (void)platform::fs::CreateDirectory(prefix);
+    }
 }
 
 } // namespace game

@@ -15,4 +15,7 @@ bool IsPlainFileName(std::string_view name);
 // characters are kept. A name with nothing left becomes "PLAYER".
 std::string SaveFileBase(std::string_view name, std::size_t limit);
 
+// Creates every missing folder of a Windows-style folder path ("SAVES\\MAZES\\USER\\").
+void MakeFolders(std::string_view folder);
+
 } // namespace game

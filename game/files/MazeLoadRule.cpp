@@ -59,6 +59,7 @@ void Maze::LoadMazeFile(bool asciiOnly)
         if (ShowFatal(source))
             return;
         engine::BinaryFile written;
+        MakeFolders(Folder(engine::DataFolder, set));
         written.Create(Folder(engine::DataFolder, set).c_str(), name.c_str(), kMazeFileTitle);
         if (ShowFatal(written))
             return;

@@ -174,7 +174,8 @@ void Maze::ParseText(engine::File& file)
         }
         for (unsigned player = 0; player < 2; ++player) {
             const unsigned offset = 16 * player;
-            const std::uint32_t index = CellNumber(cells.Cell(6 + offset));
+            const std::string indexCell = cells.Cell(6 + offset);
+            const std::uint32_t index = CellNumber(indexCell);
             const std::uint32_t colour = CellNumber(cells.Cell(8 + offset)) & 0xFF;
             const std::string hero = cells.Cell(10 + offset);
             const std::string kind = cells.Cell(14 + offset);
@@ -183,8 +184,8 @@ void Maze::ParseText(engine::File& file)
                 file.SetError(engine::kErrorFileInvalid);
                 return;
             }
-            if (index >= kMaxSlots)
-                continue; // a player line without a slot describes nobody
+            if (indexCell.empty() || index >= kMaxSlots)
+                continue; // an entry without a slot (0 to 7) describes nobody
             PlayerSlot& slot = slots[index];
             slot.colour = static_cast<std::uint8_t>(colour);
             slot.hero = hero == "KLUFT" ? 1 : 0;

@@ -1,5 +1,7 @@
 #include "game/files/ReplaceFile.h"
 
+#include "game/files/FileNames.h"
+
 #include "platform/WinError.h"
 #include "platform/fs/FileHandle.h"
 
@@ -12,6 +14,7 @@ bool WriteReplacing(engine::BinaryFile& file, const char* folder, const char* na
 {
     const std::string target = std::string(folder) + name;
     const std::string temporary = std::string(name) + ".new";
+    MakeFolders(folder);
     if (file.Create(folder, temporary.c_str(), title))
         writeBody(file);
     const bool written = file.Close() && !file.HasError();

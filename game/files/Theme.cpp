@@ -196,6 +196,7 @@ void Theme::LoadByName(std::string_view fileName)
     ParseText(source);
     source.Close();
     engine::BinaryFile written;
+    MakeFolders(engine::DataFolder);
     written.Create(engine::DataFolder.c_str(), file.c_str(), kMazeFileTitle);
     if (ShowFatal(written))
         return;
