@@ -101,7 +101,7 @@ void MazeList::ParseText(engine::File& file)
         std::string fileName;
         file.ReadToken(fileName, true);
         entry.SetFileName(fileName);
-        file.ReadLine(line, MazeConfig::kNameField, true);
+        file.ReadLine(line, 1024, true);
         entry.SetName(line);
     }
     count = n;

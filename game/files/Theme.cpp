@@ -102,7 +102,10 @@ void Theme::ParseText(engine::File& file)
         case 4:
             break;
         default: {
-            // Lines 20-28: red, green and blue of colours 1 to 3; the text form has no alpha.
+            // Lines 20-28: red, green and blue of colours 1 to 3; the text form has no alpha, and
+            // a channel without a number keeps its default.
+            if (seventh.empty())
+                break;
             const std::size_t channel = i - 5;
             ThemeColour& colour = colours[channel / 3];
             const auto value = static_cast<std::uint8_t>(CellNumber(seventh));

@@ -200,13 +200,14 @@ TEST_F(MazeListTest, AddRemoveAndFind)
 
 TEST_F(MazeListTest, TextForm)
 {
-    Write("DATARAW/list.txt", "# tournament\nMAZECOUNT 2\nlevel01.maz First Steps\nlevel02.maz   The Long Way Round To The Cheese\n");
+    Write("DATARAW/list.txt", "# tournament\nMAZECOUNT 3\nlevel01.maz First Steps\nlevel02.maz   The Long Way Round To The Cheese and back\nlevel03.maz Third\n");
     engine::File file;
     ASSERT_TRUE(file.Open(engine::DataRawFolder.c_str(), "list.txt", engine::File::kRead, false));
     MazeList list;
     list.ParseText(file);
-    ASSERT_EQ(list.count, 2u);
+    ASSERT_EQ(list.count, 3u);
     EXPECT_EQ(list.GetEntry(0)->GetFileName(), "LEVEL01.MAZ");
+    EXPECT_EQ(list.GetEntry(2)->GetFileName(), "LEVEL03.MAZ") << "a long name does not spill into the next entry";
     EXPECT_EQ(list.GetEntry(0)->GetName(), "First Steps");
     EXPECT_EQ(list.GetEntry(1)->GetName(), "The Long Way Round To The Chees") << "cut to 31 characters";
 }
