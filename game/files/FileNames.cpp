@@ -1,5 +1,7 @@
 #include "game/files/FileNames.h"
 
+#include "engine/core/ErrorCode.h"
+#include "platform/WinError.h"
 #include "platform/fs/FileHandle.h"
 
 namespace game {
@@ -37,6 +39,12 @@ std::string SaveFileBase(std::string_view name, std::size_t limit)
     while (!safe.empty() && (safe.back() == '.' || safe.back() == ' '))
         safe.pop_back();
     return safe.empty() ? "PLAYER" : safe;
+}
+
+bool IsMissingFileError(std::uint32_t error)
+{
+    return error == engine::kErrorFileNotFound || error == platform::winerror::kFileNotFound
+        || error == platform::winerror::kPathNotFound;
 }
 
 void MakeFolders(std::string_view folder)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,9 @@ bool IsPlainFileName(std::string_view name);
 // and control characters are dropped, leading dots too (so ".." cannot climb), and at most `limit`
 // characters are kept. A name with nothing left becomes "PLAYER".
 std::string SaveFileBase(std::string_view name, std::size_t limit);
+
+// True for the open errors that mean the file is not there (rather than unreadable).
+bool IsMissingFileError(std::uint32_t error);
 
 // Creates every missing folder of a Windows-style folder path ("SAVES\\MAZES\\USER\\").
 void MakeFolders(std::string_view folder);

@@ -4,6 +4,7 @@
 #include "engine/core/ErrorBox.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/sound/SoundMgr.h"
+#include "game/files/FileNames.h"
 #include "game/files/ReplaceFile.h"
 #include "game/world/FixedText.h"
 
@@ -93,7 +94,7 @@ void GamePrefs::LoadFile()
         engine::BinaryFile file;
         if (!file.Open(engine::SavesFolder.c_str(), kFileName)) {
             // Only a file that is not there is replaced; any other failure keeps it and is shown.
-            if (file.GetError() == engine::kErrorFileNotFound) {
+            if (IsMissingFileError(file.GetError())) {
                 file.ClearError();
                 SetDefaults();
                 SaveFile();

@@ -86,7 +86,7 @@ void PlayerPrefs::LoadFile()
     const std::string name = FileNameFor(GamePreferences().GetPlayerName());
     engine::BinaryFile file;
     if (!file.Open(engine::SavesFolder.c_str(), name.c_str())) {
-        if (file.GetError() != engine::kErrorFileNotFound) {
+        if (!IsMissingFileError(file.GetError())) {
             file.ShowError(engine::ErrorBox::kStop, engine::ErrorBox::kOk);
             return;
         }
