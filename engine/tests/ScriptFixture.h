@@ -7,7 +7,11 @@
 #include "engine/script/TextCommandFactory.h"
 #include "engine/script/Variable.h"
 #include "engine/script/kaListVariableSL.h"
+#include "engine/tests/BmpFixture.h"
+#include "engine/tests/ScreenFixture.h"
 #include "engine/tests/TestPlatform.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/kaListFontSL.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -15,6 +19,13 @@
 #include <string>
 
 namespace engine::test {
+
+// The pixel that the font of AddTinyFont draws for a character.
+inline std::uint16_t GlyphPixel(char c)
+{
+    const int index = c - 32;
+    return static_cast<std::uint16_t>((index % 32 + 1) << 11 | (index / 32 + 1) << 5);
+}
 
 // Script texts read from a temporary file with the engine's keywords, over a fresh variable list
 // and a generator seeded with 1.
@@ -27,6 +38,22 @@ protected:
         SeedRandom(1);
     }
     void TearDown() override { VariableList().Clear(); }
+
+    // Opens the screen at 640x480 and adds the font TINY: 1 x 1 pixel cells, 32 columns by 4
+    // rows, each cell coloured after its column and row (GlyphPixel).
+    void AddTinyFont()
+    {
+        env.folder.Write("TINY.bmp", Bmp(32, 4, [](int x, int y) {
+            return static_cast<std::uint32_t>((x * 8 + 8) << 16 | (y * 4 + 4) << 8);
+        }));
+        OpenScreen640(env.folder);
+        auto* font = new Font(1, 1);
+        font->SetName("TINY");
+        font->SetFileName("TINY.bmp");
+        font->Activate();
+        ASSERT_FALSE(font->HasError());
+        FontList().Append(font);
+    }
 
     File& Open(const std::string& text)
     {

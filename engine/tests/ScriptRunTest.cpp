@@ -7,39 +7,22 @@
 #include "engine/script/Select.h"
 #include "engine/script/Set.h"
 #include "engine/script/ShowText.h"
-#include "engine/tests/BmpFixture.h"
 #include "engine/tests/ScreenFixture.h"
 #include "engine/tests/ScriptFixture.h"
-#include "engine/ui/Font.h"
-#include "engine/ui/kaListFontSL.h"
 
 #include <string>
 
 namespace engine {
 namespace {
 
-// A font of 1 x 1 pixel cells, 32 columns by 4 rows, each cell coloured after its column and row.
-std::uint16_t GlyphPixel(char c)
-{
-    const int index = c - 32;
-    return static_cast<std::uint16_t>((index % 32 + 1) << 11 | (index / 32 + 1) << 5);
-}
+using test::GlyphPixel;
 
 class ScriptRunTest : public test::ScriptFixture {
 protected:
     void SetUp() override
     {
         ScriptFixture::SetUp();
-        env.folder.Write("TINY.bmp", test::Bmp(32, 4, [](int x, int y) {
-            return static_cast<std::uint32_t>((x * 8 + 8) << 16 | (y * 4 + 4) << 8);
-        }));
-        test::OpenScreen640(env.folder);
-        auto* font = new Font(1, 1);
-        font->SetName("TINY");
-        font->SetFileName("TINY.bmp");
-        font->Activate();
-        ASSERT_FALSE(font->HasError());
-        FontList().Append(font);
+        AddTinyFont();
         Variable("T", 0);
     }
 
