@@ -46,13 +46,12 @@ inline constexpr std::uint32_t kPlayerServer = 0x100;
 // Send flags.
 inline constexpr std::uint32_t kSendGuaranteed = 0x1;
 
-// Receive flags.
-inline constexpr std::uint32_t kReceiveAll = 0x1;
+// Receive flags (none: the first message of any sender to any local player).
 inline constexpr std::uint32_t kReceiveToPlayer = 0x2;
 inline constexpr std::uint32_t kReceiveFromPlayer = 0x4;
 
 // Enumeration flags and the flag of the callback's last call.
-inline constexpr std::uint32_t kEnumAvailable = 0x1; // only sessions that can be joined (the default)
+// Without kEnumAll only sessions that can be joined are reported.
 inline constexpr std::uint32_t kEnumAll = 0x2; // also sessions that are full or refuse joins
 inline constexpr std::uint32_t kEnumAsync = 0x10;
 inline constexpr std::uint32_t kEnumTimedOut = 0x1;
