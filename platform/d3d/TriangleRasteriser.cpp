@@ -116,6 +116,8 @@ struct TriangleContext {
     Plane z, r, g, b, sr, sg, sb;
     Plane q, s, t; // texture: s, t in texels (times q when perspective), q the reciprocal of w
     float anchorX, anchorY;
+    std::int32_t du, dv; // affine texturing: texels per pixel, 16.16
+    std::uint32_t red, green, blue; // the one colour of a triangle without Gouraud steps
 };
 
 // The values at the start of one span.
@@ -134,7 +136,10 @@ std::uint16_t From555(std::uint32_t raw)
 template <Format kFormat> struct TexelReader {
     static std::uint32_t Raw(const RasterTexture& tex, std::int32_t u, std::int32_t v)
     {
-        const std::uint8_t* row = tex.bits + static_cast<std::ptrdiff_t>(v) * tex.pitch;
+        return InRow(tex.bits + static_cast<std::ptrdiff_t>(v) * tex.pitch, u);
+    }
+    static std::uint32_t InRow(const std::uint8_t* row, std::int32_t u)
+    {
         if constexpr (kFormat == Format::Palette8)
             return row[u];
         else
@@ -177,26 +182,39 @@ std::uint32_t LerpSpread(std::uint32_t a, std::uint32_t b, std::uint32_t w)
     return ((a * (32 - w) + b * w) >> 5) & 0x07E0F81Fu;
 }
 
-template <Tex kTex, Format kFormat, bool kClamp, bool kZTest, Target kOut>
+enum class Depth { None, Test, TestAndWrite };
+
+// One span: Gouraud steps the colour across it (and adds the specular colour when asked),
+// Constant modulates every texel by the triangle's one colour, White leaves texels as they are.
+// 8-bit targets get texel indices (or the flat index) unmodulated.
+enum class Colour { White, Constant, Gouraud };
+
+template <Tex kTex, Format kFormat, bool kClamp, Depth kDepth, Target kOut, Colour kColour>
 void DrawSpan(const TriangleContext& c, const SpanStart& span, std::uint8_t* pixels, std::uint16_t* depth)
 {
-    const RasterSetup& setup = *c.setup;
     const RasterTexture* tex = c.texture;
-    const bool zWrite = setup.zWrite;
-    const bool specular = setup.specular;
     std::int32_t z = span.z;
+    const std::int32_t dz = span.steps.z;
     std::int32_t r = span.r, g = span.g, b = span.b;
     std::int32_t sr = span.sr, sg = span.sg, sb = span.sb;
-    const Steps& d = span.steps;
+    constexpr bool kPalette = kOut == Target::Palette8;
+    constexpr bool kGouraud = kColour == Colour::Gouraud;
+    const bool specular = kGouraud && c.setup->specular;
     float q = span.q, s = span.s, t = span.t;
-    const bool perspective = setup.perspective;
-    // texel coordinates at the segment start, 16.16
+    const bool perspective = c.setup->perspective;
     std::int32_t u = 0, v = 0;
+    std::int32_t width = 0, height = 0;
+    std::uint32_t keyLow = 0, keySpan = 0;
     if constexpr (kTex != Tex::None) {
         const float invQ = perspective ? 1.0f / q : 1.0f;
         u = TexelFixed(s * invQ);
         v = TexelFixed(t * invQ);
+        width = tex->width;
+        height = tex->height;
+        keyLow = tex->keyLow;
+        keySpan = tex->keySpan;
     }
+    using Reader = TexelReader<kFormat>;
     std::int32_t x = 0;
     while (x < span.count) {
         const std::int32_t length = std::min(kSegment, span.count - x);
@@ -216,54 +234,66 @@ void DrawSpan(const TriangleContext& c, const SpanStart& span, std::uint8_t* pix
                 s = s1;
                 t = t1;
             } else {
-                du = TexelFixed(c.s.dx);
-                dv = TexelFixed(c.t.dx);
+                du = c.du;
+                dv = c.dv;
             }
         }
-        for (std::int32_t i = 0; i < length; ++i, ++x) {
+        const std::int32_t end = x + length;
+        for (; x < end; ++x) {
             const std::uint16_t depthValue = static_cast<std::uint16_t>(z >> 15);
-            bool draw = !kZTest || depthValue <= depth[x];
+            bool draw = kDepth == Depth::None || depthValue <= depth[x];
             std::uint32_t colour565 = 0;
             std::uint32_t raw = 0;
             if constexpr (kTex == Tex::Nearest) {
-                const std::int32_t tu = Address<kClamp>(u >> 16, tex->width);
-                const std::int32_t tv = Address<kClamp>(v >> 16, tex->height);
-                raw = TexelReader<kFormat>::Raw(*tex, tu, tv);
-                draw = draw && (raw - tex->keyLow) > tex->keySpan;
-                if constexpr (kOut != Target::Palette8)
-                    colour565 = TexelReader<kFormat>::To565(*tex, raw);
+                raw = Reader::Raw(*tex, Address<kClamp>(u >> 16, width), Address<kClamp>(v >> 16, height));
+                if constexpr (!kPalette)
+                    colour565 = Reader::To565(*tex, raw);
             } else if constexpr (kTex == Tex::Linear) {
                 const std::int32_t su = u - 32768; // sample between texel centres
                 const std::int32_t sv = v - 32768;
                 const std::uint32_t wu = static_cast<std::uint32_t>(su >> 11) & 31;
                 const std::uint32_t wv = static_cast<std::uint32_t>(sv >> 11) & 31;
-                const std::int32_t u0 = Address<kClamp>(su >> 16, tex->width);
-                const std::int32_t u1 = Address<kClamp>((su >> 16) + 1, tex->width);
-                const std::int32_t v0 = Address<kClamp>(sv >> 16, tex->height);
-                const std::int32_t v1 = Address<kClamp>((sv >> 16) + 1, tex->height);
-                // the colour key goes by the texel under the sample point
-                raw = TexelReader<kFormat>::Raw(
-                    *tex, Address<kClamp>(u >> 16, tex->width), Address<kClamp>(v >> 16, tex->height));
-                draw = draw && (raw - tex->keyLow) > tex->keySpan;
-                using Reader = TexelReader<kFormat>;
-                const std::uint32_t top = LerpSpread(Spread(Reader::To565(*tex, Reader::Raw(*tex, u0, v0))),
-                    Spread(Reader::To565(*tex, Reader::Raw(*tex, u1, v0))), wu);
-                const std::uint32_t bottom = LerpSpread(Spread(Reader::To565(*tex, Reader::Raw(*tex, u0, v1))),
-                    Spread(Reader::To565(*tex, Reader::Raw(*tex, u1, v1))), wu);
+                const std::int32_t u0 = Address<kClamp>(su >> 16, width);
+                const std::int32_t u1 = Address<kClamp>((su >> 16) + 1, width);
+                const std::int32_t v0 = Address<kClamp>(sv >> 16, height);
+                const std::int32_t v1 = Address<kClamp>((sv >> 16) + 1, height);
+                const std::uint8_t* row0 = tex->bits + static_cast<std::ptrdiff_t>(v0) * tex->pitch;
+                const std::uint8_t* row1 = tex->bits + static_cast<std::ptrdiff_t>(v1) * tex->pitch;
+                const std::uint32_t r00 = Reader::InRow(row0, u0), r10 = Reader::InRow(row0, u1);
+                const std::uint32_t r01 = Reader::InRow(row1, u0), r11 = Reader::InRow(row1, u1);
+                // the colour key goes by the texel nearest to the sample point
+                raw = wv >= 16 ? (wu >= 16 ? r11 : r01) : (wu >= 16 ? r10 : r00);
+                const std::uint32_t top
+                    = LerpSpread(Spread(Reader::To565(*tex, r00)), Spread(Reader::To565(*tex, r10)), wu);
+                const std::uint32_t bottom
+                    = LerpSpread(Spread(Reader::To565(*tex, r01)), Spread(Reader::To565(*tex, r11)), wu);
                 colour565 = Unspread(LerpSpread(top, bottom, wv));
             }
+            if constexpr (kTex != Tex::None)
+                draw = draw && (raw - keyLow) > keySpan;
             if (draw) {
-                if constexpr (kOut == Target::Palette8) {
+                if constexpr (kPalette) {
                     if constexpr (kTex == Tex::None)
-                        pixels[x] = setup.flatIndex;
+                        pixels[x] = c.setup->flatIndex;
                     else
                         pixels[x] = static_cast<std::uint8_t>(raw);
                 } else {
+                    std::uint32_t cr, cg, cb;
+                    if constexpr (kGouraud) {
+                        cr = static_cast<std::uint32_t>(r >> 16);
+                        cg = static_cast<std::uint32_t>(g >> 16);
+                        cb = static_cast<std::uint32_t>(b >> 16);
+                    } else {
+                        cr = c.red;
+                        cg = c.green;
+                        cb = c.blue;
+                    }
                     std::uint32_t red, green, blue;
-                    const std::uint32_t cr = static_cast<std::uint32_t>(r >> 16);
-                    const std::uint32_t cg = static_cast<std::uint32_t>(g >> 16);
-                    const std::uint32_t cb = static_cast<std::uint32_t>(b >> 16);
-                    if constexpr (kTex == Tex::None) {
+                    if constexpr (kColour == Colour::White) {
+                        red = kTex == Tex::None ? 31 : colour565 >> 11;
+                        green = kTex == Tex::None ? 63 : (colour565 >> 5) & 63;
+                        blue = kTex == Tex::None ? 31 : colour565 & 31;
+                    } else if constexpr (kTex == Tex::None) {
                         red = cr >> 3;
                         green = cg >> 2;
                         blue = cb >> 3;
@@ -277,24 +307,26 @@ void DrawSpan(const TriangleContext& c, const SpanStart& span, std::uint8_t* pix
                         green = std::min<std::uint32_t>(63, green + (static_cast<std::uint32_t>(sg >> 16) >> 2));
                         blue = std::min<std::uint32_t>(31, blue + (static_cast<std::uint32_t>(sb >> 16) >> 3));
                     }
-                    std::uint16_t out;
                     if constexpr (kOut == Target::Rgb565)
-                        out = static_cast<std::uint16_t>(red << 11 | green << 5 | blue);
+                        reinterpret_cast<std::uint16_t*>(pixels)[x]
+                            = static_cast<std::uint16_t>(red << 11 | green << 5 | blue);
                     else
-                        out = static_cast<std::uint16_t>(red << 10 | (green >> 1) << 5 | blue);
-                    reinterpret_cast<std::uint16_t*>(pixels)[x] = out;
+                        reinterpret_cast<std::uint16_t*>(pixels)[x]
+                            = static_cast<std::uint16_t>(red << 10 | (green >> 1) << 5 | blue);
                 }
-                if (zWrite)
+                if constexpr (kDepth == Depth::TestAndWrite)
                     depth[x] = depthValue;
             }
-            z += d.z;
-            if constexpr (kOut != Target::Palette8) {
-                r += d.r;
-                g += d.g;
-                b += d.b;
-                sr += d.sr;
-                sg += d.sg;
-                sb += d.sb;
+            z += dz;
+            if constexpr (kGouraud && !kPalette) {
+                r += span.steps.r;
+                g += span.steps.g;
+                b += span.steps.b;
+                if (specular) {
+                    sr += span.steps.sr;
+                    sg += span.steps.sg;
+                    sb += span.steps.sb;
+                }
             }
             if constexpr (kTex != Tex::None) {
                 u += du;
@@ -306,46 +338,66 @@ void DrawSpan(const TriangleContext& c, const SpanStart& span, std::uint8_t* pix
 
 using SpanFunction = void (*)(const TriangleContext&, const SpanStart&, std::uint8_t*, std::uint16_t*);
 
-template <Tex kTex, Format kFormat, bool kClamp, bool kZTest> SpanFunction PickByTarget(Target target)
+template <Tex kTex, Format kFormat, bool kClamp, Depth kDepth, Target kOut> SpanFunction PickByColourOf(Colour colour)
 {
-    switch (target) {
-    case Target::Rgb565:
-        return &DrawSpan<kTex, kFormat, kClamp, kZTest, Target::Rgb565>;
-    case Target::Rgb555:
-        return &DrawSpan<kTex, kFormat, kClamp, kZTest, Target::Rgb555>;
+    switch (colour) {
+    case Colour::White:
+        return &DrawSpan<kTex, kFormat, kClamp, kDepth, kOut, Colour::White>;
+    case Colour::Constant:
+        return &DrawSpan<kTex, kFormat, kClamp, kDepth, kOut, Colour::Constant>;
     default:
-        return &DrawSpan<kTex, kFormat, kClamp, kZTest, Target::Palette8>;
+        return &DrawSpan<kTex, kFormat, kClamp, kDepth, kOut, Colour::Gouraud>;
     }
 }
 
-template <Tex kTex, Format kFormat> SpanFunction PickByState(const RasterSetup& setup)
+template <Tex kTex, Format kFormat, bool kClamp, Depth kDepth>
+SpanFunction PickByColour(const RasterSetup& setup, Colour colour)
 {
-    if (setup.clamp)
-        return setup.zTest ? PickByTarget<kTex, kFormat, true, true>(setup.target)
-                           : PickByTarget<kTex, kFormat, true, false>(setup.target);
-    return setup.zTest ? PickByTarget<kTex, kFormat, false, true>(setup.target)
-                       : PickByTarget<kTex, kFormat, false, false>(setup.target);
+    // 8-bit targets write texel indices, which cannot be blended.
+    constexpr Tex kPaletteTex = kTex == Tex::Linear ? Tex::Nearest : kTex;
+    switch (setup.target) {
+    case Target::Palette8:
+        return &DrawSpan<kPaletteTex, kFormat, kClamp, kDepth, Target::Palette8, Colour::White>;
+    case Target::Rgb555:
+        return PickByColourOf<kTex, kFormat, kClamp, kDepth, Target::Rgb555>(colour);
+    default:
+        return PickByColourOf<kTex, kFormat, kClamp, kDepth, Target::Rgb565>(colour);
+    }
 }
 
-template <Tex kTex> SpanFunction PickByFormat(const RasterSetup& setup)
+template <Tex kTex, Format kFormat> SpanFunction PickByState(const RasterSetup& setup, Colour colour)
+{
+    const auto byDepth = [&]<bool kClamp>() {
+        if (!setup.zTest)
+            return PickByColour<kTex, kFormat, kClamp, Depth::None>(setup, colour);
+        return setup.zWrite ? PickByColour<kTex, kFormat, kClamp, Depth::TestAndWrite>(setup, colour)
+                            : PickByColour<kTex, kFormat, kClamp, Depth::Test>(setup, colour);
+    };
+    if constexpr (kTex == Tex::None)
+        return byDepth.template operator()<true>();
+    else
+        return setup.clamp ? byDepth.template operator()<true>() : byDepth.template operator()<false>();
+}
+
+template <Tex kTex> SpanFunction PickByFormat(const RasterSetup& setup, Colour colour)
 {
     switch (setup.texture->format) {
     case Format::Palette8:
-        return PickByState<kTex, Format::Palette8>(setup);
+        return PickByState<kTex, Format::Palette8>(setup, colour);
     case Format::Rgb555:
-        return PickByState<kTex, Format::Rgb555>(setup);
+        return PickByState<kTex, Format::Rgb555>(setup, colour);
     default:
-        return PickByState<kTex, Format::Rgb565>(setup);
+        return PickByState<kTex, Format::Rgb565>(setup, colour);
     }
 }
 
-SpanFunction PickSpan(const RasterSetup& setup)
+SpanFunction PickSpan(const RasterSetup& setup, Colour colour)
 {
     if (!setup.texture)
-        return PickByState<Tex::None, Format::Rgb565>(setup);
-    if (setup.linear && setup.target != Target::Palette8)
-        return PickByFormat<Tex::Linear>(setup);
-    return PickByFormat<Tex::Nearest>(setup);
+        return PickByState<Tex::None, Format::Rgb565>(setup, colour);
+    if (setup.linear)
+        return PickByFormat<Tex::Linear>(setup, colour);
+    return PickByFormat<Tex::Nearest>(setup, colour);
 }
 
 Plane MakePlane(float fa, float fb, float fc, float e1x, float e1y, float e2x, float e2y, float inverseDet)
@@ -381,7 +433,7 @@ void RasteriseTriangle(
     const float inverseDet = 1.0f / (e1x * e2y - e2x * e1y);
     const auto plane
         = [&](auto value) { return MakePlane(value(a), value(b), value(c), e1x, e1y, e2x, e2y, inverseDet); };
-    TriangleContext context;
+    TriangleContext context {};
     context.setup = &setup;
     context.texture = setup.texture;
     context.anchorX = x0;
@@ -391,7 +443,21 @@ void RasteriseTriangle(
     const auto channel = [&](int index) {
         return setup.flat ? flatPlane(a.attr[index]) : plane([index](const PolyVertex& v) { return v.attr[index]; });
     };
-    if (setup.target != Target::Palette8) {
+    // One colour for the whole triangle when it is flat or its corners agree (and nothing
+    // specular is added): the spans then do not step colours.
+    const bool sameColour = a.attr[PolyVertex::kR] == b.attr[PolyVertex::kR]
+        && a.attr[PolyVertex::kR] == c.attr[PolyVertex::kR] && a.attr[PolyVertex::kG] == b.attr[PolyVertex::kG]
+        && a.attr[PolyVertex::kG] == c.attr[PolyVertex::kG] && a.attr[PolyVertex::kB] == b.attr[PolyVertex::kB]
+        && a.attr[PolyVertex::kB] == c.attr[PolyVertex::kB];
+    const bool gouraud = setup.specular || !(setup.flat || sameColour);
+    const bool white
+        = a.attr[PolyVertex::kR] >= 255.0f && a.attr[PolyVertex::kG] >= 255.0f && a.attr[PolyVertex::kB] >= 255.0f;
+    const Colour colour = gouraud ? Colour::Gouraud : white ? Colour::White : Colour::Constant;
+    const auto byte = [](float value) { return static_cast<std::uint32_t>(std::clamp(value, 0.0f, 255.0f)); };
+    context.red = byte(a.attr[PolyVertex::kR]);
+    context.green = byte(a.attr[PolyVertex::kG]);
+    context.blue = byte(a.attr[PolyVertex::kB]);
+    if (setup.target != Target::Palette8 && gouraud) {
         context.r = channel(PolyVertex::kR);
         context.g = channel(PolyVertex::kG);
         context.b = channel(PolyVertex::kB);
@@ -412,9 +478,11 @@ void RasteriseTriangle(
             context.q = flatPlane(1.0f);
             context.s = plane([width](const PolyVertex& v) { return v.attr[PolyVertex::kU] * width; });
             context.t = plane([height](const PolyVertex& v) { return v.attr[PolyVertex::kV] * height; });
+            context.du = TexelFixed(context.s.dx);
+            context.dv = TexelFixed(context.t.dx);
         }
     }
-    const SpanFunction drawSpan = PickSpan(setup);
+    const SpanFunction drawSpan = PickSpan(setup, colour);
 
     // Sort the corners by y: top, middle, bottom.
     int order[3] = { 0, 1, 2 };
@@ -459,7 +527,7 @@ void RasteriseTriangle(
             SpanStart span {};
             span.count = count;
             BoundedSpan(context.z.At(fx, fy), context.z.dx, kDepthFixed, kDepthMax, count, span.z, span.steps.z);
-            if (setup.target != Target::Palette8) {
+            if (setup.target != Target::Palette8 && gouraud) {
                 BoundedSpan(context.r.At(fx, fy), context.r.dx, kColourFixed, kColourMax, count, span.r, span.steps.r);
                 BoundedSpan(context.g.At(fx, fy), context.g.dx, kColourFixed, kColourMax, count, span.g, span.steps.g);
                 BoundedSpan(context.b.At(fx, fy), context.b.dx, kColourFixed, kColourMax, count, span.b, span.steps.b);
