@@ -28,6 +28,7 @@ TEST(Device3DAgainstMesa, ScenesAgreeWithTheReference)
     const auto thresholdFor = [](const ReferenceScene& scene) {
         return scene.draws.front().textured ? Threshold { 24.0, 0.02 } : Threshold { 35.0, 0.005 };
     };
+    const char* keep = std::getenv("D3D_MESA_PICTURES"); // a folder for the pictures, when set
     for (const ReferenceScene& scene : TestScenes()) {
         SCOPED_TRACE(scene.name);
         const Picture ours = DrawWithDevice(scene);
