@@ -207,7 +207,7 @@ TEST_F(ScreenTest, RefusedModeFallsBackTo640x480)
     platform::DisplayConfig config = platform::DisplayConfig::ThisMachine();
     config.modes = { { 640, 480, 16 }, { 640, 480, 8 } };
     test.platform.display
-        = std::make_unique<platform::Display>(std::make_unique<platform::headless::HeadlessPresenter>(), config);
+        = std::make_unique<platform::Display>(std::make_unique<platform::headless::HeadlessPresenter>(true), config);
     LowResolutionActive = true;
     Screen& screen = Open(640, 480, 16);
     screen.SetMode(320, 200, 8);

@@ -116,7 +116,7 @@ TestPlatform::TestPlatform()
     auto tickingWindow = std::make_unique<TickingWindow>(*clock);
     window = tickingWindow.get();
     platform.window = std::move(tickingWindow);
-    auto headlessPresenter = std::make_unique<platform::headless::HeadlessPresenter>();
+    auto headlessPresenter = std::make_unique<platform::headless::HeadlessPresenter>(true);
     presenter = headlessPresenter.get();
     platform.display = std::make_unique<platform::Display>(std::move(headlessPresenter));
     platform.backendName = "test";
