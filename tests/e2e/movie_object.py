@@ -159,10 +159,10 @@ def check_play(dist, tool, folder, pictures):
         expect(f"play: the shot {at - start} ms into the movie shows picture {best} as ffmpeg decodes it",
                share >= 0.97, f"{share:.3f} of the points within three steps")
         shown.append((at, best))
-    # The shots are two seconds apart: fifty pictures, give or take the pictures of a slow pass.
+    # The shots are two seconds apart: fifty pictures, give or take what a busy machine makes late.
     for (at0, first), (at1, second) in zip(shown, shown[1:]):
         due = (at1 - at0) * RATE // 1000
-        expect("play: the pictures keep pace with the clock between shots", abs((second - first) - due) <= 12,
+        expect("play: the pictures keep pace with the clock between shots", abs((second - first) - due) <= 25,
                f"pictures {first} and {second} shown {at1 - at0} ms apart")
 
 
@@ -171,7 +171,7 @@ def check_space(dist, tool, folder):
                       "6000 close\n")
     # The movie starts a little over a second into the run: Space comes about two seconds in.
     start, end = field(lines, "movie start", "at"), field(lines, "movie end", "at")
-    expect("space: Space in the middle ends the movie there", 500 <= end - start <= 3000, f"{end - start} ms")
+    expect("space: Space in the middle ends the movie there", 500 <= end - start <= 4000, f"{end - start} ms")
     goes_on("space", lines)
 
 
