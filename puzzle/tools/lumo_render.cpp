@@ -2,7 +2,7 @@
 // end-to-end tests and for comparing the program's window with.
 //
 //   lumo_render --art DIR --out FILE.bmp (--game DIR | --position FILE | --clock MS)
-//               [--parallel] [--flat-shading] [--level 0-3] [--hover X,Y] [--pick X,Y]...
+//               [--parallel] [--flat-shading] [--models] [--level 0-3] [--hover X,Y] [--pick X,Y]...
 //               [--size WxH]
 //
 // The board comes from the saved game "Lumo.sav" in --game, from a text file of nine rows of
@@ -11,7 +11,8 @@
 // with --parallel), the pointer hovers at --hover, one frame is rendered at 640 x 480 (or --size)
 // and written as a 24-bit bitmap. Each --pick prints what lies under that point, nearest first
 // past shadows: "pick X Y gem CELL", "pick X Y tile CELL", "pick X Y board" or "pick X Y none",
-// and the hover then in force: "hover gem CELL|none tile CELL|none".
+// and the hover then in force: "hover gem CELL|none tile CELL|none". --models prints, for each
+// gem level as the scene loaded it, "model LEVEL vertices V faces F corners C materials M".
 
 #include "puzzle/game/CGameBoard.h"
 #include "puzzle/headless/RecordingMotifPlayer.h"
@@ -44,6 +45,7 @@ struct Options {
     std::optional<std::uint32_t> clock;
     bool perspective = true;
     bool flatShading = false;
+    bool models = false;
     int level = 1;
     std::optional<std::pair<int, int>> hover;
     std::vector<std::pair<int, int>> picks;
@@ -69,6 +71,10 @@ bool ParseOptions(int argc, char** argv, Options& o)
         }
         if (flag == "--flat-shading") {
             o.flatShading = true;
+            continue;
+        }
+        if (flag == "--models") {
+            o.models = true;
             continue;
         }
         if (i + 1 >= argc)
@@ -156,7 +162,7 @@ int main(int argc, char** argv)
     Options o;
     if (!ParseOptions(argc, argv, o)) {
         std::cerr << "usage: lumo_render --art DIR --out FILE.bmp (--game DIR | --position FILE | --clock MS) "
-                     "[--parallel] [--flat-shading] [--level 0-3] [--hover X,Y] [--pick X,Y]... [--size WxH]\n";
+                     "[--parallel] [--flat-shading] [--models] [--level 0-3] [--hover X,Y] [--pick X,Y]... [--size WxH]\n";
         return 2;
     }
     platform::headless::HeadlessMessageBox messages("");
@@ -182,6 +188,16 @@ int main(int argc, char** argv)
         return 1;
     }
     scene.SetCamera(o.perspective);
+    if (o.models) {
+        for (int level = 0; level < puzzle::kGemLevels; ++level) {
+            const auto& model = scene.GemBuilder(level)->Model();
+            std::size_t corners = 0;
+            for (const auto& face : model.faces)
+                corners += face.size();
+            std::cout << "model " << level << " vertices " << model.positions.size() << " faces " << model.faces.size()
+                      << " corners " << corners << " materials " << model.materials.size() << '\n';
+        }
+    }
 
     if (!o.position.empty()) {
         const auto position = ReadPosition(o.position);
