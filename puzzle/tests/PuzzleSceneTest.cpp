@@ -54,6 +54,9 @@ struct SceneFixture {
         scene.SetCamera(perspective);
     }
 
+    // The viewport goes before the device it draws on.
+    ~SceneFixture() { scene.ReleaseRenderDevice(); }
+
     // Where a point of the scene shows in the window.
     std::pair<int, int> Project(const Vector3& point) const
     {
