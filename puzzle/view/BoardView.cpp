@@ -71,6 +71,14 @@ bool BoardView::Initialize()
     return true;
 }
 
+void BoardView::ShowAboutOnFirstStart()
+{
+    if (profile_.GetProfileInt(kSettingsSection, kFirstTimeValue, 1) == 0)
+        return;
+    profile_.WriteProfileInt(kSettingsSection, kFirstTimeValue, 0);
+    host_.ShowAbout();
+}
+
 void BoardView::SelectDriver()
 {
     const DisplayDriver* driver = framework_.SelectedDriver();

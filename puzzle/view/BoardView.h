@@ -52,6 +52,9 @@ public:
     // Start-up, once the window shows: display and scene, music, the saved game. False after a
     // fatal display error (shown once); the saved game is left as it was then.
     bool Initialize();
+    // On the first start of the program (no "FirstTime" setting yet, or 1), shows the About box
+    // once and records that it was shown.
+    void ShowAboutOnFirstStart();
     // Renders a frame when ready and active; `force` for paint messages (as if active).
     void RenderScreen(bool force = false);
     // The idle handler: renders unless minimised; false asks for no more idle time.

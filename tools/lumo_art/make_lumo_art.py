@@ -6,6 +6,8 @@
   S7.bmp       128 x 128, 8 bits with a palette of its own
   SHADOW.bmp   128 x 128, 24 bits: a soft dark blob, black (transparent) in the corners
   SPHERE1-4.x  binary X spheres of radius 45 with 18, 38, 42 and 92 vertices
+  TOOLBAR.bmp  176 x 15, 24 bits: the toolbar's eleven 16 x 15 buttons in order
+  ICON.bmp     32 x 32, 24 bits: the program's icon, a gem
 
 usage: make_lumo_art.py <folder>
 """
@@ -105,6 +107,28 @@ def sphere(rings, segments):
     return positions, normals, uvs, faces
 
 
+# The toolbar's buttons in order: new, top scores, full screen, change mode, music, perspective,
+# alternative mouse, flat shading, more faces, fewer faces, about.
+TOOLBAR_LABELS = ("N", "T", "F", "C", "M", "P", "A", "S", "+", "-", "?")
+
+
+def toolbar():
+    c = Canvas(16 * len(TOOLBAR_LABELS), 15, (192, 192, 192))
+    for i, label in enumerate(TOOLBAR_LABELS):
+        colour = GEM_COLOURS[1 + i % 7]
+        c.rounded_rect(i * 16 + 1, 1, i * 16 + 14, 13, 3, colour)
+        c.text(label, i * 16 + 5, 4, 1, (255, 255, 255))
+    return c
+
+
+def icon():
+    c = Canvas(32, 32, (192, 192, 192))
+    c.ellipse(16, 16, 13, 13, (120, 20, 20))
+    c.ellipse(16, 16, 12, 12, GEM_COLOURS[1])
+    c.ellipse(12, 11, 4, 3, (255, 200, 200))
+    return c
+
+
 def main(folder):
     os.makedirs(folder, exist_ok=True)
     bmpfile.write_bmp24(os.path.join(folder, "BOARD.bmp"), board())
@@ -114,6 +138,8 @@ def main(folder):
     palette = [(0, 0, 0)] + [tuple(max(12, int(v * i / 255)) for v in orange) for i in range(1, 256)]
     bmpfile.write_bmp8_with_palette(os.path.join(folder, "S7.bmp"), gem(orange), palette)
     bmpfile.write_bmp24(os.path.join(folder, "SHADOW.bmp"), shadow())
+    bmpfile.write_bmp24(os.path.join(folder, "TOOLBAR.bmp"), toolbar())
+    bmpfile.write_bmp24(os.path.join(folder, "ICON.bmp"), icon())
     for j, (rings, segments) in SPHERES.items():
         positions, normals, uvs, faces = sphere(rings, segments)
         assert len(positions) == (18, 38, 42, 92)[j - 1]
