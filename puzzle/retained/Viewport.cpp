@@ -10,10 +10,12 @@ namespace puzzle::rm {
 
 namespace {
 
-// A corner of a triangle in camera space, with what is interpolated across it.
+// A corner of a triangle in camera space, with what is interpolated across it: the colour that
+// multiplies the texture, and the light added on top of it.
 struct CameraVertex {
     Vector3 position;
     Colour colour;
+    Colour added{0, 0, 0, 0};
     float u = 0;
     float v = 0;
 };
@@ -24,6 +26,8 @@ CameraVertex Lerp(const CameraVertex& a, const CameraVertex& b, float t)
     out.position = a.position + (b.position - a.position) * t;
     out.colour = {a.colour.r + (b.colour.r - a.colour.r) * t, a.colour.g + (b.colour.g - a.colour.g) * t,
         a.colour.b + (b.colour.b - a.colour.b) * t, a.colour.a + (b.colour.a - a.colour.a) * t};
+    out.added = {a.added.r + (b.added.r - a.added.r) * t, a.added.g + (b.added.g - a.added.g) * t,
+        a.added.b + (b.added.b - a.added.b) * t, 0};
     out.u = a.u + (b.u - a.u) * t;
     out.v = a.v + (b.v - a.v) * t;
     return out;
@@ -232,22 +236,25 @@ void Viewport::DrawGroup(const Frame& frame, const Mesh& mesh, const MeshGroup& 
     if (colour.a <= 0.0f)
         return;
 
-    // Light every vertex: what it gives off, the ambient light on its colour and on the
-    // material's extra ambient reflection, and each directional light by the angle of incidence.
+    // Light every vertex: what it gives off, the ambient light on its colour, and each
+    // directional light by the angle of incidence, all multiplying the texture. The material's
+    // extra reflection of the ambient light is added on top of the textured colour, so that it
+    // shows even where the other light already makes the surface as bright as its texture.
+    const Colour added{lights.ambient.r * m.ambient.r, lights.ambient.g * m.ambient.g, lights.ambient.b * m.ambient.b, 0};
+    const bool adds = added.r > 0 || added.g > 0 || added.b > 0;
     std::vector<CameraVertex> lit(group.vertices.size());
     for (std::size_t i = 0; i < group.vertices.size(); ++i) {
         const MeshVertex& v = group.vertices[i];
         const Vector3 normal = Normalised(TransformDirection(v.normal, world));
-        Colour c{m.emissive.r + lights.ambient.r * (colour.r + m.ambient.r),
-            m.emissive.g + lights.ambient.g * (colour.g + m.ambient.g),
-            m.emissive.b + lights.ambient.b * (colour.b + m.ambient.b), colour.a};
+        Colour c{m.emissive.r + lights.ambient.r * colour.r, m.emissive.g + lights.ambient.g * colour.g,
+            m.emissive.b + lights.ambient.b * colour.b, colour.a};
         for (const auto& [towards, light] : lights.directional) {
             const float incidence = std::max(0.0f, Dot(normal, towards));
             c.r += light.r * incidence * colour.r;
             c.g += light.g * incidence * colour.g;
             c.b += light.b * incidence * colour.b;
         }
-        lit[i] = {TransformPoint(TransformPoint(v.position, world), view), c, v.u, v.v};
+        lit[i] = {TransformPoint(TransformPoint(v.position, world), view), c, added, v.u, v.v};
     }
 
     vertices_.clear();
@@ -288,6 +295,7 @@ void Viewport::DrawGroup(const Frame& frame, const Mesh& mesh, const MeshGroup& 
             tl.z = std::clamp((z - front_) * depthScale / z, 0.0f, 1.0f);
             tl.rhw = 1.0f / z;
             tl.colour = PackColour(cv.colour);
+            tl.specular = PackColour({cv.added.r, cv.added.g, cv.added.b, 0});
             tl.tu = cv.u;
             tl.tv = cv.v;
             vertices_.push_back(tl);
@@ -324,6 +332,7 @@ void Viewport::DrawGroup(const Frame& frame, const Mesh& mesh, const MeshGroup& 
     (void)device_.SetRenderState(RenderState::ShadeMode,
         mesh.GetShading() == Shading::Flat || ShadingOf(quality_) == Shading::Flat ? platform::shade::kFlat
                                                                                    : platform::shade::kGouraud);
+    (void)device_.SetRenderState(RenderState::SpecularEnable, adds ? 1 : 0);
     (void)device_.SetRenderState(RenderState::ZEnable, 1);
     (void)device_.SetRenderState(RenderState::ZWriteEnable, translucent ? 0 : 1);
     (void)device_.SetRenderState(RenderState::AlphaBlendEnable, translucent ? 1 : 0);

@@ -157,18 +157,20 @@ def check_view(work, name, view, position_file):
 
     # Tiles: the empty cells' tops show their ninth of the picture, light and dark in turn.
     tile_ok = 0
-    empties = [(c, r) for r in range(9) for c in range(9) if POSITION[r][c] == "."]
+    # Empty cells clear of the shadow of a gem on their right.
+    empties = [(c, r) for r in range(9) for c in range(9)
+               if POSITION[r][c] == "." and (c == 8 or POSITION[r][c + 1] == ".")]
     for c, r in empties:
-        # The tile's far half, clear of the gem shadows that fall on its left from the right.
-        px, py = project((c + 0.75, 0, r + 0.95))
+        # A point of the tile's far half, where no gem in front hides it.
+        px, py = project((c + 0.75, 0, r + 0.8))
         got = pixel(px, py)
-        want = board_texel((c + 0.61) / 9, (r + 0.83) / 9)
+        want = board_texel((c + 0.61) / 9, (r + 0.667) / 9)
         if similarity(got, want) > 0.97 and luminance(got) > 10:
             tile_ok += 1
     expect(f"{name}: the empty tiles show the board picture", tile_ok >= len(empties) * 0.9,
            f"{tile_ok} of {len(empties)}")
-    light = [luminance(pixel(*project((c + 0.75, 0, r + 0.95)))) for c, r in empties if (c + r) % 2 == 0]
-    dark = [luminance(pixel(*project((c + 0.75, 0, r + 0.95)))) for c, r in empties if (c + r) % 2 == 1]
+    light = [luminance(pixel(*project((c + 0.75, 0, r + 0.8)))) for c, r in empties if (c + r) % 2 == 0]
+    dark = [luminance(pixel(*project((c + 0.75, 0, r + 0.8)))) for c, r in empties if (c + r) % 2 == 1]
     expect(f"{name}: light and dark tiles alternate as in the picture", min(light) > max(dark),
            f"lightest dark {max(dark):.0f}, darkest light {min(light):.0f}")
 
@@ -211,7 +213,10 @@ def check_shadow_hover_and_picks(work, position_file):
     hovered, out = render(work, "hovergem", lone, view, "--hover", f"{gem[0]},{gem[1]}")
     expect("the hover lands on the gem", "hover gem 40 tile none" in out, out)
     _, _, h = read_bmp(hovered)
-    expect("the hovered gem is brighter", luminance(h(*gem)) > luminance(a(*gem)) + 20, f"{h(*gem)} against {a(*gem)}")
+    # On the gem's side away from the light, where its own light shows most.
+    side = project((4.3, 0.45, 4.65))
+    expect("the hovered gem is brighter", luminance(h(*side)) > luminance(a(*side)) + 20,
+           f"{h(*side)} against {a(*side)}")
     tile = project((6.65, 0, 2.65))
     hovered, out = render(work, "hovertile", lone, view, "--hover", f"{tile[0]},{tile[1]}")
     expect("the hover lands on the tile", "hover gem none tile 24" in out, out)

@@ -39,19 +39,18 @@ RADIUS = 45.0
 
 
 def board():
+    """Stone tiles at the ninths of the picture, which the tiles' tops show, and a wooden frame
+    over the outer edge, which the rims and sides show."""
     c = Canvas(BOARD_SIZE, BOARD_SIZE, (120, 72, 36))
-    for i in range(FRAME):
-        c.frame(i, i, BOARD_SIZE - 1 - i, BOARD_SIZE - 1 - i, mix((150, 95, 50), (90, 50, 24), i / FRAME))
-    inner = BOARD_SIZE - 2 * FRAME
     for row in range(9):
         for col in range(9):
-            x0 = FRAME + col * inner // 9
-            x1 = FRAME + (col + 1) * inner // 9 - 1
-            y0 = FRAME + row * inner // 9
-            y1 = FRAME + (row + 1) * inner // 9 - 1
+            x0, x1 = col * BOARD_SIZE // 9, (col + 1) * BOARD_SIZE // 9 - 1
+            y0, y1 = row * BOARD_SIZE // 9, (row + 1) * BOARD_SIZE // 9 - 1
             base = (178, 170, 150) if (row + col) % 2 == 0 else (138, 132, 118)
             c.rect(x0, y0, x1, y1, base)
             c.frame(x0, y0, x1, y1, mix(base, (255, 255, 255), 0.3))
+    for i in range(FRAME):
+        c.frame(i, i, BOARD_SIZE - 1 - i, BOARD_SIZE - 1 - i, mix((150, 95, 50), (90, 50, 24), i / FRAME))
     return c
 
 
