@@ -230,9 +230,10 @@ void MainFrame::ReportCanvas()
 {
     if (!diagnostics_ || !canvas_)
         return;
-    const wxPoint origin = canvas_->ClientToScreen(wxPoint(0, 0));
+    // Where the view's drawing area lies in the frame's window, for tools that drive the pointer.
+    const wxPoint offset = canvas_->ClientToScreen(wxPoint(0, 0)) - GetScreenPosition();
     const wxSize size = canvas_->GetClientSize();
-    std::printf("canvas %d %d %d %d\n", origin.x, origin.y, size.x, size.y);
+    std::printf("canvas %d %d %d %d\n", offset.x, offset.y, size.x, size.y);
     std::fflush(stdout);
 }
 

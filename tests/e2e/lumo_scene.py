@@ -25,6 +25,7 @@ import sys
 import tempfile
 
 import check_list
+from bitmaps import read_bmp
 from check_list import expect
 
 RENDER, ART = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
@@ -78,21 +79,6 @@ def projector(view):
         ny = cy / cz / (f * HEIGHT / WIDTH)
         return int(math.floor((nx + 1) / 2 * WIDTH)), int(math.floor((1 - ny) / 2 * HEIGHT))
     return project
-
-
-def read_bmp(path):
-    data = open(path, "rb").read()
-    offset, = struct.unpack_from("<I", data, 10)
-    width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
-    assert bits == 24
-    stride = (width * 3 + 3) // 4 * 4
-    rows = abs(height)
-
-    def pixel(px, py):
-        row = rows - 1 - py if height > 0 else py
-        i = offset + row * stride + px * 3
-        return data[i + 2], data[i + 1], data[i]
-    return width, rows, pixel
 
 
 def luminance(c):
