@@ -98,6 +98,15 @@ public:
     const std::string& LastSyntaxError() const { return lastSyntaxError_; }
     std::uint32_t LineCount() const { return lineCounter_; }
 
+    // A place in a text file and its line count, to read a token again after a look ahead.
+    struct TextMark {
+        std::int64_t position = 0;
+        std::uint32_t line = 0;
+    };
+    TextMark Mark() { return { Tell(), lineCounter_ }; }
+    // Goes back to the marked place; false when the file cannot seek.
+    bool Rewind(const TextMark& mark);
+
 protected:
     // Reads up to count bytes; a system failure sets the error word.
     bool ReadSome(void* buffer, std::size_t count, std::size_t& transferred);

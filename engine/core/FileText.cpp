@@ -42,6 +42,14 @@ void File::PutBack(char c)
         --lineCounter_;
 }
 
+bool File::Rewind(const TextMark& mark)
+{
+    if (!Seek(mark.position, 0))
+        return false;
+    lineCounter_ = mark.line;
+    return true;
+}
+
 void File::SkipToLineEnd()
 {
     char c = 0;
