@@ -29,7 +29,6 @@
 #include "platform/input/ScanCode.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -168,7 +167,6 @@ public:
             kaMenu::Update();
             ActOnGadgets();
         }
-        if (std::getenv("GADGET_TRACE")) { auto r = static_cast<Gadget2D*>(radio_->Head())->GetRect(); log_("frame mouse=" + std::to_string(MousePoint.x) + "," + std::to_string(MousePoint.y) + " opt1=" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," + std::to_string(r.bottom) + " st=" + std::to_string(radio_->Head()->State())); }
         FeedCodes();
         LogChanges();
         if (TheKeyboard && TheKeyboard->WasPressed(Application::kScreenShotKey))

@@ -109,7 +109,8 @@ void ListBox::SyncScrollbar()
     if (scrollbar_ == nullptr)
         return;
     scrollbar_->value = static_cast<std::int32_t>(firstVisible_);
-    scrollbar_->SetValue();
+    // The pointer stays where the user has it: paging keys and selections move only the thumb.
+    scrollbar_->ShowValue();
     shownScrollValue_ = scrollbar_->value;
 }
 
@@ -176,6 +177,8 @@ void ListBox::Layout()
             static_cast<TextBox*>(item)->SetPosition(x, y);
             y += static_cast<std::int32_t>(rowHeight);
         } else {
+            // A row scrolled out of view loses the focus with its place.
+            item->RollOff();
             item->Disable();
         }
         ++index;

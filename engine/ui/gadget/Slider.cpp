@@ -38,6 +38,13 @@ Gadget2D* Slider::GetThumb() const
 
 void Slider::SetValue()
 {
+    ShowValue();
+    if (!dragging_)
+        PlaceThumb();
+}
+
+void Slider::ShowValue()
+{
     if (maximum <= minimum) {
         value = minimum;
         thumbOffset_ = 0;
@@ -47,8 +54,6 @@ void Slider::SetValue()
         thumbOffset_ = static_cast<std::int32_t>(
             static_cast<double>(value - minimum) / static_cast<double>(maximum - minimum) * room);
     }
-    if (!dragging_)
-        PlaceThumb();
 }
 
 void Slider::Increment()

@@ -29,8 +29,11 @@ public:
     virtual std::int32_t GetThumbLength() const = 0;
 
     Gadget2D* GetThumb() const;
-    // Clamps the value to the range and puts the thumb at its place.
+    // Clamps the value to the range and puts the thumb at its place; outside a drag the pointer
+    // moves onto the thumb.
     void SetValue();
+    // SetValue that leaves the pointer where it is, for owners that move the value themselves.
+    void ShowValue();
     void Increment();
     void Decrement();
     // The value at a pixel offset from the track's start.

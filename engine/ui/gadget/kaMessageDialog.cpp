@@ -52,6 +52,12 @@ std::vector<std::string> WrapLines(std::string_view text, std::uint32_t width)
             continue;
         }
         if (line.size() >= width) {
+            if (c == ' ') {
+                // A blank that falls on the break is the break.
+                lines.push_back(line);
+                line.clear();
+                continue;
+            }
             const std::size_t blank = line.rfind(' ');
             if (blank == std::string::npos) {
                 lines.push_back(line);
@@ -60,9 +66,6 @@ std::vector<std::string> WrapLines(std::string_view text, std::uint32_t width)
                 lines.push_back(line.substr(0, blank));
                 line.erase(0, blank + 1);
             }
-            // A blank that falls on the break is the break.
-            if (c == ' ' && line.empty())
-                continue;
         }
         line += c;
     }
