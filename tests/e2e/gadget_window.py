@@ -12,6 +12,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 APP = "EngineTestApp"
@@ -21,17 +22,20 @@ WINDOW_TITLE = "Zorby and the Kluft Demo"
 # The actions, as steps of (kind, arguments): pointer moves are relative, as the exclusive mouse
 # reads them, and start from the top left corner, where the screen keeps the pointer.
 HOME = ("move", -4000, -4000)
+# ("await", text) waits in the window run until the log shows the line (the headless run keeps
+# its own time), so that a slow machine cannot lose a press between two frames.
 ACTIONS = [
-    HOME, ("move", 100, 76),                       # the button
-    ("down", 1), ("up", 1),
-    HOME, ("move", 100, 258),                      # the edit field
-    ("down", 1), ("up", 1),                        # editing starts
-    ("keydown", "LSHIFT"), ("key", "H"), ("keyup", "LSHIFT"), ("key", "I"),
-    ("key", "RETURN"),                             # editing ends
-    HOME, ("move", 46, 310),                       # the slider's thumb
-    ("down", 1), ("move", 25, 0), ("move", 25, 0), ("up", 1),
-    HOME, ("move", 600, 420),                      # away from every gadget: a still picture
-    ("key", "F12"),
+    HOME, ("move", 100, 76), ("await", "PUSH focus on"),        # the button
+    ("down", 1), ("await", "PUSH clicked"), ("up", 1),
+    HOME, ("move", 100, 258), ("await", "EDIT focus on"),       # the edit field
+    ("down", 1), ("await", "EDIT editing on"), ("up", 1),
+    ("keydown", "LSHIFT"), ("keydown", "H"), ("await", 'EDIT text "H"'), ("keyup", "H"), ("keyup", "LSHIFT"),
+    ("keydown", "I"), ("await", 'EDIT text "Hi"'), ("keyup", "I"),
+    ("keydown", "RETURN"), ("await", "EDIT editing off"), ("keyup", "RETURN"),
+    HOME, ("move", 46, 310), ("wait",), ("wait",),             # the slider's thumb
+    ("down", 1), ("wait",), ("move", 25, 0), ("move", 25, 0), ("await", "HSLIDER value 26"), ("up", 1),
+    HOME, ("move", 600, 420), ("wait",), ("wait",),            # away from every gadget: a still picture
+    ("keydown", "F12"), ("await", "shot "), ("keyup", "F12"),
 ]
 EXPECTED = ["PUSH clicked", "EDIT editing on", 'EDIT text "Hi"', "EDIT editing off", "HSLIDER value 26"]
 
@@ -50,10 +54,8 @@ def headless_script():
             lines.append("%d mouse%s 0" % (t, kind))
         elif kind in ("keydown", "keyup"):
             lines.append("%d %s %s" % (t, kind, action[1]))
-        elif kind == "key":
-            lines.append("%d keydown %s" % (t, action[1]))
-            t += STEP_MS
-            lines.append("%d keyup %s" % (t, action[1]))
+        elif kind == "await":
+            continue
         t += STEP_MS
     lines.append("%d close" % (t + STEP_MS))
     return "\n".join(lines) + "\n"
@@ -63,9 +65,40 @@ def xdotool(display, *args):
     subprocess.run(["xdotool", *args], env=display, check=True, timeout=10, stdout=subprocess.PIPE)
 
 
-def drive_window(display):
-    """The actions through the X server, each held long enough for a frame to see it."""
-    hold = STEP_MS / 1000
+class LogReader:
+    """Collects the program's standard output on a thread, so that the test can wait for lines."""
+
+    def __init__(self, stream):
+        self.lines = []
+        self.changed = threading.Condition()
+        self.thread = threading.Thread(target=self._read, args=(stream,), daemon=True)
+        self.thread.start()
+
+    def _read(self, stream):
+        for line in stream:
+            with self.changed:
+                self.lines.append(line.rstrip("\n"))
+                self.changed.notify_all()
+
+    def wait_for(self, start, timeout):
+        """Waits until a line after the first `seen` ones starts with `start`; answers its index."""
+        deadline = time.time() + timeout
+        with self.changed:
+            while True:
+                for index in range(self.seen, len(self.lines)):
+                    if self.lines[index].startswith(start):
+                        self.seen = index + 1
+                        return index
+                left = deadline - time.time()
+                if left <= 0:
+                    raise AssertionError("no %r in the window's log: %s" % (start, self.lines))
+                self.changed.wait(left)
+
+    seen = 0
+
+
+def drive_window(display, log):
+    """The actions through the X server; each waits for the frames that take it in."""
     for action in ACTIONS:
         kind = action[0]
         if kind == "move":
@@ -74,11 +107,10 @@ def drive_window(display):
             xdotool(display, "mouse" + kind, str(action[1]))
         elif kind in ("keydown", "keyup"):
             xdotool(display, kind, XDOTOOL_KEYS[action[1]])
-        elif kind == "key":
-            xdotool(display, "keydown", XDOTOOL_KEYS[action[1]])
-            time.sleep(hold)
-            xdotool(display, "keyup", XDOTOOL_KEYS[action[1]])
-        time.sleep(hold)
+        elif kind == "await":
+            log.wait_for(action[1], 60)
+            continue
+        time.sleep(STEP_MS / 1000)
 
 
 def start_xvfb():
@@ -162,6 +194,7 @@ def main():
                        PLATFORM_REGISTRY=os.path.join(root, "registry.txt"))
             prepare(shown, dist, tool, env)
             process = run(shown, env, ["menutest"])
+            log = LogReader(process.stdout)
             try:
                 window = None
                 deadline = time.time() + 30
@@ -172,13 +205,14 @@ def main():
                     time.sleep(0.2)
                 assert window, "no window appeared"
                 xdotool(env, "windowfocus", "--sync", window)
-                time.sleep(1)
-                drive_window(env)
-                time.sleep(1)
+                log.wait_for("state 0", 30)
+                drive_window(env, log)
             finally:
                 process.terminate()
-                out, err = process.communicate(timeout=30)
-            window_log = out.splitlines()
+                process.wait(timeout=30)
+                log.thread.join(timeout=10)
+                err = process.stderr.read()
+            window_log = log.lines
 
             for line in EXPECTED:
                 assert line in headless_log, ("headless", line, headless_log)
