@@ -78,6 +78,10 @@ public:
     // folded to one blank; at most size - 1 characters, the rest left for the next call. False
     // when the file ended before a character was stored.
     bool ReadLine(std::string& line, std::size_t size, bool skipComments);
+    // The characters up to the end of the current line, as they stand, without the blanks at
+    // either end; at most size - 1 are kept and the rest of the line is dropped. The line feed is
+    // consumed. False when the line held nothing.
+    bool ReadRestOfLine(std::string& line, std::size_t size);
     // The next whitespace-separated token, upper-cased, at most kMaxToken characters (a longer
     // run goes on as the next token). False at the end of the file or while an error is set.
     bool ReadToken(std::string& token, bool skipComments);
@@ -94,18 +98,18 @@ public:
     // Sets the syntax-error flag; reading goes on and the caller decides.
     void SyntaxError(const std::string& message);
 
-    bool HasSyntaxError() const { return syntaxError_; }
-    const std::string& LastSyntaxError() const { return lastSyntaxError_; }
-    std::uint32_t LineCount() const { return lineCounter_; }
-
-    // A place in a text file and its line count, to read a token again after a look ahead.
-    struct TextMark {
+    // Where the tokenizer stands, so that a reader that looked ahead can put back what it read:
+    // the file position and the line counter.
+    struct Mark {
         std::int64_t position = 0;
         std::uint32_t line = 0;
     };
-    TextMark Mark() { return { Tell(), lineCounter_ }; }
-    // Goes back to the marked place; false when the file cannot seek.
-    bool Rewind(const TextMark& mark);
+    Mark Where();
+    void GoBack(const Mark& mark);
+
+    bool HasSyntaxError() const { return syntaxError_; }
+    const std::string& LastSyntaxError() const { return lastSyntaxError_; }
+    std::uint32_t LineCount() const { return lineCounter_; }
 
 protected:
     // Reads up to count bytes; a system failure sets the error word.

@@ -31,7 +31,7 @@ void TextBox::ParseText(File& file)
     enum { kTextOffset, kTextChars };
     const KeywordTable keywords(kWords);
     for (;;) {
-        const File::TextMark mark = file.Mark();
+        const File::Mark mark = file.Where();
         int index = 0;
         if (!keywords.Read(file, index))
             return;
@@ -46,7 +46,7 @@ void TextBox::ParseText(File& file)
                 SetPosition(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
         } else if (index != KeywordTable::kOpenBrace) {
             // The rest of the block is the gadget's own, which ends it.
-            file.Rewind(mark);
+            file.GoBack(mark);
             Gadget2D::ParseText(file);
             return;
         }
