@@ -25,6 +25,7 @@
 #include "engine/sound/MovieMPEG.h"
 #include "engine/sound/SoundMgr.h"
 #include "engine/sound/StreamedMusic.h"
+#include "engine/tests/app/GadgetScreen.h"
 #include "engine/tests/app/TestProgramMain.h"
 #include "engine/ui/Anim2D.h"
 #include "engine/ui/Font.h"
@@ -139,6 +140,9 @@ constexpr std::int32_t kCounterX = 130;
 constexpr std::int32_t kCounterY = 400;
 constexpr std::uint32_t kCounterWidth = 4;
 bool screenTest = false;
+// The gadget screen: run with the word "menutest" on the command line.
+constexpr const char* kMenuTestWord = "menutest";
+bool menuTest = false;
 
 // Draws the backdrop every frame, with the 2D layer over it at 640x480, and changes the display
 // mode on the keys L (to the low-resolution 8-bit mode) and H (back to 640x480x16). On F12 it logs
@@ -413,7 +417,10 @@ public:
         Log("install type " + std::to_string(InstallType));
         Log("folders art=" + ArtFolder + " data=" + DataFolder + " audio=" + AudioFolder + " movies=" + MoviesFolder
             + " dataraw=" + DataRawFolder + " saves=" + SavesFolder);
-        if (screenTest) {
+        if (menuTest) {
+            ScreenList().Append(MakeGadgetScreen(Log));
+            SwitchToScreen(nullptr, kGadgetScreenName);
+        } else if (screenTest) {
             ScreenList().Append(new DisplayScreen());
             SwitchToScreen(nullptr, kDisplayScreen);
         } else if (!movieFile.empty()) {
@@ -468,6 +475,7 @@ int main(int argc, char** argv)
             screenTest = screenTest || argument == kScreenTestWord;
             if (argument.starts_with(kMovieWord))
                 movieFile = argument.substr(std::string_view(kMovieWord).size());
+            menuTest = menuTest || argument == kMenuTestWord;
         },
         [] { Log("start"); });
 }
