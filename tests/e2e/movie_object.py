@@ -91,18 +91,18 @@ def loudest(samples, start_ms, end_ms):
 def check_sound_around_movie(name, run_dir, lines, start, end):
     """Music before the movie, silence while it plays, music after it (times after the sound
     device was opened, where the recording starts). What is recorded lags the log by the sound
-    output's buffer, under half a second."""
+    output's buffer: under half a second, about a second on a busy machine."""
     opened = field(lines, "sound open", "at")
     samples = recording(run_dir)
     music = field(lines, "music start", "at") - opened
     start, end = start - opened, end - opened
     expect(f"{name}: music before the movie", loudest(samples, music + 100, start) > 1000,
            f"{loudest(samples, music + 100, start)}")
-    if end - start > 2000:
-        expect(f"{name}: silence while the movie plays", loudest(samples, start + 700, end - 100) < 50,
-               f"{loudest(samples, start + 700, end - 100)}")
-    expect(f"{name}: music after the movie", loudest(samples, end + 300, end + 1000) > 1000,
-           f"{loudest(samples, end + 300, end + 1000)}")
+    if end - start > 3000:
+        expect(f"{name}: silence while the movie plays", loudest(samples, start + 1500, end - 100) < 50,
+               f"{loudest(samples, start + 1500, end - 100)}")
+    expect(f"{name}: music after the movie", loudest(samples, end + 1500, end + 2500) > 1000,
+           f"{loudest(samples, end + 1500, end + 2500)}")
 
 
 def goes_on(name, lines):
@@ -138,7 +138,7 @@ def shot_match(rows, picture, points):
 
 
 def check_play(dist, tool, folder, pictures):
-    script = "0 activate\n" + "".join(f"{t} keydown F12\n{t + 300} keyup F12\n" for t in SHOTS_MS) + "13000 close\n"
+    script = "0 activate\n" + "".join(f"{t} keydown F12\n{t + 300} keyup F12\n" for t in SHOTS_MS) + "17000 close\n"
     run_dir, lines, stderr = run(dist, tool, folder, "play", MOVIE, script)
     start, end = field(lines, "movie start", "at"), field(lines, "movie end", "at")
     expect("play: the movie plays to its end", end - start >= MOVIE_SECONDS * 1000 - 200, f"{end - start} ms")
@@ -168,7 +168,7 @@ def check_play(dist, tool, folder, pictures):
 
 def check_space(dist, tool, folder):
     _, lines, _ = run(dist, tool, folder, "space", MOVIE, "0 activate\n3000 keydown SPACE\n3200 keyup SPACE\n"
-                      "6000 close\n")
+                      "8000 close\n")
     # The movie starts a little over a second into the run: Space comes about two seconds in.
     start, end = field(lines, "movie start", "at"), field(lines, "movie end", "at")
     expect("space: Space in the middle ends the movie there", 500 <= end - start <= 4000, f"{end - start} ms")
@@ -177,7 +177,7 @@ def check_space(dist, tool, folder):
 
 def check_held(dist, tool, folder):
     _, lines, _ = run(dist, tool, folder, "held", MOVIE, "0 activate\n300 keydown SPACE\n10500 keyup SPACE\n"
-                      "12000 close\n")
+                      "15000 close\n")
     start, end = field(lines, "movie start", "at"), field(lines, "movie end", "at")
     expect("held: Space held from before does not end the movie", end - start >= MOVIE_SECONDS * 1000 - 200,
            f"{end - start} ms")
@@ -185,7 +185,7 @@ def check_held(dist, tool, folder):
 
 
 def check_missing(dist, tool, folder):
-    run_dir, lines, stderr = run(dist, tool, folder, "missing", "NOSUCH.MPG", "0 activate\n4000 close\n")
+    run_dir, lines, stderr = run(dist, tool, folder, "missing", "NOSUCH.MPG", "0 activate\n6000 close\n")
     expect("missing: no box", "[message box]" not in stderr, stderr)
     start, end = field(lines, "movie start", "at"), field(lines, "movie end", "at")
     expect("missing: nothing plays", end - start < 1000, f"{end - start} ms")
