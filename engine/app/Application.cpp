@@ -15,12 +15,12 @@
 #include "engine/render/Raster.h"
 #include "engine/render/Screen.h"
 #include "engine/sound/SoundMgr.h"
-#include "platform/win/ModulePath.h"
+#include "platform/process/ModulePath.h"
 
 namespace engine {
 namespace {
 
-platform::Window& TheWindow()
+platform::AppWindow& TheWindow()
 {
     return *Engine::Platform().window;
 }

@@ -144,7 +144,7 @@ void Raster::Activate()
 bool Raster::LoadBitmap()
 {
     const std::string path = ArtFolder + FolderVariant() + std::string(GetFileName());
-    platform::Bitmap picture;
+    platform::DecodedImage picture;
     // A picture that cannot be read is reported until it can be, or the user gives up (which ends
     // the program).
     while (platform::LoadPictureFile(path, picture) != platform::ImageStatus::Ok) {
@@ -191,14 +191,14 @@ void Raster::Blit(platform::Surface& target, std::int32_t x, std::int32_t y)
     if (HasError() || !surface)
         return;
     const platform::ColorKey key { 0, 0 };
-    const platform::Rect whole { 0, 0, static_cast<std::int32_t>(width_), static_cast<std::int32_t>(height_) };
+    const platform::SurfaceRect whole { 0, 0, static_cast<std::int32_t>(width_), static_cast<std::int32_t>(height_) };
     const std::uint32_t result = platform::BltFast(target, x, y, *surface, whole, IsTransparent() ? &key : nullptr);
     if (result != platform::surfaceresult::kOk)
         SetError(result);
 }
 
 void Raster::Stretch(
-    platform::Surface& target, const platform::Rect& source, const platform::Rect& destination, bool ignoreUnsupported)
+    platform::Surface& target, const platform::SurfaceRect& source, const platform::SurfaceRect& destination, bool ignoreUnsupported)
 {
     if (HasError() || !surface)
         return;
@@ -229,7 +229,7 @@ void Raster::DrawAt(std::int32_t x, std::int32_t y, bool)
         Blit(*TheScreen().back, x, y);
 }
 
-void Raster::DrawStretched(const platform::Rect& source, const platform::Rect& destination, bool)
+void Raster::DrawStretched(const platform::SurfaceRect& source, const platform::SurfaceRect& destination, bool)
 {
     if (TheScreen().back)
         Stretch(*TheScreen().back, source, destination, true);
@@ -242,7 +242,7 @@ void Raster::BlitToRaster(Raster& destination, std::int32_t x, std::int32_t y, b
 }
 
 void Raster::StretchToRaster(
-    Raster& destination, const platform::Rect& source, const platform::Rect& destinationRect, bool)
+    Raster& destination, const platform::SurfaceRect& source, const platform::SurfaceRect& destinationRect, bool)
 {
     if (destination.surface)
         Stretch(*destination.surface, source, destinationRect, false);

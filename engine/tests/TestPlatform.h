@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "platform/Platform.h"
-#include "platform/win/Clock.h"
+#include "platform/clock/Clock.h"
 
 #include <filesystem>
 #include <string>
@@ -58,7 +58,7 @@ private:
 
 // A window whose every look at the queue moves the manual clock on by one millisecond, so that a
 // main loop waiting for its next frame always gets there; scripted messages come at their times.
-class TickingWindow final : public platform::Window {
+class TickingWindow final : public platform::AppWindow {
 public:
     explicit TickingWindow(platform::ManualClock& clock)
         : clock_(clock)

@@ -44,7 +44,7 @@ std::uint32_t DecodePixel(const std::uint8_t* row, std::uint32_t x, std::uint32_
     }
 }
 
-ImageStatus Read(std::span<const std::uint8_t> file, Bitmap& out)
+ImageStatus Read(std::span<const std::uint8_t> file, DecodedImage& out)
 {
     if (file.size() < 2 || file[0] != 'B' || file[1] != 'M')
         return ImageStatus::NotRecognised;
@@ -113,7 +113,7 @@ ImageStatus Read(std::span<const std::uint8_t> file, Bitmap& out)
 
 } // namespace
 
-ImageStatus ReadBmp(std::span<const std::uint8_t> file, Bitmap& out)
+ImageStatus ReadBmp(std::span<const std::uint8_t> file, DecodedImage& out)
 {
     return ReadOrLeaveEmpty(out, [&] { return Read(file, out); });
 }

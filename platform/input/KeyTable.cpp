@@ -1,7 +1,7 @@
 #include "platform/input/KeyTable.h"
 
 #include "platform/input/ScanCode.h"
-#include "platform/win/WindowMessage.h"
+#include "platform/window/WindowMessage.h"
 
 #include <algorithm>
 #include <cctype>

@@ -5,7 +5,7 @@
 
 namespace {
 
-using platform::Bitmap;
+using platform::DecodedImage;
 using platform::ImageStatus;
 using platform::PaletteEntry;
 using platform::ReadBmp;
@@ -97,7 +97,7 @@ TEST(BmpReader, ReadsEveryDepthInBothRowOrders)
             SCOPED_TRACE(testing::Message() << c.bits << " bits, top-down " << topDown);
             const auto file
                 = EncodeBmp(3, 2, c.bits, topDown, c.bits <= 8 ? colours : std::vector<PaletteEntry> {}, c.stored);
-            Bitmap bitmap;
+            DecodedImage bitmap;
             ASSERT_EQ(ReadBmp(file, bitmap), ImageStatus::Ok);
             EXPECT_EQ(bitmap.width, 3u);
             EXPECT_EQ(bitmap.height, 2u);
@@ -114,7 +114,7 @@ TEST(BmpReader, ColourCountZeroMeansAFullTable)
     full[15] = { 9, 8, 7, 0 };
     auto file = EncodeBmp(1, 1, 4, false, full, { 15 });
     file[46] = 0; // colours used: 0 stands for all 16
-    Bitmap bitmap;
+    DecodedImage bitmap;
     ASSERT_EQ(ReadBmp(file, bitmap), ImageStatus::Ok);
     ASSERT_EQ(bitmap.colours.size(), 16u);
     EXPECT_EQ(bitmap.colours[15], (PaletteEntry { 9, 8, 7, 0 }));
@@ -158,7 +158,7 @@ TEST(BmpReader, RefusesDamagedFilesWithoutReadingPastThem)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Bitmap bitmap;
+        DecodedImage bitmap;
         bitmap.width = 99;
         EXPECT_EQ(ReadBmp(c.file, bitmap), c.expected);
         EXPECT_EQ(bitmap.width, 0u);
@@ -170,7 +170,7 @@ TEST(BmpReader, IndexPastTheTableIsKept)
 {
     // Pixel 3 of a two-colour table: the reader keeps it, converters draw it black.
     const auto file = EncodeBmp(2, 1, 8, false, { { 1, 1, 1, 0 }, { 2, 2, 2, 0 } }, { 3, 1 });
-    Bitmap bitmap;
+    DecodedImage bitmap;
     ASSERT_EQ(ReadBmp(file, bitmap), ImageStatus::Ok);
     EXPECT_EQ(bitmap.pixels, (std::vector<std::uint32_t> { 3, 1 }));
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-using platform::Bitmap;
+using platform::DecodedImage;
 using platform::ImageStatus;
 using platform::LoadPictureFile;
 
@@ -36,7 +36,7 @@ TEST_F(PictureFileTest, LoadsEitherKindByItsSignatureWhateverTheNamesCase)
         + std::string("\1\0\0\0\1\0\0\0\1\0\x18\0\0\0\0\0", 16) + std::string(20, '\0') + std::string("\3\2\1\0", 4);
     Write("Art/lowres/exit.BMP", bmp);
     Write("Art/HudMap.ppm", "P6 1 1 255\n\x10\x20\x30");
-    Bitmap bitmap;
+    DecodedImage bitmap;
     ASSERT_EQ(LoadPictureFile(Name("ART\\LOWRES\\EXIT.bmp"), bitmap), ImageStatus::Ok);
     EXPECT_EQ(bitmap.pixels, (std::vector<std::uint32_t> { 0x010203 }));
     ASSERT_EQ(LoadPictureFile(Name("art\\hudmap.PPM"), bitmap), ImageStatus::Ok);
@@ -45,7 +45,7 @@ TEST_F(PictureFileTest, LoadsEitherKindByItsSignatureWhateverTheNamesCase)
 
 TEST_F(PictureFileTest, MissingAndDamagedFiles)
 {
-    Bitmap bitmap;
+    DecodedImage bitmap;
     std::uint32_t error = 0;
     EXPECT_EQ(LoadPictureFile(Name("Art\\none.bmp"), bitmap, &error), ImageStatus::CannotRead);
     EXPECT_EQ(error, platform::winerror::kFileNotFound);
@@ -75,7 +75,7 @@ TEST(PictureFile, LoadsTheInstalledArt)
             if (entry.path().extension() == ".ppm" || !entry.is_regular_file())
                 continue;
             SCOPED_TRACE(entry.path().string());
-            Bitmap bitmap;
+            DecodedImage bitmap;
             ASSERT_EQ(LoadPictureFile(entry.path().string(), bitmap), ImageStatus::Ok);
             EXPECT_EQ(bitmap.bitsPerPixel, depth);
             ++loaded;

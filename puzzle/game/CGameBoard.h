@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/win/Clock.h"
+#include "platform/clock/Clock.h"
 #include "puzzle/board/BoardGeometry.h"
 #include "puzzle/board/LineFinder.h"
 #include "puzzle/board/PathFinder.h"

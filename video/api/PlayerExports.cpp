@@ -216,7 +216,7 @@ std::int32_t MPPRenderFrameInit(void* handle, std::uint32_t* kind, QstRect* rect
     if (!session)
         return status::kNotOpen;
     int bitmapKind = 0;
-    platform::gdi::Rect rect;
+    platform::gdi::PixelBox rect;
     const std::int32_t result = video::RenderFrameInit(session->Binding(), bitmapKind, rect);
     if (kind)
         *kind = static_cast<std::uint32_t>(bitmapKind);

@@ -1,7 +1,7 @@
 #include "video/index/FrameIndex.h"
 
 #include "platform/fs/FileHandle.h"
-#include "platform/win/MessageBox.h"
+#include "platform/msgbox/MessageBox.h"
 #include "video/api/Status.h"
 #include "video/index/FrameIndexFormat.h"
 #include "video/index/IndexFileName.h"

@@ -3,7 +3,7 @@
 #include "TempFolder.h"
 #include "TestPlatform.h"
 #include "platform/draw/Surface.h"
-#include "platform/win/Clock.h"
+#include "platform/clock/Clock.h"
 #include "video/api/Quilst32.h"
 #include "video/api/SessionHandle.h"
 #include "video/api/Status.h"
@@ -153,7 +153,7 @@ TEST_F(ClipListExports, PlaysOnFromClipToClip)
 
     const DisplayBinding& binding = SessionHandle::Session(handle_.data())->Binding();
     EXPECT_EQ(binding.surface, &surface);
-    EXPECT_EQ(binding.view, (platform::gdi::Rect { 0, 0, 16, 16 }));
+    EXPECT_EQ(binding.view, (platform::gdi::PixelBox { 0, 0, 16, 16 }));
     std::fill(surface.Pixels().begin(), surface.Pixels().end(), std::uint8_t { 0 });
     EXPECT_EQ(MPPRedrawView(handle_.data()), 0);
     EXPECT_NE(std::count(surface.Pixels().begin(), surface.Pixels().end(), std::uint8_t { 0 }),
