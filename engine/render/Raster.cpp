@@ -7,26 +7,16 @@
 #include "engine/core/ProgramGlobals.h"
 #include "engine/render/DisplayState.h"
 #include "engine/render/Screen.h"
+#include "platform/text/AsciiCase.h"
 #include "platform/draw/BitmapToSurface.h"
 #include "platform/draw/Blit.h"
 #include "platform/draw/Display.h"
 #include "platform/draw/PictureFile.h"
 
-#include <cctype>
 #include <cstdio>
 
 namespace engine {
 namespace {
-
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 } // namespace
 
@@ -62,7 +52,7 @@ ClassId Raster::GetClassId() const
 
 bool Raster::IsBlank() const
 {
-    return GetFileName().empty() || EqualsNoCase(GetFileName(), kNoBitmap);
+    return GetFileName().empty() || platform::EqualsIgnoreCase(GetFileName(), kNoBitmap);
 }
 
 void Raster::ParseText(File& file)

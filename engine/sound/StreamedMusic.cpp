@@ -2,32 +2,24 @@
 
 #include "engine/core/ProgramGlobals.h"
 #include "engine/sound/SoundMgr.h"
+#include "platform/text/AsciiCase.h"
 #include "platform/sound/SoundResult.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace engine {
 
 using platform::soundresult::Failed;
 
-std::uint32_t StreamedMusic::randomState_ = 1;
+platform::SeededRandom StreamedMusic::random_;
 
 namespace {
-
-bool SameName(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-    });
-}
 
 } // namespace
 
 std::uint32_t StreamedMusic::NextRandom()
 {
-    randomState_ = randomState_ * 0x343FD + 0x269EC3;
-    return (randomState_ >> 16) & 0x7FFF;
+    return static_cast<std::uint32_t>(random_.Next());
 }
 
 StreamedMusic::StreamedMusic(const char* fileName)
@@ -138,7 +130,7 @@ std::uint8_t StreamedMusic::FindOrAddTrack(const char* fileName)
     if (!fileName)
         return 0;
     for (std::uint8_t i = 0; i < trackCount_; ++i) {
-        if (SameName(tracks_[i].name, fileName))
+        if (platform::EqualsIgnoreCase(tracks_[i].name, fileName))
             return i;
     }
     return AddTrack(fileName, true);

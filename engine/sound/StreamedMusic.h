@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/sound/SoundStream.h"
+#include "platform/random/SeededRandom.h"
 
 #include <array>
 #include <string>
@@ -62,7 +63,7 @@ public:
     const std::string& GetTrackName(std::uint8_t index) const { return tracks_[index].name; }
 
     // The random numbers of the track choice: the C library's generator, reproducible from a seed.
-    static void SeedRandom(std::uint32_t seed) { randomState_ = seed; }
+    static void SeedRandom(std::uint32_t seed) { random_.Seed(seed); }
     static std::uint32_t NextRandom();
 
 protected:
@@ -109,7 +110,7 @@ private:
     std::vector<Segment> segments_;
     std::uint64_t written_ = 0; // bytes written to the ring so far, in play order
 
-    static std::uint32_t randomState_;
+    static platform::SeededRandom random_;
 };
 
 } // namespace engine

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-namespace puzzle {
+namespace platform {
 
-// The drop generator: a linear congruential generator with the classic C runtime constants, so a
-// given seed always yields the same sequence of drops on every platform.
-class RandomSource {
+// A linear congruential generator with the classic C runtime constants, so that a given seed
+// always yields the same sequence on every platform (the puzzle's drops, the music's track choice).
+class SeededRandom {
 public:
     static constexpr std::uint32_t kInitialState = 1;
     static constexpr int kRange = 32768; // draws are 0..32767
@@ -20,4 +20,4 @@ private:
     std::uint32_t state_ = kInitialState;
 };
 
-} // namespace puzzle
+} // namespace platform

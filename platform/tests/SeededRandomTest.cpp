@@ -1,28 +1,28 @@
-#include "puzzle/board/RandomSource.h"
+#include "platform/random/SeededRandom.h"
 
 #include <gtest/gtest.h>
 
-namespace puzzle {
+namespace platform {
 namespace {
 
-TEST(RandomSource, FollowsTheRuntimeSequenceFromItsInitialState)
+TEST(SeededRandom, FollowsTheRuntimeSequenceFromItsInitialState)
 {
-    RandomSource random;
+    SeededRandom random;
     for (const int expected : { 41, 18467, 6334, 26500, 19169, 15724, 11478, 29358 })
         EXPECT_EQ(random.Next(), expected);
 }
 
-TEST(RandomSource, SeedRestartsTheSequence)
+TEST(SeededRandom, SeedRestartsTheSequence)
 {
-    RandomSource a;
+    SeededRandom a;
     a.Seed(123456);
     const int first = a.Next();
     const int second = a.Next();
-    RandomSource b;
+    SeededRandom b;
     b.Seed(123456);
     EXPECT_EQ(b.Next(), first);
     EXPECT_EQ(b.Next(), second);
 }
 
 } // namespace
-} // namespace puzzle
+} // namespace platform
