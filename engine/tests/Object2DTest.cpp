@@ -4,7 +4,7 @@
 #include "engine/core/File.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/render/Screen.h"
-#include "engine/tests/BmpFixture.h"
+#include "tests/support/BmpFixture.h"
 #include "engine/tests/ScreenFixture.h"
 #include "engine/tests/TestPlatform.h"
 #include "engine/ui/Anim2D.h"
@@ -25,8 +25,8 @@ class Object2DTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        env.folder.Write("RED.bmp", engine::test::Bmp(4, 2, [](int, int) { return 0xFF0000u; }));
-        env.folder.Write("GREEN.bmp", engine::test::Bmp(3, 5, [](int, int) { return 0x00FF00u; }));
+        env.folder.Write("RED.bmp", testsupport::Bmp24(4, 2, [](int, int) { return 0xFF0000u; }));
+        env.folder.Write("GREEN.bmp", testsupport::Bmp24(3, 5, [](int, int) { return 0x00FF00u; }));
         test::OpenScreen640(env.folder);
     }
 
