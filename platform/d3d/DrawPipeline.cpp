@@ -8,7 +8,7 @@ void DrawPipeline::DrawTransformed(std::span<const TLVertex>, std::span<const st
 
 void DrawPipeline::DrawUntransformed(std::span<const Vertex>, std::span<const std::uint16_t>) { }
 
-void DrawPipeline::Clear(const Viewport3D&, std::span<const Rect>, std::uint32_t)
+void DrawPipeline::Clear(const Viewport3D&, std::span<const SurfaceRect>, std::uint32_t)
 {
     (void)device_;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/d3d/Types3D.h"
-#include "platform/draw/Rect.h"
+#include "platform/draw/SurfaceRect.h"
 
 #include <cstdint>
 #include <span>
@@ -22,7 +22,7 @@ public:
     // Indices are in range (the device checked them); empty indices draw the vertices in order.
     void DrawTransformed(std::span<const TLVertex> vertices, std::span<const std::uint16_t> indices);
     void DrawUntransformed(std::span<const Vertex> vertices, std::span<const std::uint16_t> indices);
-    void Clear(const Viewport3D& viewport, std::span<const Rect> rects, std::uint32_t flags);
+    void Clear(const Viewport3D& viewport, std::span<const SurfaceRect> rects, std::uint32_t flags);
 
 private:
     Device3D& device_;
