@@ -14,6 +14,7 @@
 #include "engine/input/Keyboard.h"
 #include "engine/render/Raster.h"
 #include "engine/render/Screen.h"
+#include "engine/script/TextCommandFactory.h"
 #include "engine/sound/SoundMgr.h"
 #include "platform/process/ModulePath.h"
 
@@ -44,6 +45,8 @@ void Application::Activate()
 {
     if (HasError())
         return;
+    // Script texts (the frames of 2D animations) are read with the engine's command keywords.
+    TextCommandFactory = &KeywordCommandFactory::Instance();
     Configure();
     Screen& screen = TheScreen();
     screen.width = kDisplayWidth;

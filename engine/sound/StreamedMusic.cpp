@@ -1,26 +1,16 @@
 #include "engine/sound/StreamedMusic.h"
 
 #include "engine/core/ProgramGlobals.h"
+#include "engine/core/Random.h"
 #include "engine/sound/SoundMgr.h"
-#include "platform/text/AsciiCase.h"
 #include "platform/sound/SoundResult.h"
+#include "platform/text/AsciiCase.h"
 
 #include <algorithm>
 
 namespace engine {
 
 using platform::soundresult::Failed;
-
-platform::SeededRandom StreamedMusic::random_;
-
-namespace {
-
-} // namespace
-
-std::uint32_t StreamedMusic::NextRandom()
-{
-    return static_cast<std::uint32_t>(random_.Next());
-}
 
 StreamedMusic::StreamedMusic(const char* fileName)
     : SoundStream(kName, AudioFolder.c_str(), fileName, kFlags, 100.0f, 0.0f, false)
