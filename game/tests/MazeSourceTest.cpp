@@ -123,6 +123,29 @@ TEST_F(MazeSourceTest, SlotNamesOnlyOutsideMultiplayer)
     EXPECT_EQ(maze.slots[0].GetName(), "PAD ONE");
 }
 
+TEST_F(MazeSourceTest, NetworkPlayKeepsTheLobbySettings)
+{
+    MazeSheet sheet;
+    sheet.Set(4, 22, "2").Set(5, 10, "TIME").Set(5, 34, "1:00").Set(11, 8, "4").Set(11, 16, "2").Code(3, 3, "P0");
+    Maze maze;
+    maze.goalFlags = 0x010 | 0x7000;
+    maze.playerCount = 6;
+    maze.share = 33;
+    maze.timeLimit = 500;
+    maze.slots[0] = { .controller = 4, .hero = 1, .colour = 7 };
+    maze.slots[0].SetName("HOST");
+    ASSERT_EQ(Parse(maze, sheet), engine::kNoError);
+    EXPECT_EQ(maze.goalFlags, 0x7010u);
+    EXPECT_EQ(maze.playerCount, 6u);
+    EXPECT_EQ(maze.timeLimit, 500u);
+    EXPECT_EQ(maze.share, 33u);
+    EXPECT_EQ(maze.slots[0].colour, 7);
+    EXPECT_EQ(maze.slots[0].controller, 4);
+    EXPECT_EQ(maze.slots[0].GetName(), "HOST");
+    EXPECT_EQ(maze.slots[0].column, 3u) << "start cells come from the file";
+    EXPECT_EQ(maze.GetName(), "TEST");
+}
+
 TEST_F(MazeSourceTest, RowsCodesAndWalls)
 {
     MazeSheet sheet;

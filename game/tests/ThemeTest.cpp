@@ -1,4 +1,8 @@
 #include "engine/core/File.h"
+#include "engine/sound/Sound.h"
+#include "engine/sound/SoundMgr.h"
+#include "engine/tests/SoundTestSupport.h"
+#include "game/files/EngineThemeTarget.h"
 #include "game/files/MazeFolders.h"
 #include "game/files/Theme.h"
 #include "game/tests/GameTestSupport.h"
@@ -206,6 +210,36 @@ TEST_F(ThemeTest, ApplyHandsTheThemeOn)
     RecordingTarget quiet;
     silent.Apply(quiet);
     EXPECT_TRUE(quiet.tracks.empty()) << "no first track, no play list";
+}
+
+} // namespace
+} // namespace game::test
+
+namespace game::test {
+namespace {
+
+class EngineThemeTest : public engine::test::SoundTest { };
+
+TEST_F(EngineThemeTest, SoundsAndMusicReachTheEngine)
+{
+    for (const char* track : { "M1.wav", "M3.wav", "SpeedPUp.wav" })
+        WriteWav(track, Pattern(2000));
+    auto* breakSound = new engine::Sound("BREAK", engine::AudioFolder.c_str(), "old.wav", engine::Sound::kEffect, 100, 0);
+    breakSound->Activate();
+    Theme theme;
+    CopyField(theme.music[0], "M1.wav");
+    CopyField(theme.music[1], "Missing.wav");
+    CopyField(theme.music[2], "M3.wav");
+    CopyField(theme.sounds[0], "Brk.wav");
+    CopyField(theme.textures[1], "T2.bmp");
+    EngineThemeTarget target;
+    theme.Apply(target);
+    EXPECT_EQ(breakSound->GetFileName(), "Brk.wav");
+    ASSERT_NE(target.Music(), nullptr);
+    EXPECT_EQ(target.Music()->GetTrackCount(), 3) << "M1, M3 and the speed track; a missing track is left out";
+    EXPECT_EQ(target.Textures(), (std::vector<std::string> { "T2.bmp" }));
+    EXPECT_FLOAT_EQ(target.NeutralColour()[2], 219 / 255.0f);
+    engine::SoundManager().DeleteAllSounds();
 }
 
 } // namespace
