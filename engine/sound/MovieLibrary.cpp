@@ -1,8 +1,8 @@
 #include "engine/sound/MovieLibrary.h"
 
 #include "engine/core/Engine.h"
-#include "platform/win/DynamicLibrary.h"
-#include "platform/win/ModulePath.h"
+#include "platform/dynlib/DynamicLibrary.h"
+#include "platform/process/ModulePath.h"
 
 
 namespace engine {
