@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/ErrorBox.h"
 #include "engine/core/File.h"
+#include "engine/core/NameCompare.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/render/DisplayState.h"
 #include "engine/render/Screen.h"
@@ -12,24 +13,9 @@
 #include "platform/draw/Display.h"
 #include "platform/draw/PictureFile.h"
 
-#include <cctype>
 #include <cstdio>
 
 namespace engine {
-namespace {
-
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-} // namespace
-
 kaListNamedSL& RasterList()
 {
     static kaListNamedSL list(false);

@@ -14,7 +14,7 @@ TEST(MessageFile, ShippedFilesNameEveryEngineCode)
     test::TestPlatform env;
     DataFolder = ENGINE_DATA_DIR;
     for (const ErrorCode code : { kErrorUnspecified, kErrorRegisterWindowClass, kErrorFileNotFound, kErrorFileInvalid,
-             kErrorNewerVersion, kErrorListTooLong }) {
+             kErrorTextureLoad, kErrorNewerVersion, kErrorListTooLong }) {
         SCOPED_TRACE(code);
         std::string text;
         EXPECT_TRUE(MessageFile::LookUpErrorMessage(code, text));
