@@ -14,18 +14,20 @@ struct ScreenDevice {
     RasteriserSeam rasteriser;
 };
 
+// Never destroyed: textures, materials and lights that are destroyed while the program exits
+// still give their handles back to them.
 ScreenDevice& Objects()
 {
-    static ScreenDevice objects;
-    return objects;
+    static ScreenDevice* const objects = new ScreenDevice();
+    return *objects;
 }
 
 } // namespace
 
 platform::Renderer3D& TheRenderer()
 {
-    static platform::Renderer3D renderer;
-    return renderer;
+    static platform::Renderer3D* const renderer = new platform::Renderer3D();
+    return *renderer;
 }
 
 platform::Device3D* TheDevice()

@@ -15,6 +15,7 @@
 #include "engine/render/DisplayState.h"
 #include "engine/render/Raster.h"
 #include "engine/render/Screen.h"
+#include "engine/tests/app/Scene3DScreen.h"
 #include "engine/tests/app/TestProgramMain.h"
 #include "engine/ui/Anim2D.h"
 #include "engine/ui/Font.h"
@@ -113,6 +114,9 @@ constexpr std::int32_t kCounterX = 130;
 constexpr std::int32_t kCounterY = 400;
 constexpr std::uint32_t kCounterWidth = 4;
 bool screenTest = false;
+// ---- 3D test: run with the word "scene3d" on the command line (and the display switches) ----
+constexpr const char* kScene3DWord = "scene3d";
+bool scene3DTest = false;
 
 // Draws the backdrop every frame, with the 2D layer over it at 640x480, and changes the display
 // mode on the keys L (to the low-resolution 8-bit mode) and H (back to 640x480x16). On F12 it logs
@@ -250,6 +254,9 @@ public:
         if (screenTest) {
             ScreenList().Append(new DisplayScreen());
             SwitchToScreen(nullptr, kDisplayScreen);
+        } else if (scene3DTest) {
+            ScreenList().Append(new Scene3DScreen(Log));
+            SwitchToScreen(nullptr, Scene3DScreen::kName);
         } else {
             ScreenList().Append(new TestScreen(kFirstScreen, kSecondScreen));
             ScreenList().Append(new TestScreen(kSecondScreen, nullptr));
@@ -291,6 +298,9 @@ int main(int argc, char** argv)
 {
     return RunTestProgram(
         argc, argv, { kTitle, [] { return new TestApplication(); } },
-        [](const std::string& argument) { screenTest = screenTest || argument == kScreenTestWord; },
+        [](const std::string& argument) {
+            screenTest = screenTest || argument == kScreenTestWord;
+            scene3DTest = scene3DTest || argument == kScene3DWord;
+        },
         [] { Log("start"); });
 }
