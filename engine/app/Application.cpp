@@ -15,6 +15,7 @@
 #include "engine/render/Raster.h"
 #include "engine/render/Render3DHooks.h"
 #include "engine/render/Screen.h"
+#include "engine/script/TextCommandFactory.h"
 #include "engine/sound/SoundMgr.h"
 #include "platform/win/ModulePath.h"
 
@@ -45,6 +46,8 @@ void Application::Activate()
 {
     if (HasError())
         return;
+    // Script texts (the frames of 2D animations) are read with the engine's command keywords.
+    TextCommandFactory = &KeywordCommandFactory::Instance();
     Configure();
     Screen& screen = TheScreen();
     screen.width = kDisplayWidth;

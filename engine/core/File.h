@@ -78,6 +78,10 @@ public:
     // folded to one blank; at most size - 1 characters, the rest left for the next call. False
     // when the file ended before a character was stored.
     bool ReadLine(std::string& line, std::size_t size, bool skipComments);
+    // The characters up to the end of the current line, as they stand, without the blanks at
+    // either end; at most size - 1 are kept and the rest of the line is dropped. The line feed is
+    // consumed. False when the line held nothing.
+    bool ReadRestOfLine(std::string& line, std::size_t size);
     // The next whitespace-separated token, upper-cased, at most kMaxToken characters (a longer
     // run goes on as the next token). False at the end of the file or while an error is set.
     bool ReadToken(std::string& token, bool skipComments);
@@ -93,6 +97,15 @@ public:
     bool Expect(const char* word);
     // Sets the syntax-error flag; reading goes on and the caller decides.
     void SyntaxError(const std::string& message);
+
+    // Where the tokenizer stands, so that a reader that looked ahead can put back what it read:
+    // the file position and the line counter.
+    struct Mark {
+        std::int64_t position = 0;
+        std::uint32_t line = 0;
+    };
+    Mark Where();
+    void GoBack(const Mark& mark);
 
     bool HasSyntaxError() const { return syntaxError_; }
     const std::string& LastSyntaxError() const { return lastSyntaxError_; }

@@ -96,6 +96,19 @@ bool File::ReadLine(std::string& line, std::size_t size, bool skipComments)
     return !line.empty();
 }
 
+bool File::ReadRestOfLine(std::string& line, std::size_t size)
+{
+    line.clear();
+    char c = 0;
+    while (ReadChar(c) && c != '\n') {
+        if (line.size() + 1 < size && (!line.empty() || !IsBlank(c)))
+            line += c;
+    }
+    while (!line.empty() && IsBlank(line.back()))
+        line.pop_back();
+    return !line.empty();
+}
+
 bool File::ReadToken(std::string& token, bool skipComments)
 {
     token.clear();
@@ -218,6 +231,17 @@ bool File::Expect(const char* word)
         return true;
     SyntaxError(FormatText(kMissingWord, { word }));
     return false;
+}
+
+File::Mark File::Where()
+{
+    return { Tell(), lineCounter_ };
+}
+
+void File::GoBack(const Mark& mark)
+{
+    if (Seek(mark.position, 0))
+        lineCounter_ = mark.line;
 }
 
 void File::SyntaxError(const std::string& message)

@@ -1,7 +1,7 @@
 #include "engine/core/NamedReference.h"
 
 #include "engine/core/BinaryFile.h"
-#include "engine/core/kaListNamedSL.h"
+#include "engine/core/kaListBaseSL.h"
 
 namespace engine {
 
@@ -12,14 +12,14 @@ void SaveNamedReference(BinaryFile& file, Named* object)
         object->Named::Save(file);
 }
 
-Object* LoadNamedReference(BinaryFile& file, const kaListNamedSL& list)
+Object* LoadNamedReference(BinaryFile& file, const kaListBaseSL& list)
 {
     if (file.GetU8() == 0)
         return nullptr;
     const std::string name = file.GetFixedString(Named::kNameField);
     if (file.HasError())
         return nullptr;
-    return list.Find(name);
+    return list.FindByName(name);
 }
 
 } // namespace engine

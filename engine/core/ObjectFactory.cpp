@@ -6,6 +6,8 @@
 #include "engine/input/Keyboard.h"
 #include "engine/input/Mouse.h"
 #include "engine/input/VJoystick.h"
+#include "engine/script/Script.h"
+#include "engine/script/Variable.h"
 #include "engine/ui/Anim2D.h"
 #include "engine/ui/Cel2D.h"
 #include "engine/ui/FontNumbers.h"
@@ -60,6 +62,12 @@ Object* ObjectFactory(BinaryFile& file, ClassId)
         break;
     case VJoystick::kClassId:
         object = new VJoystick();
+        break;
+    case IntegerVariable::kClassId:
+        object = new IntegerVariable();
+        break;
+    case Script::kClassId:
+        object = new Script();
         break;
     case Anim2D::kClassId:
         object = new Anim2D();

@@ -1,6 +1,7 @@
 #include "engine/sound/StreamedMusic.h"
 
 #include "engine/core/ProgramGlobals.h"
+#include "engine/core/Random.h"
 #include "engine/sound/SoundMgr.h"
 #include "platform/sound/SoundResult.h"
 
@@ -10,8 +11,6 @@
 namespace engine {
 
 using platform::soundresult::Failed;
-
-std::uint32_t StreamedMusic::randomState_ = 1;
 
 namespace {
 
@@ -23,12 +22,6 @@ bool SameName(std::string_view a, std::string_view b)
 }
 
 } // namespace
-
-std::uint32_t StreamedMusic::NextRandom()
-{
-    randomState_ = randomState_ * 0x343FD + 0x269EC3;
-    return (randomState_ >> 16) & 0x7FFF;
-}
 
 StreamedMusic::StreamedMusic(const char* fileName)
     : SoundStream(kName, AudioFolder.c_str(), fileName, kFlags, 100.0f, 0.0f, false)

@@ -61,10 +61,6 @@ public:
     std::uint8_t GetCurrentTrack() const { return currentTrack_; }
     const std::string& GetTrackName(std::uint8_t index) const { return tracks_[index].name; }
 
-    // The random numbers of the track choice: the C library's generator, reproducible from a seed.
-    static void SeedRandom(std::uint32_t seed) { randomState_ = seed; }
-    static std::uint32_t NextRandom();
-
 protected:
     // The track files stay open: the file is only put back at its data start.
     void CloseFile() override;
@@ -108,8 +104,6 @@ private:
     platform::PcmFormat ringFormat_;
     std::vector<Segment> segments_;
     std::uint64_t written_ = 0; // bytes written to the ring so far, in play order
-
-    static std::uint32_t randomState_;
 };
 
 } // namespace engine

@@ -1,6 +1,9 @@
 #include "engine/ui/Anim2D.h"
 
 #include "engine/core/File.h"
+#include "engine/core/kaListSL.h"
+#include "engine/render/Screen.h"
+#include "engine/tests/ScriptFixture.h"
 #include "engine/tests/TestPlatform.h"
 #include "engine/ui/Frame2D.h"
 
@@ -130,6 +133,80 @@ TEST_F(Anim2DTextTest, ShortFrameLineKeepsDefaults)
     EXPECT_EQ(anim.CurrentFrame()->x, 5);
     EXPECT_EQ(anim.CurrentFrame()->ticks, 0);
     EXPECT_EQ(anim.CurrentFrame()->definitionX, 0);
+}
+
+class FrameScriptTest : public test::ScriptFixture {
+protected:
+    void SetUp() override
+    {
+        ScriptFixture::SetUp();
+        AddTinyFont();
+        Variable("N", 0);
+    }
+
+    // Ticks the animation; the trace shows the frame before each tick and, after it, "d" when
+    // the tick drew at (0, 0), and the value of N.
+    std::string Play(Anim2D& anim, int ticks)
+    {
+        std::string trace;
+        for (int i = 0; i < ticks; ++i) {
+            TheScreen().Fill(0);
+            trace += anim.CurrentFrame()->GetName();
+            anim.Advance();
+            trace += test::BackPixel(0, 0) != 0 ? "d" : "";
+            trace += std::to_string(Value("N")) + " ";
+        }
+        return trace;
+    }
+};
+
+constexpr const char* kScripted = R"(SIGN -1
+{
+    FRAME 0 NONE 0 0 1
+    SCRIPT
+    {
+        SET N += 1
+    }
+    FRAME 1 NONE 0 0 0
+    DO {
+        SHOWTEXT TINY 0 0 2 "A"
+    }
+    FRAME 2 NONE 0 0 3
+}
+NEXT)";
+
+TEST_F(FrameScriptTest, ScriptsRunWhenTheirFrameEndsAndTextsOutliveIt)
+{
+    Anim2D anim;
+    anim.ParseText(Open(kScripted));
+    EXPECT_FALSE(file->HasSyntaxError()) << file->LastSyntaxError();
+    EXPECT_EQ(NextToken(), "NEXT");
+    ASSERT_EQ(anim.frameCount, 3u);
+    // Frame 0's script runs as its time runs out, once per showing; frame 1's text is drawn on
+    // three ticks (its 2 frames and one), the last two while frame 2 already shows.
+    EXPECT_EQ(Play(anim, 10), "00 01 1d1 2d1 2d1 21 21 01 02 1d2 ");
+}
+
+TEST_F(FrameScriptTest, FrameScriptsSurviveTheBinaryForm)
+{
+    {
+        kaListSL list(true);
+        auto* anim = new Anim2D();
+        anim->ParseText(Open(kScripted));
+        list.Append(anim);
+        Stored([&](BinaryFile& out) { list.Save(out); });
+    }
+    kaListSL list(true);
+    list.Load(*binary);
+    ASSERT_FALSE(binary->HasError());
+    ASSERT_EQ(list.Count(), 1u);
+    auto& anim = static_cast<Anim2D&>(*list.Front());
+    const auto* first = static_cast<const Frame2D*>(anim.Frames().Find("0"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->GetScript(), nullptr);
+    EXPECT_EQ(first->GetScript()->Commands().size(), 1u);
+    EXPECT_EQ(static_cast<const Frame2D*>(anim.Frames().Find("2"))->GetScript(), nullptr);
+    EXPECT_EQ(Play(anim, 10), "00 01 1d1 2d1 2d1 21 21 01 02 1d2 ");
 }
 
 } // namespace

@@ -262,7 +262,7 @@ TEST_F(Object2DFileTest, FrameRecordBytes)
 
 TEST_F(Object2DFileTest, UnreadableOrForeignRecordsAreRefused)
 {
-    // A frame that claims a stored script: such a record cannot be read here.
+    // A frame whose script presence byte is neither 0 nor 1.
     WriteBody([](BinaryFile& file) {
         file.PutU32(1);
         file.PutU16(Frame2D::kClassId);
@@ -270,7 +270,7 @@ TEST_F(Object2DFileTest, UnreadableOrForeignRecordsAreRefused)
         for (int field = 0; field < 4; ++field)
             file.PutU32(0);
         file.PutFixedString("NONE", 32);
-        file.PutU8(1);
+        file.PutU8(2);
         file.PutU8(0);
     });
     kaListNamedSL frames(true);

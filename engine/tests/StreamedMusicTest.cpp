@@ -1,5 +1,6 @@
 #include "engine/sound/StreamedMusic.h"
 
+#include "engine/core/Random.h"
 #include "engine/tests/SoundTestSupport.h"
 
 #include <algorithm>
@@ -17,7 +18,7 @@ protected:
         WriteWav("A.WAV", std::vector<std::uint8_t>(kTrackBytes, kA));
         WriteWav("B.WAV", std::vector<std::uint8_t>(kTrackBytes, kB));
         WriteWav("C.WAV", std::vector<std::uint8_t>(kTrackBytes, kC));
-        StreamedMusic::SeedRandom(1);
+        SeedRandom(1);
     }
 
     // The byte just behind the stream's write offset: the last one written.
@@ -92,7 +93,7 @@ TEST_F(StreamedMusicTest, RandomChoiceStaysInsideTheTable)
     music->AddTrack("A.WAV", false);
     ASSERT_EQ(music->GetTrackCount(), 4);
     for (std::uint32_t seed = 1; seed < 40; ++seed) {
-        StreamedMusic::SeedRandom(seed);
+        SeedRandom(seed);
         EXPECT_EQ(music->PickRandomTrack(), 2) << seed;
     }
     auto* none = new StreamedMusic("NONE.WAV");

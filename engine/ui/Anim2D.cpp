@@ -3,6 +3,7 @@
 #include "engine/core/BinaryFile.h"
 #include "engine/core/File.h"
 #include "engine/core/NamedReference.h"
+#include "engine/script/Script.h"
 #include "engine/ui/Frame2D.h"
 
 #include <cstdio>
@@ -44,17 +45,23 @@ void Anim2D::ParseText(File& file)
         return;
     loopsLeft = loopCount;
     file.ReadLine(line, kLineSize, true);
+    Frame2D* last = nullptr;
     while (file.ReadToken(token, true) && token.find('}') == std::string::npos) {
         if (token == kFrameWord) {
             file.ReadToken(token, true);
-            auto* frame = new Frame2D();
-            frame->SetName(token.c_str());
-            frame->ParseText(file);
+            last = new Frame2D();
+            last->SetName(token.c_str());
+            last->ParseText(file);
             ++frameCount;
-            AppendFrame(frame);
+            AppendFrame(last);
             Show(static_cast<Frame2D*>(frames_.Front()));
         } else if (token == kMovieWord) {
             file.ReadLine(line, kLineSize, true);
+        } else if (last != nullptr && last->GetScript() == nullptr) {
+            // Any other word after a frame opens that frame's script block.
+            auto script = std::make_unique<Script>();
+            script->ParseText(file);
+            last->SetScript(std::move(script));
         }
     }
 }
@@ -107,12 +114,16 @@ Frame2D* Anim2D::Restart()
 
 bool Anim2D::Advance()
 {
+    // Scripts that stopped before their end, on this frame or an earlier one, take their step.
+    frames_.ForEach([](Object* item) { static_cast<Frame2D*>(item)->ContinueScript(); });
     if (ticksLeft > 0) {
         --ticksLeft;
         return true;
     }
     if (ticksLeft < 0)
         return false;
+    if (current_ != nullptr && current_->GetScript() != nullptr && !current_->scriptStarted)
+        current_->RunScript();
     if (loopsLeft != 0)
         return NextFrame();
     return false;

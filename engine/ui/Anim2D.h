@@ -24,7 +24,8 @@ public:
 
     bool IsKindOf(std::uint32_t id) const override;
     ClassId GetClassId() const override;
-    // Name, loop count on the same line, then a "{" block of "FRAME" lines up to "}".
+    // Name, loop count on the same line, then a "{" block of "FRAME" lines up to "}"; any other
+    // word after a frame line is followed by that frame's script block (the first one only).
     void ParseText(File& file) override;
     // The name; loop count, loops left and ticks left (4 bytes each); the frames; the current
     // frame as a named reference into them.
@@ -35,7 +36,9 @@ public:
     // Makes the named frame current with its full time; null when there is no such frame.
     Frame2D* SetFrame(std::string_view name);
     Frame2D* Restart();
-    // One tick; true while the animation runs.
+    // One tick; true while the animation runs. Scripts of its frames that stopped before their
+    // end take one step first; a frame whose time has run out starts its script, once for each
+    // time the frame is shown, before the step to the next frame.
     bool Advance();
     // Steps to the next frame, wrapping at the end of a pass as the loop count asks.
     bool NextFrame();

@@ -2,7 +2,9 @@
 
 #include "engine/core/BinaryFile.h"
 #include "engine/core/File.h"
+#include "engine/core/ErrorCode.h"
 #include "engine/core/kaListNamedSL.h"
+#include "engine/script/Script.h"
 #include "engine/ui/Cel2D.h"
 
 #include <cstdio>
@@ -29,9 +31,17 @@ Frame2D::Frame2D(const char* name, const char* imageName, std::int32_t x, std::i
     , definitionX(x)
     , definitionY(y)
     , ticks(ticks)
+    , scriptPosition_(Script::kNoPosition)
 {
     SetImageName(imageName);
 }
+
+Frame2D::Frame2D()
+    : scriptPosition_(Script::kNoPosition)
+{
+}
+
+Frame2D::~Frame2D() = default;
 
 bool Frame2D::IsKindOf(std::uint32_t id) const
 {
@@ -75,8 +85,15 @@ void Frame2D::Load(BinaryFile& file)
     definitionY = y;
     ticks = file.GetI32();
     SetImageName(file.GetFixedString(kImageNameField).c_str());
-    if (file.GetU8() != 0)
+    script_.reset();
+    scriptPosition_ = Script::kNoPosition;
+    const std::uint8_t hasScript = file.GetU8();
+    if (hasScript == 1) {
+        script_ = std::make_unique<Script>();
+        script_->Load(file);
+    } else if (hasScript != 0) {
         file.SetError(kErrorFileInvalid);
+    }
     scriptStarted = file.GetU8() != 0;
 }
 
@@ -88,8 +105,37 @@ void Frame2D::Save(BinaryFile& file)
     file.PutI32(y);
     file.PutI32(ticks);
     file.PutFixedString(ImageName(), kImageNameField);
-    file.PutU8(0);
+    file.PutU8(script_ ? 1 : 0);
+    if (script_)
+        script_->Save(file);
     file.PutU8(scriptStarted ? 1 : 0);
+}
+
+void Frame2D::RunScript()
+{
+    scriptStarted = true;
+    scriptPosition_ = Script::kNoPosition;
+    if (!script_)
+        return;
+    script_->Reset();
+    script_->Run(nullptr, &scriptPosition_, 0, nullptr);
+}
+
+void Frame2D::ContinueScript()
+{
+    if (IsScriptRunning())
+        script_->Run(nullptr, &scriptPosition_, 0, nullptr);
+}
+
+bool Frame2D::IsScriptRunning() const
+{
+    return script_ && scriptPosition_ != Script::kNoPosition;
+}
+
+void Frame2D::SetScript(std::unique_ptr<Script> script)
+{
+    script_ = std::move(script);
+    scriptPosition_ = Script::kNoPosition;
 }
 
 void Frame2D::BindImage(const kaListNamedSL& images)

@@ -4,6 +4,9 @@ the backdrop picture and, at 640x480, its 2D layer (a line of text in a bitmap f
 animation and a frame counter in a digit font, read from its data file), switches
 640x480x16 -> 320x200x8 -> 640x480x16 on scripted keys and writes F12 screen shots, which are
 read back here with an independent BMP reader and compared with the art pictures they show.
+Then the key 2 starts a sign whose animation frames carry scripts (from the same data file, with
+variables read through their binary twin); the program shoots every frame while they run, and
+the shots must show each scripted text for exactly its frames, and the branch that the key chose.
 
   screen_shots.py <dist> <install tool>
 """
@@ -28,8 +31,16 @@ SCRIPT = """0 activate
 1300 keyup H
 1500 keydown F12
 1600 keyup F12
-1800 close
+1700 keydown 2
+1750 keyup 2
+2900 close
 """
+
+# The sign's scripted texts: SHOWTEXT draws with the HUD font, no spacing, for its frames plus one.
+SCRIPTED_TEXTS = [("Script: hello", (40, 80), 4 + 1), ("Branch one", (40, 120), 2 + 1), ("15", (40, 160), 1 + 1)]
+# Texts of the branches that key 2 did not choose, drawn at the chosen branch's place.
+OTHER_BRANCHES = ["Branch zero", "Branch two"]
+SCRIPTED_SHOTS = 16
 
 
 def read_bmp(path):
@@ -134,6 +145,73 @@ def check_layer(shot, art, backdrop, door_frame, counter):
             assert close(got, screen_565(door[y][x]), 1), ("door", door_frame, x, y, got, door[y][x])
 
 
+def pixel_reader(path):
+    """(r, g, b) at (x, y) of a 24-bit bottom-up BMP, read straight from its bytes."""
+    with open(path, "rb") as f:
+        data = f.read()
+    offset, = struct.unpack_from("<I", data, 10)
+    width, height = struct.unpack_from("<ii", data, 18)
+    stride = (width * 3 + 3) & ~3
+
+    def pixel(x, y):
+        at = offset + (height - 1 - y) * stride + 3 * x
+        b, g, r = data[at:at + 3]
+        return (r, g, b)
+    return pixel
+
+
+def text_state(pixel, font, text, origin, backdrop):
+    """"drawn" when every cell of the text in the HUD font shows its glyph over the backdrop,
+    "absent" when the text's place shows the backdrop alone, else "other"."""
+    drawn = absent = True
+    for i, c in enumerate(text):
+        index = ord(c) - FONT_COLUMNS
+        cx, cy = index % FONT_COLUMNS, index // FONT_COLUMNS
+        for y in range(16):
+            for x in range(12):
+                sx, sy = origin[0] + i * 12 + x, origin[1] + y
+                glyph = font[cy * 16 + y][cx * 12 + x]
+                under = screen_565(backdrop[sy][sx])
+                got = pixel(sx, sy)
+                drawn = drawn and close(got, screen_565(glyph) if glyph != (0, 0, 0) else under, 1)
+                absent = absent and close(got, under, 1)
+    return "drawn" if drawn else "absent" if absent else "other"
+
+
+def check_scripted(folder, art, backdrop, log):
+    """The sign's frame scripts: variables, texts for exactly their frames, the chosen branch."""
+    assert "variables from the twin: 4" in log, log
+    assert "choice 1" in log, log
+    lines = [dict(field.split("=") for field in line.split()[1:]) for line in log if line.startswith("scripted ")]
+    assert len(lines) == SCRIPTED_SHOTS, lines
+    _, _, _, _, font = read_bmp(os.path.join(art, "HUDFONT.BMP"))
+    runs = {}
+    for number, line in enumerate(lines):
+        pixel = pixel_reader(os.path.join(folder, "Tssr%04d.bmp" % int(line["shot"])))
+        for text, origin, _ in SCRIPTED_TEXTS:
+            state = text_state(pixel, font, text, origin, backdrop)
+            assert state != "other", (text, line)
+            if state == "drawn":
+                runs.setdefault(text, []).append(number)
+        for text in OTHER_BRANCHES:
+            assert text_state(pixel, font, text, (40, 120), backdrop) != "drawn", (text, line)
+    # Each text comes after the one before it in its script; a text that ends lets the next command
+    # of the same script draw in the same frame.
+    previous_end = 0
+    for text, _, frames in SCRIPTED_TEXTS:
+        shown = runs.get(text, [])
+        assert shown and shown == list(range(shown[0], shown[0] + frames)), (text, shown, frames)
+        assert shown[0] >= previous_end, (text, runs)
+        previous_end = shown[-1]
+    # The first frame's script set and tested the variables before anything was drawn; the select
+    # of the chosen branch ran on the frame its text first showed.
+    assert lines[0]["SCORE"] == "15" and lines[0]["RESULT"] == "1", lines[0]
+    branch_at = runs["Branch one"][0]
+    assert all(line["BRANCH"] == "0" for line in lines[:branch_at]), lines
+    assert all(line["BRANCH"] == "20" for line in lines[branch_at:]), lines
+    assert lines[-1]["messages"] == "1" and lines[-1]["message"] == "160/MENU_MAIN/SIGN", lines[-1]
+
+
 def close(a, b, tolerance):
     return all(abs(x - y) <= tolerance for x, y in zip(a, b))
 
@@ -169,7 +247,7 @@ def main():
         # The door opens between the two shots at 640x480: they show different frames.
         assert layer[0]["door"] != layer[1]["door"], layer
         shots = sorted(name for name in os.listdir(folder) if name.startswith("Tssr"))
-        assert shots == ["Tssr0000.bmp", "Tssr0001.bmp", "Tssr0002.bmp"], shots
+        assert shots == ["Tssr%04d.bmp" % i for i in range(3 + SCRIPTED_SHOTS)], shots
         art = os.path.join(dist, "ART")
         _, _, _, _, backdrop = read_bmp(os.path.join(art, "MOONBG02.bmp"))
         _, _, _, low_palette, low_backdrop = read_bmp(os.path.join(art, "8bit", "MOONBG02.bmp"))
@@ -190,6 +268,8 @@ def main():
         assert (width, height, bits) == (320, 200, 8), (width, height, bits)
         for x, y in places:
             assert palette[rows[y][x]] == low_palette[low_backdrop[y][x]], (x, y)
+
+        check_scripted(folder, art, backdrop, log)
     print("screen shots ok")
     return 0
 

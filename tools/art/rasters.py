@@ -1,5 +1,6 @@
 """Every picture of the art folder: its file name, its size at 640 x 480 and how it is painted."""
 
+import maze_textures
 import painters as p
 from canvas import Canvas
 
@@ -207,4 +208,4 @@ def _moon_backdrop(c):
 
 
 def all_rasters():
-    return list(_menus()) + list(_dialogs()) + list(_run())
+    return list(_menus()) + list(_dialogs()) + list(_run()) + list(maze_textures.rasters(Raster))

@@ -4,7 +4,9 @@
 #include "engine/app/Application.h"
 #include "engine/app/ApplicationGlobals.h"
 #include "engine/app/Menu.h"
+#include "engine/app/MessageQueue.h"
 #include "engine/app/VolumeKeys.h"
+#include "engine/core/BinaryFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/File.h"
 #include "engine/core/GlobalLists.h"
@@ -15,6 +17,8 @@
 #include "engine/render/DisplayState.h"
 #include "engine/render/Raster.h"
 #include "engine/render/Screen.h"
+#include "engine/script/Variable.h"
+#include "engine/script/kaListVariableSL.h"
 #include "engine/tests/app/Scene3DScreen.h"
 #include "engine/tests/app/TestProgramMain.h"
 #include "engine/ui/Anim2D.h"
@@ -96,9 +100,23 @@ constexpr const char* kBackdropFile = "MOONBG02.bmp";
 constexpr const char* kScreenDataFile = "Scrntest.txt";
 constexpr const char* kFontsSection = "FONTS";
 constexpr const char* kObjectSection = "OBJECT2D";
+constexpr const char* kVariablesSection = "VARIABLES";
 constexpr const char* kTextFont = "HUDFONT";
 constexpr const char* kDigitFont = "DIGITS";
 constexpr const char* kDoorAnimation = "OPENING";
+// The sign whose frames carry scripts: idle until a key 1 to 3 sets the variable CHOICE to 0 to 2
+// and starts its scripted animation; from then on every frame is shot and logged with the
+// variables, so that the test sees what the scripts drew and set.
+constexpr const char* kSignObject = "SIGN";
+constexpr const char* kSignIdle = "IDLE";
+constexpr const char* kSignScripted = "SCRIPTED";
+constexpr const char* kChoiceVariable = "CHOICE";
+constexpr const char* kLoggedVariables[] = { "SCORE", "RESULT", "CHOICE", "BRANCH" };
+constexpr int kScriptedFrames = 16;
+// The variable list's binary twin, written in the current folder from the text block and read
+// back in its place.
+constexpr const char* kVariablesTwin = "Scrntest.bin";
+constexpr const char* kVariablesTwinTitle = "Screen Test Variables";
 // The 2D layer at 640x480: a heading, the door, and a counter of the frames the layer was drawn in
 // with its label.
 struct TextLine {
@@ -137,6 +155,8 @@ public:
         ActivateLayer();
         door_.SetPosition(kDoorX, kDoorY);
         door_.SetAnim(kDoorAnimation);
+        sign_.SetAnim(kSignIdle);
+        ThePostQueue = &messages_;
         LogMode();
     }
     void Deactivate() override
@@ -144,6 +164,7 @@ public:
         Menu::Deactivate();
         backdrop_.Deactivate();
         DeactivateLayer();
+        ThePostQueue = nullptr;
     }
     void Update() override
     {
@@ -151,12 +172,14 @@ public:
             ChangeMode(320, 200, 8, true);
         else if (TheKeyboard && TheKeyboard->WasPressed(platform::dik::kH))
             ChangeMode(640, 480, 16, false);
+        ReadChoiceKeys();
         Screen& screen = TheScreen();
         screen.Fill(0);
         backdrop_.Draw(true);
         if (screen.width == 640)
             DrawLayer();
         screen.Flip();
+        ShootScriptedFrame();
     }
 
 private:
@@ -168,8 +191,8 @@ private:
             Log(std::string("cannot read ") + kScreenDataFile);
             return;
         }
-        static constexpr const char* kSections[] = { kFontsSection, kObjectSection, nullptr };
-        enum { kFonts, kObject };
+        static constexpr const char* kSections[] = { kFontsSection, kObjectSection, kVariablesSection, nullptr };
+        enum { kFonts, kObject, kVariables };
         const KeywordTable sections(kSections);
         int index = 0;
         while (sections.Read(file, index)) {
@@ -178,21 +201,84 @@ private:
             } else if (index == kObject) {
                 std::string name;
                 file.ReadToken(name, true);
-                door_.SetName(name.c_str());
-                door_.ParseText(file);
+                Object2D& object = name == kSignObject ? sign_ : door_;
+                object.SetName(name.c_str());
+                object.ParseText(file);
+            } else if (index == kVariables) {
+                VariableList().ParseText(file);
+                ReadVariablesThroughTwin();
             }
         }
+    }
+
+    // Writes the variables to their binary twin and reads them back from it, before any script
+    // refers to them.
+    static void ReadVariablesThroughTwin()
+    {
+        {
+            BinaryFile twin;
+            if (twin.Create("", kVariablesTwin, kVariablesTwinTitle))
+                VariableList().Save(twin);
+            if (!twin.Close()) {
+                Log("cannot write the variables' twin");
+                return;
+            }
+        }
+        VariableList().Clear();
+        BinaryFile twin;
+        if (twin.Open("", kVariablesTwin))
+            VariableList().Load(twin);
+        Log("variables from the twin: " + std::to_string(VariableList().Count()) + (twin.HasError() ? " error" : ""));
+    }
+
+    // Keys 1 to 3 choose the sign's branch and start its scripts.
+    void ReadChoiceKeys()
+    {
+        static constexpr std::uint8_t kKeys[] = { platform::dik::kDigit1, platform::dik::kDigit2, platform::dik::kDigit3 };
+        for (std::int32_t choice = 0; choice < 3; ++choice) {
+            if (!TheKeyboard || !TheKeyboard->WasPressed(kKeys[choice]))
+                continue;
+            if (IntegerVariable* variable = VariableList().Find(kChoiceVariable))
+                variable->SetValue(choice);
+            sign_.SetAnim(kSignScripted);
+            scriptedFrames_ = kScriptedFrames;
+            Log("choice " + std::to_string(choice));
+        }
+    }
+
+    // While the sign's scripts run, each frame is shot and logged with the variables and the
+    // messages posted so far.
+    void ShootScriptedFrame()
+    {
+        if (scriptedFrames_ == 0)
+            return;
+        --scriptedFrames_;
+        const std::uint32_t shot = ScreenShotCounter;
+        TheScreen().SaveScreenShot();
+        std::string line = "scripted shot=" + std::to_string(shot);
+        for (const char* name : kLoggedVariables) {
+            const IntegerVariable* variable = VariableList().Find(name);
+            line += std::string(" ") + name + "=" + (variable ? std::to_string(variable->GetValue()) : "none");
+        }
+        line += " messages=" + std::to_string(messages_.Count());
+        if (messages_.Count() > 0) {
+            const MessageRecord& first = messages_.At(0);
+            line += " message=" + std::to_string(first.GetValue()) + "/" + first.targetName + "/" + first.secondName;
+        }
+        Log(line);
     }
 
     void ActivateLayer()
     {
         FontList().ActivateAll();
         door_.Activate();
+        sign_.Activate();
     }
     void DeactivateLayer()
     {
         FontList().DeactivateAll();
         door_.Deactivate();
+        sign_.Deactivate();
     }
 
     void DrawLayer()
@@ -207,6 +293,7 @@ private:
         }
         if (Font* digits = FontList().Find(kDigitFont))
             digits->DrawNumber(kCounterX, kCounterY, drawn_, kCounterWidth, 0, 0, nullptr);
+        sign_.Draw(nullptr);
         ++drawn_;
     }
 
@@ -235,6 +322,9 @@ private:
 
     Raster backdrop_;
     Object2D door_;
+    Object2D sign_;
+    MessageQueue messages_;
+    int scriptedFrames_ = 0;
     bool dataRead_ = false;
     std::int32_t drawn_ = 0;
 };

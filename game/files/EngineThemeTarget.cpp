@@ -1,0 +1,34 @@
+#include "game/files/EngineThemeTarget.h"
+
+#include "engine/sound/SoundMgr.h"
+
+namespace game {
+
+void EngineThemeTarget::SetSoundFile(const char* key, const char* file)
+{
+    engine::SoundManager().SetSoundFile(key, file);
+}
+
+void EngineThemeTarget::SetMusic(const std::vector<Track>& tracks)
+{
+    music_ = nullptr;
+    if (tracks.empty())
+        return;
+    music_ = new engine::StreamedMusic(tracks.front().file.c_str());
+    // A track that cannot be opened is left out of the list.
+    for (std::size_t i = 1; i < tracks.size(); ++i)
+        music_->AddTrack(tracks[i].file.c_str(), tracks[i].flag);
+}
+
+void EngineThemeTarget::SetNeutralColour(float red, float green, float blue)
+{
+    neutral_ = { red, green, blue };
+}
+
+void EngineThemeTarget::AddTexture(const char* file)
+{
+    if (file && *file)
+        textures_.emplace_back(file);
+}
+
+} // namespace game

@@ -1,0 +1,241 @@
+// The binary maze body: a 439-byte head (names, size, goal, files, players, cheese cell), then one
+// 9-byte record per cell, rows outermost. Reading takes the whole body first and checks every
+// count, size and index in it, so a damaged or hostile file is refused before anything is used.
+#include "engine/core/BinaryFile.h"
+#include "engine/core/ByteOrder.h"
+#include "game/files/MazeBody.h"
+#include "game/settings/GamePrefs.h"
+#include "game/world/Maze.h"
+#include "game/world/MazeSounds.h"
+#include "game/world/SlotCharacter.h"
+
+#include <cstring>
+#include <vector>
+
+namespace game {
+namespace {
+
+using engine::LoadLE16;
+using engine::LoadLE32;
+
+std::string_view FieldText(const std::uint8_t* p, std::size_t size)
+{
+    const auto* text = reinterpret_cast<const char*>(p);
+    return { text, strnlen(text, size) };
+}
+
+const std::uint8_t* SlotRecord(const std::uint8_t* head, std::size_t slot)
+{
+    return head + maze_body::kSlots + slot * maze_body::kSlotSize;
+}
+
+const std::uint8_t* CellRecord(const std::uint8_t* body, std::size_t cell)
+{
+    return body + maze_body::kHeadSize + cell * maze_body::kCellSize;
+}
+
+bool WallIsValid(std::uint16_t kind, std::uint8_t portal)
+{
+    if (kind == 0)
+        return true; // the portal byte of an empty entry is not used
+    return IsKnownWallKind(kind) && (portal == 0 || IsPortalKind(kind));
+}
+
+} // namespace
+
+namespace maze_body {
+
+bool IsValidSize(std::uint32_t width, std::uint32_t height)
+{
+    return width == height && (width == 8 || width == 12 || width == 16);
+}
+
+bool CheckHead(const std::uint8_t* head)
+{
+    const std::uint32_t width = LoadLE32(head + kWidth);
+    const std::uint32_t height = LoadLE32(head + kHeight);
+    if (!IsValidSize(width, height))
+        return false;
+    const std::uint32_t players = LoadLE32(head + kPlayerCount);
+    if (players < 1 || players > Maze::kMaxSlots || LoadLE32(head + kStartCellCount) > Maze::kMaxSlots)
+        return false;
+    for (std::size_t i = 0; i < Maze::kMaxSlots; ++i) {
+        const std::uint8_t* slot = SlotRecord(head, i);
+        if (slot[kSlotController] > PlayerSlot::kMaxController || LoadLE32(slot + kSlotColour) > Maze::kNeutralColour
+            || LoadLE32(slot + kSlotColumn) >= width || LoadLE32(slot + kSlotRow) >= height)
+            return false;
+    }
+    return LoadLE32(head + kCheeseColumn) < width && LoadLE32(head + kCheeseRow) < height;
+}
+
+} // namespace maze_body
+
+void Maze::Save(engine::BinaryFile& file)
+{
+    using namespace maze_body;
+    file.PutFixedString(GetName(), engine::Named::kNameField);
+    file.PutFixedString(GetDescriptionText(), kDescriptionField);
+    file.PutU32(width);
+    file.PutU32(height);
+    file.PutU32(goalFlags & kGoalBits);
+    file.PutU32(timeLimit);
+    file.PutU32(share);
+    file.PutFixedString(GetThemeFile(), kFileNameField);
+    file.PutFixedString(GetMovieFile(), kFileNameField);
+    file.PutU8(playFlags);
+    file.PutU32(playerCount);
+    file.PutU32(startCellCount);
+    for (const PlayerSlot& slot : slots) {
+        const SlotCharacter* character = slot.character;
+        if (character) {
+            file.PutU8(character->IsComputerPlayer() ? slot.controller : PlayerSlot::kLocalHuman);
+            file.Write(slot.name.data(), kSlotNameSize);
+            file.PutU8(character->GetCharacterCode() == SlotCharacter::kKluftCode ? 1 : 0);
+            file.PutU32(character->GetColour());
+            file.PutU32(character->GetColumn());
+            file.PutU32(character->GetRow());
+        } else {
+            // A slot without a character keeps its own controller.
+            file.PutU8(slot.controller);
+            file.Write(slot.name.data(), kSlotNameSize);
+            file.PutU8(slot.hero);
+            file.PutU32(slot.colour);
+            file.PutU32(slot.column);
+            file.PutU32(slot.row);
+        }
+    }
+    file.PutU32(cheeseColumn);
+    file.PutU32(cheeseRow);
+    for (std::size_t cell = 0; cell < cellCount && cell < kMaxCells; ++cell) {
+        const CellPieces pieces = Pieces().GetCell(cell);
+        file.PutU8(pieces.floor);
+        file.PutU16(pieces.item);
+        file.PutU16(pieces.wallBKind);
+        file.PutU8(pieces.wallBKind ? pieces.wallBPortal : 0);
+        file.PutU16(pieces.wallAKind);
+        file.PutU8(pieces.wallAKind ? pieces.wallAPortal : 0);
+    }
+}
+
+void Maze::Load(engine::BinaryFile& file)
+{
+    using namespace maze_body;
+    std::vector<std::uint8_t> body(kHeadSize);
+    if (!file.Read(body.data(), kHeadSize))
+        return;
+    if (!CheckHead(body.data())) {
+        file.SetError(engine::kErrorFileInvalid);
+        return;
+    }
+    const std::uint32_t size = LoadLE32(body.data() + kWidth);
+    const std::size_t cells = std::size_t { size } * size;
+    body.resize(kHeadSize + cells * kCellSize);
+    if (!file.Read(body.data() + kHeadSize, cells * kCellSize))
+        return;
+    for (std::size_t cell = 0; cell < cells; ++cell) {
+        const std::uint8_t* record = CellRecord(body.data(), cell);
+        if (!WallIsValid(LoadLE16(record + kCellWallBKind), record[kCellWallBPortal])
+            || !WallIsValid(LoadLE16(record + kCellWallAKind), record[kCellWallAPortal])) {
+            file.SetError(engine::kErrorFileInvalid);
+            return;
+        }
+    }
+
+    const std::uint8_t* head = body.data();
+    const bool settings = SettingsApply();
+    const bool names = NamesApply();
+    Pieces().ShowProgress();
+    SetName(std::string(FieldText(head + kName, engine::Named::kNameField)).c_str());
+    SetDescriptionText(FieldText(head + kDescription, kDescriptionField));
+    SetWidth(size);
+    SetHeight(size);
+    if (settings) {
+        goalFlags = (goalFlags & ~kGoalBits) | (LoadLE32(head + kGoalFlags) & kGoalBits);
+        timeLimit = LoadLE32(head + kTimeLimit);
+        share = LoadLE32(head + kShare);
+    }
+    SetThemeFile(FieldText(head + kTheme, kFileNameField));
+    SetMovieFile(FieldText(head + kMovie, kFileNameField));
+    playFlags = head[kPlayFlags];
+    if (settings)
+        playerCount = LoadLE32(head + kPlayerCount);
+    startCellCount = LoadLE32(head + kStartCellCount);
+    Pieces().ShowProgress();
+
+    for (std::size_t i = 0; i < kMaxSlots; ++i) {
+        const std::uint8_t* record = SlotRecord(head, i);
+        PlayerSlot& slot = slots[i];
+        SlotCharacter* character = slot.character;
+        if (settings)
+            slot.controller = record[kSlotController];
+        const std::string_view fileName = FieldText(record + kSlotName, kSlotNameSize);
+        if (names)
+            slot.SetName(fileName);
+        if (character) {
+            if (slot.controller != PlayerSlot::kLocalHuman) {
+                character->SetName(fileName);
+            } else if (names) {
+                slot.SetName(GamePreferences().GetPlayerName());
+                character->SetName(slot.GetName());
+            }
+        }
+        if (settings)
+            slot.hero = record[kSlotHero];
+        if (character) {
+            if (slot.hero == 1)
+                character->SetCharacterCode(SlotCharacter::kKluftCode, "Kluft.x");
+            else
+                character->SetCharacterCode(SlotCharacter::kZorbyCode, "Zorby.x");
+        }
+        if (settings)
+            slot.colour = record[kSlotColour];
+        if (character)
+            character->SetColour(slot.colour);
+        slot.column = LoadLE32(record + kSlotColumn);
+        slot.row = LoadLE32(record + kSlotRow);
+        if (character)
+            character->PlaceAtCell(slot.column, slot.row);
+        Pieces().ShowProgress();
+    }
+    cheeseColumn = LoadLE32(head + kCheeseColumn);
+    cheeseRow = LoadLE32(head + kCheeseRow);
+    Pieces().ShowProgress();
+
+    for (std::uint32_t r = 0; r < size; ++r) {
+        Pieces().ShowProgress();
+        for (std::uint32_t c = 0; c < size; ++c) {
+            const std::size_t cell = std::size_t { r } * size + c;
+            const std::uint8_t* record = CellRecord(body.data(), cell);
+            const std::uint8_t floor = record[kCellFloor];
+            Pieces().PrepareTile(cell, "FLOOR1.x");
+            Pieces().SetTileKind(cell, static_cast<std::uint8_t>(floor | kFloorPlain));
+            if (floor == kFloorSlippery)
+                Pieces().EnsureSounds(kSlipperySounds);
+            else if (floor == kFloorSticky)
+                Pieces().EnsureSounds(kStickySounds);
+            if (const std::uint16_t item = LoadLE16(record + kCellItem))
+                Pieces().PlacePowerUp(cell, item);
+            const struct {
+                WallGrid grid;
+                std::size_t kind;
+                std::size_t portal;
+            } walls[] = { { WallGrid::B, kCellWallBKind, kCellWallBPortal },
+                { WallGrid::A, kCellWallAKind, kCellWallAPortal } };
+            for (const auto& wall : walls) {
+                const std::uint16_t kind = LoadLE16(record + wall.kind);
+                const std::uint8_t portal = record[wall.portal];
+                if (kind == 0) {
+                    Pieces().ClearWall(wall.grid, cell);
+                    continue;
+                }
+                Pieces().PlaceWall(wall.grid, cell, kind, portal);
+                if (kind == kFalseWallKind)
+                    Pieces().EnsureSounds(kFalseWallSounds);
+                if (portal != 0)
+                    Pieces().EnsureSounds(kPortalSounds);
+            }
+        }
+    }
+}
+
+} // namespace game

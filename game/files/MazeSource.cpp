@@ -1,0 +1,253 @@
+// The comma-separated maze source as the spreadsheet exports it: lines 1-8 name, description,
+// size, goal, theme, movie and camera shots; lines 11-14 two players each; then two lines per maze
+// row, its cells with their grid-A walls and its grid-B walls.
+#include "engine/core/File.h"
+#include "game/files/CellReader.h"
+#include "game/files/MazeBody.h"
+#include "game/world/Maze.h"
+#include "game/world/MazeSounds.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace game {
+namespace {
+
+struct CodeClass {
+    const char* code;
+    std::uint16_t classId;
+};
+
+constexpr CodeClass kPowerUpCodes[] = {
+    { "SSP", 0x2831 },
+    { "SST", 0x2832 },
+    { "GH", 0x2832 },
+    { "INV", 0x2832 },
+    { "BRW", 0x2841 },
+    { "BUW", 0x2842 },
+    { "OIL", 0x2843 },
+    { "GOO", 0x2844 },
+    { "SPL", 0x2847 },
+    { "CC", 0x2834 },
+    { "TBN", 0x2848 },
+    { "TBF", 0x2848 },
+    { "RND", 0x2835 },
+    { "CLR", 0x2833 },
+    { "FRZ", 0x2836 },
+    { "TGR", 0x2845 },
+    { "ZAP", 0x2846 },
+};
+
+std::uint16_t PowerUpClass(const std::string& code)
+{
+    const auto* found = std::ranges::find_if(kPowerUpCodes, [&](const CodeClass& entry) { return code == entry.code; });
+    return found == std::end(kPowerUpCodes) ? 0 : found->classId;
+}
+
+// "P0" to "P7": the slot whose start cell this is, or -1.
+int StartSlot(const std::string& code)
+{
+    return code.size() == 2 && code[0] == 'P' && code[1] >= '0' && code[1] <= '7' ? code[1] - '0' : -1;
+}
+
+struct WallToken {
+    std::uint16_t kind = 0;
+    std::uint8_t portal = 0;
+};
+
+// "kind.portal", both decimal; a missing part gives 0.
+WallToken ParseWallToken(const std::string& cell)
+{
+    const std::size_t dot = cell.find('.');
+    WallToken token;
+    token.kind = static_cast<std::uint16_t>(CellNumber(cell.substr(0, dot)));
+    if (dot != std::string::npos)
+        token.portal = static_cast<std::uint8_t>(CellNumber(cell.substr(dot + 1)));
+    return token;
+}
+
+// The first non-empty comma-separated field of a text, cut to `limit` characters.
+std::string FirstField(const std::string& text, std::size_t limit)
+{
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(',', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string field = text.substr(start, end - start);
+        while (!field.empty() && field.front() == ' ')
+            field.erase(field.begin());
+        if (!field.empty())
+            return field.substr(0, limit);
+        start = end + 1;
+    }
+    return {};
+}
+
+// Seconds from "minutes:seconds"; a cell without ":" counts as minutes.
+std::uint32_t ParseTime(const std::string& cell)
+{
+    const std::size_t colon = cell.find(':');
+    const std::uint32_t seconds = colon == std::string::npos ? 0 : CellNumber(cell.substr(colon + 1));
+    return 60 * CellNumber(cell.substr(0, colon)) + seconds;
+}
+
+} // namespace
+
+void Maze::ParseText(engine::File& file)
+{
+    CellReader cells(file);
+    const bool settings = SettingsApply();
+    const bool names = NamesApply();
+
+    SetName(cells.Cell(10).c_str());
+    cells.DropLine();
+    cells.Cell(9);
+    SetDescriptionText(FirstField(cells.RestOfLine(), kDescriptionField - 1));
+    cells.DropLine();
+
+    const std::uint32_t w = CellNumber(cells.Cell(4));
+    const std::uint32_t h = CellNumber(cells.Cell(8));
+    if (!maze_body::IsValidSize(w, h)) {
+        file.SetError(engine::kErrorFileInvalid);
+        return;
+    }
+    SetWidth(w);
+    SetHeight(h);
+    for (std::size_t cell = cellCount; cell-- > 0;)
+        Pieces().PrepareTile(cell, "Floor1.x");
+    const std::uint32_t players = CellNumber(cells.Cell(22));
+    if (settings) {
+        if (players < 1 || players > kMaxSlots) {
+            file.SetError(engine::kErrorFileInvalid);
+            return;
+        }
+        playerCount = players;
+    }
+    cells.DropLine();
+
+    const std::string goal = cells.Cell(10);
+    const std::string shareCell = cells.Cell(22);
+    const std::string timeCell = cells.Cell(34);
+    if (settings) {
+        std::uint32_t bits = 0;
+        if (goal == "BOTH")
+            bits = kGoalTime | kGoalShare;
+        else if (goal == "PERCENT")
+            bits = kGoalShare;
+        else if (goal == "TIME")
+            bits = kGoalTime;
+        else if (goal == "TAG")
+            bits = kGoalTime | kGoalCheese;
+        goalFlags |= bits;
+        if (goal == "BOTH" || goal == "PERCENT")
+            share = CellNumber(shareCell);
+        if (goal == "BOTH" || goal == "TIME" || goal == "TAG")
+            SetTimeLimit(ParseTime(timeCell));
+    }
+    cells.DropLine();
+    cells.DropLine();
+
+    SetThemeFile(cells.Cell(10).substr(0, kFileNameField - 1));
+    cells.DropLine();
+    SetMovieFile(cells.Cell(10).substr(0, kFileNameField - 1));
+    // The shot cells are always read, as a cache always gives its shot flags.
+    constexpr std::array<std::pair<unsigned, std::uint8_t>, 4> kShotCells
+        = { { { 26, kShot0 }, { 28, kShot1 }, { 30, kShot2 }, { 32, kShot3 } } };
+    for (const auto& [cell, bit] : kShotCells) {
+        if (cells.Cell(cell).empty())
+            playFlags &= static_cast<std::uint8_t>(~bit);
+        else
+            playFlags |= bit;
+    }
+    if ((playFlags & (kShot0 | kShot1 | kShot2 | kShot3)) == 0)
+        playFlags |= kShot0;
+    cells.DropLine();
+    cells.DropLine();
+    cells.DropLine();
+
+    for (int line = 0; line < 4; ++line) {
+        if (!settings) {
+            cells.DropLine();
+            continue;
+        }
+        for (unsigned player = 0; player < 2; ++player) {
+            const unsigned offset = 16 * player;
+            const std::string indexCell = cells.Cell(6 + offset);
+            const std::uint32_t index = CellNumber(indexCell);
+            const std::uint32_t colour = CellNumber(cells.Cell(8 + offset)) & 0xFF;
+            const std::string hero = cells.Cell(10 + offset);
+            const std::string kind = cells.Cell(14 + offset);
+            const std::uint32_t controller = CellNumber(cells.Cell(16 + offset)) & 0xFF;
+            if (colour > kNeutralColour || controller > PlayerSlot::kMaxController) {
+                file.SetError(engine::kErrorFileInvalid);
+                return;
+            }
+            if (indexCell.empty() || index >= kMaxSlots)
+                continue; // an entry without a slot (0 to 7) describes nobody
+            PlayerSlot& slot = slots[index];
+            slot.colour = static_cast<std::uint8_t>(colour);
+            slot.hero = hero == "KLUFT" ? 1 : 0;
+            slot.controller = static_cast<std::uint8_t>(controller);
+            if (kind == "USER")
+                localSlot = index;
+            // Names come from the file only outside multiplayer, as with the binary form.
+            if (!names)
+                continue;
+            if (kind == "USER")
+                slot.SetName("Player");
+            else if (kind == "AI" || player == 1)
+                slot.SetName("Computer");
+        }
+        cells.DropLine();
+    }
+    cells.DropLine();
+    cells.DropLine();
+
+    for (std::uint32_t r = 0; r < height; ++r) {
+        cells.Next();
+        for (std::uint32_t c = 0; c < width; ++c) {
+            const std::size_t cell = std::size_t { r } * width + c;
+            const std::string code = cells.Next();
+            const std::uint16_t item = PowerUpClass(code);
+            if (const int slot = StartSlot(code); slot >= 0) {
+                slots[slot].column = c;
+                slots[slot].row = r;
+                // The count is raised to cover the highest start cell, not counted cell by cell.
+                startCellCount = std::max<std::uint32_t>(startCellCount, slot + 1);
+            } else if (code == "CH") {
+                cheeseColumn = c;
+                cheeseRow = r;
+            }
+            const std::uint32_t number = CellNumber(code);
+            Pieces().SetTileKind(cell, number == 21 ? kFloorSlippery : number == 22 ? kFloorSticky : kFloorPlain);
+            if (item)
+                Pieces().PlacePowerUp(cell, item);
+            PlaceSourceWall(WallGrid::A, cell, cells.Next());
+        }
+        cells.DropLine();
+        cells.Next();
+        for (std::uint32_t c = 0; c < width; ++c) {
+            PlaceSourceWall(WallGrid::B, std::size_t { r } * width + c, cells.Next());
+            cells.Next();
+        }
+        cells.DropLine();
+    }
+}
+
+void Maze::PlaceSourceWall(WallGrid grid, std::size_t cell, const std::string& token)
+{
+    WallToken wall = ParseWallToken(token);
+    // Only portals carry an id; a stray id on another wall means nothing and is not kept.
+    if (!IsPortalKind(wall.kind))
+        wall.portal = 0;
+    if (wall.kind == 0 || !Pieces().PlaceWall(grid, cell, wall.kind, wall.portal)) {
+        Pieces().ClearWall(grid, cell);
+        return;
+    }
+    if (wall.portal != 0)
+        Pieces().EnsureSounds(kPortalSounds);
+}
+
+} // namespace game

@@ -1,0 +1,114 @@
+#include "game/world/LevelPieces.h"
+
+#include "engine/core/ProgramGlobals.h"
+#include "engine/sound/Sound.h"
+#include "engine/sound/SoundMgr.h"
+
+#include <algorithm>
+
+namespace game {
+namespace {
+
+constexpr std::uint16_t kKnownWallKinds[] = { 1, 2, 3, 70, 71, 74, 75, 132, 133, 136, 137 };
+
+// The classes that the power-up factory makes; 0x2835 and the others make nothing.
+constexpr std::uint16_t kPowerUpClasses[]
+    = { 0x2831, 0x2832, 0x2833, 0x2834, 0x2836, 0x2841, 0x2842, 0x2843, 0x2844, 0x2845, 0x2846, 0x2847, 0x2848 };
+constexpr std::uint16_t kCurseCamClass = 0x2834;
+constexpr std::uint32_t kLocalMultiplayer = 0x100;
+
+} // namespace
+
+bool IsKnownWallKind(std::uint16_t kind)
+{
+    return std::ranges::find(kKnownWallKinds, kind) != std::end(kKnownWallKinds);
+}
+
+bool IsPortalKind(std::uint16_t kind)
+{
+    return IsKnownWallKind(kind) && (kind & 0xC0) != 0;
+}
+
+void GridPieces::PrepareTile(std::size_t cell, const char*)
+{
+    if (cell >= kMaxCells)
+        return;
+    Tile& tile = tiles[cell];
+    if (!tile.present)
+        tile = Tile { .present = true };
+    tile.ownerColour = 8;
+}
+
+void GridPieces::SetTileKind(std::size_t cell, std::uint8_t kind)
+{
+    if (cell < kMaxCells)
+        tiles[cell].kind = kind;
+}
+
+bool GridPieces::PlacePowerUp(std::size_t cell, std::uint16_t classId)
+{
+    if (cell >= kMaxCells || std::ranges::find(kPowerUpClasses, classId) == std::end(kPowerUpClasses))
+        return false;
+    if (classId == kCurseCamClass && goalFlags_ && (*goalFlags_ & kLocalMultiplayer))
+        return false;
+    tiles[cell].item = classId;
+    return true;
+}
+
+bool GridPieces::PlaceWall(WallGrid grid, std::size_t cell, std::uint16_t kind, std::uint8_t portal)
+{
+    if (cell >= kMaxCells)
+        return false;
+    Wall& entry = grid == WallGrid::A ? wallsA[cell] : wallsB[cell];
+    if (!IsKnownWallKind(kind)) {
+        entry = {};
+        return false;
+    }
+    entry = Wall { kind, portal };
+    return true;
+}
+
+void GridPieces::ClearWall(WallGrid grid, std::size_t cell)
+{
+    if (cell < kMaxCells)
+        (grid == WallGrid::A ? wallsA[cell] : wallsB[cell]) = {};
+}
+
+CellPieces GridPieces::GetCell(std::size_t cell) const
+{
+    if (cell >= kMaxCells)
+        return {};
+    const Tile& tile = tiles[cell];
+    return CellPieces {
+        .floor = tile.kind,
+        .item = tile.item,
+        .wallBKind = wallsB[cell].kind,
+        .wallBPortal = wallsB[cell].portal,
+        .wallAKind = wallsA[cell].kind,
+        .wallAPortal = wallsA[cell].portal,
+    };
+}
+
+void GridPieces::EnsureSounds(std::span<const SoundFile> group)
+{
+    if (group.empty() || engine::SoundManager().HasSound(group.front().key))
+        return;
+    for (const SoundFile& sound : group) {
+        // The sound manager owns a sound once it is activated; without a sound device it is only
+        // kept for the manager to find by its key.
+        auto* made = new engine::Sound(
+            sound.key, engine::AudioFolder.c_str(), sound.file, engine::Sound::kEffect, 100.0f, 0.0f);
+        made->Activate();
+        if (!engine::SoundManager().HasSound(sound.key))
+            engine::SoundManager().SoundList.Append(made);
+    }
+}
+
+void GridPieces::Clear()
+{
+    tiles.fill({});
+    wallsA.fill({});
+    wallsB.fill({});
+}
+
+} // namespace game
