@@ -95,7 +95,8 @@ void Script::Load(BinaryFile& file)
     aborts_.clear();
     LoadCommands(file, commands_);
     LoadCommands(file, aborts_);
-    std::erase_if(aborts_, [](const std::unique_ptr<Command>& command) { return command->GetClassId() != AbortIf::kClassId; });
+    std::erase_if(
+        aborts_, [](const std::unique_ptr<Command>& command) { return command->GetClassId() != AbortIf::kClassId; });
 }
 
 void Script::Save(BinaryFile& file)
@@ -110,7 +111,8 @@ void Script::Save(BinaryFile& file)
 bool Script::Run(Object* context, std::size_t* position, std::uint32_t argument, const kaListBaseSL* targets)
 {
     if (mode == kRunAll) {
-        for (ScriptPosition cursor(commands_, 0); cursor.Index() < commands_.size(); cursor.SetIndex(cursor.Index() + 1))
+        for (ScriptPosition cursor(commands_, 0); cursor.Index() < commands_.size();
+             cursor.SetIndex(cursor.Index() + 1))
             commands_[cursor.Index()]->Execute(context, cursor, argument);
         return false;
     }

@@ -1,8 +1,8 @@
 #include "engine/ui/Frame2D.h"
 
 #include "engine/core/BinaryFile.h"
-#include "engine/core/File.h"
 #include "engine/core/ErrorCode.h"
+#include "engine/core/File.h"
 #include "engine/core/kaListNamedSL.h"
 #include "engine/script/Script.h"
 #include "engine/ui/Cel2D.h"
