@@ -113,7 +113,7 @@ TEST_F(TextureTest, LoadedOnceAndSharedByName)
     EXPECT_EQ(wall->Description().width, 8u);
     EXPECT_EQ(wall->Description().height, 4u);
     EXPECT_EQ(wall->Description().format.bitsPerPixel, 16u);
-    EXPECT_TRUE(wall->IsRGB555());
+    EXPECT_FALSE(wall->IsRGB555()); // the first 16-bit format the device offers is RGB565
     // Another case of the same name gives the loaded texture, whatever the key colour.
     EXPECT_EQ(manager.AddTexture("WALL.BMP", 5), wall);
     EXPECT_EQ(manager.SlotTexture(TextureManager::kSlots - 1), wall);
