@@ -20,6 +20,7 @@
 #include "engine/script/Variable.h"
 #include "engine/script/kaListVariableSL.h"
 #include "engine/tests/app/Scene3DScreen.h"
+#include "engine/tests/app/GadgetScreen.h"
 #include "engine/tests/app/TestProgramMain.h"
 #include "engine/ui/Anim2D.h"
 #include "engine/ui/Font.h"
@@ -135,6 +136,9 @@ bool screenTest = false;
 // ---- 3D test: run with the word "scene3d" on the command line (and the display switches) ----
 constexpr const char* kScene3DWord = "scene3d";
 bool scene3DTest = false;
+// The gadget screen: run with the word "menutest" on the command line.
+constexpr const char* kMenuTestWord = "menutest";
+bool menuTest = false;
 
 // Draws the backdrop every frame, with the 2D layer over it at 640x480, and changes the display
 // mode on the keys L (to the low-resolution 8-bit mode) and H (back to 640x480x16). On F12 it logs
@@ -341,7 +345,10 @@ public:
         Log("install type " + std::to_string(InstallType));
         Log("folders art=" + ArtFolder + " data=" + DataFolder + " audio=" + AudioFolder + " movies=" + MoviesFolder
             + " dataraw=" + DataRawFolder + " saves=" + SavesFolder);
-        if (screenTest) {
+        if (menuTest) {
+            ScreenList().Append(MakeGadgetScreen(Log));
+            SwitchToScreen(nullptr, kGadgetScreenName);
+        } else if (screenTest) {
             ScreenList().Append(new DisplayScreen());
             SwitchToScreen(nullptr, kDisplayScreen);
         } else if (scene3DTest) {
@@ -391,6 +398,7 @@ int main(int argc, char** argv)
         [](const std::string& argument) {
             screenTest = screenTest || argument == kScreenTestWord;
             scene3DTest = scene3DTest || argument == kScene3DWord;
+            menuTest = menuTest || argument == kMenuTestWord;
         },
         [] { Log("start"); });
 }
