@@ -179,7 +179,7 @@ def write_x(path, model):
     if model.tracks:
         out.append("AnimationSet %sAnim {" % model.file_name.split(".")[0])
         for track in model.tracks:
-            out.append("  Animation {")
+            out.append("  Animation Anim%s {" % track.frame)
             out.append("    {%s}" % track.frame)
             _write_keys(out, 0, [(4, "%s,%s,%s,%s" % tuple(_num(v) for v in q)) for q in track.rotations])
             _write_keys(out, 1, [(3, "%s,%s,%s" % tuple(_num(v) for v in s)) for s in track.scales])
