@@ -207,6 +207,8 @@ void Maze::Load(engine::BinaryFile& file)
             const std::size_t cell = std::size_t { r } * size + c;
             const std::uint8_t* record = CellRecord(body.data(), cell);
             const std::uint8_t floor = record[kCellFloor];
+            // The source reader names the same model "Floor1.x": file names are matched without
+            // regard to case, so both load one file.
             Pieces().PrepareTile(cell, "FLOOR1.x");
             Pieces().SetTileKind(cell, static_cast<std::uint8_t>(floor | kFloorPlain));
             if (floor == kFloorSlippery)

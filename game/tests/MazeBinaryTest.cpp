@@ -134,7 +134,16 @@ TEST_F(MazeBinaryTest, SixteenBySixteenBodySize)
     Maze maze;
     maze.SetWidth(16);
     maze.SetHeight(16);
-    EXPECT_EQ(SaveBody(maze).size(), 2743u);
+    maze.Pieces().PrepareTile(255, "Floor1.x");
+    maze.Pieces().SetTileKind(255, kFloorSticky);
+    maze.Pieces().PlaceWall(WallGrid::A, 254, 137, 3);
+    const Bytes saved = SaveBody(maze);
+    ASSERT_EQ(saved.size(), 2743u) << "439 + 9 x 256";
+    // Row 15, column 14, then the last cell: rows outermost.
+    EXPECT_EQ(saved[439 + 9 * 254 + 6], 137);
+    EXPECT_EQ(saved[439 + 9 * 254 + 8], 3);
+    EXPECT_EQ(saved[439 + 9 * 255], kFloorSticky);
+    EXPECT_EQ(saved[2742], 0);
 }
 
 TEST_F(MazeBinaryTest, ReadBackGivesTheSameMazeAndPieces)
