@@ -9,7 +9,7 @@
 
 namespace engine {
 
-void RasteriserSeam::DrawPolygon(const platform::PaletteTarget& target, const platform::Rect&,
+void RasteriserSeam::DrawPolygon(const platform::PaletteTarget& target, const platform::SurfaceRect&,
     std::span<platform::TLVertex> polygon, const platform::TextureView* texture, const platform::PolygonState& state)
 {
     if (polygon.size() > kMaxClipOutput)
@@ -30,7 +30,7 @@ void RasteriserSeam::DrawPolygon(const platform::PaletteTarget& target, const pl
     }
 }
 
-void RasteriserSeam::ClearDepth(const platform::Rect& area)
+void RasteriserSeam::ClearDepth(const platform::SurfaceRect& area)
 {
     const Screen& screen = TheScreen();
     const auto width = static_cast<std::int32_t>(screen.width);

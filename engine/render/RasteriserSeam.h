@@ -9,10 +9,10 @@ namespace engine {
 // FillPolygonFlat when the depth test is off); depth clears clear the software depth buffer.
 class RasteriserSeam final : public platform::PaletteRasteriser {
 public:
-    void DrawPolygon(const platform::PaletteTarget& target, const platform::Rect& clip,
+    void DrawPolygon(const platform::PaletteTarget& target, const platform::SurfaceRect& clip,
         std::span<platform::TLVertex> polygon, const platform::TextureView* texture,
         const platform::PolygonState& state) override;
-    void ClearDepth(const platform::Rect& area) override;
+    void ClearDepth(const platform::SurfaceRect& area) override;
 };
 
 } // namespace engine

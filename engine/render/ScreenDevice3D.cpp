@@ -115,7 +115,7 @@ void ClearScreenViewport(const Screen& screen)
     platform::Viewport3D* viewport = TheViewport();
     if (!viewport)
         return;
-    const platform::Rect whole { 0, 0, static_cast<std::int32_t>(screen.width), static_cast<std::int32_t>(screen.height) };
+    const platform::SurfaceRect whole { 0, 0, static_cast<std::int32_t>(screen.width), static_cast<std::int32_t>(screen.height) };
     viewport->Clear({ &whole, 1 }, platform::clear::kTarget | platform::clear::kZBuffer);
 }
 

@@ -52,7 +52,7 @@ std::optional<platform::PixelFormat> FindTextureFormat(
     return kept;
 }
 
-std::shared_ptr<platform::Palette> CreatePaletteFromBitmap(const platform::Bitmap& bitmap)
+std::shared_ptr<platform::Palette> CreatePaletteFromBitmap(const platform::DecodedImage& bitmap)
 {
     if (bitmap.colours.empty())
         return nullptr;
@@ -71,7 +71,7 @@ bool Texture::LoadBitmap(platform::Device3D* device, const char* name, std::uint
         ShowErrorCode(kErrorTextureLoad);
         return false;
     }
-    platform::Bitmap bitmap;
+    platform::DecodedImage bitmap;
     if (platform::LoadPictureFile(path, bitmap) != platform::ImageStatus::Ok) {
         ShowErrorCode(kErrorTextureLoad);
         return false;
@@ -134,7 +134,7 @@ void Texture::ReleaseSurfaces()
     description_ = {};
 }
 
-bool Texture::CopyBitmap(const platform::Bitmap& bitmap)
+bool Texture::CopyBitmap(const platform::DecodedImage& bitmap)
 {
     if (!systemSurface_
         || platform::CopyBitmapToSurface(bitmap, *systemSurface_, palette_.get()) != platform::surfaceresult::kOk)

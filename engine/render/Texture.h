@@ -4,7 +4,7 @@
 #include "engine/render/SoftwareRasteriser.h"
 #include "platform/d3d/SoftwareDevices.h"
 #include "platform/d3d/Types3D.h"
-#include "platform/draw/Bitmap.h"
+#include "platform/draw/DecodedImage.h"
 #include "platform/draw/Palette.h"
 #include "platform/draw/Surface.h"
 
@@ -50,7 +50,7 @@ public:
     bool Reload();
     void ReleaseSurfaces();
     // Draws the picture into the system-memory surface, then LoadToDevice.
-    bool CopyBitmap(const platform::Bitmap& bitmap);
+    bool CopyBitmap(const platform::DecodedImage& bitmap);
     // The system-memory surface into the device surface; true at once when they are one surface.
     bool LoadToDevice();
     void SetKeyColor(std::uint32_t colour);
@@ -87,6 +87,6 @@ std::optional<platform::PixelFormat> FindTextureFormat(
     std::span<const platform::TextureFormat> formats, std::uint32_t wantedBits);
 
 // The picture's colour table as a palette; none for a picture without one.
-std::shared_ptr<platform::Palette> CreatePaletteFromBitmap(const platform::Bitmap& bitmap);
+std::shared_ptr<platform::Palette> CreatePaletteFromBitmap(const platform::DecodedImage& bitmap);
 
 } // namespace engine

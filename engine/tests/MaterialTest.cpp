@@ -11,7 +11,7 @@
 #include "engine/render/ScreenDevice3D.h"
 #include "engine/render/TextureManager.h"
 #include "engine/render/VertexLighting.h"
-#include "engine/tests/BmpFixture.h"
+#include "tests/support/BmpFixture.h"
 #include "engine/tests/ScreenFixture.h"
 #include "engine/tests/TestPlatform.h"
 
@@ -107,7 +107,7 @@ TEST_F(MaterialTest, FullLibraryAnswersNull)
 
 TEST_F(MaterialTest, DisplayChangeGivesTexturedMaterialsTheNewHandle)
 {
-    env.folder.Write("ART/tile.bmp", test::Bmp16(4, 4, [](int x, int) { return x * 0x400000; }));
+    env.folder.Write("ART/tile.bmp", testsupport::Bmp16(4, 4, [](int x, int) { return x * 0x400000; }));
     ArtFolder = env.folder.Prefix() + "ART/";
     TextureFolder = ArtFolder;
     Texture* tile = TheTextureManager().AddTexture("tile.bmp", 0);
@@ -140,9 +140,9 @@ TEST_F(MaterialTest, RasteriserModeBuildsTheColourTableAndKeepsNoDeviceMaterials
     palette[1] = 0xFF0000;
     palette[2] = 0x00FF00;
     palette[3] = 0x0000FF;
-    env.folder.Write("ART/8bit/MOONBG02.bmp", test::Bmp8(4, 4, palette, [](int, int) { return 1; }));
-    env.folder.Write("ART/8bit/tile.bmp", test::Bmp8(4, 4, palette, [](int x, int) { return static_cast<std::uint8_t>(x % 3 + 1); }));
-    env.folder.Write("ART/tile.bmp", test::Bmp16(4, 4, [](int, int) { return 0x808080; }));
+    env.folder.Write("ART/8bit/MOONBG02.bmp", testsupport::Bmp8(4, 4, palette, [](int, int) { return 1; }));
+    env.folder.Write("ART/8bit/tile.bmp", testsupport::Bmp8(4, 4, palette, [](int x, int) { return static_cast<std::uint8_t>(x % 3 + 1); }));
+    env.folder.Write("ART/tile.bmp", testsupport::Bmp16(4, 4, [](int, int) { return 0x808080; }));
     ArtFolder = env.folder.Prefix() + "ART/";
     TextureFolder = ArtFolder;
     Texture* tile = TheTextureManager().AddTexture("tile.bmp", 0);
