@@ -1,17 +1,24 @@
 #pragma once
 
+#include "platform/d3d/Lighting.h"
+#include "platform/d3d/PolygonClipper.h"
+#include "platform/d3d/TriangleRasteriser.h"
 #include "platform/d3d/Types3D.h"
 #include "platform/draw/Rect.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace platform {
 
 class Device3D;
 class Viewport3D;
 
-// What a device does with its draw calls and clears: vertex processing, clipping and rasterising.
+// What a device does with its draw calls and clears: transforming and lighting, clipping,
+// projecting, culling and handing triangles to the rasteriser. Its scratch buffers only grow, so a
+// frame that draws no more than the one before allocates nothing.
 class DrawPipeline {
 public:
     explicit DrawPipeline(Device3D& device)
@@ -25,7 +32,28 @@ public:
     void Clear(const Viewport3D& viewport, std::span<const Rect> rects, std::uint32_t flags);
 
 private:
+    struct ViewportMapping {
+        float offsetX, scaleX, offsetY, scaleY, minZ, rangeZ;
+    };
+
+    // False when there is nothing to draw into.
+    bool Prepare();
+    template <typename Fetch>
+    void DrawTriangles(std::size_t vertexCount, std::span<const std::uint16_t> indices, Fetch fetch);
+    void DrawPolygon(ClippedPolygon& polygon, std::size_t count);
+    void HandToPaletteRasteriser(ClippedPolygon& polygon, std::size_t count, int orientation);
+
     Device3D& device_;
+    RasterSetup setup_;
+    RasterTexture texture_;
+    ViewportMapping mapping_ {};
+    Rect clip_;
+    std::uint32_t cullMode_ = 0;
+    bool perspectiveTexture_ = false;
+    Lighting lighting_;
+    std::vector<LightRecord> lights_;
+    std::vector<PolyVertex> vertices_;
+    std::vector<TLVertex> handOver_;
 };
 
 } // namespace platform

@@ -32,9 +32,9 @@ std::vector<DeviceInfo> SoftwareDevices()
 std::span<const TextureFormat> SoftwareTextureFormats()
 {
     static constexpr TextureFormat kFormats[] = {
-        { PixelFormat::Palette8(), TextureFormat::kPaletteIndexed8 },
-        { PixelFormat::Rgb555(), TextureFormat::kRgb },
         { PixelFormat::Rgb565(), TextureFormat::kRgb },
+        { PixelFormat::Rgb555(), TextureFormat::kRgb },
+        { PixelFormat::Palette8(), TextureFormat::kPaletteIndexed8 },
     };
     return kFormats;
 }

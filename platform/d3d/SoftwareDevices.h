@@ -41,7 +41,8 @@ struct TextureFormat {
     std::uint32_t flags = 0;
 };
 
-// 8-bit palettised, RGB555 and RGB565, in that order; every device offers them all.
+// RGB565 (the display's own layout, drawn fastest), RGB555 and 8-bit palettised, in that order;
+// every device offers them all.
 std::span<const TextureFormat> SoftwareTextureFormats();
 
 } // namespace platform

@@ -46,6 +46,7 @@ public:
 
 private:
     friend class Device3D;
+    friend class DrawPipeline;
 
     ViewportRecord record_;
     bool recordSet_ = false;

@@ -19,6 +19,7 @@
 #include "engine/render/Screen.h"
 #include "engine/script/Variable.h"
 #include "engine/script/kaListVariableSL.h"
+#include "engine/tests/app/GadgetScreen.h"
 #include "engine/tests/app/TestProgramMain.h"
 #include "engine/ui/Anim2D.h"
 #include "engine/ui/Font.h"
@@ -131,6 +132,9 @@ constexpr std::int32_t kCounterX = 130;
 constexpr std::int32_t kCounterY = 400;
 constexpr std::uint32_t kCounterWidth = 4;
 bool screenTest = false;
+// The gadget screen: run with the word "menutest" on the command line.
+constexpr const char* kMenuTestWord = "menutest";
+bool menuTest = false;
 
 // Draws the backdrop every frame, with the 2D layer over it at 640x480, and changes the display
 // mode on the keys L (to the low-resolution 8-bit mode) and H (back to 640x480x16). On F12 it logs
@@ -337,7 +341,10 @@ public:
         Log("install type " + std::to_string(InstallType));
         Log("folders art=" + ArtFolder + " data=" + DataFolder + " audio=" + AudioFolder + " movies=" + MoviesFolder
             + " dataraw=" + DataRawFolder + " saves=" + SavesFolder);
-        if (screenTest) {
+        if (menuTest) {
+            ScreenList().Append(MakeGadgetScreen(Log));
+            SwitchToScreen(nullptr, kGadgetScreenName);
+        } else if (screenTest) {
             ScreenList().Append(new DisplayScreen());
             SwitchToScreen(nullptr, kDisplayScreen);
         } else {
@@ -381,6 +388,9 @@ int main(int argc, char** argv)
 {
     return RunTestProgram(
         argc, argv, { kTitle, [] { return new TestApplication(); } },
-        [](const std::string& argument) { screenTest = screenTest || argument == kScreenTestWord; },
+        [](const std::string& argument) {
+            screenTest = screenTest || argument == kScreenTestWord;
+            menuTest = menuTest || argument == kMenuTestWord;
+        },
         [] { Log("start"); });
 }
