@@ -368,5 +368,53 @@ TEST_F(CharacterFileTest, WithoutACharacterTheObjectKeepsItsAnimation)
     EXPECT_TRUE(boxes.empty());
 }
 
+// The character files that the build writes into the art folder hold every snippet the game and
+// its menus play, read without a mistake, and every transition leads to a snippet of the table.
+TEST_F(CharacterFileTest, GeneratedCharactersHoldEverySnippetTheGamePlays)
+{
+    const std::vector<std::string> hero = { "IDLE", "IDLE1", "IDLE2", "IDLE3", "RUN", "SUPERUN", "STOP", "JUMP", "LEAP",
+        "PUSH", "Push_wall_out", "BREAK", "Break_wall", "Break_wall_out", "BUILD", "Build_wall", "Build_wall_out",
+        "Fall", "Slip", "Stick", "Power_Up", "Zap_in", "Zap", "Zap_out", "Spew_in", "Spew", "Spew_out", "bomb",
+        "Slippery", "Sticky", "Idle", "Run", "Break", "Build" };
+    const std::vector<std::string> menu = { "DOWN", "UP", "IDLE", "IDLE1" };
+    struct Case {
+        const char* file;
+        std::vector<std::string> snippets;
+    };
+    const Case cases[] = {
+        { "Zorby.met", hero },
+        { "Kluft.met", hero },
+        { "az00menu.met", menu },
+        { "ak00menu.met", menu },
+        { "Cheeze01.met", { "0", "1" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::filesystem::copy_file(std::string(ENGINE_ART_DIR) + c.file, env.folder.Path() / c.file,
+            std::filesystem::copy_options::overwrite_existing);
+        std::unique_ptr<Anim3D> anim;
+        std::string syntax;
+        ReadCharacterFile(
+            env.folder.Prefix(), std::string(c.file).replace(std::string(c.file).rfind('.'), 4, ".x"), anim, &syntax);
+        ASSERT_NE(anim, nullptr);
+        EXPECT_EQ(syntax, "");
+        for (const std::string& name : c.snippets)
+            anim->FindSnippet(name);
+        for (const Transition& transition : anim->transitions) {
+            anim->FindSnippet(transition.targetSnippet);
+            EXPECT_LE(transition.start, transition.stop);
+        }
+        for (const Snippet& snippet : anim->snippets) {
+            EXPECT_LE(snippet.start, snippet.stop) << snippet.GetName();
+            for (const TransitionKey& key : snippet.keys) {
+                EXPECT_LT(key.transition, anim->transitions.size());
+                EXPECT_GE(key.frame, snippet.start);
+                EXPECT_LE(key.frame, snippet.stop);
+            }
+        }
+    }
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
 } // namespace
 } // namespace engine
