@@ -247,3 +247,55 @@ TEST_F(ListTest, ItemsOfOtherKindsAreIgnored)
 
 } // namespace
 } // namespace engine
+
+namespace engine {
+namespace {
+
+// A scroll bar of 10 steps over a 100-pixel track: an arrow click steps once; holding the arrow
+// scrolls on a pixel a frame once the hold has passed one step's worth of pixels.
+TEST(ScrollbarV, ArrowStepsOnceThenScrollsWhileHeld)
+{
+    test::GadgetRig g;
+    ScrollbarV bar;
+    bar.SetVisual(g.Visual(16, 138, 0, 0));
+    Button* arrows[2] = {};
+    for (const char* name : { Slider::kThumbName, ScrollbarV::kUpArrowName, ScrollbarV::kDownArrowName }) {
+        auto* part = new Button();
+        part->SetName(name);
+        part->SetVisual(g.Visual(16, 16, 0, 0));
+        bar.AddGadget(part);
+        if (std::string(name) == ScrollbarV::kDownArrowName)
+            arrows[1] = part;
+    }
+    bar.SetPosition(0, 0);
+    EXPECT_EQ(bar.GetTrackStart(), 19);
+    EXPECT_EQ(bar.GetTrackEnd(), 138 - 19);
+    EXPECT_EQ(arrows[1]->GetRect().top, 119);
+    bar.maximum = 10;
+    bar.SetValue();
+    ASSERT_EQ(bar.GetPixelsPerStep(), 10u);
+
+    MousePoint = { 8, 125 };
+    bar.Update(); // the down arrow rolls on
+    bar.Update(); // and hovers
+    g.Frame({}, true);
+    bar.Update(); // clicked: one step
+    EXPECT_EQ(bar.value, 1);
+    std::vector<std::int32_t> values;
+    for (int frame = 0; frame < 14; ++frame) {
+        g.Frame({}, true);
+        bar.Update();
+        values.push_back(bar.value);
+    }
+    // The hold counts a pixel a frame from the thumb's place after the step (8 of 84 pixels in);
+    // past one step (10 pixels) the value follows: 19 pixels in is value 2.
+    const std::vector<std::int32_t> expected { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2 };
+    EXPECT_EQ(values, expected);
+    EXPECT_EQ(bar.HoldDistance(), 14);
+    g.Frame({}, false);
+    bar.Update();
+    EXPECT_FALSE(arrows[1]->Has(Gadget::kClickTimer)) << "letting go ends the hold";
+}
+
+} // namespace
+} // namespace engine
