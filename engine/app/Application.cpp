@@ -16,12 +16,12 @@
 #include "engine/render/Screen.h"
 #include "engine/script/TextCommandFactory.h"
 #include "engine/sound/SoundMgr.h"
-#include "platform/win/ModulePath.h"
+#include "platform/process/ModulePath.h"
 
 namespace engine {
 namespace {
 
-platform::Window& TheWindow()
+platform::AppWindow& TheWindow()
 {
     return *Engine::Platform().window;
 }

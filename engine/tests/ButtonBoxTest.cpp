@@ -160,7 +160,7 @@ TEST(TextBox, TextSizesTheHoverRectangleInFontCells)
         std::int32_t right;
     };
     for (const Case& c : { Case { "ABC", 31 }, Case { "LONGER TEXT", 87 }, Case { "", 10 } }) {
-        const Rect r = box.SetText(c.text);
+        const InclusiveRect r = box.SetText(c.text);
         EXPECT_EQ(r.left, 10);
         EXPECT_EQ(r.right, c.right) << c.text;
         EXPECT_EQ(r.bottom, 29);

@@ -78,7 +78,7 @@ TEST_F(MessageDialogTest, LinesFitTheBackdropAndTheMessageIsNormalised)
     EXPECT_EQ(*d.Message(), "short") << "nothing of the longer text follows";
     EXPECT_EQ(Shown(), Lines { "short" });
     // Lines start spacing pixels in, below the title.
-    const Rect first = static_cast<TextBox*>(d.Head())->GetRect();
+    const InclusiveRect first = static_cast<TextBox*>(d.Head())->GetRect();
     EXPECT_EQ(first.left, 5);
     EXPECT_EQ(first.top, 16 + 4 * 5);
 }

@@ -253,7 +253,7 @@ TEST(Gadget2D, AnimationBlockForAGadgetWithoutAVisualMakesOne)
     GadgetRig g;
     g.rig.test.folder.Write("gadget.txt", "{\nANIMATION\n{\nCEL N PIC.bmp TRANSPARENT\nANIM 0 0\n{\nFRAME 0 N 7 9 1\n}\n}\n"
                                           "BOGUS\n}\nNEXT\n");
-    g.rig.test.folder.Write("PIC.bmp", test::Bmp(8, 4, [](int, int) { return 0xFFFFFFu; }));
+    g.rig.test.folder.Write("PIC.bmp", testsupport::Bmp24(8, 4, [](int, int) { return 0xFFFFFFu; }));
     File file;
     ASSERT_TRUE(file.Open(g.rig.test.folder.Prefix().c_str(), "gadget.txt", File::kRead, false));
     std::unique_ptr<Button> button(Button::ConstructFromFile(file));
@@ -263,7 +263,7 @@ TEST(Gadget2D, AnimationBlockForAGadgetWithoutAVisualMakesOne)
     file.ReadToken(next, true);
     EXPECT_EQ(next, "NEXT") << "the block ends at its own brace";
     button->Activate();
-    const Rect r = button->GetRect();
+    const InclusiveRect r = button->GetRect();
     EXPECT_EQ(r.left, 7);
     EXPECT_EQ(r.right, 15);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/app/ApplicationGlobals.h"
-#include "engine/tests/BmpFixture.h"
+#include "tests/support/BmpFixture.h"
 #include "engine/tests/InputTestSupport.h"
 #include "engine/tests/ScreenFixture.h"
 #include "engine/ui/Anim2D.h"
@@ -36,7 +36,7 @@ public:
     Object2D* Visual(std::int32_t w, std::int32_t h, std::int32_t x, std::int32_t y)
     {
         const std::string file = "W" + std::to_string(w) + "H" + std::to_string(h) + ".bmp";
-        rig.test.folder.Write(file, Bmp(w, h, [](int, int) { return 0x3060C0u; }));
+        rig.test.folder.Write(file, testsupport::Bmp24(w, h, [](int, int) { return 0x3060C0u; }));
         auto* visual = new Object2D();
         visual->AddImage(file.c_str(), "P", 0);
         for (const char* name : { "0", "1", "2", "3", "4", "5", "6" }) {

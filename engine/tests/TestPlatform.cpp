@@ -10,10 +10,6 @@
 #include "engine/render/Screen.h"
 #include "platform/draw/headless/HeadlessPresenter.h"
 
-#include <fstream>
-#include <random>
-#include <sstream>
-
 namespace engine::test {
 
 platform::MessageAnswer ScriptedMessageBox::Show(
@@ -25,34 +21,6 @@ platform::MessageAnswer ScriptedMessageBox::Show(
     const platform::MessageAnswer answer = answers.front();
     answers.erase(answers.begin());
     return answer;
-}
-
-TempFolder::TempFolder()
-{
-    std::random_device random;
-    path_ = std::filesystem::temp_directory_path() / ("engine-test-" + std::to_string(random()));
-    std::filesystem::create_directories(path_);
-}
-
-TempFolder::~TempFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-void TempFolder::Write(const std::string& name, const std::string& bytes) const
-{
-    const std::filesystem::path file = path_ / name;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
-std::string TempFolder::ReadAll(const std::string& name) const
-{
-    std::ifstream in(path_ / name, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
 }
 
 namespace {

@@ -23,7 +23,7 @@ class kaMenuTest : public ::testing::Test {
 protected:
     void Read(const std::string& text)
     {
-        g.rig.test.folder.Write("RED.bmp", test::Bmp(20, 10, [](int, int) { return 0xFF0000u; }));
+        g.rig.test.folder.Write("RED.bmp", testsupport::Bmp24(20, 10, [](int, int) { return 0xFF0000u; }));
         g.rig.test.folder.Write("screen.txt", text);
         File file;
         ASSERT_TRUE(file.Open(g.rig.test.folder.Prefix().c_str(), "screen.txt", File::kRead, false));

@@ -10,8 +10,8 @@
 #include "platform/d3d/Device3D.h"
 #include "platform/d3d/Renderer3D.h"
 #include "platform/registry/RegistryStore.h"
-#include "platform/win/Clock.h"
-#include "platform/win/headless/HeadlessMessageBox.h"
+#include "platform/clock/Clock.h"
+#include "platform/msgbox/headless/HeadlessMessageBox.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

@@ -36,7 +36,7 @@ std::shared_ptr<platform::MemorySurface> MakeLevel(
 
 } // namespace
 
-std::shared_ptr<Texture> Texture::FromBitmap(const platform::Bitmap& bitmap)
+std::shared_ptr<Texture> Texture::FromBitmap(const platform::DecodedImage& bitmap)
 {
     if (bitmap.width == 0 || bitmap.height == 0 || bitmap.pixels.size() != std::size_t{bitmap.width} * bitmap.height)
         return nullptr;

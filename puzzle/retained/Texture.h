@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/draw/Bitmap.h"
+#include "platform/draw/DecodedImage.h"
 #include "platform/draw/Surface.h"
 
 #include <cstdint>
@@ -15,7 +15,7 @@ namespace puzzle::rm {
 class Texture {
 public:
     // Nothing for a picture without pixels.
-    static std::shared_ptr<Texture> FromBitmap(const platform::Bitmap& bitmap);
+    static std::shared_ptr<Texture> FromBitmap(const platform::DecodedImage& bitmap);
 
     void GenerateMipMap();
     void SetDecalTransparency(bool on) { decal_ = on; }

@@ -147,7 +147,7 @@ bool Viewport::SetTextureQuality(std::uint32_t quality)
 
 void Viewport::Clear()
 {
-    const platform::Rect whole{static_cast<std::int32_t>(x_), static_cast<std::int32_t>(y_),
+    const platform::SurfaceRect whole{static_cast<std::int32_t>(x_), static_cast<std::int32_t>(y_),
         static_cast<std::int32_t>(x_ + width_), static_cast<std::int32_t>(y_ + height_)};
     (void)deviceViewport_->Clear(std::span(&whole, 1), platform::clear::kTarget | platform::clear::kZBuffer);
 }

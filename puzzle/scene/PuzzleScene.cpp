@@ -6,7 +6,7 @@
 #include "platform/d3d/Device3D.h"
 #include "platform/draw/BmpReader.h"
 #include "platform/fs/FileHandle.h"
-#include "platform/win/MessageBox.h"
+#include "platform/msgbox/MessageBox.h"
 
 #include <algorithm>
 
@@ -77,7 +77,7 @@ bool PuzzleScene::CreateSceneRoot()
 std::shared_ptr<rm::Texture> PuzzleScene::LoadTexture(const std::string& name)
 {
     const auto bytes = ReadArtFile(artFolder_, name + ".bmp");
-    platform::Bitmap bitmap;
+    platform::DecodedImage bitmap;
     if (!bytes || platform::ReadBmp(*bytes, bitmap) != platform::ImageStatus::Ok)
         return nullptr;
     return rm::Texture::FromBitmap(bitmap);

@@ -6,7 +6,7 @@
 
 #include "platform/Backend.h"
 #include "platform/Environment.h"
-#include "platform/win/ModulePath.h"
+#include "platform/process/ModulePath.h"
 
 #include <wx/app.h>
 #include <wx/image.h>

@@ -8,7 +8,7 @@
 #include "puzzle/store/GameSettings.h"
 #include "puzzle/view/Commands.h"
 
-#include "platform/win/MessageBox.h"
+#include "platform/msgbox/MessageBox.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -9,7 +9,7 @@
 
 #include "platform/d3d/Device3D.h"
 #include "platform/d3d/Renderer3D.h"
-#include "platform/win/MessageBox.h"
+#include "platform/msgbox/MessageBox.h"
 
 #include <cmath>
 #include <cstdlib>

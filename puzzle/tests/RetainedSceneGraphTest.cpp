@@ -160,7 +160,7 @@ TEST(RetainedMeshBuilderTest, SphericalWrapMapsAnglesToTextureCoordinates)
 
 TEST(RetainedTextureTest, MipMapsHalveToOneTexelAndAverage)
 {
-    platform::Bitmap bitmap;
+    platform::DecodedImage bitmap;
     bitmap.width = 4;
     bitmap.height = 2;
     bitmap.bitsPerPixel = 24;
@@ -183,7 +183,7 @@ TEST(RetainedTextureTest, MipMapsHalveToOneTexelAndAverage)
 
     bitmap.pixels[0] = 0x010101; // too dark for 16 bits, but not black
     EXPECT_NE(Texture::FromBitmap(bitmap)->Level(0)->Pixels()[0], 0);
-    EXPECT_FALSE(Texture::FromBitmap(platform::Bitmap{}));
+    EXPECT_FALSE(Texture::FromBitmap(platform::DecodedImage{}));
 }
 
 } // namespace

@@ -24,8 +24,8 @@
 #include "platform/d3d/Renderer3D.h"
 #include "platform/draw/ScreenShotWriter.h"
 #include "platform/registry/RegistryStore.h"
-#include "platform/win/Clock.h"
-#include "platform/win/headless/HeadlessMessageBox.h"
+#include "platform/clock/Clock.h"
+#include "platform/msgbox/headless/HeadlessMessageBox.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -6,7 +6,7 @@
 #include "puzzle/store/HighScoreTable.h"
 #include "puzzle/store/ProfileStore.h"
 
-#include "platform/win/Clock.h"
+#include "platform/clock/Clock.h"
 
 #include <cstdint>
 #include <optional>

@@ -97,7 +97,7 @@ void Cursor::Steer()
 
 void Cursor::KeepOnScreen()
 {
-    const Rect r = GetRect();
+    const InclusiveRect r = GetRect();
     const Screen& screen = TheScreen();
     const std::int32_t maxLeft = std::max<std::int32_t>(0, static_cast<std::int32_t>(screen.width) - (r.right - r.left));
     const std::int32_t maxTop = std::max<std::int32_t>(0, static_cast<std::int32_t>(screen.height) - (r.bottom - r.top));

@@ -32,7 +32,7 @@ public:
     void Update() override;
     void Render() override;
     void SetPosition(std::int32_t x, std::int32_t y) override;
-    Rect GetRect() const override { return rect_; }
+    InclusiveRect GetRect() const override { return rect_; }
 
     // At most kLongestText.
     void SetMaxLength(std::uint32_t length);
@@ -44,7 +44,7 @@ public:
     bool IsEditing() const { return editing_; }
     // A key changed the text, or editing ended, in this frame.
     bool Changed() const { return changed_; }
-    void SetRect(const Rect& rect) { rect_ = rect; }
+    void SetRect(const InclusiveRect& rect) { rect_ = rect; }
     void SetFont(Font* font) { font_ = font; }
 
     // The character a key gives (its shifted form when shift is held); 0 for keys outside the table.
@@ -57,7 +57,7 @@ private:
     // Drops the trailing cursor character that editing added.
     void DropCursorCharacter();
 
-    Rect rect_;
+    InclusiveRect rect_;
     Font* font_ = nullptr;
     std::uint32_t maxLength_ = kDefaultMaxLength;
     std::string text_;

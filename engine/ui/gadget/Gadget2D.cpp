@@ -98,7 +98,7 @@ void Gadget2D::PlacePointer() const
 {
     if (IsMouseOver())
         return;
-    const Rect r = GetRect();
+    const InclusiveRect r = GetRect();
     MousePoint.x = r.left + (r.right - r.left) / 2;
     MousePoint.y = r.bottom > r.top ? r.top + (r.bottom - r.top - kPointerAboveBottom) : r.top;
 }
@@ -131,17 +131,17 @@ void Gadget2D::SetPosition(std::int32_t x, std::int32_t y)
 
 void Gadget2D::CenterOnScreen()
 {
-    const Rect r = GetRect();
+    const InclusiveRect r = GetRect();
     const Screen& screen = TheScreen();
     SetPosition(CentredOffset(screen.width, std::int64_t { r.right } - r.left),
         CentredOffset(screen.height, std::int64_t { r.bottom } - r.top));
 }
 
-Rect Gadget2D::GetRect() const
+InclusiveRect Gadget2D::GetRect() const
 {
     if (visual_ == nullptr)
         return {};
-    const platform::Rect r = visual_->GetRect();
+    const platform::SurfaceRect r = visual_->GetRect();
     return { r.left, r.top, r.right, r.bottom };
 }
 

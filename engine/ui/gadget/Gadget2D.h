@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/input/Rect.h"
+#include "engine/input/InclusiveRect.h"
 #include "engine/ui/gadget/Gadget.h"
 
 namespace engine {
@@ -39,7 +39,7 @@ public:
     // Centres the gadget on the screen; a gadget larger than the screen goes to its left or top edge.
     void CenterOnScreen();
     // The visual's rectangle with every edge inclusive; all zeros without a visual.
-    virtual Rect GetRect() const;
+    virtual InclusiveRect GetRect() const;
     // Whether the pointer is over the gadget; false while the gadget is disabled or the cursor is
     // absent or hidden. When it is, the cursor learns that it points at a gadget.
     bool IsMouseOver() const;

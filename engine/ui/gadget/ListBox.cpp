@@ -134,7 +134,7 @@ void ListBox::SetMarker(Sprite2D* marker)
     Layout();
 }
 
-void ListBox::SetRect(const Rect& rect)
+void ListBox::SetRect(const InclusiveRect& rect)
 {
     itemRect_ = rect;
     Layout();
@@ -192,7 +192,7 @@ void ListBox::PlaceMarker()
 {
     if (marker_ == nullptr || selected_ == nullptr)
         return;
-    const Rect r = selected_->GetRect();
+    const InclusiveRect r = selected_->GetRect();
     marker_->position = { r.left - static_cast<std::int32_t>(marker_->raster.Width()), r.top };
 }
 

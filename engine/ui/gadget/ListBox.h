@@ -32,7 +32,7 @@ public:
     void Deactivate() override;
     void Update() override;
     void Render() override;
-    Rect GetRect() const override { return itemRect_; }
+    InclusiveRect GetRect() const override { return itemRect_; }
     // Moves the rows (MoveRect).
     void SetPosition(std::int32_t x, std::int32_t y) override { MoveRect(x, y); }
     // Text boxes only.
@@ -41,7 +41,7 @@ public:
     void RemoveGadget(Gadget* item) override;
     void DeleteGadgets() override;
 
-    virtual void SetRect(const Rect& rect);
+    virtual void SetRect(const InclusiveRect& rect);
     // Moves the item rectangle's corner to (x, y), keeping its size.
     virtual void MoveRect(std::int32_t x, std::int32_t y);
 
@@ -83,7 +83,7 @@ private:
     std::uint32_t firstVisible_ = 0;
     // The scroll bar's value as the list last set it: another value is the user's doing.
     std::int32_t shownScrollValue_ = 0;
-    Rect itemRect_;
+    InclusiveRect itemRect_;
 };
 
 } // namespace engine

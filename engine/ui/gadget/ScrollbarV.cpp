@@ -31,14 +31,14 @@ Gadget2D* ScrollbarV::GetDownArrow() const
     return Child(kDownArrowName);
 }
 
-Rect ScrollbarV::GetRect() const
+InclusiveRect ScrollbarV::GetRect() const
 {
-    Rect track = VisualRect();
+    InclusiveRect track = VisualRect();
     const Gadget2D* up = GetUpArrow();
     const Gadget2D* down = GetDownArrow();
     const std::int32_t gap = static_cast<std::int32_t>(arrowGap);
-    const Rect upRect = up ? up->GetRect() : Rect {};
-    const Rect downRect = down ? down->GetRect() : Rect {};
+    const InclusiveRect upRect = up ? up->GetRect() : InclusiveRect {};
+    const InclusiveRect downRect = down ? down->GetRect() : InclusiveRect {};
     track.top += upRect.bottom - upRect.top + gap;
     const std::int32_t lower = downRect.bottom - downRect.top + gap;
     if (track.bottom >= lower)
@@ -61,7 +61,7 @@ std::int32_t ScrollbarV::GetThumbLength() const
     const Gadget2D* thumb = GetThumb();
     if (thumb == nullptr)
         return 0;
-    const Rect r = thumb->GetRect();
+    const InclusiveRect r = thumb->GetRect();
     return r.bottom - r.top;
 }
 
@@ -71,8 +71,8 @@ void ScrollbarV::SetPosition(std::int32_t x, std::int32_t y)
     Gadget2D* down = GetDownArrow();
     if (up == nullptr || down == nullptr)
         return;
-    const Rect track = GetRect();
-    const Rect upRect = up->GetRect();
+    const InclusiveRect track = GetRect();
+    const InclusiveRect upRect = up->GetRect();
     const std::int32_t dx = ((track.right - track.left) - (upRect.right - upRect.left)) / 2;
     Gadget2D::SetPosition(x, y);
     const std::int32_t gap = static_cast<std::int32_t>(arrowGap);

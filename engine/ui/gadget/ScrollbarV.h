@@ -22,7 +22,7 @@ public:
     // Places the bar and both arrows; nothing unless both arrows exist.
     void SetPosition(std::int32_t x, std::int32_t y) override;
     // The track: the bar's rectangle without the arrows and their gaps.
-    Rect GetRect() const override;
+    InclusiveRect GetRect() const override;
 
     std::int32_t GetTrackStart() const override { return GetRect().top; }
     std::int32_t GetTrackEnd() const override { return GetRect().bottom; }

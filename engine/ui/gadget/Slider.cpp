@@ -8,12 +8,12 @@
 namespace engine {
 namespace {
 
-std::int32_t WidthOf(const Rect& r)
+std::int32_t WidthOf(const InclusiveRect& r)
 {
     return r.right - r.left;
 }
 
-std::int32_t HeightOf(const Rect& r)
+std::int32_t HeightOf(const InclusiveRect& r)
 {
     return r.bottom - r.top;
 }
@@ -133,8 +133,8 @@ void SliderH::Render()
     Gadget2D* thumb = GetThumb();
     if (thumb == nullptr)
         return;
-    const Rect slider = Gadget2D::GetRect();
-    const Rect knob = thumb->GetRect();
+    const InclusiveRect slider = Gadget2D::GetRect();
+    const InclusiveRect knob = thumb->GetRect();
     std::int32_t dy = (HeightOf(slider) - HeightOf(knob)) / 2;
     if (dy < 0 || dy > WidthOf(slider) / 2)
         dy = 0;
@@ -147,7 +147,7 @@ void SliderH::PlaceThumb()
     const Gadget2D* thumb = GetThumb();
     if (thumb == nullptr)
         return;
-    const Rect knob = thumb->GetRect();
+    const InclusiveRect knob = thumb->GetRect();
     MousePoint.x = GetTrackStart() + ThumbOffset() + WidthOf(knob) / 2;
     MousePoint.y = Gadget2D::GetRect().top + HeightOf(knob) / 2;
 }
@@ -168,8 +168,8 @@ void SliderV::Render()
     Gadget2D* thumb = GetThumb();
     if (thumb == nullptr)
         return;
-    const Rect slider = VisualRect();
-    const Rect knob = thumb->GetRect();
+    const InclusiveRect slider = VisualRect();
+    const InclusiveRect knob = thumb->GetRect();
     std::int32_t dx = (WidthOf(slider) - WidthOf(knob)) / 2;
     if (dx < 0 || dx > WidthOf(slider))
         dx = 0;
@@ -182,7 +182,7 @@ void SliderV::PlaceThumb()
     const Gadget2D* thumb = GetThumb();
     if (thumb == nullptr)
         return;
-    const Rect knob = thumb->GetRect();
+    const InclusiveRect knob = thumb->GetRect();
     MousePoint.x = VisualRect().left + WidthOf(knob) / 2;
     MousePoint.y = GetTrackStart() + ThumbOffset() + HeightOf(knob) / 2;
 }

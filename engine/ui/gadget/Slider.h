@@ -87,7 +87,7 @@ public:
 protected:
     SliderV() = default;
     // The slider's own rectangle (not the track's), from its visual.
-    Rect VisualRect() const { return Gadget2D::GetRect(); }
+    InclusiveRect VisualRect() const { return Gadget2D::GetRect(); }
 };
 
 } // namespace engine

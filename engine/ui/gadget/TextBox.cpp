@@ -73,7 +73,7 @@ void TextBox::SetPosition(std::int32_t x, std::int32_t y)
     rect_ = { x, y, x + (rect_.right - rect_.left), y + (rect_.bottom - rect_.top) };
 }
 
-Rect TextBox::SetText(std::string_view text)
+InclusiveRect TextBox::SetText(std::string_view text)
 {
     if (font_ == nullptr)
         return rect_;

@@ -28,20 +28,20 @@ public:
     void Render() override;
     // Moves the text rectangle; the visual stays where it is.
     void SetPosition(std::int32_t x, std::int32_t y) override;
-    Rect GetRect() const override { return rect_; }
+    InclusiveRect GetRect() const override { return rect_; }
 
     // Stores a copy of the text and sizes the rectangle to it in the font's cells. Without a font
     // nothing changes. Answers the rectangle.
-    Rect SetText(std::string_view text);
+    InclusiveRect SetText(std::string_view text);
     const std::string& GetText() const { return text_; }
-    void SetRect(const Rect& rect) { rect_ = rect; }
+    void SetRect(const InclusiveRect& rect) { rect_ = rect; }
     void SetFont(Font* font) { font_ = font; }
     Font* GetFont() const { return font_; }
 
 private:
     Font* font_ = nullptr;
     std::string text_;
-    Rect rect_;
+    InclusiveRect rect_;
 };
 
 } // namespace engine

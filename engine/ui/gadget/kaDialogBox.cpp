@@ -104,14 +104,14 @@ void kaDialogBox::Render()
 
 void kaDialogBox::SetPosition(std::int32_t x, std::int32_t y)
 {
-    const Rect here = GetRect();
+    const InclusiveRect here = GetRect();
     const std::int32_t dx = x - here.left;
     const std::int32_t dy = y - here.top;
     auto move = [dx, dy](Gadget* gadget) {
         if (gadget == nullptr || !gadget->IsKindOf(Gadget2D::kClassId))
             return;
         auto* g2d = static_cast<Gadget2D*>(gadget);
-        const Rect r = g2d->GetRect();
+        const InclusiveRect r = g2d->GetRect();
         g2d->SetPosition(r.left + dx, r.top + dy);
     };
     move(closeButton_);

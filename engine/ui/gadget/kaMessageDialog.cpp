@@ -171,8 +171,8 @@ void kaMessageDialog::Layout()
         || !backdrop_->IsActive())
         return;
     DeleteGadgets();
-    const platform::Rect back = backdrop_->GetRect();
-    const Rect title = titleBox_->GetRect();
+    const platform::SurfaceRect back = backdrop_->GetRect();
+    const InclusiveRect title = titleBox_->GetRect();
     const auto spacingPx = static_cast<std::int32_t>(spacing);
     titleBox_->SetPosition(back.left + CentredOffset(back.Width(), title.right - title.left), back.top + spacingPx);
 
@@ -197,15 +197,15 @@ void kaMessageDialog::MoveTo(std::int32_t x, std::int32_t y)
     const std::int32_t dx = x - backdrop_->GetX();
     const std::int32_t dy = y - backdrop_->GetY();
     backdrop_->SetPosition(x, y);
-    const platform::Rect back = backdrop_->GetRect();
-    const Rect button = okButton_ ? okButton_->GetRect() : Rect {};
+    const platform::SurfaceRect back = backdrop_->GetRect();
+    const InclusiveRect button = okButton_ ? okButton_->GetRect() : InclusiveRect {};
     const std::int32_t buttonHeight = button.bottom - button.top;
     if (okButton_) {
         okButton_->SetPosition(back.left + CentredOffset(back.Width(), button.right - button.left),
             back.bottom - static_cast<std::int32_t>(spacing) - buttonHeight);
     }
     auto move = [dx, dy](Gadget2D* box) {
-        const Rect r = box->GetRect();
+        const InclusiveRect r = box->GetRect();
         box->SetPosition(r.left + dx, r.top + dy);
     };
     if (titleBox_)

@@ -1,6 +1,6 @@
 #include "platform/draw/sdl/SdlPresenter.h"
 
-#include "platform/win/sdl/SdlWindow.h"
+#include "platform/window/sdl/SdlAppWindow.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -15,7 +15,7 @@ SdlPresenter::~SdlPresenter()
 bool SdlPresenter::OpenWindow(const std::string& title, std::uint32_t width, std::uint32_t height)
 {
     CloseWindow();
-    window_ = SdlWindow::ProgramWindow();
+    window_ = SdlAppWindow::ProgramWindow();
     ownsWindow_ = window_ == nullptr;
     if (window_)
         SDL_SetWindowSize(window_, static_cast<int>(width), static_cast<int>(height));
