@@ -7,7 +7,7 @@
 #include "engine/core/File.h"
 #include "engine/core/KeywordTable.h"
 #include "engine/core/TextFormat.h"
-#include "platform/fs/WindowsPath.h"
+#include "platform/text/AsciiCase.h"
 
 #include <cmath>
 #include <cstdio>
@@ -46,7 +46,7 @@ bool ParseList(File& file, std::vector<Record>& table, const char* entryWord, co
     while (file.ReadToken(token, true) && !IsCloseBrace(token)) {
         if (token == kEntrySeparator || token.front() == '{')
             continue;
-        if (!platform::fs::EqualsIgnoreCase(token, entryWord)) {
+        if (!platform::EqualsIgnoreCase(token, entryWord)) {
             ReportUnknownWord(file, token);
             continue;
         }
@@ -165,7 +165,7 @@ void Anim3D::Save(BinaryFile& file)
 std::uint16_t Anim3D::FindSnippet(std::string_view name)
 {
     for (std::size_t i = 0; i < snippets.size(); ++i) {
-        if (platform::fs::EqualsIgnoreCase(snippets[i].GetName(), name))
+        if (platform::EqualsIgnoreCase(snippets[i].GetName(), name))
             return static_cast<std::uint16_t>(i);
     }
     ErrorBox::Show(ErrorBox::kStop, ErrorBox::kOk, FormatText(kMissingSnippet, { name }));
@@ -175,7 +175,7 @@ std::uint16_t Anim3D::FindSnippet(std::string_view name)
 std::uint16_t Anim3D::PlaySnippet(std::string_view name)
 {
     for (std::size_t i = 0; i < snippets.size(); ++i) {
-        if (platform::fs::EqualsIgnoreCase(snippets[i].GetName(), name)) {
+        if (platform::EqualsIgnoreCase(snippets[i].GetName(), name)) {
             Enter(static_cast<std::uint16_t>(i), snippets[i].start);
             return static_cast<std::uint16_t>(i);
         }

@@ -5,7 +5,7 @@
 #include "engine/core/ErrorBox.h"
 #include "engine/core/File.h"
 #include "engine/core/TextFormat.h"
-#include "platform/fs/WindowsPath.h"
+#include "platform/text/AsciiCase.h"
 
 namespace engine {
 namespace {
@@ -24,7 +24,7 @@ std::unique_ptr<Anim3D> ParseCharacter(File& text)
         text.SyntaxError(kUnexpectedEnd);
         return nullptr;
     }
-    if (!platform::fs::EqualsIgnoreCase(token, kCharacterWord)) {
+    if (!platform::EqualsIgnoreCase(token, kCharacterWord)) {
         text.SyntaxError(FormatText(kExpectedCharacter, { token }));
         return nullptr;
     }

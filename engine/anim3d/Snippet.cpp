@@ -6,7 +6,7 @@
 #include "engine/core/File.h"
 #include "engine/core/KeywordTable.h"
 #include "engine/core/TextFormat.h"
-#include "platform/fs/WindowsPath.h"
+#include "platform/text/AsciiCase.h"
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
 #include "platform/draw/PictureFile.h"
 
 #include "platform/WinError.h"
+#include "platform/text/AsciiCase.h"
 
 #include "tests/support/BmpFixture.h"
 #include "tests/support/TempFolder.h"
@@ -62,7 +63,9 @@ TEST(PictureFile, LoadsTheInstalledArt)
     for (const auto& [folder, depth] : folders) {
         int loaded = 0;
         for (const auto& entry : std::filesystem::directory_iterator(art / folder)) {
-            if (entry.path().extension() == ".ppm" || !entry.is_regular_file())
+            // The art folder also holds the models and their character files.
+            const std::string extension = entry.path().extension().string();
+            if (!platform::EqualsIgnoreCase(extension, ".bmp") || !entry.is_regular_file())
                 continue;
             SCOPED_TRACE(entry.path().string());
             DecodedImage bitmap;
