@@ -61,10 +61,19 @@ def low_size(width, height):
     return (width + 1) // 2, (height + 1) // 2
 
 
+def model_textures():
+    """The textures of the model set, which tests/e2e/check_models.py checks."""
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "models"))
+    import catalogue
+    return {name.lower() for name in catalogue.TEXTURES}
+
+
 def main():
     art = sys.argv[1]
     failures = []
-    names = {v: {n.lower(): n for n in os.listdir(os.path.join(art, v)) if n.lower().endswith(".bmp")}
+    skipped = model_textures()
+    names = {v: {n.lower(): n for n in os.listdir(os.path.join(art, v))
+                 if n.lower().endswith(".bmp") and n.lower() not in skipped}
              for v in VARIANTS}
     base = names[""]
     for v in VARIANTS:
