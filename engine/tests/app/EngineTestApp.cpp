@@ -19,6 +19,7 @@
 #include "engine/render/Screen.h"
 #include "engine/script/Variable.h"
 #include "engine/script/kaListVariableSL.h"
+#include "engine/tests/app/Scene3DScreen.h"
 #include "engine/tests/app/GadgetScreen.h"
 #include "engine/tests/app/TestProgramMain.h"
 #include "engine/ui/Anim2D.h"
@@ -132,6 +133,9 @@ constexpr std::int32_t kCounterX = 130;
 constexpr std::int32_t kCounterY = 400;
 constexpr std::uint32_t kCounterWidth = 4;
 bool screenTest = false;
+// ---- 3D test: run with the word "scene3d" on the command line (and the display switches) ----
+constexpr const char* kScene3DWord = "scene3d";
+bool scene3DTest = false;
 // The gadget screen: run with the word "menutest" on the command line.
 constexpr const char* kMenuTestWord = "menutest";
 bool menuTest = false;
@@ -347,6 +351,9 @@ public:
         } else if (screenTest) {
             ScreenList().Append(new DisplayScreen());
             SwitchToScreen(nullptr, kDisplayScreen);
+        } else if (scene3DTest) {
+            ScreenList().Append(new Scene3DScreen(Log));
+            SwitchToScreen(nullptr, Scene3DScreen::kName);
         } else {
             ScreenList().Append(new TestScreen(kFirstScreen, kSecondScreen));
             ScreenList().Append(new TestScreen(kSecondScreen, nullptr));
@@ -390,6 +397,7 @@ int main(int argc, char** argv)
         argc, argv, { kTitle, [] { return new TestApplication(); } },
         [](const std::string& argument) {
             screenTest = screenTest || argument == kScreenTestWord;
+            scene3DTest = scene3DTest || argument == kScene3DWord;
             menuTest = menuTest || argument == kMenuTestWord;
         },
         [] { Log("start"); });
