@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/ErrorBox.h"
 #include "engine/core/File.h"
+#include "engine/core/NameCompare.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/render/DisplayState.h"
 #include "engine/render/Screen.h"
@@ -16,10 +17,6 @@
 #include <cstdio>
 
 namespace engine {
-namespace {
-
-} // namespace
-
 kaListNamedSL& RasterList()
 {
     static kaListNamedSL list(false);

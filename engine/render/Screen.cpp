@@ -169,11 +169,13 @@ void Screen::CreateDisplay(bool createWindow)
     }
     ChooseDriver(drivers);
     displayMade_ = true;
-    const auto device = ChooseDevice(FirstEntries(display.Devices()));
+    const auto devices = FirstEntries(display.Devices());
+    const auto device = ChooseDevice(devices);
     if (!device) {
         SetError(kErrorUnspecified);
         return;
     }
+    deviceGuid = devices[*device].guid;
 
     if (createWindow) {
         platform::AppWindow* window = Engine::Platform().window.get();

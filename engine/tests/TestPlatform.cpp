@@ -7,6 +7,9 @@
 #include "engine/core/GlobalLists.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/render/DisplayState.h"
+#include "engine/render/MaterialLibrary.h"
+#include "engine/render/Scene.h"
+#include "engine/render/TextureManager.h"
 #include "engine/render/Screen.h"
 #include "platform/draw/headless/HeadlessPresenter.h"
 
@@ -43,6 +46,10 @@ void ResetEngineGlobals()
 {
     if (Engine::IsAttached())
         ResetScreen();
+    TheTextureManager().Clear();
+    TheMaterialLibrary().Clear();
+    TheScene = nullptr;
+    CurrentCamera = nullptr;
     ErrorBox::SetHandler(nullptr);
     ResetDataFolders();
     ResetApplicationGlobals();

@@ -5,6 +5,7 @@
 #include "tests/support/BmpFixture.h"
 #include "tests/support/TempFolder.h"
 
+#include <cctype>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -50,7 +51,8 @@ TEST_F(PictureFileTest, MissingAndDamagedFiles)
 
 namespace {
 
-// Every picture of the installed art folder loads, at the depth of its folder.
+// Every picture of the installed art folder loads, at the depth of its folder (the folder also
+// holds the models and their animation files).
 TEST(PictureFile, LoadsTheInstalledArt)
 {
     const char* dist = std::getenv("ZORBY_DIST");
@@ -62,7 +64,10 @@ TEST(PictureFile, LoadsTheInstalledArt)
     for (const auto& [folder, depth] : folders) {
         int loaded = 0;
         for (const auto& entry : std::filesystem::directory_iterator(art / folder)) {
-            if (entry.path().extension() == ".ppm" || !entry.is_regular_file())
+            std::string extension = entry.path().extension().string();
+            for (char& c : extension)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (extension != ".bmp" || !entry.is_regular_file())
                 continue;
             SCOPED_TRACE(entry.path().string());
             DecodedImage bitmap;

@@ -187,7 +187,7 @@ try:
 
         click_at((5.65, 0.45, 7.65))  # the lone gem of colour 2
         click_at((4.65, 0.0, 4.8))  # the free cell that completes the row
-        time.sleep(3.0)
+        time.sleep(5.0)  # the gem's run and the line's fading take about a second and a half
 
         before = registry_value("Perspective")
         key(main, "F4")

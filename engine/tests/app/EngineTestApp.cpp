@@ -25,6 +25,7 @@
 #include "engine/sound/MovieMPEG.h"
 #include "engine/sound/SoundMgr.h"
 #include "engine/sound/StreamedMusic.h"
+#include "engine/tests/app/Scene3DScreen.h"
 #include "engine/tests/app/GadgetScreen.h"
 #include "engine/tests/app/TestProgramMain.h"
 #include "engine/ui/Anim2D.h"
@@ -140,6 +141,9 @@ constexpr std::int32_t kCounterX = 130;
 constexpr std::int32_t kCounterY = 400;
 constexpr std::uint32_t kCounterWidth = 4;
 bool screenTest = false;
+// ---- 3D test: run with the word "scene3d" on the command line (and the display switches) ----
+constexpr const char* kScene3DWord = "scene3d";
+bool scene3DTest = false;
 // The gadget screen: run with the word "menutest" on the command line.
 constexpr const char* kMenuTestWord = "menutest";
 bool menuTest = false;
@@ -430,6 +434,9 @@ public:
             ScreenList().Append(new TestScreen(kFirstScreen, kSecondScreen));
             ScreenList().Append(new TestScreen(kSecondScreen, nullptr));
             SwitchToScreen(nullptr, kMovieScreen);
+        } else if (scene3DTest) {
+            ScreenList().Append(new Scene3DScreen(Log));
+            SwitchToScreen(nullptr, Scene3DScreen::kName);
         } else {
             ScreenList().Append(new TestScreen(kFirstScreen, kSecondScreen));
             ScreenList().Append(new TestScreen(kSecondScreen, nullptr));
@@ -475,6 +482,7 @@ int main(int argc, char** argv)
             screenTest = screenTest || argument == kScreenTestWord;
             if (argument.starts_with(kMovieWord))
                 movieFile = argument.substr(std::string_view(kMovieWord).size());
+            scene3DTest = scene3DTest || argument == kScene3DWord;
             menuTest = menuTest || argument == kMenuTestWord;
         },
         [] { Log("start"); });
