@@ -8,12 +8,12 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/sound/SoundDevice.h"
 #include "platform/sound/WaveOut.h"
-#include "platform/win/Clock.h"
-#include "platform/win/DebugOutput.h"
-#include "platform/win/MessageBox.h"
-#include "platform/win/Process.h"
-#include "platform/win/SingleInstance.h"
-#include "platform/win/Window.h"
+#include "platform/clock/Clock.h"
+#include "platform/process/DebugOutput.h"
+#include "platform/msgbox/MessageBox.h"
+#include "platform/process/Process.h"
+#include "platform/process/SingleInstance.h"
+#include "platform/window/AppWindow.h"
 
 #include <memory>
 #include <string>
@@ -40,7 +40,7 @@ struct Platform {
     std::unique_ptr<Process> process;
     // Per user and registry file, so that private test installations do not meet.
     SingleInstance instance;
-    std::unique_ptr<Window> window;
+    std::unique_ptr<AppWindow> window;
     std::unique_ptr<Display> display;
     std::unique_ptr<SoundDevice> sound; // uses `clock`; declared after it
     std::unique_ptr<WaveOutDevices> waveOut;

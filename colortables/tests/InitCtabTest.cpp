@@ -1,5 +1,5 @@
 #include "platform/Environment.h"
-#include "platform/win/DynamicLibrary.h"
+#include "platform/dynlib/DynamicLibrary.h"
 #include "video/display/ColourFormula.h"
 
 #include <gtest/gtest.h>

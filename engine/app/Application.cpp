@@ -13,15 +13,16 @@
 #include "engine/input/InputGlobals.h"
 #include "engine/input/Keyboard.h"
 #include "engine/render/Raster.h"
+#include "engine/render/Render3DHooks.h"
 #include "engine/render/Screen.h"
 #include "engine/script/TextCommandFactory.h"
 #include "engine/sound/SoundMgr.h"
-#include "platform/win/ModulePath.h"
+#include "platform/process/ModulePath.h"
 
 namespace engine {
 namespace {
 
-platform::Window& TheWindow()
+platform::AppWindow& TheWindow()
 {
     return *Engine::Platform().window;
 }
@@ -52,6 +53,7 @@ void Application::Activate()
     screen.width = kDisplayWidth;
     screen.height = kDisplayHeight;
     screen.depth = Windowed ? 0 : Screen::kDefaultDepth;
+    InstallRender3DHooks(screen);
     screen.Activate();
     screen.ShowError(ErrorBox::kStop, ErrorBox::kOk);
     CreateInputDevices();

@@ -8,7 +8,7 @@ namespace engine {
 
 std::int64_t MainWindowProc(const platform::WindowMessage& message)
 {
-    platform::Window& window = *Engine::Platform().window;
+    platform::AppWindow& window = *Engine::Platform().window;
     switch (message.message) {
     case platform::wm::kDestroy:
         if (TheApplication)

@@ -7,7 +7,7 @@
 #include "engine/core/ErrorBox.h"
 #include "engine/core/ProgramGlobals.h"
 #include "platform/fs/CurrentDirectory.h"
-#include "platform/win/ModulePath.h"
+#include "platform/process/ModulePath.h"
 
 namespace engine {
 

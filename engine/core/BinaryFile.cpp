@@ -1,6 +1,6 @@
 #include "engine/core/BinaryFile.h"
 
-#include "engine/core/ByteOrder.h"
+#include "platform/bytes/LittleEndian.h"
 #include "platform/WinError.h"
 #include "platform/fs/FileHandle.h"
 
@@ -149,13 +149,13 @@ std::uint8_t BinaryFile::GetU8()
 std::uint16_t BinaryFile::GetU16()
 {
     std::uint8_t bytes[2];
-    return Read(bytes, sizeof bytes) ? LoadLE16(bytes) : 0;
+    return Read(bytes, sizeof bytes) ? platform::LoadLE16(bytes) : 0;
 }
 
 std::uint32_t BinaryFile::GetU32()
 {
     std::uint8_t bytes[4];
-    return Read(bytes, sizeof bytes) ? LoadLE32(bytes) : 0;
+    return Read(bytes, sizeof bytes) ? platform::LoadLE32(bytes) : 0;
 }
 
 std::int32_t BinaryFile::GetI32()
@@ -184,14 +184,14 @@ void BinaryFile::PutU8(std::uint8_t value)
 void BinaryFile::PutU16(std::uint16_t value)
 {
     std::uint8_t bytes[2];
-    StoreLE16(bytes, value);
+    platform::StoreLE16(bytes, value);
     Write(bytes, sizeof bytes);
 }
 
 void BinaryFile::PutU32(std::uint32_t value)
 {
     std::uint8_t bytes[4];
-    StoreLE32(bytes, value);
+    platform::StoreLE32(bytes, value);
     Write(bytes, sizeof bytes);
 }
 

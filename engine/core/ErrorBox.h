@@ -13,6 +13,7 @@ class ErrorBox {
 public:
     // Types are message-box icons, flags are button sets, with the Windows numbers.
     static constexpr std::uint32_t kStop = 16;
+    static constexpr std::uint32_t kExclamation = 0x30;
     static constexpr std::uint32_t kOk = 0;
     static constexpr std::uint32_t kRetryCancel = 5;
     // Answers: 1 OK, Retry or Yes; 0 Ignore or No; 2 Cancel, Abort or a box that could not be shown.

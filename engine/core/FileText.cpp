@@ -2,7 +2,7 @@
 // files, read one character at a time.
 #include "engine/core/File.h"
 #include "engine/core/TextFormat.h"
-#include "platform/fs/WindowsPath.h"
+#include "platform/text/AsciiCase.h"
 
 #include <cctype>
 
@@ -12,11 +12,6 @@ namespace {
 bool IsBlank(char c)
 {
     return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
-
-char Upper(char c)
-{
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 }
 
 bool IsDigit(char c)
@@ -115,13 +110,13 @@ bool File::ReadToken(std::string& token, bool skipComments)
     char c = 0;
     if (HasError() || !SkipBlanks(c, skipComments))
         return false;
-    token += Upper(c);
+    token += platform::AsciiUpper(c);
     while (token.size() < kMaxToken && ReadChar(c)) {
         if (IsBlank(c)) {
             PutBack(c);
             break;
         }
-        token += Upper(c);
+        token += platform::AsciiUpper(c);
     }
     return true;
 }
@@ -134,9 +129,9 @@ bool File::ReadTokenUntil(std::string& token, char delimiter, bool skipComments)
         return false;
     if (c == delimiter)
         return true;
-    token += Upper(c);
+    token += platform::AsciiUpper(c);
     while (token.size() < kMaxToken && ReadChar(c) && c != delimiter)
-        token += Upper(c);
+        token += platform::AsciiUpper(c);
     return true;
 }
 
@@ -227,7 +222,7 @@ bool File::Expect(const char* word)
     if (HasError())
         return false;
     std::string token;
-    if (ReadToken(token, true) && platform::fs::EqualsIgnoreCase(token, word))
+    if (ReadToken(token, true) && platform::EqualsIgnoreCase(token, word))
         return true;
     SyntaxError(FormatText(kMissingWord, { word }));
     return false;

@@ -1,7 +1,7 @@
 #include "engine/core/KeywordTable.h"
 
 #include "engine/core/File.h"
-#include "platform/fs/WindowsPath.h"
+#include "platform/text/AsciiCase.h"
 
 namespace engine {
 
@@ -14,7 +14,7 @@ int KeywordTable::Match(std::string_view token) const
     if (!token.empty() && token.front() == '}')
         return kCloseBrace;
     for (int i = 0; words_ && words_[i] && i < kCloseBrace; ++i) {
-        if (platform::fs::EqualsIgnoreCase(words_[i], token))
+        if (platform::EqualsIgnoreCase(words_[i], token))
             return i;
     }
     return kNoMatch;

@@ -1,21 +1,22 @@
 #include "engine/core/Random.h"
 
+#include "platform/random/SeededRandom.h"
+
 namespace engine {
 namespace {
 
-std::uint32_t state = 1;
+platform::SeededRandom generator;
 
 } // namespace
 
 std::uint32_t NextRandom()
 {
-    state = state * 0x343FD + 0x269EC3;
-    return (state >> 16) & 0x7FFF;
+    return static_cast<std::uint32_t>(generator.Next());
 }
 
 void SeedRandom(std::uint32_t seed)
 {
-    state = seed;
+    generator.Seed(seed);
 }
 
 } // namespace engine

@@ -3,7 +3,7 @@
 #include "engine/core/BinaryFile.h"
 #include "engine/core/Device.h"
 #include "engine/core/ObjectFactory.h"
-#include "platform/fs/WindowsPath.h"
+#include "platform/text/AsciiCase.h"
 
 namespace engine {
 
@@ -173,7 +173,7 @@ Object* kaListBaseSL::FindByName(std::string_view name) const
 {
     for (const Node* node = sentinel_.next; node->item; node = node->next) {
         const auto* named = dynamic_cast<const Named*>(node->item);
-        if (named && platform::fs::EqualsIgnoreCase(named->GetName(), name))
+        if (named && platform::EqualsIgnoreCase(named->GetName(), name))
             return node->item;
     }
     return nullptr;

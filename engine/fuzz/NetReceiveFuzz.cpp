@@ -7,7 +7,7 @@
 #include "platform/net/EnetNetService.h"
 #include "platform/net/SystemMessage.h"
 #include "platform/net/WireFormat.h"
-#include "platform/win/Clock.h"
+#include "platform/clock/Clock.h"
 
 #include <array>
 #include <cstddef>

@@ -4,32 +4,19 @@
 #include "engine/core/Engine.h"
 #include "engine/core/ErrorBox.h"
 #include "engine/core/File.h"
+#include "engine/core/NameCompare.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/render/DisplayState.h"
 #include "engine/render/Screen.h"
+#include "platform/text/AsciiCase.h"
 #include "platform/draw/BitmapToSurface.h"
 #include "platform/draw/Blit.h"
 #include "platform/draw/Display.h"
 #include "platform/draw/PictureFile.h"
 
-#include <cctype>
 #include <cstdio>
 
 namespace engine {
-namespace {
-
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-} // namespace
-
 kaListNamedSL& RasterList()
 {
     static kaListNamedSL list(false);
@@ -62,7 +49,7 @@ ClassId Raster::GetClassId() const
 
 bool Raster::IsBlank() const
 {
-    return GetFileName().empty() || EqualsNoCase(GetFileName(), kNoBitmap);
+    return GetFileName().empty() || platform::EqualsIgnoreCase(GetFileName(), kNoBitmap);
 }
 
 void Raster::ParseText(File& file)
@@ -144,7 +131,7 @@ void Raster::Activate()
 bool Raster::LoadBitmap()
 {
     const std::string path = ArtFolder + FolderVariant() + std::string(GetFileName());
-    platform::Bitmap picture;
+    platform::DecodedImage picture;
     // A picture that cannot be read is reported until it can be, or the user gives up (which ends
     // the program).
     while (platform::LoadPictureFile(path, picture) != platform::ImageStatus::Ok) {
@@ -191,14 +178,14 @@ void Raster::Blit(platform::Surface& target, std::int32_t x, std::int32_t y)
     if (HasError() || !surface)
         return;
     const platform::ColorKey key { 0, 0 };
-    const platform::Rect whole { 0, 0, static_cast<std::int32_t>(width_), static_cast<std::int32_t>(height_) };
+    const platform::SurfaceRect whole { 0, 0, static_cast<std::int32_t>(width_), static_cast<std::int32_t>(height_) };
     const std::uint32_t result = platform::BltFast(target, x, y, *surface, whole, IsTransparent() ? &key : nullptr);
     if (result != platform::surfaceresult::kOk)
         SetError(result);
 }
 
 void Raster::Stretch(
-    platform::Surface& target, const platform::Rect& source, const platform::Rect& destination, bool ignoreUnsupported)
+    platform::Surface& target, const platform::SurfaceRect& source, const platform::SurfaceRect& destination, bool ignoreUnsupported)
 {
     if (HasError() || !surface)
         return;
@@ -229,7 +216,7 @@ void Raster::DrawAt(std::int32_t x, std::int32_t y, bool)
         Blit(*TheScreen().back, x, y);
 }
 
-void Raster::DrawStretched(const platform::Rect& source, const platform::Rect& destination, bool)
+void Raster::DrawStretched(const platform::SurfaceRect& source, const platform::SurfaceRect& destination, bool)
 {
     if (TheScreen().back)
         Stretch(*TheScreen().back, source, destination, true);
@@ -242,7 +229,7 @@ void Raster::BlitToRaster(Raster& destination, std::int32_t x, std::int32_t y, b
 }
 
 void Raster::StretchToRaster(
-    Raster& destination, const platform::Rect& source, const platform::Rect& destinationRect, bool)
+    Raster& destination, const platform::SurfaceRect& source, const platform::SurfaceRect& destinationRect, bool)
 {
     if (destination.surface)
         Stretch(*destination.surface, source, destinationRect, false);

@@ -2,7 +2,7 @@
 
 #include "engine/core/Resource.h"
 #include "engine/core/kaListNamedSL.h"
-#include "platform/draw/Rect.h"
+#include "platform/draw/SurfaceRect.h"
 #include "platform/draw/Surface.h"
 
 #include <cstdint>
@@ -53,10 +53,10 @@ public:
     void Draw(bool wait);
     void DrawAt(std::int32_t x, std::int32_t y, bool wait);
     // Scaled from the source rectangle onto the back buffer's destination rectangle.
-    void DrawStretched(const platform::Rect& source, const platform::Rect& destination, bool wait);
+    void DrawStretched(const platform::SurfaceRect& source, const platform::SurfaceRect& destination, bool wait);
     void BlitToRaster(Raster& destination, std::int32_t x, std::int32_t y, bool wait);
     void StretchToRaster(
-        Raster& destination, const platform::Rect& source, const platform::Rect& destinationRect, bool wait);
+        Raster& destination, const platform::SurfaceRect& source, const platform::SurfaceRect& destinationRect, bool wait);
 
     // Whether the raster names no bitmap ("NONE" in any case, or empty).
     bool IsBlank() const;
@@ -73,7 +73,7 @@ public:
 private:
     bool LoadBitmap();
     void Blit(platform::Surface& target, std::int32_t x, std::int32_t y);
-    void Stretch(platform::Surface& target, const platform::Rect& source, const platform::Rect& destination,
+    void Stretch(platform::Surface& target, const platform::SurfaceRect& source, const platform::SurfaceRect& destination,
         bool ignoreUnsupported);
 
     std::uint32_t width_;

@@ -9,7 +9,7 @@
 #include "engine/render/DisplayState.h"
 #include "engine/render/FullScreenErrorBox.h"
 #include "engine/render/Raster.h"
-#include "platform/draw/Bitmap.h"
+#include "platform/draw/DecodedImage.h"
 #include "platform/draw/BitmapToSurface.h"
 #include "platform/draw/Blit.h"
 #include "platform/draw/Display.h"
@@ -47,7 +47,7 @@ template <typename T> std::vector<T> FirstEntries(const std::vector<T>& all)
     return { all.begin(), all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), kMaxDisplayTableEntries)) };
 }
 
-platform::Rect WholeOf(std::uint32_t width, std::uint32_t height)
+platform::SurfaceRect WholeOf(std::uint32_t width, std::uint32_t height)
 {
     return { 0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height) };
 }
@@ -169,14 +169,16 @@ void Screen::CreateDisplay(bool createWindow)
     }
     ChooseDriver(drivers);
     displayMade_ = true;
-    const auto device = ChooseDevice(FirstEntries(display.Devices()));
+    const auto devices = FirstEntries(display.Devices());
+    const auto device = ChooseDevice(devices);
     if (!device) {
         SetError(kErrorUnspecified);
         return;
     }
+    deviceGuid = devices[*device].guid;
 
     if (createWindow) {
-        platform::Window* window = Engine::Platform().window.get();
+        platform::AppWindow* window = Engine::Platform().window.get();
         if (!window || !window->Create(ProgramTitle, static_cast<int>(width), static_cast<int>(height))
             || !display.OpenWindow(ProgramTitle, width, height)) {
             SetError(kErrorNoWindow);
@@ -260,7 +262,7 @@ void Screen::Flip()
         display.Flip();
         return;
     }
-    const platform::Rect whole = WholeOf(width, height);
+    const platform::SurfaceRect whole = WholeOf(width, height);
     SetSurfaceError(platform::BltFast(*primary, 0, 0, *back, whole, nullptr));
     display.Present();
 }
@@ -382,7 +384,7 @@ void Screen::LoadPalette()
     if (!primary || !back)
         return;
     PixelFormatCode = kPixelFormatPalette8;
-    platform::Bitmap picture;
+    platform::DecodedImage picture;
     if (platform::LoadPictureFile(TextureFolder + kPaletteFile, picture) != platform::ImageStatus::Ok)
         return;
     ReleasePalette();

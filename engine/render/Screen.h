@@ -5,6 +5,7 @@
 #include "platform/draw/Palette.h"
 #include "platform/draw/Surface.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -92,6 +93,8 @@ public:
     std::shared_ptr<platform::MemorySurface> back;
     std::shared_ptr<platform::MemorySurface> depthBuffer;
     std::shared_ptr<platform::Palette> palette;
+    // The identifier of the 3D device chosen for the display.
+    std::array<std::uint8_t, 16> deviceGuid {};
 
 private:
     // Materials, device and surfaces go, and the desktop's display mode comes back.

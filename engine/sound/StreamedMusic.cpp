@@ -4,24 +4,13 @@
 #include "engine/core/Random.h"
 #include "engine/sound/SoundMgr.h"
 #include "platform/sound/SoundResult.h"
+#include "platform/text/AsciiCase.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace engine {
 
 using platform::soundresult::Failed;
-
-namespace {
-
-bool SameName(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-    });
-}
-
-} // namespace
 
 StreamedMusic::StreamedMusic(const char* fileName)
     : SoundStream(kName, AudioFolder.c_str(), fileName, kFlags, 100.0f, 0.0f, false)
@@ -131,7 +120,7 @@ std::uint8_t StreamedMusic::FindOrAddTrack(const char* fileName)
     if (!fileName)
         return 0;
     for (std::uint8_t i = 0; i < trackCount_; ++i) {
-        if (SameName(tracks_[i].name, fileName))
+        if (platform::EqualsIgnoreCase(tracks_[i].name, fileName))
             return i;
     }
     return AddTrack(fileName, true);

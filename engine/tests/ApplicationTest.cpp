@@ -8,7 +8,7 @@
 #include "engine/core/ProgramGlobals.h"
 #include "engine/tests/InputTestSupport.h"
 #include "engine/tests/TestPlatform.h"
-#include "platform/win/ModulePath.h"
+#include "platform/process/ModulePath.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

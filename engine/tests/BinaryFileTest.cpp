@@ -1,6 +1,6 @@
 #include "engine/core/BinaryFile.h"
 
-#include "engine/core/ByteOrder.h"
+#include "platform/bytes/LittleEndian.h"
 #include "engine/tests/TestPlatform.h"
 #include "platform/WinError.h"
 
@@ -139,7 +139,7 @@ TEST_F(BinaryFileTest, LargeBodiesCrossTheBlockBoundary)
     ASSERT_TRUE(file.Read(head.data(), head.size()));
     std::uint8_t expected[4];
     std::copy_n(body.data() + offset, 4, expected);
-    EXPECT_EQ(file.GetU32(), LoadLE32(expected));
+    EXPECT_EQ(file.GetU32(), platform::LoadLE32(expected));
     std::string rest(body.size() - offset - 4, '\0');
     ASSERT_TRUE(file.Read(rest.data(), rest.size()));
     EXPECT_EQ(rest, body.substr(offset + 4));

@@ -4,7 +4,7 @@
 #include "engine/core/File.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/render/Screen.h"
-#include "engine/tests/BmpFixture.h"
+#include "tests/support/BmpFixture.h"
 #include "engine/tests/ScreenFixture.h"
 #include "engine/tests/TestPlatform.h"
 #include "engine/ui/FontNumbers.h"
@@ -32,12 +32,12 @@ protected:
     void SetUp() override
     {
         // 32 x 4 cells of 1 x 1 pixel, each cell coloured after its column and row.
-        test.folder.Write("GRID.bmp", engine::test::Bmp(32, 4, CellColour));
+        test.folder.Write("GRID.bmp", testsupport::Bmp24(32, 4, CellColour));
         // 16 x 4 cells of 2 x 3 pixels.
         test.folder.Write(
-            "SIXTEEN.bmp", engine::test::Bmp(32, 12, [](int x, int y) { return CellColour(x / 2, y / 3); }));
+            "SIXTEEN.bmp", testsupport::Bmp24(32, 12, [](int x, int y) { return CellColour(x / 2, y / 3); }));
         // One row of 16 cells of 2 x 2 pixels.
-        test.folder.Write("DIGITS.bmp", engine::test::Bmp(32, 2, [](int x, int) { return CellColour(x / 2, 0); }));
+        test.folder.Write("DIGITS.bmp", testsupport::Bmp24(32, 2, [](int x, int) { return CellColour(x / 2, 0); }));
         engine::test::OpenScreen640(test.folder);
     }
 

@@ -5,7 +5,7 @@
 #include "engine/input/Joystick.h"
 #include "engine/input/Keyboard.h"
 #include "engine/input/Mouse.h"
-#include "engine/input/Rect.h"
+#include "engine/input/InclusiveRect.h"
 #include "engine/input/VJoystick.h"
 
 #include <gtest/gtest.h>
@@ -57,11 +57,11 @@ TEST(Input, HeadingFollowsTheDirection)
     }
 }
 
-TEST(Rect, IntersectsAndContainsWithInclusiveEdges)
+TEST(InclusiveRect, IntersectsAndContainsWithInclusiveEdges)
 {
-    const Rect r { 10, 20, 30, 40 };
+    const InclusiveRect r { 10, 20, 30, 40 };
     struct Case {
-        Rect other;
+        InclusiveRect other;
         bool intersects;
     };
     const Case cases[] = {

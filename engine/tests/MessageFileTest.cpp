@@ -13,8 +13,8 @@ TEST(MessageFile, ShippedFilesNameEveryEngineCode)
 {
     test::TestPlatform env;
     DataFolder = ENGINE_DATA_DIR;
-    for (const ErrorCode code : { kErrorUnspecified, kErrorRegisterWindowClass, kErrorFileNotFound, kErrorFileInvalid,
-             kErrorNewerVersion, kErrorListTooLong }) {
+    for (const ErrorCode code : { kErrorUnspecified, kErrorRegisterWindowClass, kErrorFileNotFound, kErrorWrongClassTag,
+             kErrorFileInvalid, kErrorTextureLoad, kErrorNewerVersion, kErrorListTooLong }) {
         SCOPED_TRACE(code);
         std::string text;
         EXPECT_TRUE(MessageFile::LookUpErrorMessage(code, text));

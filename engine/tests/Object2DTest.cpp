@@ -4,7 +4,7 @@
 #include "engine/core/File.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/render/Screen.h"
-#include "engine/tests/BmpFixture.h"
+#include "tests/support/BmpFixture.h"
 #include "engine/tests/ScreenFixture.h"
 #include "engine/tests/TestPlatform.h"
 #include "engine/ui/Anim2D.h"
@@ -25,8 +25,8 @@ class Object2DTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        env.folder.Write("RED.bmp", engine::test::Bmp(4, 2, [](int, int) { return 0xFF0000u; }));
-        env.folder.Write("GREEN.bmp", engine::test::Bmp(3, 5, [](int, int) { return 0x00FF00u; }));
+        env.folder.Write("RED.bmp", testsupport::Bmp24(4, 2, [](int, int) { return 0xFF0000u; }));
+        env.folder.Write("GREEN.bmp", testsupport::Bmp24(3, 5, [](int, int) { return 0x00FF00u; }));
         test::OpenScreen640(env.folder);
     }
 
@@ -79,7 +79,7 @@ TEST_F(Object2DTest, RectangleTakesItsSizeFromTheFirstNamedImage)
     Object2D empty;
     empty.AddImage("RED.bmp", "0", 0);
     empty.Activate();
-    EXPECT_EQ(empty.GetRect(), platform::Rect {});
+    EXPECT_EQ(empty.GetRect(), platform::SurfaceRect {});
     empty.Draw(nullptr); // no animation: nothing to draw
 
     Object2D object;
@@ -90,7 +90,7 @@ TEST_F(Object2DTest, RectangleTakesItsSizeFromTheFirstNamedImage)
     object.AddFrame(*still, "0", "0", 2, 3, 5);
     object.SetPosition(10, 10);
     object.Activate();
-    EXPECT_EQ(object.GetRect(), (platform::Rect { 12, 13, 15, 18 }));
+    EXPECT_EQ(object.GetRect(), (platform::SurfaceRect { 12, 13, 15, 18 }));
     EXPECT_EQ(object.GetWidth(), 3);
     EXPECT_EQ(object.GetHeight(), 5);
 }
@@ -160,7 +160,7 @@ TEST_F(Object2DTest, EmptyTextBlockHasNoCurrentAnimation)
     object.ParseText(file);
     EXPECT_EQ(object.ImageCount(), 1u);
     EXPECT_EQ(object.CurrentAnim(), nullptr);
-    EXPECT_EQ(object.GetRect(), platform::Rect {});
+    EXPECT_EQ(object.GetRect(), platform::SurfaceRect {});
 }
 
 class Object2DFileTest : public Object2DTest {

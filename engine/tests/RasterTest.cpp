@@ -4,7 +4,7 @@
 #include "engine/core/ProgramGlobals.h"
 #include "engine/render/DisplayState.h"
 #include "engine/render/Screen.h"
-#include "engine/tests/BmpFixture.h"
+#include "tests/support/BmpFixture.h"
 #include "engine/tests/TestPlatform.h"
 #include "platform/draw/Blit.h"
 
@@ -16,7 +16,7 @@ namespace {
 // A 24-bit BMP of the given size, every pixel of one colour (0xRRGGBB), black in its left column.
 std::string SolidBmp(std::uint32_t width, std::uint32_t height, std::uint32_t colour)
 {
-    return test::Bmp(width, height, [colour](int x, int) { return x == 0 ? 0u : colour; });
+    return testsupport::Bmp24(width, height, [colour](int x, int) { return x == 0 ? 0u : colour; });
 }
 
 class RasterTest : public ::testing::Test {

@@ -7,10 +7,9 @@
 #include "engine/tests/TestPlatform.h"
 #include "platform/draw/Blit.h"
 #include "platform/draw/headless/HeadlessPresenter.h"
+#include "tests/support/BmpFixture.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 
 namespace engine {
 namespace {
@@ -120,34 +119,8 @@ protected:
         ArtFolder = test.folder.Prefix();
         TextureFolder = ArtFolder;
         // A 2x1 indexed bitmap whose colour table starts with black, red and green.
-        std::string bmp = "BM";
-        auto put32 = [&bmp](std::uint32_t v) {
-            for (int i = 0; i < 4; ++i)
-                bmp += static_cast<char>((v >> (8 * i)) & 0xFF);
-        };
-        auto put16 = [&bmp](std::uint16_t v) {
-            bmp += static_cast<char>(v & 0xFF);
-            bmp += static_cast<char>(v >> 8);
-        };
-        put32(54 + 12 + 4);
-        put32(0);
-        put32(54 + 12);
-        put32(40);
-        put32(2);
-        put32(1);
-        put16(1);
-        put16(8);
-        put32(0);
-        put32(4);
-        put32(0);
-        put32(0);
-        put32(3);
-        put32(0);
-        bmp += std::string("\0\0\0\0"
-                           "\0\0\xFF\0"
-                           "\0\xFF\0\0",
-            12);
-        bmp += std::string("\1\2\0\0", 4);
+        const std::string bmp = testsupport::AsText(
+            testsupport::EncodeBmp(2, 1, 8, { { 0, 0, 0 }, { 0xFF, 0, 0 }, { 0, 0xFF, 0 } }, { 1, 2 }));
         // With no 3D hardware the display takes the rasteriser's textures from "8bit".
         std::filesystem::create_directories(test.folder.Path() / "8bit");
         test.folder.Write(std::string("8bit/") + Screen::kPaletteFile, bmp);
@@ -207,7 +180,7 @@ TEST_F(ScreenTest, RefusedModeFallsBackTo640x480)
     platform::DisplayConfig config = platform::DisplayConfig::ThisMachine();
     config.modes = { { 640, 480, 16 }, { 640, 480, 8 } };
     test.platform.display
-        = std::make_unique<platform::Display>(std::make_unique<platform::headless::HeadlessPresenter>(), config);
+        = std::make_unique<platform::Display>(std::make_unique<platform::headless::HeadlessPresenter>(true), config);
     LowResolutionActive = true;
     Screen& screen = Open(640, 480, 16);
     screen.SetMode(320, 200, 8);
@@ -248,24 +221,18 @@ TEST_F(ScreenTest, FlipShowsWhatWasDrawnInTheBackBuffer)
     EXPECT_EQ(picture.rgb[1], 0);
 }
 
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), {} };
-}
-
 TEST_F(ScreenTest, ScreenShotsCountUpAndHoldTheFrontPixels)
 {
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(test.folder.Path());
-    Screen& screen = Open(640, 480, 16);
-    screen.Fill(0xFFFF);
-    screen.Flip();
-    screen.SaveScreenShot();
-    screen.SaveScreenShot();
-    std::filesystem::current_path(previous);
+    {
+        const testsupport::WorkingDirectoryGuard inFolder(test.folder.Path());
+        Screen& screen = Open(640, 480, 16);
+        screen.Fill(0xFFFF);
+        screen.Flip();
+        screen.SaveScreenShot();
+        screen.SaveScreenShot();
+    }
     EXPECT_EQ(ScreenShotCounter, 2u);
-    const std::string shot = ReadFile(test.folder.Path() / "Tssr0001.bmp");
+    const std::string shot = test.folder.ReadAll("Tssr0001.bmp");
     ASSERT_EQ(shot.size(), 921654u);
     EXPECT_EQ(static_cast<std::uint8_t>(shot[28]), 24);
     // White RGB565 widens to blue 254, green 255, red 254.
@@ -276,14 +243,14 @@ TEST_F(ScreenTest, ScreenShotsCountUpAndHoldTheFrontPixels)
 
 TEST_F(ScreenTest, EightBitScreenShotCarriesThePalette)
 {
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(test.folder.Path());
-    Screen& screen = Open(640, 480, 8);
-    screen.Fill(2);
-    screen.Flip();
-    screen.SaveScreenShot();
-    std::filesystem::current_path(previous);
-    const std::string shot = ReadFile(test.folder.Path() / "Tssr0000.bmp");
+    {
+        const testsupport::WorkingDirectoryGuard inFolder(test.folder.Path());
+        Screen& screen = Open(640, 480, 8);
+        screen.Fill(2);
+        screen.Flip();
+        screen.SaveScreenShot();
+    }
+    const std::string shot = test.folder.ReadAll("Tssr0000.bmp");
     ASSERT_EQ(shot.size(), 308278u);
     EXPECT_EQ(static_cast<std::uint8_t>(shot[28]), 8);
     EXPECT_EQ(static_cast<std::uint8_t>(shot[54 + 4 * 2 + 1]), 0xFF); // entry 2 is green
@@ -292,12 +259,10 @@ TEST_F(ScreenTest, EightBitScreenShotCarriesThePalette)
 
 TEST_F(ScreenTest, ScreenShotThatCannotBeCreatedKeepsTheCounter)
 {
-    const auto previous = std::filesystem::current_path();
     std::filesystem::create_directory(test.folder.Path() / "Tssr0000.bmp");
-    std::filesystem::current_path(test.folder.Path());
+    const testsupport::WorkingDirectoryGuard inFolder(test.folder.Path());
     Screen& screen = Open(640, 480, 16);
     screen.SaveScreenShot();
-    std::filesystem::current_path(previous);
     EXPECT_EQ(ScreenShotCounter, 0u);
     EXPECT_FALSE(screen.HasError());
 }

@@ -7,7 +7,7 @@
 #include "engine/script/TextCommandFactory.h"
 #include "engine/script/Variable.h"
 #include "engine/script/kaListVariableSL.h"
-#include "engine/tests/BmpFixture.h"
+#include "tests/support/BmpFixture.h"
 #include "engine/tests/ScreenFixture.h"
 #include "engine/tests/TestPlatform.h"
 #include "engine/ui/Font.h"
@@ -43,7 +43,7 @@ protected:
     // rows, each cell coloured after its column and row (GlyphPixel).
     void AddTinyFont()
     {
-        env.folder.Write("TINY.bmp", Bmp(32, 4, [](int x, int y) {
+        env.folder.Write("TINY.bmp", testsupport::Bmp24(32, 4, [](int x, int y) {
             return static_cast<std::uint32_t>((x * 8 + 8) << 16 | (y * 4 + 4) << 8);
         }));
         OpenScreen640(env.folder);

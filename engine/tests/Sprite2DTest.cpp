@@ -5,7 +5,7 @@
 #include "engine/core/ObjectFactory.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/render/Screen.h"
-#include "engine/tests/BmpFixture.h"
+#include "tests/support/BmpFixture.h"
 #include "engine/tests/ScreenFixture.h"
 #include "engine/tests/TestPlatform.h"
 
@@ -24,7 +24,7 @@ protected:
     {
         // Left half red, right half blue.
         env.folder.Write(
-            "HALVES.bmp", engine::test::Bmp(4, 2, [](int x, int) { return x < 2 ? 0xFF0000u : 0x0000FFu; }));
+            "HALVES.bmp", testsupport::Bmp24(4, 2, [](int x, int) { return x < 2 ? 0xFF0000u : 0x0000FFu; }));
         test::OpenScreen640(env.folder);
         TheScreen().Fill(0);
     }

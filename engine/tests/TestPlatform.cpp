@@ -8,12 +8,11 @@
 #include "engine/core/ProgramGlobals.h"
 #include "engine/net/DirectPlay.h"
 #include "engine/render/DisplayState.h"
+#include "engine/render/MaterialLibrary.h"
+#include "engine/render/Scene.h"
+#include "engine/render/TextureManager.h"
 #include "engine/render/Screen.h"
 #include "platform/draw/headless/HeadlessPresenter.h"
-
-#include <fstream>
-#include <random>
-#include <sstream>
 
 namespace engine::test {
 
@@ -26,34 +25,6 @@ platform::MessageAnswer ScriptedMessageBox::Show(
     const platform::MessageAnswer answer = answers.front();
     answers.erase(answers.begin());
     return answer;
-}
-
-TempFolder::TempFolder()
-{
-    std::random_device random;
-    path_ = std::filesystem::temp_directory_path() / ("engine-test-" + std::to_string(random()));
-    std::filesystem::create_directories(path_);
-}
-
-TempFolder::~TempFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-void TempFolder::Write(const std::string& name, const std::string& bytes) const
-{
-    const std::filesystem::path file = path_ / name;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
-std::string TempFolder::ReadAll(const std::string& name) const
-{
-    std::ifstream in(path_ / name, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
 }
 
 namespace {
@@ -76,6 +47,10 @@ void ResetEngineGlobals()
 {
     if (Engine::IsAttached())
         ResetScreen();
+    TheTextureManager().Clear();
+    TheMaterialLibrary().Clear();
+    TheScene = nullptr;
+    CurrentCamera = nullptr;
     ErrorBox::SetHandler(nullptr);
     ResetDataFolders();
     ResetApplicationGlobals();
@@ -118,7 +93,7 @@ TestPlatform::TestPlatform()
     auto tickingWindow = std::make_unique<TickingWindow>(*clock);
     window = tickingWindow.get();
     platform.window = std::move(tickingWindow);
-    auto headlessPresenter = std::make_unique<platform::headless::HeadlessPresenter>();
+    auto headlessPresenter = std::make_unique<platform::headless::HeadlessPresenter>(true);
     presenter = headlessPresenter.get();
     platform.display = std::make_unique<platform::Display>(std::move(headlessPresenter));
     platform.backendName = "test";

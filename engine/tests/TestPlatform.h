@@ -2,9 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "platform/Platform.h"
-#include "platform/win/Clock.h"
+#include "platform/clock/Clock.h"
+#include "tests/support/TempFolder.h"
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -41,24 +41,11 @@ public:
     std::vector<platform::MessageAnswer> answers;
 };
 
-// A temporary folder, removed with everything in it at the end of the test.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    const std::filesystem::path& Path() const { return path_; }
-    // The folder as a Windows-style prefix ending in a separator.
-    std::string Prefix() const { return path_.string() + "/"; }
-    void Write(const std::string& name, const std::string& bytes) const;
-    std::string ReadAll(const std::string& name) const;
-
-private:
-    std::filesystem::path path_;
-};
+using testsupport::TempFolder;
 
 // A window whose every look at the queue moves the manual clock on by one millisecond, so that a
 // main loop waiting for its next frame always gets there; scripted messages come at their times.
-class TickingWindow final : public platform::Window {
+class TickingWindow final : public platform::AppWindow {
 public:
     explicit TickingWindow(platform::ManualClock& clock)
         : clock_(clock)

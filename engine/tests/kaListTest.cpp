@@ -136,6 +136,19 @@ TEST(kaListNamedSL, DestructionDeactivatesAndLeavesTheChain)
     EXPECT_EQ(DeviceList().Count(), 0u);
 }
 
+TEST(kaListNamedSL, ScreenListOwnsItsScreensOffTheChain)
+{
+    kaListNamedSL plain;
+    EXPECT_FALSE(plain.IsOwning()) << "the default list keeps its items";
+    EXPECT_EQ(kaListNamedSL::ChainHead(), &plain);
+    kaListNamedSL owning(true);
+    EXPECT_TRUE(owning.IsOwning());
+    EXPECT_EQ(kaListNamedSL::ChainHead(), &plain) << "an owning list stays off the chain";
+    EXPECT_TRUE(ScreenList().IsOwning());
+    for (const kaListNamedSL* list = kaListNamedSL::ChainHead(); list; list = list->NextOnChain())
+        EXPECT_NE(list, &ScreenList());
+}
+
 class ListFileTest : public ::testing::Test {
 protected:
     test::TestPlatform env;

@@ -155,8 +155,8 @@ std::uint32_t Font::DrawString(
         const auto c = static_cast<std::uint8_t>(character);
         const auto left = static_cast<std::int32_t>(GetGlyphX(c));
         const auto top = static_cast<std::int32_t>(GetGlyphY(c));
-        const platform::Rect source { left, top, left + width, top + height };
-        const platform::Rect destination { x, y, x + width, y + height };
+        const platform::SurfaceRect source { left, top, left + width, top + height };
+        const platform::SurfaceRect destination { x, y, x + width, y + height };
         if (target != nullptr)
             StretchToRaster(*target, source, destination, true);
         else

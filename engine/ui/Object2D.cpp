@@ -193,7 +193,7 @@ std::int32_t Object2D::GetY() const
     return frame == nullptr ? 0 : y_ + frame->y;
 }
 
-platform::Rect Object2D::GetRect() const
+platform::SurfaceRect Object2D::GetRect() const
 {
     if (current_ == nullptr)
         return {};

@@ -2,7 +2,7 @@
 
 #include "engine/core/Element.h"
 #include "engine/core/kaListNamedSL.h"
-#include "platform/draw/Rect.h"
+#include "platform/draw/SurfaceRect.h"
 
 #include <cstdint>
 #include <string_view>
@@ -54,7 +54,7 @@ public:
     std::int32_t GetX() const;
     std::int32_t GetY() const;
     // At (GetX, GetY), as large as the first image that is not "NONE"; empty without one.
-    platform::Rect GetRect() const;
+    platform::SurfaceRect GetRect() const;
     std::int32_t GetWidth() const;
     std::int32_t GetHeight() const;
 

@@ -68,9 +68,9 @@ void Sprite2D::CenterOnScreen()
 void Sprite2D::DrawFullScreen()
 {
     const Screen& screen = TheScreen();
-    const platform::Rect whole { 0, 0, static_cast<std::int32_t>(raster.Width()),
+    const platform::SurfaceRect whole { 0, 0, static_cast<std::int32_t>(raster.Width()),
         static_cast<std::int32_t>(raster.Height()) };
-    const platform::Rect full { 0, 0, static_cast<std::int32_t>(screen.width),
+    const platform::SurfaceRect full { 0, 0, static_cast<std::int32_t>(screen.width),
         static_cast<std::int32_t>(screen.height) };
     raster.DrawStretched(whole, full, false);
 }

@@ -2,7 +2,7 @@
 // 9-byte record per cell, rows outermost. Reading takes the whole body first and checks every
 // count, size and index in it, so a damaged or hostile file is refused before anything is used.
 #include "engine/core/BinaryFile.h"
-#include "engine/core/ByteOrder.h"
+#include "platform/bytes/LittleEndian.h"
 #include "game/files/MazeBody.h"
 #include "game/settings/GamePrefs.h"
 #include "game/world/Maze.h"
@@ -15,8 +15,8 @@
 namespace game {
 namespace {
 
-using engine::LoadLE16;
-using engine::LoadLE32;
+using platform::LoadLE16;
+using platform::LoadLE32;
 
 std::string_view FieldText(const std::uint8_t* p, std::size_t size)
 {

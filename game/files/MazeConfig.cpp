@@ -1,7 +1,7 @@
 #include "game/files/MazeConfig.h"
 
 #include "engine/core/BinaryFile.h"
-#include "engine/core/ByteOrder.h"
+#include "platform/bytes/LittleEndian.h"
 #include "game/files/MazeBody.h"
 #include "game/world/FixedText.h"
 
@@ -73,17 +73,17 @@ bool MazeConfig::ReadHeader(engine::BinaryFile& file)
         return false;
     }
     SetName(std::string_view(reinterpret_cast<const char*>(head.data() + kName), kNameField));
-    width = engine::LoadLE32(head.data() + kWidth);
-    goalFlags = engine::LoadLE32(head.data() + kGoalFlags);
-    timeLimit = engine::LoadLE32(head.data() + kTimeLimit);
-    share = engine::LoadLE32(head.data() + kShare);
+    width = platform::LoadLE32(head.data() + kWidth);
+    goalFlags = platform::LoadLE32(head.data() + kGoalFlags);
+    timeLimit = platform::LoadLE32(head.data() + kTimeLimit);
+    share = platform::LoadLE32(head.data() + kShare);
     const std::uint8_t shots = head[kPlayFlags];
     for (std::size_t i = 0; i < 3; ++i) {
         // A clear bit leaves its flag as it was.
         if (shots & (0x02 << i))
             shotFlags[i] = 1;
     }
-    startCellCount = engine::LoadLE32(head.data() + kStartCellCount);
+    startCellCount = platform::LoadLE32(head.data() + kStartCellCount);
     return true;
 }
 

@@ -2,7 +2,7 @@
 // one guaranteed message between two of them, and how many guaranteed messages one machine sends
 // to the three others in a second (each delivered before the run ends).
 #include "platform/net/EnetNetService.h"
-#include "platform/win/Clock.h"
+#include "platform/clock/Clock.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>

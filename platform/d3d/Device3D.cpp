@@ -242,7 +242,7 @@ std::uint32_t Device3D::DrawIndexedPrimitive(
     return result3d::kOk;
 }
 
-void Device3D::ClearViewport(const Viewport3D& viewport, std::span<const Rect> rects, std::uint32_t flags)
+void Device3D::ClearViewport(const Viewport3D& viewport, std::span<const SurfaceRect> rects, std::uint32_t flags)
 {
     pipeline_->Clear(viewport, rects, flags);
 }

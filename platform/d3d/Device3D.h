@@ -110,7 +110,7 @@ private:
     };
 
     Device3D(Renderer3D& renderer, DeviceInfo info, std::shared_ptr<MemorySurface> target);
-    void ClearViewport(const Viewport3D& viewport, std::span<const Rect> rects, std::uint32_t flags);
+    void ClearViewport(const Viewport3D& viewport, std::span<const SurfaceRect> rects, std::uint32_t flags);
     void DetachViewports();
     const TextureSlot* FindTexture(TextureHandle handle) const;
 

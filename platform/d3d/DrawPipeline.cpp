@@ -334,11 +334,11 @@ void DrawPipeline::HandToPaletteRasteriser(ClippedPolygon& polygon, std::size_t 
     device_.paletteRasteriser_->DrawPolygon(paletteTarget, clip_, handOver_, setup_.texture ? &view : nullptr, state);
 }
 
-void DrawPipeline::Clear(const Viewport3D& viewport, std::span<const Rect> rects, std::uint32_t flags)
+void DrawPipeline::Clear(const Viewport3D& viewport, std::span<const SurfaceRect> rects, std::uint32_t flags)
 {
     MemorySurface& target = *device_.target_;
     const ViewportRecord& record = viewport.record_;
-    Rect area { 0, 0, static_cast<std::int32_t>(target.Width()), static_cast<std::int32_t>(target.Height()) };
+    SurfaceRect area { 0, 0, static_cast<std::int32_t>(target.Width()), static_cast<std::int32_t>(target.Height()) };
     if (viewport.recordSet_) {
         area.left = static_cast<std::int32_t>(std::min<std::uint32_t>(record.x, target.Width()));
         area.top = static_cast<std::int32_t>(std::min<std::uint32_t>(record.y, target.Height()));
@@ -362,8 +362,8 @@ void DrawPipeline::Clear(const Viewport3D& viewport, std::span<const Rect> rects
             pixel = (r >> 3) << 11 | (g >> 2) << 5 | (b >> 3);
     }
     const std::int32_t width = static_cast<std::int32_t>(target.Width());
-    for (const Rect& rect : rects) {
-        const Rect cut { std::max(rect.left, area.left), std::max(rect.top, area.top), std::min(rect.right, area.right),
+    for (const SurfaceRect& rect : rects) {
+        const SurfaceRect cut { std::max(rect.left, area.left), std::max(rect.top, area.top), std::min(rect.right, area.right),
             std::min(rect.bottom, area.bottom) };
         if (cut.Empty())
             continue;

@@ -4,7 +4,7 @@
 #include "platform/d3d/PolygonClipper.h"
 #include "platform/d3d/TriangleRasteriser.h"
 #include "platform/d3d/Types3D.h"
-#include "platform/draw/Rect.h"
+#include "platform/draw/SurfaceRect.h"
 
 #include <array>
 #include <cstdint>
@@ -29,7 +29,7 @@ public:
     // Indices are in range (the device checked them); empty indices draw the vertices in order.
     void DrawTransformed(std::span<const TLVertex> vertices, std::span<const std::uint16_t> indices);
     void DrawUntransformed(std::span<const Vertex> vertices, std::span<const std::uint16_t> indices);
-    void Clear(const Viewport3D& viewport, std::span<const Rect> rects, std::uint32_t flags);
+    void Clear(const Viewport3D& viewport, std::span<const SurfaceRect> rects, std::uint32_t flags);
 
 private:
     struct ViewportMapping {
@@ -47,7 +47,7 @@ private:
     RasterSetup setup_;
     RasterTexture texture_;
     ViewportMapping mapping_ {};
-    Rect clip_;
+    SurfaceRect clip_;
     std::uint32_t cullMode_ = 0;
     bool perspectiveTexture_ = false;
     Lighting lighting_;

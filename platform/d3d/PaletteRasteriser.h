@@ -2,7 +2,7 @@
 
 #include "platform/d3d/Types3D.h"
 #include "platform/draw/Palette.h"
-#include "platform/draw/Rect.h"
+#include "platform/draw/SurfaceRect.h"
 #include "platform/draw/Surface.h"
 
 #include <cstdint>
@@ -50,11 +50,11 @@ public:
     virtual ~PaletteRasteriser() = default;
     // `polygon` may be changed in place (it is the device's scratch copy); `texture` is null when
     // the polygon is not textured.
-    virtual void DrawPolygon(const PaletteTarget& target, const Rect& clip, std::span<TLVertex> polygon,
+    virtual void DrawPolygon(const PaletteTarget& target, const SurfaceRect& clip, std::span<TLVertex> polygon,
         const TextureView* texture, const PolygonState& state)
         = 0;
     // The viewport was cleared with clear::kZBuffer over `area`.
-    virtual void ClearDepth(const Rect& area) = 0;
+    virtual void ClearDepth(const SurfaceRect& area) = 0;
 };
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace platform {
 
@@ -118,6 +119,7 @@ struct TriangleContext {
     float anchorX, anchorY;
     std::int32_t du, dv; // affine texturing: texels per pixel, 16.16
     std::uint32_t red, green, blue; // the one colour of a triangle without Gouraud steps
+    bool perspective; // texture coordinates divided per segment
 };
 
 // The values at the start of one span.
@@ -156,9 +158,12 @@ template <Format kFormat> struct TexelReader {
     }
 };
 
-template <bool kClamp> std::int32_t Address(std::int32_t i, std::int32_t size)
+// kInside: the caller knows the coordinate lies inside the texture.
+template <bool kClamp, bool kInside = false> std::int32_t Address(std::int32_t i, std::int32_t size)
 {
-    if constexpr (kClamp) {
+    if constexpr (kInside) {
+        return i;
+    } else if constexpr (kClamp) {
         return i < 0 ? 0 : (i >= size ? size - 1 : i);
     } else {
         if ((size & (size - 1)) == 0)
@@ -201,7 +206,7 @@ void DrawSpan(const TriangleContext& c, const SpanStart& span, std::uint8_t* pix
     constexpr bool kGouraud = kColour == Colour::Gouraud;
     const bool specular = kGouraud && c.setup->specular;
     float q = span.q, s = span.s, t = span.t;
-    const bool perspective = c.setup->perspective;
+    const bool perspective = c.perspective;
     std::int32_t u = 0, v = 0;
     std::int32_t width = 0, height = 0;
     std::uint32_t keyLow = 0, keySpan = 0;
@@ -239,100 +244,118 @@ void DrawSpan(const TriangleContext& c, const SpanStart& span, std::uint8_t* pix
             }
         }
         const std::int32_t end = x + length;
-        for (; x < end; ++x) {
-            const std::uint16_t depthValue = static_cast<std::uint16_t>(z >> 15);
-            bool draw = kDepth == Depth::None || depthValue <= depth[x];
-            std::uint32_t colour565 = 0;
-            std::uint32_t raw = 0;
-            if constexpr (kTex == Tex::Nearest) {
-                raw = Reader::Raw(*tex, Address<kClamp>(u >> 16, width), Address<kClamp>(v >> 16, height));
-                if constexpr (!kPalette)
-                    colour565 = Reader::To565(*tex, raw);
-            } else if constexpr (kTex == Tex::Linear) {
-                const std::int32_t su = u - 32768; // sample between texel centres
-                const std::int32_t sv = v - 32768;
-                const std::uint32_t wu = static_cast<std::uint32_t>(su >> 11) & 31;
-                const std::uint32_t wv = static_cast<std::uint32_t>(sv >> 11) & 31;
-                const std::int32_t u0 = Address<kClamp>(su >> 16, width);
-                const std::int32_t u1 = Address<kClamp>((su >> 16) + 1, width);
-                const std::int32_t v0 = Address<kClamp>(sv >> 16, height);
-                const std::int32_t v1 = Address<kClamp>((sv >> 16) + 1, height);
-                const std::uint8_t* row0 = tex->bits + static_cast<std::ptrdiff_t>(v0) * tex->pitch;
-                const std::uint8_t* row1 = tex->bits + static_cast<std::ptrdiff_t>(v1) * tex->pitch;
-                const std::uint32_t r00 = Reader::InRow(row0, u0), r10 = Reader::InRow(row0, u1);
-                const std::uint32_t r01 = Reader::InRow(row1, u0), r11 = Reader::InRow(row1, u1);
-                // the colour key goes by the texel nearest to the sample point
-                raw = wv >= 16 ? (wu >= 16 ? r11 : r01) : (wu >= 16 ? r10 : r00);
-                const std::uint32_t top
-                    = LerpSpread(Spread(Reader::To565(*tex, r00)), Spread(Reader::To565(*tex, r10)), wu);
-                const std::uint32_t bottom
-                    = LerpSpread(Spread(Reader::To565(*tex, r01)), Spread(Reader::To565(*tex, r11)), wu);
-                colour565 = Unspread(LerpSpread(top, bottom, wv));
-            }
-            if constexpr (kTex != Tex::None)
-                draw = draw && (raw - keyLow) > keySpan;
-            if (draw) {
-                if constexpr (kPalette) {
-                    if constexpr (kTex == Tex::None)
-                        pixels[x] = c.setup->flatIndex;
-                    else
-                        pixels[x] = static_cast<std::uint8_t>(raw);
-                } else {
-                    std::uint32_t cr, cg, cb;
-                    if constexpr (kGouraud) {
-                        cr = static_cast<std::uint32_t>(r >> 16);
-                        cg = static_cast<std::uint32_t>(g >> 16);
-                        cb = static_cast<std::uint32_t>(b >> 16);
+        const auto run = [&](auto inside) {
+            constexpr bool kInside = decltype(inside)::value;
+            for (; x < end; ++x) {
+                const std::uint16_t depthValue = static_cast<std::uint16_t>(z >> 15);
+                bool draw = kDepth == Depth::None || depthValue <= depth[x];
+                std::uint32_t colour565 = 0;
+                std::uint32_t raw = 0;
+                if constexpr (kTex == Tex::Nearest) {
+                    raw = Reader::Raw(
+                        *tex, Address<kClamp, kInside>(u >> 16, width), Address<kClamp, kInside>(v >> 16, height));
+                    if constexpr (!kPalette)
+                        colour565 = Reader::To565(*tex, raw);
+                } else if constexpr (kTex == Tex::Linear) {
+                    const std::int32_t su = u - 32768; // sample between texel centres
+                    const std::int32_t sv = v - 32768;
+                    const std::uint32_t wu = static_cast<std::uint32_t>(su >> 11) & 31;
+                    const std::uint32_t wv = static_cast<std::uint32_t>(sv >> 11) & 31;
+                    const std::int32_t u0 = Address<kClamp, kInside>(su >> 16, width);
+                    const std::int32_t u1 = Address<kClamp, kInside>((su >> 16) + 1, width);
+                    const std::int32_t v0 = Address<kClamp, kInside>(sv >> 16, height);
+                    const std::int32_t v1 = Address<kClamp, kInside>((sv >> 16) + 1, height);
+                    const std::uint8_t* row0 = tex->bits + static_cast<std::ptrdiff_t>(v0) * tex->pitch;
+                    const std::uint8_t* row1 = tex->bits + static_cast<std::ptrdiff_t>(v1) * tex->pitch;
+                    const std::uint32_t r00 = Reader::InRow(row0, u0), r10 = Reader::InRow(row0, u1);
+                    const std::uint32_t r01 = Reader::InRow(row1, u0), r11 = Reader::InRow(row1, u1);
+                    // the colour key goes by the texel nearest to the sample point
+                    raw = wv >= 16 ? (wu >= 16 ? r11 : r01) : (wu >= 16 ? r10 : r00);
+                    const std::uint32_t top
+                        = LerpSpread(Spread(Reader::To565(*tex, r00)), Spread(Reader::To565(*tex, r10)), wu);
+                    const std::uint32_t bottom
+                        = LerpSpread(Spread(Reader::To565(*tex, r01)), Spread(Reader::To565(*tex, r11)), wu);
+                    colour565 = Unspread(LerpSpread(top, bottom, wv));
+                }
+                if constexpr (kTex != Tex::None)
+                    draw = draw && (raw - keyLow) > keySpan;
+                if (draw) {
+                    if constexpr (kPalette) {
+                        if constexpr (kTex == Tex::None)
+                            pixels[x] = c.setup->flatIndex;
+                        else
+                            pixels[x] = static_cast<std::uint8_t>(raw);
                     } else {
-                        cr = c.red;
-                        cg = c.green;
-                        cb = c.blue;
+                        std::uint32_t cr, cg, cb;
+                        if constexpr (kGouraud) {
+                            cr = static_cast<std::uint32_t>(r >> 16);
+                            cg = static_cast<std::uint32_t>(g >> 16);
+                            cb = static_cast<std::uint32_t>(b >> 16);
+                        } else {
+                            cr = c.red;
+                            cg = c.green;
+                            cb = c.blue;
+                        }
+                        std::uint32_t red, green, blue;
+                        if constexpr (kColour == Colour::White) {
+                            red = kTex == Tex::None ? 31 : colour565 >> 11;
+                            green = kTex == Tex::None ? 63 : (colour565 >> 5) & 63;
+                            blue = kTex == Tex::None ? 31 : colour565 & 31;
+                        } else if constexpr (kTex == Tex::None) {
+                            red = cr >> 3;
+                            green = cg >> 2;
+                            blue = cb >> 3;
+                        } else {
+                            red = ((colour565 >> 11) * (cr + 1)) >> 8;
+                            green = (((colour565 >> 5) & 63) * (cg + 1)) >> 8;
+                            blue = ((colour565 & 31) * (cb + 1)) >> 8;
+                        }
+                        if (specular) {
+                            red = std::min<std::uint32_t>(31, red + (static_cast<std::uint32_t>(sr >> 16) >> 3));
+                            green = std::min<std::uint32_t>(63, green + (static_cast<std::uint32_t>(sg >> 16) >> 2));
+                            blue = std::min<std::uint32_t>(31, blue + (static_cast<std::uint32_t>(sb >> 16) >> 3));
+                        }
+                        if constexpr (kOut == Target::Rgb565)
+                            reinterpret_cast<std::uint16_t*>(pixels)[x]
+                                = static_cast<std::uint16_t>(red << 11 | green << 5 | blue);
+                        else
+                            reinterpret_cast<std::uint16_t*>(pixels)[x]
+                                = static_cast<std::uint16_t>(red << 10 | (green >> 1) << 5 | blue);
                     }
-                    std::uint32_t red, green, blue;
-                    if constexpr (kColour == Colour::White) {
-                        red = kTex == Tex::None ? 31 : colour565 >> 11;
-                        green = kTex == Tex::None ? 63 : (colour565 >> 5) & 63;
-                        blue = kTex == Tex::None ? 31 : colour565 & 31;
-                    } else if constexpr (kTex == Tex::None) {
-                        red = cr >> 3;
-                        green = cg >> 2;
-                        blue = cb >> 3;
-                    } else {
-                        red = ((colour565 >> 11) * (cr + 1)) >> 8;
-                        green = (((colour565 >> 5) & 63) * (cg + 1)) >> 8;
-                        blue = ((colour565 & 31) * (cb + 1)) >> 8;
-                    }
+                    if constexpr (kDepth == Depth::TestAndWrite)
+                        depth[x] = depthValue;
+                }
+                z += dz;
+                if constexpr (kGouraud && !kPalette) {
+                    r += span.steps.r;
+                    g += span.steps.g;
+                    b += span.steps.b;
                     if (specular) {
-                        red = std::min<std::uint32_t>(31, red + (static_cast<std::uint32_t>(sr >> 16) >> 3));
-                        green = std::min<std::uint32_t>(63, green + (static_cast<std::uint32_t>(sg >> 16) >> 2));
-                        blue = std::min<std::uint32_t>(31, blue + (static_cast<std::uint32_t>(sb >> 16) >> 3));
+                        sr += span.steps.sr;
+                        sg += span.steps.sg;
+                        sb += span.steps.sb;
                     }
-                    if constexpr (kOut == Target::Rgb565)
-                        reinterpret_cast<std::uint16_t*>(pixels)[x]
-                            = static_cast<std::uint16_t>(red << 11 | green << 5 | blue);
-                    else
-                        reinterpret_cast<std::uint16_t*>(pixels)[x]
-                            = static_cast<std::uint16_t>(red << 10 | (green >> 1) << 5 | blue);
                 }
-                if constexpr (kDepth == Depth::TestAndWrite)
-                    depth[x] = depthValue;
-            }
-            z += dz;
-            if constexpr (kGouraud && !kPalette) {
-                r += span.steps.r;
-                g += span.steps.g;
-                b += span.steps.b;
-                if (specular) {
-                    sr += span.steps.sr;
-                    sg += span.steps.sg;
-                    sb += span.steps.sb;
+                if constexpr (kTex != Tex::None) {
+                    u += du;
+                    v += dv;
                 }
             }
-            if constexpr (kTex != Tex::None) {
-                u += du;
-                v += dv;
-            }
+        };
+        // Segments whose samples all lie inside the texture skip the addressing.
+        bool inside = false;
+        if constexpr (kTex != Tex::None) {
+            const std::int64_t bias = kTex == Tex::Linear ? 32768 : 0;
+            const std::int64_t margin = kTex == Tex::Linear ? 1 : 0;
+            const std::int64_t u0 = std::int64_t { u } - bias, u1 = u0 + std::int64_t { du } * (length - 1);
+            const std::int64_t v0 = std::int64_t { v } - bias, v1 = v0 + std::int64_t { dv } * (length - 1);
+            inside = std::min(u0, u1) >= 0 && std::min(v0, v1) >= 0 && (std::max(u0, u1) >> 16) + margin < width
+                && (std::max(v0, v1) >> 16) + margin < height;
         }
+        if (inside)
+            run(std::true_type {});
+        else
+            run(std::false_type {});
     }
 }
 
@@ -470,7 +493,9 @@ void RasteriseTriangle(
     if (setup.texture) {
         const float width = static_cast<float>(setup.texture->width);
         const float height = static_cast<float>(setup.texture->height);
-        if (setup.perspective) {
+        // Corners at one depth need no perspective division (a backdrop, a wall seen square on).
+        context.perspective = setup.perspective && !(a.w == b.w && a.w == c.w);
+        if (context.perspective) {
             context.q = plane([](const PolyVertex& v) { return v.w; });
             context.s = plane([width](const PolyVertex& v) { return v.attr[PolyVertex::kU] * width * v.w; });
             context.t = plane([height](const PolyVertex& v) { return v.attr[PolyVertex::kV] * height * v.w; });

@@ -48,7 +48,7 @@ LightHandle Viewport3D::NextLight(LightHandle after) const
     return *(found + 1);
 }
 
-std::uint32_t Viewport3D::Clear(std::span<const Rect> rects, std::uint32_t flags)
+std::uint32_t Viewport3D::Clear(std::span<const SurfaceRect> rects, std::uint32_t flags)
 {
     if (!device_)
         return result3d::kViewportNotAttached;

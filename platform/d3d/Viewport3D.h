@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/d3d/Types3D.h"
-#include "platform/draw/Rect.h"
+#include "platform/draw/SurfaceRect.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -42,7 +42,7 @@ public:
 
     // Clears the rectangles (cut to the viewport and the target) of the device that holds the
     // viewport; flags from `clear`. kViewportNotAttached when no device holds it.
-    std::uint32_t Clear(std::span<const Rect> rects, std::uint32_t flags);
+    std::uint32_t Clear(std::span<const SurfaceRect> rects, std::uint32_t flags);
 
 private:
     friend class Device3D;

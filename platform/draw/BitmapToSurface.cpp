@@ -8,7 +8,7 @@ namespace platform {
 
 namespace {
 
-Rgb ColourOf(const Bitmap& bitmap, std::uint32_t pixel)
+Rgb ColourOf(const DecodedImage& bitmap, std::uint32_t pixel)
 {
     if (!bitmap.Indexed())
         return { static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
@@ -21,7 +21,7 @@ Rgb ColourOf(const Bitmap& bitmap, std::uint32_t pixel)
 
 } // namespace
 
-std::uint32_t CopyBitmapToSurface(const Bitmap& bitmap, Surface& destination, const Palette* destinationPalette)
+std::uint32_t CopyBitmapToSurface(const DecodedImage& bitmap, Surface& destination, const Palette* destinationPalette)
 {
     const PixelFormat format = destination.Format();
     const std::uint32_t bytes = format.BytesPerPixel();
@@ -55,7 +55,7 @@ std::uint32_t CopyBitmapToSurface(const Bitmap& bitmap, Surface& destination, co
     return surfaceresult::kOk;
 }
 
-Palette PaletteFromBitmap(const Bitmap& bitmap)
+Palette PaletteFromBitmap(const DecodedImage& bitmap)
 {
     Palette palette;
     const std::size_t count = std::min(bitmap.colours.size(), palette.entries.size());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/draw/Bitmap.h"
+#include "platform/draw/DecodedImage.h"
 #include "platform/draw/Palette.h"
 #include "platform/draw/Surface.h"
 
@@ -13,9 +13,9 @@ namespace platform {
 // index; a true-colour one takes the nearest colour of `destinationPalette` (kNoPalette without
 // one). Lock results are passed on.
 [[nodiscard]] std::uint32_t CopyBitmapToSurface(
-    const Bitmap& bitmap, Surface& destination, const Palette* destinationPalette);
+    const DecodedImage& bitmap, Surface& destination, const Palette* destinationPalette);
 
 // The picture's colour table as a palette (entries past the table stay black).
-Palette PaletteFromBitmap(const Bitmap& bitmap);
+Palette PaletteFromBitmap(const DecodedImage& bitmap);
 
 } // namespace platform

@@ -35,7 +35,7 @@ private:
 };
 
 // The source pixels of a rectangle, copied out row by row without padding.
-std::vector<std::uint8_t> CopyOut(const LockedSurface& locked, const Rect& rect, std::uint32_t bytesPerPixel)
+std::vector<std::uint8_t> CopyOut(const LockedSurface& locked, const SurfaceRect& rect, std::uint32_t bytesPerPixel)
 {
     const std::size_t rowBytes = static_cast<std::size_t>(rect.Width()) * bytesPerPixel;
     std::vector<std::uint8_t> pixels(rowBytes * rect.Height());
@@ -49,7 +49,7 @@ std::vector<std::uint8_t> CopyOut(const LockedSurface& locked, const Rect& rect,
 
 // Copies source to destination: each destination pixel (dx, dy) of destinationRect takes the
 // source pixel at sourceRect's origin plus (dx * sw / dw, dy * sh / dh).
-std::uint32_t Copy(Surface& destination, const Rect& destinationRect, Surface& source, const Rect& sourceRect,
+std::uint32_t Copy(Surface& destination, const SurfaceRect& destinationRect, Surface& source, const SurfaceRect& sourceRect,
     const ColorKey* sourceKey)
 {
     const std::uint32_t bytes = destination.Format().BytesPerPixel();
@@ -92,11 +92,11 @@ std::uint32_t Copy(Surface& destination, const Rect& destinationRect, Surface& s
 
 } // namespace
 
-std::uint32_t FillRect(Surface& destination, const Rect* rect, std::uint32_t colour)
+std::uint32_t FillRect(Surface& destination, const SurfaceRect* rect, std::uint32_t colour)
 {
-    const Rect whole { 0, 0, static_cast<std::int32_t>(destination.Width()),
+    const SurfaceRect whole { 0, 0, static_cast<std::int32_t>(destination.Width()),
         static_cast<std::int32_t>(destination.Height()) };
-    const Rect area = rect ? *rect : whole;
+    const SurfaceRect area = rect ? *rect : whole;
     const std::uint32_t bytes = destination.Format().BytesPerPixel();
     if (bytes == 0 || bytes > 3)
         return surfaceresult::kInvalidPixelFormat;
@@ -114,18 +114,18 @@ std::uint32_t FillRect(Surface& destination, const Rect* rect, std::uint32_t col
     return surfaceresult::kOk;
 }
 
-std::uint32_t BltFast(Surface& destination, std::int32_t x, std::int32_t y, Surface& source, const Rect& sourceRect,
+std::uint32_t BltFast(Surface& destination, std::int32_t x, std::int32_t y, Surface& source, const SurfaceRect& sourceRect,
     const ColorKey* sourceKey)
 {
     const std::int64_t right = std::int64_t { x } + sourceRect.Width();
     const std::int64_t bottom = std::int64_t { y } + sourceRect.Height();
     if (right > INT32_MAX || bottom > INT32_MAX)
         return surfaceresult::kInvalidRect;
-    const Rect destinationRect { x, y, static_cast<std::int32_t>(right), static_cast<std::int32_t>(bottom) };
+    const SurfaceRect destinationRect { x, y, static_cast<std::int32_t>(right), static_cast<std::int32_t>(bottom) };
     return Copy(destination, destinationRect, source, sourceRect, sourceKey);
 }
 
-std::uint32_t StretchBlt(Surface& destination, const Rect& destinationRect, Surface& source, const Rect& sourceRect,
+std::uint32_t StretchBlt(Surface& destination, const SurfaceRect& destinationRect, Surface& source, const SurfaceRect& sourceRect,
     const ColorKey* sourceKey)
 {
     return Copy(destination, destinationRect, source, sourceRect, sourceKey);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/draw/Rect.h"
+#include "platform/draw/SurfaceRect.h"
 #include "platform/draw/Surface.h"
 
 #include <cstdint>
@@ -15,15 +15,15 @@ namespace platform {
 // busy) are passed on.
 
 // Sets every pixel of the rectangle (the whole surface when rect is null) to a raw pixel value.
-[[nodiscard]] std::uint32_t FillRect(Surface& destination, const Rect* rect, std::uint32_t colour);
+[[nodiscard]] std::uint32_t FillRect(Surface& destination, const SurfaceRect* rect, std::uint32_t colour);
 
 // Copies the source rectangle to (x, y) without scaling. With a source key, pixels whose raw value
 // lies in the key's range are left out.
 [[nodiscard]] std::uint32_t BltFast(Surface& destination, std::int32_t x, std::int32_t y, Surface& source,
-    const Rect& sourceRect, const ColorKey* sourceKey);
+    const SurfaceRect& sourceRect, const ColorKey* sourceKey);
 
 // Copies the source rectangle onto the destination rectangle, scaling with nearest sampling.
-[[nodiscard]] std::uint32_t StretchBlt(Surface& destination, const Rect& destinationRect, Surface& source,
-    const Rect& sourceRect, const ColorKey* sourceKey);
+[[nodiscard]] std::uint32_t StretchBlt(Surface& destination, const SurfaceRect& destinationRect, Surface& source,
+    const SurfaceRect& sourceRect, const ColorKey* sourceKey);
 
 } // namespace platform

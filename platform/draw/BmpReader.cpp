@@ -1,5 +1,7 @@
 #include "platform/draw/BmpReader.h"
 
+#include "platform/bytes/LittleEndian.h"
+
 namespace platform {
 
 namespace {
@@ -7,16 +9,6 @@ namespace {
 constexpr std::uint32_t kFileHeaderSize = 14;
 constexpr std::uint32_t kInfoHeaderSize = 40;
 constexpr std::uint32_t kCompressionNone = 0;
-
-// Little-endian fields at fixed offsets; callers check the span's length first.
-std::uint16_t U16(std::span<const std::uint8_t> b, std::size_t at)
-{
-    return b[at] | b[at + 1] << 8;
-}
-std::uint32_t U32(std::span<const std::uint8_t> b, std::size_t at)
-{
-    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | std::uint32_t { b[at + 3] } << 24;
-}
 
 std::uint8_t Widen5(std::uint32_t v)
 {
@@ -33,7 +25,7 @@ std::uint32_t DecodePixel(const std::uint8_t* row, std::uint32_t x, std::uint32_
     case 8:
         return row[x];
     case 16: {
-        const std::uint32_t p = row[2 * x] | row[2 * x + 1] << 8;
+        const std::uint32_t p = LoadLE16(row + 2 * x);
         return std::uint32_t { Widen5(p >> 10 & 0x1F) } << 16 | std::uint32_t { Widen5(p >> 5 & 0x1F) } << 8
             | Widen5(p & 0x1F);
     }
@@ -44,20 +36,20 @@ std::uint32_t DecodePixel(const std::uint8_t* row, std::uint32_t x, std::uint32_
     }
 }
 
-ImageStatus Read(std::span<const std::uint8_t> file, Bitmap& out)
+ImageStatus Read(std::span<const std::uint8_t> file, DecodedImage& out)
 {
     if (file.size() < 2 || file[0] != 'B' || file[1] != 'M')
         return ImageStatus::NotRecognised;
     if (file.size() < kFileHeaderSize + kInfoHeaderSize)
         return ImageStatus::Truncated;
-    const std::uint32_t pixelOffset = U32(file, 10);
-    const std::uint32_t headerSize = U32(file, 14);
-    const auto width = static_cast<std::int32_t>(U32(file, 18));
-    const auto height = static_cast<std::int32_t>(U32(file, 22));
-    const std::uint16_t planes = U16(file, 26);
-    const std::uint16_t bitsPerPixel = U16(file, 28);
-    const std::uint32_t compression = U32(file, 30);
-    const std::uint32_t coloursUsed = U32(file, 46);
+    const std::uint32_t pixelOffset = LoadLE32(&file[10]);
+    const std::uint32_t headerSize = LoadLE32(&file[14]);
+    const auto width = static_cast<std::int32_t>(LoadLE32(&file[18]));
+    const auto height = static_cast<std::int32_t>(LoadLE32(&file[22]));
+    const std::uint16_t planes = LoadLE16(&file[26]);
+    const std::uint16_t bitsPerPixel = LoadLE16(&file[28]);
+    const std::uint32_t compression = LoadLE32(&file[30]);
+    const std::uint32_t coloursUsed = LoadLE32(&file[46]);
 
     if (headerSize < kInfoHeaderSize)
         return ImageStatus::Unsupported;
@@ -113,7 +105,7 @@ ImageStatus Read(std::span<const std::uint8_t> file, Bitmap& out)
 
 } // namespace
 
-ImageStatus ReadBmp(std::span<const std::uint8_t> file, Bitmap& out)
+ImageStatus ReadBmp(std::span<const std::uint8_t> file, DecodedImage& out)
 {
     return ReadOrLeaveEmpty(out, [&] { return Read(file, out); });
 }

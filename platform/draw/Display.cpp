@@ -95,11 +95,12 @@ std::uint32_t Display::Present()
 {
     if (!primary_)
         return surfaceresult::kInvalidParams;
-    RgbImage picture;
-    const std::uint32_t result = CaptureRgb(*primary_, primary_->GetPalette().get(), picture);
+    LockedSurface locked;
+    const std::uint32_t result = primary_->Lock(locked);
     if (result != surfaceresult::kOk)
         return result;
-    presenter_->Present(picture);
+    presenter_->Present(*primary_);
+    primary_->Unlock();
     return surfaceresult::kOk;
 }
 

@@ -34,7 +34,7 @@ std::uint32_t ReadWholeFile(std::string_view windowsPath, std::vector<std::uint8
 
 } // namespace
 
-ImageStatus LoadPictureFile(std::string_view windowsPath, Bitmap& out, std::uint32_t* systemError)
+ImageStatus LoadPictureFile(std::string_view windowsPath, DecodedImage& out, std::uint32_t* systemError)
 {
     out = {};
     std::vector<std::uint8_t> bytes;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/draw/Bitmap.h"
+#include "platform/draw/DecodedImage.h"
 
 #include <cstdint>
 #include <string_view>
@@ -15,6 +15,6 @@ inline constexpr std::int64_t kLargestPictureFile = 64 * 1024 * 1024;
 // or read, or is larger than kLargestPictureFile, gives CannotRead, with the Windows error number
 // in `systemError` when asked for; otherwise the reader's status.
 [[nodiscard]] ImageStatus LoadPictureFile(
-    std::string_view windowsPath, Bitmap& out, std::uint32_t* systemError = nullptr);
+    std::string_view windowsPath, DecodedImage& out, std::uint32_t* systemError = nullptr);
 
 } // namespace platform

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/draw/Bitmap.h"
+#include "platform/draw/DecodedImage.h"
 
 #include <cstdint>
 #include <span>
@@ -11,6 +11,6 @@ namespace platform {
 // of 1 to 255, separated by white space with "#" comments to the end of a line, then one white
 // space character and the samples red, green, blue, top row first. Samples are scaled to 0-255.
 // The result is a 24-bit bitmap; on failure `out` is left empty.
-[[nodiscard]] ImageStatus ReadPpm(std::span<const std::uint8_t> file, Bitmap& out);
+[[nodiscard]] ImageStatus ReadPpm(std::span<const std::uint8_t> file, DecodedImage& out);
 
 } // namespace platform

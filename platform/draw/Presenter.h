@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/draw/RgbImage.h"
+#include "platform/draw/Surface.h"
 
 #include <cstdint>
 #include <string>
@@ -17,8 +17,9 @@ public:
     virtual void CloseWindow() = 0;
     virtual bool HasWindow() const = 0;
     virtual void ShowCursor(bool visible) = 0;
-    // Shows one picture, scaled to the window.
-    virtual void Present(const RgbImage& picture) = 0;
+    // Shows the surface's pixels as they are (in its own format, through its palette), scaled to
+    // the window. The display holds the surface locked during the call; nothing of it is kept.
+    virtual void Present(const MemorySurface& surface) = 0;
 };
 
 } // namespace platform

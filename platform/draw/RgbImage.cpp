@@ -29,29 +29,25 @@ private:
     bool built_ = false;
 };
 
-} // namespace
-
-std::uint32_t CaptureRgb(Surface& surface, const Palette* palette, RgbImage& image)
+bool Convertible(const PixelFormat& format)
 {
-    image = {};
-    const PixelFormat format = surface.Format();
+    return format.BytesPerPixel() >= 1 && format.BytesPerPixel() <= 3;
+}
+
+void Convert(const PixelFormat& format, const Palette* palette, const std::uint8_t* bits, std::int32_t pitch,
+    std::uint32_t width, std::uint32_t height, RgbImage& image)
+{
     const std::uint32_t bytes = format.BytesPerPixel();
-    if (bytes == 0 || bytes > 3)
-        return surfaceresult::kInvalidPixelFormat;
-    LockedSurface locked;
-    const std::uint32_t result = surface.Lock(locked);
-    if (result != surfaceresult::kOk)
-        return result;
     thread_local ColourTable table;
     if (bytes < 3)
         table.Build(format, palette);
-    image.width = surface.Width();
-    image.height = surface.Height();
-    image.rgb.resize(static_cast<std::size_t>(image.width) * image.height * 3);
+    image.width = width;
+    image.height = height;
+    image.rgb.resize(static_cast<std::size_t>(width) * height * 3);
     std::uint8_t* out = image.rgb.data();
-    for (std::uint32_t y = 0; y < image.height; ++y) {
-        const std::uint8_t* row = locked.bits + static_cast<std::ptrdiff_t>(y) * locked.pitch;
-        for (std::uint32_t x = 0; x < image.width; ++x) {
+    for (std::uint32_t y = 0; y < height; ++y) {
+        const std::uint8_t* row = bits + static_cast<std::ptrdiff_t>(y) * pitch;
+        for (std::uint32_t x = 0; x < width; ++x) {
             const std::uint32_t value = ReadPixel(row + static_cast<std::size_t>(x) * bytes, bytes);
             const Rgb c = bytes < 3 ? table[value] : UnpackPixel(format, value, nullptr);
             *out++ = c.red;
@@ -59,7 +55,32 @@ std::uint32_t CaptureRgb(Surface& surface, const Palette* palette, RgbImage& ima
             *out++ = c.blue;
         }
     }
+}
+
+} // namespace
+
+std::uint32_t CaptureRgb(Surface& surface, const Palette* palette, RgbImage& image)
+{
+    image = {};
+    if (!Convertible(surface.Format()))
+        return surfaceresult::kInvalidPixelFormat;
+    LockedSurface locked;
+    const std::uint32_t result = surface.Lock(locked);
+    if (result != surfaceresult::kOk)
+        return result;
+    Convert(surface.Format(), palette, locked.bits, locked.pitch, surface.Width(), surface.Height(), image);
     surface.Unlock();
+    return surfaceresult::kOk;
+}
+
+std::uint32_t CopyRgb(const MemorySurface& surface, RgbImage& image)
+{
+    if (!Convertible(surface.Format())) {
+        image = {};
+        return surfaceresult::kInvalidPixelFormat;
+    }
+    Convert(surface.Format(), surface.GetPalette().get(), surface.Pixels().data(), surface.Pitch(), surface.Width(),
+        surface.Height(), image);
     return surfaceresult::kOk;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/draw/ScreenShotWriter.h"
 
+#include "platform/bytes/LittleEndian.h"
 #include "platform/draw/PixelConvert.h"
 
 namespace platform {
@@ -12,37 +13,26 @@ constexpr std::uint32_t kPaletteSize = 1024;
 // The single-precision value of 255/31: a 5-bit 31 becomes 254.
 constexpr double kFiveBitScale = 8.2258062;
 
-void PutU16(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
-    PutU16(out, v & 0xFFFF);
-    PutU16(out, v >> 16);
-}
-
 void PutHeaders(std::vector<std::uint8_t>& out, std::uint32_t width, std::uint32_t height, std::uint32_t bits,
     std::uint32_t tableSize, std::uint32_t imageSize)
 {
     out.push_back('B');
     out.push_back('M');
-    PutU32(out, kHeadersSize + tableSize + imageSize);
-    PutU16(out, 0); // reserved
-    PutU16(out, 0); // reserved
-    PutU32(out, kHeadersSize + tableSize);
-    PutU32(out, kInfoHeaderSize);
-    PutU32(out, width);
-    PutU32(out, height); // positive: bottom row first
-    PutU16(out, 1); // planes
-    PutU16(out, bits);
-    PutU32(out, 0); // no compression
-    PutU32(out, imageSize);
-    PutU32(out, width); // "pixels per metre" hold the size in pixels
-    PutU32(out, height);
-    PutU32(out, 0); // colours used
-    PutU32(out, 0); // important colours
+    AppendLE32(out, kHeadersSize + tableSize + imageSize);
+    AppendLE16(out, static_cast<std::uint16_t>(0)); // reserved
+    AppendLE16(out, static_cast<std::uint16_t>(0)); // reserved
+    AppendLE32(out, kHeadersSize + tableSize);
+    AppendLE32(out, kInfoHeaderSize);
+    AppendLE32(out, width);
+    AppendLE32(out, height); // positive: bottom row first
+    AppendLE16(out, static_cast<std::uint16_t>(1)); // planes
+    AppendLE16(out, static_cast<std::uint16_t>(bits));
+    AppendLE32(out, 0); // no compression
+    AppendLE32(out, imageSize);
+    AppendLE32(out, width); // "pixels per metre" hold the size in pixels
+    AppendLE32(out, height);
+    AppendLE32(out, 0); // colours used
+    AppendLE32(out, 0); // important colours
 }
 
 // Widens one 16-bit pixel to blue, green, red.

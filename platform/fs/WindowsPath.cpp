@@ -1,5 +1,7 @@
 #include "platform/fs/WindowsPath.h"
 
+#include "platform/text/AsciiCase.h"
+
 #include <cctype>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -7,11 +9,6 @@
 
 namespace platform::fs {
 namespace {
-
-char Lower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 bool Exists(const std::string& path)
 {
@@ -38,17 +35,6 @@ std::string FindEntry(const std::string& dir, const std::string& component)
 
 } // namespace
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i]))
-            return false;
-    }
-    return true;
-}
-
 bool WildcardMatch(std::string_view pattern, std::string_view name)
 {
     if (pattern == "*.*" || pattern == "*")
@@ -56,7 +42,7 @@ bool WildcardMatch(std::string_view pattern, std::string_view name)
     // Iterative matcher with one backtrack point for the last "*".
     std::size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || Lower(pattern[p]) == Lower(name[n]))) {
+        if (p < pattern.size() && (pattern[p] == '?' || AsciiLower(pattern[p]) == AsciiLower(name[n]))) {
             ++p;
             ++n;
         } else if (p < pattern.size() && pattern[p] == '*') {

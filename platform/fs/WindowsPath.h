@@ -11,9 +11,6 @@ namespace platform::fs {
 // keep the spelling given (a file about to be created). A drive letter prefix is dropped.
 std::string ResolvePath(std::string_view windowsPath);
 
-// Letters A-Z compared without regard to case; every other byte compared exactly.
-bool EqualsIgnoreCase(std::string_view a, std::string_view b);
-
 // Matches a name against a pattern with "*" (any run) and "?" (any one character), without regard
 // to case. "*.*" matches every name, as on Windows.
 bool WildcardMatch(std::string_view pattern, std::string_view name);

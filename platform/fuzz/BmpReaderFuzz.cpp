@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    platform::Bitmap bitmap;
+    platform::DecodedImage bitmap;
     if (platform::ReadBmp({ data, size }, bitmap) != platform::ImageStatus::Ok)
         return 0;
     if (bitmap.pixels.size() != static_cast<std::size_t>(bitmap.width) * bitmap.height)

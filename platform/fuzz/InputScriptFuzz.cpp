@@ -1,7 +1,7 @@
 // Feeds arbitrary text to the input script parser and plays the result into the headless input
 // devices: lines must be taken or reported, never crash, and no event may reach past a device.
 #include "platform/input/headless/HeadlessInput.h"
-#include "platform/win/headless/InputScript.h"
+#include "platform/input/headless/InputScript.h"
 
 #include <cstddef>
 #include <cstdint>

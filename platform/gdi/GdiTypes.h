@@ -7,12 +7,12 @@
 namespace platform::gdi {
 
 // A rectangle by its top-left corner and size, in pixels.
-struct Rect {
+struct PixelBox {
     int x = 0;
     int y = 0;
     int width = 0;
     int height = 0;
-    friend bool operator==(const Rect&, const Rect&) = default;
+    friend bool operator==(const PixelBox&, const PixelBox&) = default;
 };
 
 // Pixels a device context draws into: the top row first, rows pitch bytes apart.

@@ -6,8 +6,8 @@
 #include "platform/sound/MixerSoundDevice.h"
 #include "platform/sound/headless/HeadlessSoundOutput.h"
 #include "platform/sound/headless/HeadlessWaveOut.h"
-#include "platform/win/headless/HeadlessMessageBox.h"
-#include "platform/win/headless/HeadlessWindow.h"
+#include "platform/msgbox/headless/HeadlessMessageBox.h"
+#include "platform/window/headless/HeadlessAppWindow.h"
 
 #include <cstdio>
 #include <fstream>
@@ -59,7 +59,7 @@ std::unique_ptr<Platform> CreatePlatform(const Environment& env)
     platform->progress = std::make_unique<HeadlessProgressDialog>();
     // The window and the input devices each take their own events from one copy of the script.
     const InputScript script = ReadScript(env);
-    platform->window = std::make_unique<HeadlessWindow>(*platform->clock, script);
+    platform->window = std::make_unique<HeadlessAppWindow>(*platform->clock, script);
     platform->window->SetSingleInstance(&platform->instance);
     platform->display
         = std::make_unique<Display>(std::make_unique<HeadlessPresenter>(), DisplayConfig::FromEnvironment(env));

@@ -1,10 +1,10 @@
 #include "platform/input/KeyTable.h"
 
 #include "platform/input/ScanCode.h"
-#include "platform/win/WindowMessage.h"
+#include "platform/text/AsciiCase.h"
+#include "platform/window/WindowMessage.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace platform {
 namespace {
@@ -125,12 +125,7 @@ std::span<const KeyName> KeyTable()
 
 const KeyName* FindKey(std::string_view name)
 {
-    const auto sameName = [name](const KeyName& key) {
-        const std::string_view other = key.name;
-        return other.size() == name.size() && std::equal(other.begin(), other.end(), name.begin(), [](char a, char b) {
-            return a == std::toupper(static_cast<unsigned char>(b));
-        });
-    };
+    const auto sameName = [name](const KeyName& key) { return EqualsIgnoreCase(key.name, name); };
     const auto found = std::find_if(std::begin(kKeys), std::end(kKeys), sameName);
     return found == std::end(kKeys) ? nullptr : found;
 }

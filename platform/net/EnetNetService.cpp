@@ -2,7 +2,7 @@
 
 #include "platform/Environment.h"
 #include "platform/net/SystemMessage.h"
-#include "platform/win/Clock.h"
+#include "platform/clock/Clock.h"
 
 #include <algorithm>
 #include <arpa/inet.h>

@@ -1,6 +1,8 @@
 #include "platform/registry/RegistryStore.h"
 
 #include "platform/WinError.h"
+#include "platform/bytes/LittleEndian.h"
+#include "platform/text/AsciiCase.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -15,16 +17,6 @@ namespace platform {
 namespace {
 
 constexpr std::string_view kHeader = "; registry store\n";
-
-std::string Lower(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
 
 std::string_view RootName(RegistryRoot root)
 {
@@ -54,12 +46,12 @@ std::string FullPath(RegistryRoot root, std::string_view key)
 const RegistryStore::Value* FindValue(
     const RegistryStore::Contents& contents, const std::string& fullPath, std::string_view name)
 {
-    auto key = contents.find(Lower(fullPath));
+    auto key = contents.find(ToLowerAscii(fullPath));
     if (key == contents.end())
         return nullptr;
-    const std::string lowered = Lower(name);
+    const std::string lowered = ToLowerAscii(name);
     for (const auto& v : key->second.values) {
-        if (Lower(v.name) == lowered)
+        if (ToLowerAscii(v.name) == lowered)
             return &v;
     }
     return nullptr;
@@ -135,8 +127,8 @@ bool ParseData(std::string_view text, RegistryStore::Value& value)
             v = v << 4 | static_cast<std::uint32_t>(d);
         }
         value.type = RegistryType::Dword;
-        value.data = { static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
-            static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24) };
+        value.data.clear();
+        AppendLE32(value.data, v);
         return true;
     }
     if (text.starts_with("hex:")) {
@@ -187,7 +179,7 @@ std::string FormatData(const RegistryStore::Value& value)
 
 bool ValidRoot(std::string_view path)
 {
-    const std::string lowered = Lower(path.substr(0, path.find('\\')));
+    const std::string lowered = ToLowerAscii(path.substr(0, path.find('\\')));
     return lowered == "hkey_local_machine" || lowered == "hkey_current_user";
 }
 
@@ -248,7 +240,7 @@ RegistryStore::Contents RegistryStore::Parse(std::string_view text)
             const std::string path = line.substr(1, line.size() - 2);
             if (!ValidRoot(path))
                 continue;
-            Key& key = contents[Lower(path)];
+            Key& key = contents[ToLowerAscii(path)];
             if (key.path.empty())
                 key.path = path;
             current = &key;
@@ -262,10 +254,10 @@ RegistryStore::Contents RegistryStore::Parse(std::string_view text)
             continue;
         if (!ParseData(std::string_view(line).substr(pos + 1), value))
             continue;
-        const std::string lowered = Lower(value.name);
+        const std::string lowered = ToLowerAscii(value.name);
         bool replaced = false;
         for (auto& v : current->values) {
-            if (Lower(v.name) == lowered) {
+            if (ToLowerAscii(v.name) == lowered) {
                 v = value;
                 replaced = true;
             }
@@ -325,7 +317,7 @@ template <typename Change> std::uint32_t RegistryStore::Modify(Change change)
 
 bool RegistryStore::KeyExists(RegistryRoot root, std::string_view key) const
 {
-    return Load().contains(Lower(FullPath(root, key)));
+    return Load().contains(ToLowerAscii(FullPath(root, key)));
 }
 
 std::uint32_t RegistryStore::ReadRaw(RegistryRoot root, std::string_view key, std::string_view name, RegistryType& type,
@@ -362,7 +354,7 @@ std::uint32_t RegistryStore::ReadDword(
         return result;
     if (type != RegistryType::Dword || data.size() != 4)
         return winerror::kInvalidData;
-    value = data[0] | data[1] << 8 | data[2] << 16 | static_cast<std::uint32_t>(data[3]) << 24;
+    value = LoadLE32(data.data());
     return winerror::kSuccess;
 }
 
@@ -382,12 +374,12 @@ std::uint32_t RegistryStore::ReadBinary(
 namespace {
 std::uint32_t PutValue(RegistryStore::Contents& contents, const std::string& fullPath, RegistryStore::Value value)
 {
-    RegistryStore::Key& key = contents[Lower(fullPath)];
+    RegistryStore::Key& key = contents[ToLowerAscii(fullPath)];
     if (key.path.empty())
         key.path = fullPath;
-    const std::string lowered = Lower(value.name);
+    const std::string lowered = ToLowerAscii(value.name);
     for (auto& v : key.values) {
-        if (Lower(v.name) == lowered) {
+        if (ToLowerAscii(v.name) == lowered) {
             value.name = v.name;
             v = std::move(value);
             return winerror::kSuccess;
@@ -411,10 +403,9 @@ std::uint32_t RegistryStore::WriteDword(
     RegistryRoot root, std::string_view key, std::string_view name, std::uint32_t value)
 {
     return Modify([&](Contents& contents) {
-        return PutValue(contents, FullPath(root, key),
-            { std::string(name), RegistryType::Dword,
-                { static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-                    static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24) } });
+        Value dword { std::string(name), RegistryType::Dword, {} };
+        AppendLE32(dword.data, value);
+        return PutValue(contents, FullPath(root, key), dword);
     });
 }
 
@@ -430,7 +421,7 @@ std::uint32_t RegistryStore::CreateKey(RegistryRoot root, std::string_view key)
 {
     return Modify([&](Contents& contents) {
         const std::string path = FullPath(root, key);
-        Key& entry = contents[Lower(path)];
+        Key& entry = contents[ToLowerAscii(path)];
         if (entry.path.empty())
             entry.path = path;
         return winerror::kSuccess;
@@ -440,13 +431,13 @@ std::uint32_t RegistryStore::CreateKey(RegistryRoot root, std::string_view key)
 std::uint32_t RegistryStore::DeleteValue(RegistryRoot root, std::string_view key, std::string_view name)
 {
     return Modify([&](Contents& contents) {
-        auto entry = contents.find(Lower(FullPath(root, key)));
+        auto entry = contents.find(ToLowerAscii(FullPath(root, key)));
         if (entry == contents.end())
             return winerror::kFileNotFound;
         auto& values = entry->second.values;
-        const std::string lowered = Lower(name);
+        const std::string lowered = ToLowerAscii(name);
         const auto before = values.size();
-        std::erase_if(values, [&](const Value& v) { return Lower(v.name) == lowered; });
+        std::erase_if(values, [&](const Value& v) { return ToLowerAscii(v.name) == lowered; });
         return values.size() == before ? winerror::kFileNotFound : winerror::kSuccess;
     });
 }
@@ -454,7 +445,7 @@ std::uint32_t RegistryStore::DeleteValue(RegistryRoot root, std::string_view key
 std::uint32_t RegistryStore::DeleteKey(RegistryRoot root, std::string_view key)
 {
     return Modify([&](Contents& contents) {
-        const std::string lowered = Lower(FullPath(root, key));
+        const std::string lowered = ToLowerAscii(FullPath(root, key));
         const std::size_t before = contents.size();
         std::erase_if(contents,
             [&](const auto& entry) { return entry.first == lowered || entry.first.starts_with(lowered + "\\"); });
@@ -466,7 +457,7 @@ std::vector<std::string> RegistryStore::ValueNames(RegistryRoot root, std::strin
 {
     std::vector<std::string> names;
     const Contents contents = Load();
-    if (auto entry = contents.find(Lower(FullPath(root, key))); entry != contents.end()) {
+    if (auto entry = contents.find(ToLowerAscii(FullPath(root, key))); entry != contents.end()) {
         for (const auto& v : entry->second.values)
             names.push_back(v.name);
     }

@@ -6,8 +6,8 @@
 #include "platform/sound/MixerSoundDevice.h"
 #include "platform/sound/sdl/SdlSoundOutput.h"
 #include "platform/sound/sdl/WaveOutSdl.h"
-#include "platform/win/sdl/SdlMessageBox.h"
-#include "platform/win/sdl/SdlWindow.h"
+#include "platform/msgbox/sdl/SdlMessageBox.h"
+#include "platform/window/sdl/SdlAppWindow.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -31,7 +31,7 @@ std::unique_ptr<Platform> CreatePlatform(const Environment& env)
     platform->messageBox = std::make_unique<SdlMessageBox>();
     platform->process = std::make_unique<SystemProcess>();
     platform->progress = std::make_unique<SdlProgressDialog>();
-    platform->window = std::make_unique<SdlWindow>();
+    platform->window = std::make_unique<SdlAppWindow>();
     platform->window->SetSingleInstance(&platform->instance);
     platform->display
         = std::make_unique<Display>(std::make_unique<SdlPresenter>(), DisplayConfig::FromEnvironment(env));

@@ -1,5 +1,7 @@
 #include "platform/sound/WavReader.h"
 
+#include "platform/bytes/LittleEndian.h"
+
 #include <array>
 #include <cstring>
 
@@ -9,16 +11,6 @@ namespace {
 
 constexpr std::uint64_t kChunkHeaderBytes = 8;
 constexpr std::uint32_t kFormatBytes = 16;
-
-std::uint16_t U16(const std::uint8_t* p)
-{
-    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
-
-std::uint32_t U32(const std::uint8_t* p)
-{
-    return U16(p) | std::uint32_t { U16(p + 2) } << 16;
-}
 
 bool IsTag(const std::uint8_t* p, const char (&tag)[5])
 {
@@ -46,7 +38,7 @@ WavStatus WavReader::Parse(std::uint64_t fileSize, const ReadAt& read, WavInfo& 
         std::array<std::uint8_t, kChunkHeaderBytes> chunk {};
         if (!read(pos, chunk))
             return WavStatus::ReadError;
-        const std::uint32_t size = U32(&chunk[4]);
+        const std::uint32_t size = LoadLE32(&chunk[4]);
         const std::uint64_t body = pos + kChunkHeaderBytes;
         if (IsTag(&chunk[0], "fmt ")) {
             std::array<std::uint8_t, kFormatBytes> f {};
@@ -54,12 +46,12 @@ WavStatus WavReader::Parse(std::uint64_t fileSize, const ReadAt& read, WavInfo& 
                 return WavStatus::BadFormat;
             if (!read(body, f))
                 return WavStatus::ReadError;
-            info.format.formatTag = U16(&f[0]);
-            info.format.channels = U16(&f[2]);
-            info.format.sampleRate = U32(&f[4]);
-            info.format.avgBytesPerSec = U32(&f[8]);
-            info.format.blockAlign = U16(&f[12]);
-            info.format.bitsPerSample = U16(&f[14]);
+            info.format.formatTag = LoadLE16(&f[0]);
+            info.format.channels = LoadLE16(&f[2]);
+            info.format.sampleRate = LoadLE32(&f[4]);
+            info.format.avgBytesPerSec = LoadLE32(&f[8]);
+            info.format.blockAlign = LoadLE16(&f[12]);
+            info.format.bitsPerSample = LoadLE16(&f[14]);
             if (!info.format.IsPlayable())
                 return WavStatus::BadFormat;
             haveFormat = true;

@@ -1,5 +1,7 @@
 #include "platform/sound/WavWriter.h"
 
+#include "platform/bytes/LittleEndian.h"
+
 namespace platform {
 
 namespace {
@@ -8,18 +10,6 @@ namespace {
 // chunk's header.
 constexpr std::uint32_t kRiffOverhead = 36;
 constexpr std::uint32_t kMaxDataBytes = 0xFFFFFFFFu - kRiffOverhead;
-
-void PutU16(std::uint8_t* p, std::uint16_t v)
-{
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-void PutU32(std::uint8_t* p, std::uint32_t v)
-{
-    PutU16(p, static_cast<std::uint16_t>(v));
-    PutU16(p + 2, static_cast<std::uint16_t>(v >> 16));
-}
 
 void PutTag(std::uint8_t* p, const char (&tag)[5])
 {
@@ -33,18 +23,18 @@ std::array<std::uint8_t, WavWriter::kHeaderBytes> WavWriter::Header(const PcmFor
 {
     std::array<std::uint8_t, kHeaderBytes> h {};
     PutTag(&h[0], "RIFF");
-    PutU32(&h[4], kRiffOverhead + dataBytes);
+    StoreLE32(&h[4], kRiffOverhead + dataBytes);
     PutTag(&h[8], "WAVE");
     PutTag(&h[12], "fmt ");
-    PutU32(&h[16], 16);
-    PutU16(&h[20], format.formatTag);
-    PutU16(&h[22], format.channels);
-    PutU32(&h[24], format.sampleRate);
-    PutU32(&h[28], format.avgBytesPerSec);
-    PutU16(&h[32], format.blockAlign);
-    PutU16(&h[34], format.bitsPerSample);
+    StoreLE32(&h[16], 16);
+    StoreLE16(&h[20], format.formatTag);
+    StoreLE16(&h[22], format.channels);
+    StoreLE32(&h[24], format.sampleRate);
+    StoreLE32(&h[28], format.avgBytesPerSec);
+    StoreLE16(&h[32], format.blockAlign);
+    StoreLE16(&h[34], format.bitsPerSample);
     PutTag(&h[36], "data");
-    PutU32(&h[40], dataBytes);
+    StoreLE32(&h[40], dataBytes);
     return h;
 }
 

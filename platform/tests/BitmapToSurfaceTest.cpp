@@ -4,7 +4,7 @@
 
 namespace {
 
-using platform::Bitmap;
+using platform::DecodedImage;
 using platform::CopyBitmapToSurface;
 using platform::MemorySurface;
 using platform::Palette;
@@ -12,9 +12,9 @@ using platform::PaletteFromBitmap;
 using platform::PixelFormat;
 namespace result = platform::surfaceresult;
 
-Bitmap Indexed()
+DecodedImage Indexed()
 {
-    Bitmap b;
+    DecodedImage b;
     b.width = 2;
     b.height = 2;
     b.bitsPerPixel = 8;
@@ -56,7 +56,7 @@ TEST(BitmapToSurface, ConvertsIntoSixteenBitsAndDrawsOnlyTheOverlap)
 
 TEST(BitmapToSurface, TrueColourIntoPalettisedTakesTheNearestColour)
 {
-    Bitmap b;
+    DecodedImage b;
     b.width = 2;
     b.height = 1;
     b.bitsPerPixel = 24;

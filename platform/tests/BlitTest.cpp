@@ -10,7 +10,7 @@ using platform::ColorKey;
 using platform::FillRect;
 using platform::MemorySurface;
 using platform::PixelFormat;
-using platform::Rect;
+using platform::SurfaceRect;
 using platform::StretchBlt;
 namespace result = platform::surfaceresult;
 
@@ -40,7 +40,7 @@ std::vector<std::string> Rows(const MemorySurface& s)
 TEST(Blit, FillsARectangleOrTheWholeSurface)
 {
     MemorySurface s = FromRows({ "0000", "0000", "0000" });
-    const Rect inner { 1, 1, 3, 2 };
+    const SurfaceRect inner { 1, 1, 3, 2 };
     ASSERT_EQ(FillRect(s, &inner, 5), result::kOk);
     EXPECT_EQ(Rows(s), (std::vector<std::string> { "0000", "0550", "0000" }));
     ASSERT_EQ(FillRect(s, nullptr, 2), result::kOk);
@@ -58,7 +58,7 @@ TEST(Blit, SourceKeyLeavesDestinationWhereTheSourceIsKeyed)
     MemorySurface keyed = FromRows({ "9999", "9999", "9999" });
     MemorySurface opaque = FromRows({ "9999", "9999", "9999" });
     const ColorKey black { 0, 0 };
-    const Rect whole { 0, 0, 4, 2 };
+    const SurfaceRect whole { 0, 0, 4, 2 };
     ASSERT_EQ(BltFast(keyed, 0, 1, source, whole, &black), result::kOk);
     ASSERT_EQ(BltFast(opaque, 0, 1, source, whole, nullptr), result::kOk);
     EXPECT_EQ(Rows(keyed), (std::vector<std::string> { "9999", "1919", "9229" }));
@@ -96,7 +96,7 @@ TEST(Blit, RefusesRectanglesOutsideEitherSurfaceAndMixedFormats)
     struct Case {
         const char* name;
         std::int32_t x, y;
-        Rect sourceRect;
+        SurfaceRect sourceRect;
     };
     const Case cases[] = {
         { "past the right edge", 2, 0, { 0, 0, 2, 2 } },
@@ -110,7 +110,7 @@ TEST(Blit, RefusesRectanglesOutsideEitherSurfaceAndMixedFormats)
         EXPECT_EQ(BltFast(target, c.x, c.y, source, c.sourceRect, nullptr), result::kInvalidRect);
         EXPECT_EQ(Rows(target), (std::vector<std::string> { "000", "000" }));
     }
-    const Rect outside { 0, 0, 4, 1 };
+    const SurfaceRect outside { 0, 0, 4, 1 };
     EXPECT_EQ(FillRect(target, &outside, 1), result::kInvalidRect);
 
     MemorySurface wide(2, 2, PixelFormat::Rgb565());

@@ -45,7 +45,7 @@ struct DrawFixture {
         std::fill(target->Pixels().begin(), target->Pixels().end(), 0);
         auto viewport = std::make_shared<Viewport3D>();
         device->SetCurrentViewport(viewport);
-        const Rect all { 0, 0, static_cast<std::int32_t>(target->Width()),
+        const SurfaceRect all { 0, 0, static_cast<std::int32_t>(target->Width()),
             static_cast<std::int32_t>(target->Height()) };
         viewport->Clear({ &all, 1 }, clear::kZBuffer);
     }
@@ -563,7 +563,7 @@ TEST(Device3DClear, ClearsInsideTheViewportOnly)
     viewport->SetViewport2(area);
     viewport->SetBackground(background);
     f.device->SetCurrentViewport(viewport);
-    const Rect all { -100, -100, 100, 100 };
+    const SurfaceRect all { -100, -100, 100, 100 };
     viewport->Clear({ &all, 1 }, clear::kTarget);
     EXPECT_EQ(f.Covered(0x07E0), Square(4, 4, 12, 16));
 }
@@ -591,7 +591,7 @@ TEST(Device3DPalette, OwnRasteriserWritesTexelIndices)
 }
 
 struct RecordingRasteriser : PaletteRasteriser {
-    void DrawPolygon(const PaletteTarget& target, const Rect& clip, std::span<TLVertex> polygon, const TextureView*,
+    void DrawPolygon(const PaletteTarget& target, const SurfaceRect& clip, std::span<TLVertex> polygon, const TextureView*,
         const PolygonState&) override
     {
         ++polygons;
@@ -603,9 +603,9 @@ struct RecordingRasteriser : PaletteRasteriser {
         }
         EXPECT_EQ(target.width, 16u);
     }
-    void ClearDepth(const Rect& area) override { cleared = area; }
+    void ClearDepth(const SurfaceRect& area) override { cleared = area; }
     int polygons = 0;
-    Rect cleared;
+    SurfaceRect cleared;
 };
 
 TEST(Device3DPalette, HandsClippedPolygonsToTheProgramsRasteriser)
@@ -614,7 +614,7 @@ TEST(Device3DPalette, HandsClippedPolygonsToTheProgramsRasteriser)
     RecordingRasteriser rasteriser;
     f.device->SetPaletteRasteriser(&rasteriser);
     f.Reset();
-    EXPECT_EQ(rasteriser.cleared, (Rect { 0, 0, 16, 16 }));
+    EXPECT_EQ(rasteriser.cleared, (SurfaceRect { 0, 0, 16, 16 }));
     f.Triangle(At(-100, -100), At(100, -50), At(8, 300));
     f.Triangle(At(-100, -100), At(-50, -100), At(-50, -50)); // wholly outside
     EXPECT_EQ(rasteriser.polygons, 1);

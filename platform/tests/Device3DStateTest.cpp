@@ -187,7 +187,7 @@ TEST(Viewport3D, KeepsLightsInOrderUpToSixteen)
 TEST(Viewport3D, ClearNeedsADevice)
 {
     auto viewport = std::make_shared<Viewport3D>();
-    const Rect all { 0, 0, 64, 48 };
+    const SurfaceRect all { 0, 0, 64, 48 };
     EXPECT_EQ(viewport->Clear({ &all, 1 }, clear::kTarget), result3d::kViewportNotAttached);
     {
         DeviceFixture f;

@@ -18,7 +18,7 @@ namespace result = platform::surfaceresult;
 struct Fixture {
     explicit Fixture(DisplayConfig config = DisplayConfig::ThisMachine())
     {
-        auto owned = std::make_unique<HeadlessPresenter>();
+        auto owned = std::make_unique<HeadlessPresenter>(true);
         presenter = owned.get();
         display = std::make_unique<Display>(std::move(owned), std::move(config));
     }

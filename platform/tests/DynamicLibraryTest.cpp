@@ -1,4 +1,4 @@
-#include "platform/win/DynamicLibrary.h"
+#include "platform/dynlib/DynamicLibrary.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

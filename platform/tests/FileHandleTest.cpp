@@ -2,11 +2,11 @@
 
 #include "platform/WinError.h"
 #include "platform/fs/FileFinder.h"
+#include "tests/support/TempFolder.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 
@@ -15,16 +15,10 @@ namespace winerror = platform::winerror;
 
 class FileHandleTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        root_ = std::filesystem::temp_directory_path()
-            / ("fh_" + std::to_string(::getpid()) + "_"
-                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(root_ / "Saves");
-    }
-    void TearDown() override { std::filesystem::remove_all(root_); }
+    void SetUp() override { std::filesystem::create_directories(root_ / "Saves"); }
     std::string Name(const std::string& rest) const { return root_.string() + "\\" + rest; }
-    std::filesystem::path root_;
+    testsupport::TempFolder folder_;
+    const std::filesystem::path& root_ = folder_.Path();
 };
 
 TEST_F(FileHandleTest, ReportsWindowsErrorsForMissingFilesAndFolders)

@@ -1,4 +1,4 @@
-#include "platform/win/headless/HeadlessMessageBox.h"
+#include "platform/msgbox/headless/HeadlessMessageBox.h"
 
 #include <gtest/gtest.h>
 

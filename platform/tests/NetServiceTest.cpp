@@ -1,7 +1,7 @@
 #include "platform/net/EnetNetService.h"
 #include "platform/net/SystemMessage.h"
 #include "platform/net/WireFormat.h"
-#include "platform/win/Clock.h"
+#include "platform/clock/Clock.h"
 
 #include <gtest/gtest.h>
 

@@ -2,41 +2,32 @@
 
 #include "platform/WinError.h"
 
+#include "tests/support/BmpFixture.h"
+#include "tests/support/TempFolder.h"
+
+#include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 
-using platform::Bitmap;
+using platform::DecodedImage;
 using platform::ImageStatus;
 using platform::LoadPictureFile;
 
 class PictureFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        root_ = std::filesystem::temp_directory_path() / ("pic_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(root_ / "Art" / "lowres");
-    }
-    void TearDown() override { std::filesystem::remove_all(root_); }
-    void Write(const std::string& relative, const std::string& bytes)
-    {
-        std::ofstream(root_ / relative, std::ios::binary) << bytes;
-    }
-    std::string Name(const std::string& rest) const { return root_.string() + "\\" + rest; }
-    std::filesystem::path root_;
+    void SetUp() override { std::filesystem::create_directories(folder_.Path() / "Art" / "lowres"); }
+    void Write(const std::string& relative, const std::string& bytes) { folder_.Write(relative, bytes); }
+    std::string Name(const std::string& rest) const { return folder_.Path().string() + "\\" + rest; }
+    testsupport::TempFolder folder_;
 };
 
 TEST_F(PictureFileTest, LoadsEitherKindByItsSignatureWhateverTheNamesCase)
 {
-    // A 1 x 1 24-bit bitmap: headers, then one blue, green, red pixel padded to 4 bytes.
-    std::string bmp = std::string("BM") + std::string("\x3A\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0", 16)
-        + std::string("\1\0\0\0\1\0\0\0\1\0\x18\0\0\0\0\0", 16) + std::string(20, '\0') + std::string("\3\2\1\0", 4);
-    Write("Art/lowres/exit.BMP", bmp);
+    Write("Art/lowres/exit.BMP", testsupport::Bmp24(1, 1, [](int, int) { return 0x010203u; }));
     Write("Art/HudMap.ppm", "P6 1 1 255\n\x10\x20\x30");
-    Bitmap bitmap;
+    DecodedImage bitmap;
     ASSERT_EQ(LoadPictureFile(Name("ART\\LOWRES\\EXIT.bmp"), bitmap), ImageStatus::Ok);
     EXPECT_EQ(bitmap.pixels, (std::vector<std::uint32_t> { 0x010203 }));
     ASSERT_EQ(LoadPictureFile(Name("art\\hudmap.PPM"), bitmap), ImageStatus::Ok);
@@ -45,7 +36,7 @@ TEST_F(PictureFileTest, LoadsEitherKindByItsSignatureWhateverTheNamesCase)
 
 TEST_F(PictureFileTest, MissingAndDamagedFiles)
 {
-    Bitmap bitmap;
+    DecodedImage bitmap;
     std::uint32_t error = 0;
     EXPECT_EQ(LoadPictureFile(Name("Art\\none.bmp"), bitmap, &error), ImageStatus::CannotRead);
     EXPECT_EQ(error, platform::winerror::kFileNotFound);
@@ -60,7 +51,8 @@ TEST_F(PictureFileTest, MissingAndDamagedFiles)
 
 namespace {
 
-// Every picture of the installed art folder loads, at the depth of its folder.
+// Every picture of the installed art folder loads, at the depth of its folder (the folder also
+// holds the models and their animation files).
 TEST(PictureFile, LoadsTheInstalledArt)
 {
     const char* dist = std::getenv("ZORBY_DIST");
@@ -72,10 +64,13 @@ TEST(PictureFile, LoadsTheInstalledArt)
     for (const auto& [folder, depth] : folders) {
         int loaded = 0;
         for (const auto& entry : std::filesystem::directory_iterator(art / folder)) {
-            if (entry.path().extension() == ".ppm" || !entry.is_regular_file())
+            std::string extension = entry.path().extension().string();
+            for (char& c : extension)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (extension != ".bmp" || !entry.is_regular_file())
                 continue;
             SCOPED_TRACE(entry.path().string());
-            Bitmap bitmap;
+            DecodedImage bitmap;
             ASSERT_EQ(LoadPictureFile(entry.path().string(), bitmap), ImageStatus::Ok);
             EXPECT_EQ(bitmap.bitsPerPixel, depth);
             ++loaded;

@@ -6,7 +6,7 @@
 namespace {
 
 using namespace std::string_literals;
-using platform::Bitmap;
+using platform::DecodedImage;
 using platform::ImageStatus;
 using platform::ReadPpm;
 
@@ -17,7 +17,7 @@ std::vector<std::uint8_t> Bytes(const std::string& s)
 
 TEST(PpmReader, ReadsSamplesWithCommentsAndScaling)
 {
-    Bitmap bitmap;
+    DecodedImage bitmap;
     ASSERT_EQ(ReadPpm(Bytes("P6\n# map\n2 1 # size\n255\n\x01\x02\x03\xFF\x80\x00"s), bitmap), ImageStatus::Ok);
     EXPECT_EQ(bitmap.width, 2u);
     EXPECT_EQ(bitmap.height, 1u);
@@ -47,7 +47,7 @@ TEST(PpmReader, RefusesDamagedFiles)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Bitmap bitmap;
+        DecodedImage bitmap;
         EXPECT_EQ(ReadPpm(Bytes(c.file), bitmap), c.expected);
         EXPECT_TRUE(bitmap.pixels.empty());
     }

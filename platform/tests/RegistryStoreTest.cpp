@@ -1,10 +1,10 @@
 #include "platform/registry/RegistryStore.h"
 
 #include "platform/WinError.h"
+#include "tests/support/TempFolder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 
@@ -14,16 +14,9 @@ namespace winerror = platform::winerror;
 
 class RegistryStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = std::filesystem::temp_directory_path()
-            / ("reg_" + std::to_string(::getpid()) + "_"
-                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
     std::string File() const { return (dir_ / "sub" / "registry.txt").string(); }
-    std::filesystem::path dir_;
+    testsupport::TempFolder folder_;
+    const std::filesystem::path& dir_ = folder_.Path();
 };
 
 TEST_F(RegistryStoreTest, RoundTripsEveryTypeAcrossInstances)

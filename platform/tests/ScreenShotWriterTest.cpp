@@ -119,7 +119,7 @@ TEST(ScreenShotWriter, ReadsBackAsTheSamePicture)
     palette.entries[11] = { 1, 2, 3, 0 };
     std::vector<std::uint8_t> file;
     ASSERT_EQ(EncodeScreenShot(screen, &palette, file), result::kOk);
-    platform::Bitmap bitmap;
+    platform::DecodedImage bitmap;
     ASSERT_EQ(platform::ReadBmp(file, bitmap), platform::ImageStatus::Ok);
     ASSERT_EQ(bitmap.pixels.size(), 12u);
     for (std::uint32_t i = 0; i < 12; ++i)

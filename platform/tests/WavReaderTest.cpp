@@ -1,6 +1,8 @@
 #include "platform/sound/WavReader.h"
 
+#include "platform/bytes/LittleEndian.h"
 #include "platform/sound/WavWriter.h"
+#include "tests/support/WavFixture.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -12,63 +14,16 @@ using platform::PcmFormat;
 using platform::WavInfo;
 using platform::WavReader;
 using platform::WavStatus;
-using Bytes = std::vector<std::uint8_t>;
-
-void U16(Bytes& b, std::uint16_t v)
-{
-    b.push_back(static_cast<std::uint8_t>(v));
-    b.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
-void U32(Bytes& b, std::uint32_t v)
-{
-    U16(b, static_cast<std::uint16_t>(v));
-    U16(b, static_cast<std::uint16_t>(v >> 16));
-}
-
-// One chunk: its tag, its stated size and its body (which may differ from the stated size).
-Bytes Chunk(const std::string& tag, std::uint32_t size, const Bytes& body)
-{
-    Bytes b(tag.begin(), tag.end());
-    U32(b, size);
-    b.insert(b.end(), body.begin(), body.end());
-    return b;
-}
-
-Bytes Chunk(const std::string& tag, const Bytes& body)
-{
-    return Chunk(tag, static_cast<std::uint32_t>(body.size()), body);
-}
-
-Bytes Fmt(std::uint16_t tag = 1, std::uint16_t channels = 1, std::uint32_t rate = 22050, std::uint16_t bits = 16)
-{
-    Bytes b;
-    const auto block = static_cast<std::uint16_t>(channels * bits / 8);
-    U16(b, tag);
-    U16(b, channels);
-    U32(b, rate);
-    U32(b, rate * block);
-    U16(b, block);
-    U16(b, bits);
-    return b;
-}
-
-Bytes Riff(const std::vector<Bytes>& chunks, const std::string& form = "WAVE", const std::string& magic = "RIFF")
-{
-    Bytes body(form.begin(), form.end());
-    for (const Bytes& c : chunks)
-        body.insert(body.end(), c.begin(), c.end());
-    Bytes b(magic.begin(), magic.end());
-    U32(b, static_cast<std::uint32_t>(body.size()));
-    body.insert(body.begin(), b.begin(), b.end());
-    return body;
-}
+using testsupport::Bytes;
+using testsupport::RiffChunk;
+using testsupport::RiffFile;
+using testsupport::WaveFormat;
 
 TEST(WavReader, AcceptsPlayableFilesAndRefusesTheRest)
 {
-    const Bytes fmt = Fmt();
+    const Bytes fmt = WaveFormat();
     Bytes fmt18 = fmt;
-    U16(fmt18, 0); // the extra-size field some writers add
+    platform::AppendLE16(fmt18, 0); // the extra-size field some writers add
     Bytes canonical;
     const auto header = platform::WavWriter::Header(PcmFormat::Make(22050, 1, 16), 4);
     canonical.assign(header.begin(), header.end());
@@ -84,36 +39,36 @@ TEST(WavReader, AcceptsPlayableFilesAndRefusesTheRest)
     const Case cases[] = {
         { "the canonical header", canonical, WavStatus::Ok, 44, 4 },
         { "other chunks first, an odd one padded",
-            Riff({ Chunk("LIST", { 'a', 'b', 'c', 'd' }), Chunk("fmt ", Fmt()), Chunk("junk", 3, { 9, 9, 9, 0 }),
-                Chunk("data", { 1, 2, 3, 4, 5, 6 }) }),
+            RiffFile({ RiffChunk("LIST", { 'a', 'b', 'c', 'd' }), RiffChunk("fmt ", WaveFormat()), RiffChunk("junk", 3, { 9, 9, 9, 0 }),
+                RiffChunk("data", { 1, 2, 3, 4, 5, 6 }) }),
             WavStatus::Ok, 12 + 12 + 24 + 12 + 8, 6 },
-        { "an 18-byte format chunk", Riff({ Chunk("fmt ", fmt18), Chunk("data", { 1, 2 }) }), WavStatus::Ok,
+        { "an 18-byte format chunk", RiffFile({ RiffChunk("fmt ", fmt18), RiffChunk("data", { 1, 2 }) }), WavStatus::Ok,
             12 + 26 + 8, 2 },
-        { "8-bit stereo", Riff({ Chunk("fmt ", Fmt(1, 2, 11025, 8)), Chunk("data", { 1, 2 }) }), WavStatus::Ok,
+        { "8-bit stereo", RiffFile({ RiffChunk("fmt ", WaveFormat(1, 2, 11025, 8)), RiffChunk("data", { 1, 2 }) }), WavStatus::Ok,
             12 + 24 + 8, 2 },
-        { "a part frame at the end is left out", Riff({ Chunk("fmt ", Fmt()), Chunk("data", { 1, 2, 3 }) }),
+        { "a part frame at the end is left out", RiffFile({ RiffChunk("fmt ", WaveFormat()), RiffChunk("data", { 1, 2, 3 }) }),
             WavStatus::Ok, 12 + 24 + 8, 2 },
         { "too short for a header", Bytes { 'R', 'I', 'F', 'F' }, WavStatus::NotRiff, 0, 0 },
-        { "another magic", Riff({ Chunk("fmt ", Fmt()), Chunk("data", { 1, 2 }) }, "WAVE", "RIFX"), WavStatus::NotRiff,
+        { "another magic", RiffFile({ RiffChunk("fmt ", WaveFormat()), RiffChunk("data", { 1, 2 }) }, "WAVE", "RIFX"), WavStatus::NotRiff,
             0, 0 },
-        { "another form", Riff({ Chunk("fmt ", Fmt()), Chunk("data", { 1, 2 }) }, "AVI "), WavStatus::NotWave, 0, 0 },
-        { "no chunks", Riff({}), WavStatus::NoFormat, 0, 0 },
-        { "data before format", Riff({ Chunk("data", { 1, 2 }), Chunk("fmt ", Fmt()) }), WavStatus::NoFormat, 0, 0 },
-        { "no data chunk", Riff({ Chunk("fmt ", Fmt()) }), WavStatus::NoData, 0, 0 },
-        { "an unknown chunk runs past the end", Riff({ Chunk("fmt ", Fmt()), Chunk("junk", 0xFFFFFFF0, { 1 }) }),
+        { "another form", RiffFile({ RiffChunk("fmt ", WaveFormat()), RiffChunk("data", { 1, 2 }) }, "AVI "), WavStatus::NotWave, 0, 0 },
+        { "no chunks", RiffFile({}), WavStatus::NoFormat, 0, 0 },
+        { "data before format", RiffFile({ RiffChunk("data", { 1, 2 }), RiffChunk("fmt ", WaveFormat()) }), WavStatus::NoFormat, 0, 0 },
+        { "no data chunk", RiffFile({ RiffChunk("fmt ", WaveFormat()) }), WavStatus::NoData, 0, 0 },
+        { "an unknown chunk runs past the end", RiffFile({ RiffChunk("fmt ", WaveFormat()), RiffChunk("junk", 0xFFFFFFF0, { 1 }) }),
             WavStatus::NoData, 0, 0 },
-        { "not PCM", Riff({ Chunk("fmt ", Fmt(3)), Chunk("data", { 1, 2 }) }), WavStatus::BadFormat, 0, 0 },
-        { "24-bit", Riff({ Chunk("fmt ", Fmt(1, 1, 22050, 24)), Chunk("data", { 1, 2, 3 }) }), WavStatus::BadFormat, 0,
+        { "not PCM", RiffFile({ RiffChunk("fmt ", WaveFormat(3)), RiffChunk("data", { 1, 2 }) }), WavStatus::BadFormat, 0, 0 },
+        { "24-bit", RiffFile({ RiffChunk("fmt ", WaveFormat(1, 1, 22050, 24)), RiffChunk("data", { 1, 2, 3 }) }), WavStatus::BadFormat, 0,
             0 },
-        { "no channels", Riff({ Chunk("fmt ", Fmt(1, 0)), Chunk("data", { 1, 2 }) }), WavStatus::BadFormat, 0, 0 },
-        { "short format chunk", Riff({ Chunk("fmt ", Bytes(fmt.begin(), fmt.begin() + 14)) }), WavStatus::BadFormat, 0,
+        { "no channels", RiffFile({ RiffChunk("fmt ", WaveFormat(1, 0)), RiffChunk("data", { 1, 2 }) }), WavStatus::BadFormat, 0, 0 },
+        { "short format chunk", RiffFile({ RiffChunk("fmt ", Bytes(fmt.begin(), fmt.begin() + 14)) }), WavStatus::BadFormat, 0,
             0 },
-        { "format chunk cut by the end", Riff({ Chunk("fmt ", 16, Bytes(fmt.begin(), fmt.begin() + 10)) }),
+        { "format chunk cut by the end", RiffFile({ RiffChunk("fmt ", 16, Bytes(fmt.begin(), fmt.begin() + 10)) }),
             WavStatus::BadFormat, 0, 0 },
-        { "empty data chunk", Riff({ Chunk("fmt ", Fmt()), Chunk("data", {}) }), WavStatus::EmptyData, 0, 0 },
-        { "data smaller than a frame", Riff({ Chunk("fmt ", Fmt()), Chunk("data", { 1 }) }), WavStatus::EmptyData, 0,
+        { "empty data chunk", RiffFile({ RiffChunk("fmt ", WaveFormat()), RiffChunk("data", {}) }), WavStatus::EmptyData, 0, 0 },
+        { "data smaller than a frame", RiffFile({ RiffChunk("fmt ", WaveFormat()), RiffChunk("data", { 1 }) }), WavStatus::EmptyData, 0,
             0 },
-        { "data claims more than the file holds", Riff({ Chunk("fmt ", Fmt()), Chunk("data", 6, { 1, 2, 3, 4 }) }),
+        { "data claims more than the file holds", RiffFile({ RiffChunk("fmt ", WaveFormat()), RiffChunk("data", 6, { 1, 2, 3, 4 }) }),
             WavStatus::DataPastEnd, 0, 0 },
     };
     for (const Case& c : cases) {
@@ -129,7 +84,7 @@ TEST(WavReader, AcceptsPlayableFilesAndRefusesTheRest)
 
 TEST(WavReader, ReadsTheFormatFieldsAndReportsAFailingSource)
 {
-    const Bytes file = Riff({ Chunk("fmt ", Fmt(1, 2, 11025, 16)), Chunk("data", { 1, 2, 3, 4 }) });
+    const Bytes file = RiffFile({ RiffChunk("fmt ", WaveFormat(1, 2, 11025, 16)), RiffChunk("data", { 1, 2, 3, 4 }) });
     WavInfo info;
     ASSERT_EQ(WavReader::Parse(file, info), WavStatus::Ok);
     EXPECT_EQ(info.format, PcmFormat::Make(11025, 2, 16));

@@ -1,5 +1,7 @@
 #include "platform/fs/WindowsPath.h"
 
+#include "tests/support/TempFolder.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -10,15 +12,12 @@ class TempTree : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root_ = std::filesystem::temp_directory_path()
-            / ("wp_" + std::to_string(::getpid()) + "_"
-                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(root_ / "Art" / "lowres");
         std::ofstream(root_ / "Art" / "lowres" / "exit.BMP") << "x";
     }
-    void TearDown() override { std::filesystem::remove_all(root_); }
     std::string Root() const { return root_.string(); }
-    std::filesystem::path root_;
+    testsupport::TempFolder folder_;
+    const std::filesystem::path& root_ = folder_.Path();
 };
 
 TEST_F(TempTree, ResolvesEveryComponentWithoutRegardToCase)

@@ -78,9 +78,9 @@ bool CGameBoard::PickRandomFreeCell(std::int32_t& column, std::int32_t& row, std
 {
     if (freeCells_.empty())
         return false;
-    colour = 1 + random_.Next() * kColourCount / RandomSource::kRange;
+    colour = 1 + random_.Next() * kColourCount / platform::SeededRandom::kRange;
     const auto count = static_cast<std::int32_t>(freeCells_.size());
-    const std::int32_t index = count * random_.Next() / RandomSource::kRange;
+    const std::int32_t index = count * random_.Next() / platform::SeededRandom::kRange;
     column = freeCells_[index].x;
     row = freeCells_[index].y;
     board_[CellIndex(column, row)] = static_cast<std::int8_t>(colour);

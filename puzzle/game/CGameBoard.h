@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/win/Clock.h"
+#include "platform/clock/Clock.h"
 #include "puzzle/board/BoardGeometry.h"
 #include "puzzle/board/LineFinder.h"
 #include "puzzle/board/PathFinder.h"
-#include "puzzle/board/RandomSource.h"
+#include "platform/random/SeededRandom.h"
 #include "puzzle/game/BoardScene.h"
 #include "puzzle/game/GameDialogs.h"
 #include "puzzle/game/MotifPlayer.h"
@@ -88,7 +88,7 @@ public:
     std::int32_t Level() const { return level_; }
     void SetLevel(std::int32_t level) { level_ = level; }
     const HighScoreTable& HighScores() const { return highScores_; }
-    const RandomSource& Random() const { return random_; }
+    const platform::SeededRandom& Random() const { return random_; }
 
 private:
     bool AcceptsClicks() const { return state_ == TurnState::Idle || state_ == TurnState::Selected; }
@@ -104,7 +104,7 @@ private:
     GameDialogs& dialogs_;
     ProfileStore& profile_;
     SavedGameFile saveFile_;
-    RandomSource random_;
+    platform::SeededRandom random_;
 
     std::int32_t level_ = 1; // gem face-count level 0..3, chosen by the settings
     BoardCells board_ {};

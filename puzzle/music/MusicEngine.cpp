@@ -6,7 +6,7 @@
 #include "platform/fs/FileHandle.h"
 #include "platform/sound/SoundDevice.h"
 #include "platform/sound/SoundResult.h"
-#include "platform/win/MessageBox.h"
+#include "platform/msgbox/MessageBox.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "puzzle/game/BackgroundMusic.h"
 #include "puzzle/game/MotifPlayer.h"
 #include "puzzle/music/MusicTimeline.h"
 #include "puzzle/music/SongFile.h"
@@ -52,7 +53,7 @@ std::string DefaultSoundFont();
 // current folder, played through a synthesiser into a looping stream buffer of the sound device
 // and repeated 200 times; motifs of its style play over it from the next beat. The owner calls
 // Update often (every few tens of milliseconds) to keep the stream filled.
-class MusicEngine final : public MotifPlayer {
+class MusicEngine final : public MotifPlayer, public BackgroundMusic {
 public:
     static constexpr int kOk = 0;
     static constexpr int kFailed = static_cast<int>(0x80004005u);
@@ -70,9 +71,9 @@ public:
 
     // Starts the song from its beginning: kOk, or kFailed after the failing step's message, with
     // everything released again.
-    int StartMusic();
+    int StartMusic() override;
     // Stops and releases everything; nothing when the music is off.
-    void StopMusic();
+    void StopMusic() override;
     // Plays motif `number` (0-3) of the style from the next beat: kOk, kOk doing nothing when no
     // song plays, kFailed when the style has no such motif.
     int PlayMotifNumber(int number);

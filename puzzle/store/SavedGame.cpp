@@ -1,20 +1,19 @@
 #include "puzzle/store/SavedGame.h"
 
+#include "platform/bytes/LittleEndian.h"
+
 namespace puzzle {
 
 namespace {
 
 std::int32_t ReadI32(std::span<const std::uint8_t> bytes, std::size_t offset)
 {
-    const std::uint8_t* p = bytes.data() + offset;
-    return static_cast<std::int32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24);
+    return static_cast<std::int32_t>(platform::LoadLE32(bytes.data() + offset));
 }
 
 void WriteI32(std::vector<std::uint8_t>& out, std::int32_t value)
 {
-    const auto v = static_cast<std::uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<std::uint8_t>(v >> shift));
+    platform::AppendLE32(out, static_cast<std::uint32_t>(value));
 }
 
 constexpr std::size_t kScoreOffset = 0;

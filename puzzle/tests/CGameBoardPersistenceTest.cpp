@@ -48,7 +48,7 @@ TEST(CGameBoardPersistence, SavedGameLoadsAtRestAndContinuesIdentically)
         EXPECT_EQ(board.Tricks(), fx.Board().Tricks());
         EXPECT_EQ(board.LastGain(), 0);
         EXPECT_EQ(board.State(), TurnState::Idle);
-        EXPECT_EQ(board.Random().State(), RandomSource::kInitialState);
+        EXPECT_EQ(board.Random().State(), platform::SeededRandom::kInitialState);
         ExpectSceneMatchesBoard(board, runs.back()->Scene());
         ASSERT_TRUE(Play(*runs.back(), 15));
     }

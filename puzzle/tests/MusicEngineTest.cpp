@@ -4,8 +4,8 @@
 #include "platform/fs/CurrentDirectory.h"
 #include "platform/sound/MixerSoundDevice.h"
 #include "platform/sound/headless/HeadlessSoundOutput.h"
-#include "platform/win/Clock.h"
-#include "platform/win/MessageBox.h"
+#include "platform/clock/Clock.h"
+#include "platform/msgbox/MessageBox.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -3,37 +3,16 @@
 #include "platform/registry/RegistryStore.h"
 #include "puzzle/headless/GameDriver.h"
 #include "puzzle/store/SavedGame.h"
+#include "tests/support/TempFolder.h"
 
 #include <array>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace puzzle::test {
 
-// A private folder and registry file per test, removed afterwards.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = std::filesystem::temp_directory_path()
-            / ("lumo_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path_); }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
+using testsupport::TempFolder;
 
 // A board written as nine rows of nine characters: '.' empty, '1'..'7' a gem of that colour.
 using BoardRows = std::array<const char*, 9>;

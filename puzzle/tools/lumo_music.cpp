@@ -13,8 +13,8 @@
 
 #include "platform/sound/MixerSoundDevice.h"
 #include "platform/sound/headless/HeadlessSoundOutput.h"
-#include "platform/win/Clock.h"
-#include "platform/win/headless/HeadlessMessageBox.h"
+#include "platform/clock/Clock.h"
+#include "platform/msgbox/headless/HeadlessMessageBox.h"
 
 #include <cstdio>
 #include <cstdlib>

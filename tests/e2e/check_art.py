@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks the generated art folder from the bitmap headers alone: every picture exists in the four
 display variants with the variant's depth and a fitting size, every 8-bit picture carries the
-palette of MOONBG02.bmp, and the named pictures, fonts and digit fonts have their expected sizes.
+palette of MOONBG02.bmp, and the named pictures, fonts and digit fonts have their expected sizes;
+the 3D textures exist at one size in ART and ART\8bit only.
 
 usage: check_art.py <ART folder>
 """
@@ -33,6 +34,14 @@ FONTS = {
     "FONTWHIT.BMP": (5, 7),
     "FONTCHAT.BMP": (5, 7),
 }
+# 3D textures: in ART at 16 bits and in ART\8bit at 8 bits, both of this size.
+TEXTURES = {
+    "TILE01.BMP": (64, 64),
+    "TILE02.BMP": (64, 64),
+    "WALL01.BMP": (64, 64),
+    "WALL02.BMP": (64, 64),
+    "WALL03.BMP": (64, 64),
+}
 # Digit fonts: one row of 16 cells, at the same size in every variant.
 DIGIT_FONTS = {
     "DIGITS.BMP": (14, 20),
@@ -61,10 +70,20 @@ def low_size(width, height):
     return (width + 1) // 2, (height + 1) // 2
 
 
+def model_textures():
+    """The textures of the model set, which tests/e2e/check_models.py checks."""
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "models"))
+    import catalogue
+    return {name.lower() for name in catalogue.TEXTURES}
+
+
 def main():
     art = sys.argv[1]
     failures = []
-    names = {v: {n.lower(): n for n in os.listdir(os.path.join(art, v)) if n.lower().endswith(".bmp")}
+    # The 3D textures and the model textures are checked on their own, not as display variants.
+    skipped = model_textures() | {name.lower() for name in TEXTURES}
+    names = {v: {n.lower(): n for n in os.listdir(os.path.join(art, v))
+                 if n.lower().endswith(".bmp") and n.lower() not in skipped}
              for v in VARIANTS}
     base = names[""]
     for v in VARIANTS:
@@ -107,6 +126,21 @@ def main():
             failures.append("missing digit font %s" % name)
         elif header(os.path.join(art, found))[:2] != (16 * cw, ch):
             failures.append("digit font %s: not a row of 16 cells of %dx%d" % (name, cw, ch))
+    for name, size in TEXTURES.items():
+        for folder, depth in (("", 16), ("8bit", 8)):
+            found = [n for n in os.listdir(os.path.join(art, folder)) if n.upper() == name]
+            if not found:
+                failures.append("missing texture %s/%s" % (folder, name))
+                continue
+            w, h, b, table = header(os.path.join(art, folder, found[0]))
+            if (w, h, b) != (*size, depth):
+                failures.append("texture %s/%s: %dx%dx%d, expected %dx%dx%d" % (folder, name, w, h, b, *size, depth))
+            if table is not None and table != palette:
+                failures.append("texture 8bit/%s: not on the MOONBG02 palette" % name)
+            checked += 1
+        for folder in ("8bitHi", "lowres"):
+            if any(n.upper() == name for n in os.listdir(os.path.join(art, folder))):
+                failures.append("texture %s/%s: textures have no variant there" % (folder, name))
     for folder in ("", "8bit"):
         if not os.path.exists(os.path.join(art, folder, "HudMap.ppm")):
             failures.append("missing %s/HudMap.ppm" % folder)

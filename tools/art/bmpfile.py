@@ -96,6 +96,39 @@ def write_bmp8(path, canvas):
         f.write(b"".join(out))
 
 
+def write_bmp24(path, canvas):
+    """A 24-bit bottom-up bitmap."""
+    stride = (canvas.width * 3 + 3) // 4 * 4
+    pad = bytes(stride - canvas.width * 3)
+    out = [_header(canvas.width, canvas.height, 24, 0, stride * canvas.height)]
+    for row in reversed(canvas.rows):
+        out.append(b"".join(bytes((row[x + 2], row[x + 1], row[x])) for x in range(0, len(row), 3)) + pad)
+    with open(path, "wb") as f:
+        f.write(b"".join(out))
+
+
+def write_bmp8_with_palette(path, canvas, palette):
+    """An 8-bit bottom-up bitmap on a palette of its own: each pixel takes the nearest entry."""
+    stride = (canvas.width + 3) // 4 * 4
+    pad = bytes(stride - canvas.width)
+    table = b"".join(bytes((b, g, r, 0)) for r, g, b in palette)
+    table += bytes(4 * (256 - len(palette)))
+    cache = {}
+
+    def index(colour):
+        found = cache.get(colour)
+        if found is None:
+            found = cache[colour] = min(range(len(palette)), key=lambda i: sum(
+                (palette[i][k] - colour[k]) ** 2 for k in range(3)))
+        return found
+
+    out = [_header(canvas.width, canvas.height, 8, 1024, stride * canvas.height), table]
+    for row in reversed(canvas.rows):
+        out.append(bytes(index((row[x], row[x + 1], row[x + 2])) for x in range(0, len(row), 3)) + pad)
+    with open(path, "wb") as f:
+        f.write(b"".join(out))
+
+
 def write_ppm(path, canvas):
     with open(path, "wb") as f:
         f.write(b"P6\n%d %d\n255\n" % (canvas.width, canvas.height))

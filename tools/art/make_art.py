@@ -7,6 +7,7 @@ texture.
   ART\\lowres\\   320 x 200 at 16 bits
   ART\\8bit\\     320 x 200 at 8 bits
 
+The 3D textures are written at one size in ART\\ and ART\\8bit\\.
 8-bit pictures use the palette of MOONBG02.bmp; black is transparent in every picture. At
 320 x 200 full-screen pictures become 320 x 200 and the others half their size; fonts keep their
 size, since their cell size is fixed in the game file.
@@ -22,6 +23,7 @@ from multiprocessing import Pool
 import bmpfile
 import fonts
 import rasters
+import textures
 from canvas import Canvas
 
 FULL = (640, 480)
@@ -79,6 +81,7 @@ def main():
         pool.map(make_raster, [(art, i) for i in range(len(rasters.all_rasters()))], chunksize=4)
         pool.map(make_font, [(art, i) for i in range(len(fonts.FONTS))])
     make_map_texture(art)
+    textures.write_textures(art)
     if len(sys.argv) > 2:
         with open(sys.argv[2], "w") as f:
             f.write("art written\n")

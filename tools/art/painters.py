@@ -197,6 +197,23 @@ def labelled_check(c, label, state):
     c.text(label, box + 8, (c.height - 7 * scale) // 2, scale, ink, SHADOW)
 
 
+def check_box(c, label, checked, state):
+    """A gadget check box with its label: normal, "roll" (hovered), "down" (being clicked) or
+    "dim" (disabled), with or without its tick."""
+    base, ink = STATE_COLOURS[state]
+    box = c.height - 4
+    c.rect(2, 2, 2 + box, 2 + box, darker(base, 0.5) if state != "roll" else GOLD)
+    c.rect(4, 4, box, box, (230, 230, 240) if state != "dim" else (150, 150, 160))
+    if state == "down":
+        c.rect(6, 6, box - 2, box - 2, lighter(BLUE, 0.3))
+    if checked:
+        inner = Canvas(box - 6, box - 6)
+        tick(inner, (30, 140, 40) if state != "dim" else GREY)
+        c.paste(inner, 5, 5)
+    scale = c.fitting_scale(label, c.width - box - 10, c.height - 4, 2)
+    c.text(label, box + 8, (c.height - 7 * scale) // 2, scale, ink, SHADOW)
+
+
 def colour_box(c, colour, state):
     frame = {"roll": GOLD, "hover": WHITE, "dim": GREY, "checked": WHITE}[state]
     c.rect(0, 0, c.width, c.height, frame)

@@ -115,6 +115,15 @@ def _menus():
         yield Raster(name, (16, 16), lambda c, d=direction: p.arrow(c, d, "normal"))
     yield Raster("textbox1.bmp", (180, 16), lambda c: p.row_bar(c, False))
     yield Raster("textbox2.bmp", (180, 16), lambda c: p.row_bar(c, True))
+    # Gadgets of the engine's test screen: a push button in its normal, highlighted, pressed and
+    # disabled pictures, a check box in its seven, the list marker and the message box.
+    yield from _buttons(["gadbtn0.bmp", "gadbtn1.bmp", "gadbtn2.bmp", "gadbtn4.bmp"], "PUSH", (120, 32),
+                        states=("normal", "roll", "down", "dim"))
+    for i, (checked, state) in enumerate([(False, "normal"), (True, "normal"), (False, "roll"), (True, "roll"),
+                                          (False, "down"), (False, "dim"), (True, "dim")]):
+        yield Raster("chkbox%d.bmp" % i, (130, 24), lambda c, k=checked, s=state: p.check_box(c, "OPTION", k, s))
+    yield Raster("listmark.bmp", (10, 10), lambda c: p.marker(c, p.GOLD))
+    yield Raster("msgbox.bmp", (360, 220), lambda c: p.panel(c, ""))
     # Cursor.
     for i in range(7):
         yield Raster("cursor%02d.bmp" % (i + 1), (32, 32), lambda c, f=i: p.cursor(c, f))

@@ -1,5 +1,7 @@
 #include "video/api/FrameReport.h"
 
+#include "platform/bytes/LittleEndian.h"
+
 namespace video {
 
 namespace {
@@ -19,9 +21,7 @@ WorkReport FrameReport::Read(const void* info)
     if (!info)
         return report;
     const auto* bytes = static_cast<const std::uint8_t*>(info);
-    report.frameNumber
-        = static_cast<std::int32_t>(std::uint32_t { bytes[kFrameAt] } | std::uint32_t { bytes[kFrameAt + 1] } << 8
-            | std::uint32_t { bytes[kFrameAt + 2] } << 16 | std::uint32_t { bytes[kFrameAt + 3] } << 24);
+    report.frameNumber = static_cast<std::int32_t>(platform::LoadLE32(bytes + kFrameAt));
     report.queueDepth = bytes[kQueueDepthAt];
     report.type = bytes[kTypeAt];
     report.bestLevel = bytes[kBestLevelAt];

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/win/DynamicLibrary.h"
+#include "platform/dynlib/DynamicLibrary.h"
 
 #include <string>
 #include <string_view>

@@ -1,5 +1,6 @@
 // The player family of exports.
 
+#include "platform/bytes/LittleEndian.h"
 #include "video/api/ExportGuards.h"
 #include "video/api/FrameReport.h"
 #include "video/api/Quilst32.h"
@@ -23,8 +24,7 @@ namespace {
 
 std::int32_t ReadI32(const std::uint8_t* bytes)
 {
-    return static_cast<std::int32_t>(std::uint32_t { bytes[0] } | std::uint32_t { bytes[1] } << 8
-        | std::uint32_t { bytes[2] } << 16 | std::uint32_t { bytes[3] } << 24);
+    return static_cast<std::int32_t>(platform::LoadLE32(bytes));
 }
 
 // The picture on screen as the contents dump reads it; empty without one.
@@ -216,7 +216,7 @@ std::int32_t MPPRenderFrameInit(void* handle, std::uint32_t* kind, QstRect* rect
     if (!session)
         return status::kNotOpen;
     int bitmapKind = 0;
-    platform::gdi::Rect rect;
+    platform::gdi::PixelBox rect;
     const std::int32_t result = video::RenderFrameInit(session->Binding(), bitmapKind, rect);
     if (kind)
         *kind = static_cast<std::uint32_t>(bitmapKind);

@@ -18,7 +18,7 @@
 //   8  uint8  picture coding type: 1 I, 2 P, 3 B
 //   9  uint8  best (lowest) strategy level reached so far
 //   10 uint8  current strategy level
-//   11 uint8  audio blocks queued in the output device (255: the movie has no audio)
+//   11 uint8  decoded audio frames queued in the output device (255: the movie has no audio)
 //
 // A playback: zero the handle; MPSOpenAtOffsetNew(handle, path, 0, 0, nullptr, -1);
 // MPPSetOptions; MPPDefineWindow; MPPDefineView; MPPSetPlaySpeed(handle, 100, 9999); call

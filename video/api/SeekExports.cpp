@@ -1,6 +1,6 @@
 // The seeking family of exports: seeks, clip lists, frame information and closing.
 
-#include "platform/win/headless/HeadlessMessageBox.h"
+#include "platform/msgbox/headless/HeadlessMessageBox.h"
 #include "video/api/ExportGuards.h"
 #include "video/api/HelperLibrary.h"
 #include "video/api/LibraryPlatform.h"

@@ -162,7 +162,7 @@ void AudioDecoder::DecodeFrames()
             layers_.DecodeLayer1(reader_, header_, filters, *device_);
         else
             layers_.DecodeLayer2(reader_, header_, filters, *device_);
-        device_->QueueIfFull();
+        device_->EndFrame();
         if (display_)
             display_->AttemptToDisplay();
         header_.frameLength = 0;

@@ -109,7 +109,7 @@ int AudioDevice::Open(std::uint32_t rate)
     unit_ = UnitFor(rate_);
     const platform::WaveFormat format { rate_, static_cast<std::uint16_t>(channels_), 16 };
     if (devices_.Open(
-            format, [this](platform::WaveBlock&) { OnDone(); }, stream_)
+            format, [this](platform::WaveBlock& block) { OnDone(block); }, stream_)
         != platform::waveresult::kOk) {
         stream_.reset();
         return 0;
@@ -123,10 +123,17 @@ int AudioDevice::Open(std::uint32_t rate)
     return 1;
 }
 
-void AudioDevice::OnDone()
+void AudioDevice::OnDone(const platform::WaveBlock& block)
 {
-    const int queued = --queued_;
-    strategy_.Feed(LevelOf(queued));
+    --queued_;
+    strategy_.Feed(Unqueue(*static_cast<const Buffer*>(block.user)));
+}
+
+void AudioDevice::Enqueue(Buffer& buffer)
+{
+    buffer.block.user = &buffer;
+    buffer.frames = framesFilled_;
+    queuedFrames_ += buffer.frames;
 }
 
 void AudioDevice::Write(std::uint32_t bytes)
@@ -136,7 +143,9 @@ void AudioDevice::Write(std::uint32_t bytes)
     Buffer& current = *ring_.front();
     current.block.data = current.data.data();
     current.block.bytes = bytes;
+    Enqueue(current);
     if (stream_->Write(current.block) != platform::waveresult::kOk) {
+        Unqueue(current);
         DropPartial(); // the failed buffer must not be written again by Close
         Close();
         return;
@@ -152,9 +161,10 @@ void AudioDevice::Rotate()
     NextBuffer();
 }
 
-void AudioDevice::QueueIfFull()
+void AudioDevice::EndFrame()
 {
-    if (Filled() > 4 * unit_)
+    ++framesFilled_;
+    if (Filled() > 0)
         Write(Filled());
 }
 
@@ -162,7 +172,8 @@ void AudioDevice::NextBuffer()
 {
     if (ring_.empty() || !ring_.front()->block.done) {
         auto buffer = std::make_unique<Buffer>();
-        buffer->data.assign(6 * unit_, 0);
+        // One frame: at most 1152 samples a channel, two units at the output rate.
+        buffer->data.assign(2 * unit_, 0);
         ring_.push_front(std::move(buffer));
         ++buffersAllocated_;
     }
@@ -202,6 +213,7 @@ void AudioDevice::Close()
     stream_.reset();
     FreeBuffers();
     queued_ = 0;
+    queuedFrames_ = 0;
 }
 
 void AudioDevice::Stop()
@@ -219,7 +231,7 @@ int AudioDevice::QueuedBlocks() const
 {
     if (!IsOpen() || ring_.empty() || !positionValid_)
         return -1;
-    return LevelOf(queued_);
+    return queuedFrames_;
 }
 
 } // namespace video

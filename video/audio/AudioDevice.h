@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/sound/WaveOut.h"
-#include "platform/win/Clock.h"
+#include "platform/clock/Clock.h"
 #include "video/audio/SampleOutput.h"
 #include "video/audio/StrategyFeed.h"
 
@@ -14,8 +14,12 @@
 namespace video {
 
 // A movie's audio output through the wave-out device, and at the same time the movie's clock.
-// Samples are collected in a ring of buffers that are handed to the device more than four units
-// at a time. Everything but the completion callback runs on the host thread.
+// Samples are collected in a ring of buffers; each decoded frame is handed to the device in a
+// buffer of its own. Everything but the completion callback runs on the host thread.
+//
+// The queue level that the strategy filter and the player read counts decoded audio frames (one
+// frame whatever its channels): the filter's target is a few hundred milliseconds of sound, and
+// it runs once for every frame played, so that it follows the queue closely.
 class AudioDevice : public SampleOutput {
 public:
     // The clock's base: one week in milliseconds, so that clock readings never come near 0.
@@ -42,10 +46,10 @@ public:
     // Hands the current buffer with that many bytes to playback.
     virtual void Write(std::uint32_t bytes);
 
-    // Called after each decoded frame: queues the current buffer once more than four units are
-    // filled.
-    void QueueIfFull();
-    // Queued buffers in queue-level units (×2 for one channel); -1 when nothing can be told.
+    // Called after each decoded frame: hands the frame to the device.
+    void EndFrame();
+    // The queue level: decoded frames handed to the device and not yet played; -1 when nothing
+    // can be told.
     int QueuedBlocks() const;
     // Attaches the strategy manager (null detaches it); once this returns, the previous one is no
     // longer called.
@@ -62,7 +66,8 @@ public:
 protected:
     struct Buffer {
         std::vector<std::uint8_t> data;
-        platform::WaveBlock block;
+        platform::WaveBlock block; // block.user points back at the buffer
+        int frames = 0; // decoded frames in the block handed over
     };
     enum class PositionAnswer { None, Samples, NoPosition };
 
@@ -73,10 +78,14 @@ protected:
     void NextBuffer();
     // Moves the current (just handed over) buffer to the end of the ring and takes the next one.
     void Rotate();
-    void DropPartial() { writePos_[0] = 0, writePos_[1] = 2; }
+    void DropPartial() { writePos_[0] = 0, writePos_[1] = 2, framesFilled_ = 0; }
+    // Before a buffer is handed over: its frames join the queue level (undone by Unqueue when the
+    // hand-over fails).
+    void Enqueue(Buffer& buffer);
+    // The queue level after a handed-over buffer was played or given back.
+    int Unqueue(const Buffer& buffer) { return queuedFrames_ -= buffer.frames; }
     void FreeBuffers();
     std::uint32_t Filled() const { return writePos_[0]; }
-    int LevelOf(int queued) const { return queued * 2 / channels_; }
 
     platform::WaveOutDevices& devices_;
     platform::Clock& clock_;
@@ -87,12 +96,14 @@ protected:
     int buffersAllocated_ = 0;
     std::uint32_t writePos_[2] = { 0, 2 };
     std::atomic<int> queued_ = 0; // changed by the host thread and the device's thread
+    std::atomic<int> queuedFrames_ = 0; // likewise
+    int framesFilled_ = 0; // frames in the buffer being filled
     StrategyFeed strategy_;
     bool positionValid_ = false;
 
 private:
     static std::uint32_t UnitFor(std::uint32_t rate) { return rate == 11025 ? 1152 : 2304; }
-    void OnDone();
+    void OnDone(const platform::WaveBlock& block);
 
     std::unique_ptr<platform::WaveOut> stream_;
     // Clock state.

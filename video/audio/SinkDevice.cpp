@@ -56,6 +56,7 @@ void SinkDevice::Write(std::uint32_t bytes)
     current.block.data = current.data.data();
     current.block.bytes = bytes;
     current.block.done = false;
+    Enqueue(current);
     WaitLock();
     pending_.push_back({ &current, -1 });
     Unlock();
@@ -77,7 +78,7 @@ std::uint32_t SinkDevice::Callback(void* context, AudioSinkStream* stream, std::
             }
             self.Unlock();
         }
-        self.strategy_.Feed(self.queued_);
+        self.strategy_.Feed(self.queuedFrames_);
     }
     --self.activeCallbacks_;
     return 0;
@@ -122,6 +123,7 @@ void SinkDevice::Retire(AudioSinkStream& stream, std::uint32_t count)
     while (cursor_ > 0 && pending_.front().end <= playedBlocks_) {
         pending_.front().buffer->block.done = true;
         --queued_;
+        Unqueue(*pending_.front().buffer);
         pending_.pop_front();
         --cursor_;
     }
@@ -161,6 +163,7 @@ void SinkDevice::Release()
     format_.reset();
     sinkStream_ = nullptr;
     queued_ = 0;
+    queuedFrames_ = 0;
     writtenBlocks_ = 0;
     playedBlocks_ = 0;
     Unlock();

@@ -1,6 +1,6 @@
 #include "video/debug/DebugChannel.h"
 
-#include "platform/fs/WindowsPath.h"
+#include "platform/text/AsciiCase.h"
 #include "video/api/LibraryPlatform.h"
 
 #include <cstdio>
@@ -43,7 +43,7 @@ int DebugChannel::Find(const char* name) const
     if (!name)
         return -1;
     for (std::size_t i = 0; i < groups_.size(); ++i) {
-        if (platform::fs::EqualsIgnoreCase(groups_[i].name, name))
+        if (platform::EqualsIgnoreCase(groups_[i].name, name))
             return static_cast<int>(i);
     }
     return -1;

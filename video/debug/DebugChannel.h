@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/win/DebugOutput.h"
+#include "platform/process/DebugOutput.h"
 
 #include <cstdarg>
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "video/decoder/VideoDecoder.h"
 
+#include "video/bitstream/PictureRate.h"
 #include "video/decoder/FrameNumberOverlay.h"
 
 namespace video {
@@ -14,9 +15,6 @@ constexpr std::uint32_t kSequenceEnd = 0xB7;
 constexpr std::uint32_t kGroupStart = 0xB8;
 constexpr std::uint32_t kSystemEnd = 0xB9;
 constexpr std::uint32_t kPackStart = 0xBA;
-
-// Pictures a second x 100 by picture_rate code; code 9 is 15 pictures a second.
-constexpr int kPictureRates[16] = { -1, 2398, 2400, 2500, 2997, 3000, 5000, 5994, 6000, 1500, -1, -1, -1, -1, -1, -1 };
 
 bool IsSlice(std::uint32_t code)
 {
@@ -265,7 +263,7 @@ std::uint32_t VideoDecoder::ReadSequenceHeader()
     if (width != s_.width || height != s_.height)
         SetSize(width, height);
     s_.aspect = static_cast<int>(r.Read(4));
-    s_.rate = kPictureRates[r.Read(4)];
+    s_.rate = PictureRate100(r.Read(4));
     s_.framePeriod = 9'000'000 / s_.rate;
     s_.bitRate = static_cast<int>(r.Read(18));
     r.Skip(1); // marker bit

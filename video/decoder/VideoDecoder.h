@@ -18,7 +18,8 @@ class VideoDecoder {
 public:
     static constexpr int kMaxWidth = 352;
     static constexpr int kMaxHeight = 240;
-    // Audio blocks queued at the device above which picture decoding waits.
+    // Decoded audio frames queued at the device (about 0.9 s of sound) above which picture
+    // decoding waits.
     static constexpr int kAudioBacklogLimit = 35;
 
     // The ports must outlive the decoder; host and index may be null (do-nothing defaults). The

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/win/DynamicLibrary.h"
-#include "platform/win/MessageBox.h"
+#include "platform/dynlib/DynamicLibrary.h"
+#include "platform/msgbox/MessageBox.h"
 #include "video/display/DisplayPicture.h"
 
 #include <array>

@@ -1,12 +1,13 @@
 #include "video/display/ChromaKeyRecord.h"
 
+#include "platform/bytes/LittleEndian.h"
+
 namespace video {
 
 ChromaKeySpec ReadChromaKeyRecord(std::span<const std::uint8_t, kChromaKeyRecordSize> r)
 {
     ChromaKeySpec key;
-    key.mode = static_cast<std::uint32_t>(r[0]) | static_cast<std::uint32_t>(r[1]) << 8
-        | static_cast<std::uint32_t>(r[2]) << 16 | static_cast<std::uint32_t>(r[3]) << 24;
+    key.mode = platform::LoadLE32(r.data());
     key.blockCrLow = r[4];
     key.blockCrHigh = r[5];
     key.blockCbLow = r[6];

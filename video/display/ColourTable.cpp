@@ -1,6 +1,6 @@
 #include "video/display/ColourTable.h"
 
-#include "platform/win/DynamicLibrary.h"
+#include "platform/dynlib/DynamicLibrary.h"
 
 namespace video {
 namespace {

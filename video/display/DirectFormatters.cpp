@@ -69,10 +69,9 @@ void FormatWidened(
     UnlockOutputSurface(binding);
 }
 
-int Plain(int l, int, int)
-{
-    return l;
-}
+// A lambda rather than a function, so that the widening pass inlines it instead of calling through
+// a pointer for every pixel.
+constexpr auto kPlain = [](int l, int, int) { return l; };
 
 } // namespace
 
@@ -132,14 +131,14 @@ void FormatPictureDouble16(const DisplayPicture& picture, DisplayBinding& bindin
 {
     const int x = binding.view.x;
     FormatWidened(picture, binding, x, ColumnsWithin(picture, x, binding.view.width / 8 * 8),
-        PairsWithin(picture, binding.view.height / 2), 2, Plain);
+        PairsWithin(picture, binding.view.height / 2), 2, kPlain);
 }
 
 void FormatPictureWide16(const DisplayPicture& picture, DisplayBinding& binding)
 {
     const int x = binding.view.x;
     FormatWidened(picture, binding, x, ColumnsWithin(picture, x, binding.view.width / 8 * 8),
-        PairsWithin(picture, binding.destination.height / 2), 1, Plain);
+        PairsWithin(picture, binding.destination.height / 2), 1, kPlain);
 }
 
 void FormatPictureSpot16(const DisplayPicture& picture, DisplayBinding& binding)

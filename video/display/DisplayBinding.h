@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/draw/Surface.h"
-#include "platform/gdi/Bitmap.h"
-#include "platform/gdi/Window.h"
+#include "platform/gdi/Dib.h"
+#include "platform/gdi/OutputWindow.h"
 #include "video/api/HelperLibrary.h"
 #include "video/display/ColourTable.h"
 #include "video/display/DisplayPicture.h"
@@ -86,20 +86,20 @@ struct DisplayServices {
 // and frame renders.
 struct PictureBitmap {
     int kind = bitmapkind::kNone;
-    platform::gdi::Bitmap pixels;
+    platform::gdi::Dib pixels;
 };
 
 // Where and how one session's pictures are shown. All zero when built.
 struct DisplayBinding {
     Formatter formatter = nullptr;
-    platform::gdi::Window* window = nullptr;
+    platform::gdi::OutputWindow* window = nullptr;
     std::uint32_t flags = 0;
     int renderMode = rendermode::kFormat;
     int pictureWidth = 0;
     int pictureHeight = 0;
-    platform::gdi::Rect view;
+    platform::gdi::PixelBox view;
     int requestedMode = 0;
-    platform::gdi::Rect destination;
+    platform::gdi::PixelBox destination;
     int screenClass = 0;
     platform::Surface* surface = nullptr;
     int originX = 0;

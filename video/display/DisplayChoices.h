@@ -14,7 +14,7 @@ struct DisplayChoices {
     std::uint32_t outputFlags = 0;
     void* outputTarget = nullptr;
     int requestedMode = 0;
-    platform::gdi::Rect view;
+    platform::gdi::PixelBox view;
     ChromaKeySpec chromaKey;
     bool spotLight = false;
     int spotX = 0;

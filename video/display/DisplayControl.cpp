@@ -105,7 +105,7 @@ std::int32_t DefineWindow(DisplayBinding& b, std::uint32_t flags, void* handle)
         return status::kSuccess;
     }
 
-    auto* window = static_cast<platform::gdi::Window*>(handle);
+    auto* window = static_cast<platform::gdi::OutputWindow*>(handle);
     if (window != b.window)
         b.screenClass = 0; // a new window: rebuild for its screen
     b.window = window;

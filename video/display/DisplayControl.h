@@ -25,7 +25,7 @@ inline constexpr std::uint32_t kMax = 7;
 } // namespace windowflag
 
 // Binds the output: with windowflag::kSurface, handle is the caller's platform::Surface*, written
-// directly; otherwise it is a platform::gdi::Window* (or null for none). Flags above 7 answer
+// directly; otherwise it is a platform::gdi::OutputWindow* (or null for none). Flags above 7 answer
 // 0x800F0011 and change nothing.
 std::int32_t DefineWindow(DisplayBinding& binding, std::uint32_t flags, void* handle);
 // Sets the view from a rectangle (right and bottom exclusive), kept inside the picture.

@@ -18,13 +18,13 @@ constexpr int kStrips = 4;
 
 void FormatPictureGdi(const DisplayPicture& picture, DisplayBinding& binding)
 {
-    platform::gdi::Window* window = binding.window;
+    platform::gdi::OutputWindow* window = binding.window;
     if (window == nullptr || binding.bitmap.kind == bitmapkind::kNone || binding.bitmap.pixels.Empty())
         return;
     binding.destination = { 0, 0, window->ClientWidth(), window->ClientHeight() };
     if (binding.destination.width == 0 || binding.destination.height == 0)
         return;
-    platform::gdi::Rect view = binding.view;
+    platform::gdi::PixelBox view = binding.view;
     if (binding.renderMode == rendermode::kFormat) {
         if (binding.bitmap.kind == bitmapkind::k16)
             ConvertToBitmap16(picture, binding);
@@ -36,7 +36,7 @@ void FormatPictureGdi(const DisplayPicture& picture, DisplayBinding& binding)
     platform::gdi::PixelTarget target;
     if (!window->GetDC(target))
         return;
-    const platform::gdi::Rect& dest = binding.destination;
+    const platform::gdi::PixelBox& dest = binding.destination;
     if (dest.width >= kStripWidth) {
         const int destStrip = dest.width / kStrips;
         const int viewStrip = view.width / kStrips;
@@ -65,7 +65,7 @@ void CopyBitmapToSurface(const DisplayPicture& picture, DisplayBinding& binding)
         return;
     if (!LockOutputSurface(picture, binding))
         return;
-    const platform::gdi::Bitmap& bitmap = binding.bitmap.pixels;
+    const platform::gdi::Dib& bitmap = binding.bitmap.pixels;
     const int columns = std::min({ binding.destination.width, kBitmapWidth, bitmap.Width() });
     const int rows = std::min(binding.destination.height, bitmap.Height());
     for (int y = 0; y < rows; ++y)
@@ -80,7 +80,7 @@ void StretchViewToSurface(DisplayBinding& binding, int x, int y)
     platform::gdi::SurfaceDC dc(*binding.surface);
     if (!dc.Ok())
         return;
-    const platform::gdi::Rect& d = binding.destination;
+    const platform::gdi::PixelBox& d = binding.destination;
     platform::gdi::StretchBitmap(
         binding.bitmap.pixels, binding.view, dc.Target(), { d.x + x, d.y + y, d.width, d.height });
 }

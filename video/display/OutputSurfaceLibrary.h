@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/draw/Surface.h"
-#include "platform/gdi/Window.h"
+#include "platform/gdi/OutputWindow.h"
 
 namespace video {
 
@@ -16,7 +16,7 @@ public:
     // The second surface, written directly, or null.
     virtual platform::Surface* DirectSurface() = 0;
     // Prepares the output for a window; false on failure.
-    virtual bool InitWindow(platform::gdi::Window* window) = 0;
+    virtual bool InitWindow(platform::gdi::OutputWindow* window) = 0;
     // Completes the preparation; false on failure.
     virtual bool CompleteInit() = 0;
     // Releases whatever the library holds.
@@ -28,7 +28,7 @@ class NoOutputSurfaceLibrary final : public OutputSurfaceLibrary {
 public:
     platform::Surface* WindowSurface() override { return nullptr; }
     platform::Surface* DirectSurface() override { return nullptr; }
-    bool InitWindow(platform::gdi::Window*) override { return false; }
+    bool InitWindow(platform::gdi::OutputWindow*) override { return false; }
     bool CompleteInit() override { return false; }
     void Release() override { }
 };

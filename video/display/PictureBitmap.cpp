@@ -20,7 +20,7 @@ void CreatePictureBitmap16(DisplayBinding& binding, int height)
 {
     const bool rgb555 = binding.services->IsRgb555();
     binding.bitmap.kind = bitmapkind::k16;
-    binding.bitmap.pixels = platform::gdi::Bitmap(
+    binding.bitmap.pixels = platform::gdi::Dib(
         kBitmapWidth, height, rgb555 ? platform::PixelFormat::Rgb555() : platform::PixelFormat::Rgb565());
     binding.flags &= ~bindingflag::kOwnPixels;
     binding.spotMapValid = false;
@@ -29,7 +29,7 @@ void CreatePictureBitmap16(DisplayBinding& binding, int height)
 void CreatePictureBitmap24(DisplayBinding& binding, int height)
 {
     binding.bitmap.kind = bitmapkind::k24;
-    binding.bitmap.pixels = platform::gdi::Bitmap(kBitmapWidth, height, platform::PixelFormat::Rgb24());
+    binding.bitmap.pixels = platform::gdi::Dib(kBitmapWidth, height, platform::PixelFormat::Rgb24());
     binding.flags &= ~bindingflag::kOwnPixels;
     binding.spotMapValid = false;
 }
@@ -50,7 +50,7 @@ void FitPictureBitmap(DisplayBinding& binding, int pictureHeight)
 void ConvertToBitmap16(const DisplayPicture& picture, DisplayBinding& binding)
 {
     binding.spotMapValid = false;
-    platform::gdi::Bitmap& bitmap = binding.bitmap.pixels;
+    platform::gdi::Dib& bitmap = binding.bitmap.pixels;
     if (binding.bitmap.kind != bitmapkind::k16 || bitmap.Empty())
         return;
     const std::uint16_t* table = binding.services->colourTable->Entries();
@@ -68,7 +68,7 @@ void ConvertToBitmap16(const DisplayPicture& picture, DisplayBinding& binding)
 
 void ConvertToBitmap24(const DisplayPicture& picture, DisplayBinding& binding)
 {
-    platform::gdi::Bitmap& bitmap = binding.bitmap.pixels;
+    platform::gdi::Dib& bitmap = binding.bitmap.pixels;
     if (binding.bitmap.kind != bitmapkind::k24 || bitmap.Empty() || picture.height < 2)
         return;
     const int columns = std::min(picture.width, kBitmapWidth) / 2 * 2;
@@ -88,7 +88,7 @@ void ConvertToBitmap24(const DisplayPicture& picture, DisplayBinding& binding)
 
 void ConvertWideToBitmap16(DisplayBinding& binding, const DisplayPicture& picture, int viewX)
 {
-    platform::gdi::Bitmap& bitmap = binding.bitmap.pixels;
+    platform::gdi::Dib& bitmap = binding.bitmap.pixels;
     if (binding.bitmap.kind != bitmapkind::k16 || bitmap.Empty() || viewX < 0)
         return;
     const std::uint16_t* table = binding.services->colourTable->Entries();

@@ -88,7 +88,7 @@ Outline Around(int x, int y, int w, int h)
 
 } // namespace
 
-std::int32_t RenderFrameInit(const DisplayBinding& b, int& kind, platform::gdi::Rect& rect)
+std::int32_t RenderFrameInit(const DisplayBinding& b, int& kind, platform::gdi::PixelBox& rect)
 {
     kind = b.bitmap.kind;
     rect = { 0, 0, b.destination.width, b.destination.height };
@@ -115,7 +115,7 @@ std::int32_t RenderGetAreaAddress(const DisplayBinding& b, int x, int y, int& pi
         return status::kSuccess;
     }
     pitch = b.codedWidth;
-    const platform::gdi::Bitmap& bitmap = b.bitmap.pixels;
+    const platform::gdi::Dib& bitmap = b.bitmap.pixels;
     if (bitmap.Empty() || x < 0 || y < 0 || x >= kBitmapWidth || y >= bitmap.Height())
         return status::kInvalidState;
     // Row y counted from the picture's top: rows lie one bitmap row (704 bytes) apart, going down
@@ -141,7 +141,7 @@ std::int32_t DrawRectangle(DisplayBinding& b, std::uint16_t colour, int x, int y
             halfWidth *= 2;
         }
         Outline outline = Around(x, y, halfWidth, halfHeight);
-        const platform::gdi::Rect& d = b.destination;
+        const platform::gdi::PixelBox& d = b.destination;
         // The destination moved by the origin, kept inside the surface.
         const int width = std::min(d.width, static_cast<int>(b.surface->Width()) - d.x - b.originX);
         const int height = std::min(d.height, static_cast<int>(b.surface->Height()) - d.y - b.originY);
@@ -160,7 +160,7 @@ std::int32_t DrawRectangle(DisplayBinding& b, std::uint16_t colour, int x, int y
         x = (x - (b.halfViewLeft & ~1)) * 2;
         halfWidth *= 2;
     }
-    platform::gdi::Bitmap& bitmap = b.bitmap.pixels;
+    platform::gdi::Dib& bitmap = b.bitmap.pixels;
     if (b.bitmap.kind == bitmapkind::kNone || bitmap.Empty())
         return status::kNotOpen;
     Outline outline = Around(x, y, halfWidth, halfHeight);

@@ -9,7 +9,7 @@
 namespace video {
 
 // The picture bitmap's kind and the destination rectangle (0, 0, width, height).
-std::int32_t RenderFrameInit(const DisplayBinding& binding, int& kind, platform::gdi::Rect& rect);
+std::int32_t RenderFrameInit(const DisplayBinding& binding, int& kind, platform::gdi::PixelBox& rect);
 // Begins a frame render: with a direct surface, locks it and leaves it locked (0x800F0010 when it
 // cannot be locked or has no address); otherwise converts the current picture into the picture
 // bitmap (a 176 x 240 view widened to 352). 0x800F001A without a current picture.

@@ -1,6 +1,6 @@
 #include "video/display/ScreenProbe.h"
 
-#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/Dib.h"
 
 #include <algorithm>
 #include <array>
@@ -70,7 +70,7 @@ int ClassifyScreenProbe(std::span<const std::uint8_t> bits, bool fiveGreenBits, 
 
 int ProbeScreenFormat(const platform::PixelFormat& screen)
 {
-    platform::gdi::Bitmap bitmap(kProbeWidth, 1, screen);
+    platform::gdi::Dib bitmap(kProbeWidth, 1, screen);
     // The first green level that does not come out black tells how many green bits there are.
     int level = 1;
     for (; level <= 16; ++level) {

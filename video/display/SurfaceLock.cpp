@@ -67,7 +67,7 @@ bool LockOutputSurface(const DisplayPicture& picture, DisplayBinding& binding)
             DrawWithGdi(picture, binding, false);
             return false;
         }
-        platform::gdi::Rect clip;
+        platform::gdi::PixelBox clip;
         const platform::gdi::RegionKind kind = binding.window->ClipBox(clip);
         const bool covered = kind != platform::gdi::RegionKind::Simple || clip.width != binding.destination.width
             || clip.height != binding.destination.height;
@@ -102,7 +102,7 @@ bool LockOutputSurface(const DisplayPicture& picture, DisplayBinding& binding)
     binding.lockedPitch = locked.pitch;
 
     // Writes stay inside the surface whatever the destination says.
-    const platform::gdi::Rect& d = binding.destination;
+    const platform::gdi::PixelBox& d = binding.destination;
     const long long right = static_cast<long long>(d.x) + binding.originX + d.width;
     const long long bottom = static_cast<long long>(d.y) + binding.originY + d.height;
     if (d.x + binding.originX < 0 || d.y + binding.originY < 0 || right > surfaceWidth || bottom > surfaceHeight

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/bytes/LittleEndian.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -25,7 +27,7 @@ public:
     {
         if (!Has(2))
             return 0;
-        const std::uint16_t value = static_cast<std::uint16_t>(bytes_[at_] | bytes_[at_ + 1] << 8);
+        const std::uint16_t value = platform::LoadLE16(&bytes_[at_]);
         at_ += 2;
         return value;
     }
@@ -33,9 +35,7 @@ public:
     {
         if (!Has(4))
             return 0;
-        const std::uint32_t value = static_cast<std::uint32_t>(bytes_[at_])
-            | static_cast<std::uint32_t>(bytes_[at_ + 1]) << 8 | static_cast<std::uint32_t>(bytes_[at_ + 2]) << 16
-            | static_cast<std::uint32_t>(bytes_[at_ + 3]) << 24;
+        const std::uint32_t value = platform::LoadLE32(&bytes_[at_]);
         at_ += 4;
         return value;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/bytes/LittleEndian.h"
+
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -10,16 +12,8 @@ namespace video {
 class ByteSink {
 public:
     void U8(std::uint8_t value) { bytes_.push_back(value); }
-    void U16(std::uint16_t value)
-    {
-        bytes_.push_back(static_cast<std::uint8_t>(value));
-        bytes_.push_back(static_cast<std::uint8_t>(value >> 8));
-    }
-    void U32(std::uint32_t value)
-    {
-        for (int shift = 0; shift < 32; shift += 8)
-            bytes_.push_back(static_cast<std::uint8_t>(value >> shift));
-    }
+    void U16(std::uint16_t value) { platform::AppendLE16(bytes_, value); }
+    void U32(std::uint32_t value) { platform::AppendLE32(bytes_, value); }
     void Text(std::string_view text) { bytes_.insert(bytes_.end(), text.begin(), text.end()); }
 
     const std::vector<std::uint8_t>& Bytes() const { return bytes_; }

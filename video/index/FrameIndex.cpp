@@ -1,13 +1,13 @@
 #include "video/index/FrameIndex.h"
 
 #include "platform/fs/FileHandle.h"
-#include "platform/win/MessageBox.h"
+#include "platform/msgbox/MessageBox.h"
 #include "video/api/Status.h"
+#include "video/bitstream/PictureRate.h"
 #include "video/index/FrameIndexFormat.h"
 #include "video/index/IndexFileName.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 
 namespace video {
@@ -21,17 +21,6 @@ constexpr const char* kTemporarySuffix = ".tmp";
 constexpr std::uint32_t kConstructed = FrameIndex::kExpectSequence | FrameIndex::kAtBoundary;
 // An index of the largest movie that is indexed (2047 MB) stays far below this.
 constexpr std::int64_t kMaxIndexFileSize = 256 * 1024 * 1024;
-
-// Picture rates x 100 by their code; the position in the list is the code stored in word 1.
-constexpr std::array<int, 10> kPictureRates100 = { -1, 2398, 2400, 2500, 2997, 3000, 5000, 5994, 6000, 1500 };
-constexpr std::uint32_t kUnlistedRateCode = 10;
-
-std::uint32_t RateCode(int pictureRate100)
-{
-    const auto found = std::find(kPictureRates100.begin(), kPictureRates100.end(), pictureRate100);
-    return found == kPictureRates100.end() ? kUnlistedRateCode
-                                           : static_cast<std::uint32_t>(found - kPictureRates100.begin());
-}
 
 bool IsAnchor(std::uint8_t flags)
 {
@@ -263,7 +252,7 @@ void FrameIndex::OnSequenceHeader(int width, int height, int aspectCode, int pic
     data_.flags &= ~(kAtBoundary | kExpectSequence);
     SequenceRecord record;
     record.word1 = (static_cast<std::uint32_t>(width) & 0xFFF) | (static_cast<std::uint32_t>(height) & 0xFFF) << 12
-        | (static_cast<std::uint32_t>(aspectCode) & 0xF) << 24 | (RateCode(pictureRate100) & 0xF) << 28;
+        | (static_cast<std::uint32_t>(aspectCode) & 0xF) << 24 | (PictureRateCode(pictureRate100) & 0xF) << 28;
     record.word2 = (bitRate & 0x3FFFF) | (vbvSize & 0x3FF) << 18 | (constrained ? 1u : 0u) << 28;
     record.unusable = (data_.flags & kUnusable) != 0;
     data_.sequences.push_back(std::move(record));

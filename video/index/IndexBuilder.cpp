@@ -1,10 +1,9 @@
 #include "video/index/IndexBuilder.h"
 
 #include "video/api/Status.h"
+#include "video/bitstream/PictureRate.h"
 #include "video/index/FrameIndex.h"
 #include "video/index/IndexProgress.h"
-
-#include <array>
 
 namespace video {
 namespace {
@@ -13,8 +12,6 @@ constexpr std::uint8_t kPictureStart = 0x00;
 constexpr std::uint8_t kSequenceHeader = 0xB3;
 constexpr std::uint8_t kSequenceEnd = 0xB7;
 constexpr std::uint8_t kGroupStart = 0xB8;
-// Picture rates x 100 by their 4-bit code; reserved codes are 0.
-constexpr std::array<int, 16> kRateByCode = { 0, 2398, 2400, 2500, 2997, 3000, 5000, 5994, 6000, 0, 0, 0, 0, 0, 0, 0 };
 
 // The position of the next start code prefix 00 00 01 at or after `from`, or the stream size.
 std::size_t NextStartCode(std::span<const std::uint8_t> stream, std::size_t from)
@@ -62,7 +59,7 @@ bool IndexBuilder::Build(std::span<const std::uint8_t> stream, IndexProgress* pr
             const int width = static_cast<int>(bits.Take(12));
             const int height = static_cast<int>(bits.Take(12));
             const int aspect = static_cast<int>(bits.Take(4));
-            const int rate = kRateByCode[bits.Take(4)];
+            const int rate = PictureRate100(bits.Take(4));
             const std::uint32_t bitRate = bits.Take(18);
             bits.Take(1); // marker
             const std::uint32_t vbv = bits.Take(10);

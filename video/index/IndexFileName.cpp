@@ -1,6 +1,6 @@
 #include "video/index/IndexFileName.h"
 
-#include "platform/fs/WindowsPath.h"
+#include "platform/text/AsciiCase.h"
 
 namespace video {
 namespace {
@@ -13,7 +13,7 @@ std::string IndexFileName(const std::string& moviePath)
     const std::size_t slash = moviePath.find_last_of("/\\");
     // A dot in a folder name is not an extension.
     const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    if (hasExtension && platform::fs::EqualsIgnoreCase(moviePath.substr(dot), kIndexExtension))
+    if (hasExtension && platform::EqualsIgnoreCase(moviePath.substr(dot), kIndexExtension))
         return {};
     return (hasExtension ? moviePath.substr(0, dot) : moviePath) + kIndexExtension;
 }

@@ -3,6 +3,8 @@
 #include "video/player/PlayerOptions.h"
 #include "video/player/WorkStatus.h"
 
+#include <algorithm>
+
 namespace video {
 
 namespace {
@@ -119,7 +121,9 @@ std::uint32_t DecoderContext::AttemptToDisplay(WorkReport* report)
     if (report) {
         report->bestLevel = static_cast<std::uint8_t>(strategy_.BestLevel());
         report->currentLevel = static_cast<std::uint8_t>(strategy_.Level());
-        report->audioBlocks = static_cast<std::uint8_t>(services_.audio.QueuedBlocks());
+        // 255 stands for no audio (-1); a level that does not fit the byte reads as 254.
+        const int level = services_.audio.QueuedBlocks();
+        report->audioBlocks = static_cast<std::uint8_t>(level < 0 ? 255 : std::min(level, 254));
         report->queueDepth = static_cast<std::uint8_t>(queue_.Depth());
     }
     if (shownLatch_ || dropLatch_) {

@@ -3,6 +3,8 @@
 #include "video/player/PlayerOptions.h"
 #include "video/player/WorkStatus.h"
 
+#include <algorithm>
+
 namespace video {
 
 namespace {
@@ -113,6 +115,18 @@ std::uint32_t MoviePlayer::Finish(Ending ending, WorkReport& report)
     return status;
 }
 
+std::uint32_t MoviePlayer::WaitForTheHead()
+{
+    const PlayerPicture* head = context_.Queue().Head();
+    if (head && head->displayTime != DisplayTiming::kNoTime) {
+        const std::int64_t now = context_.Clock().Now();
+        const std::int64_t wait = head->displayTime - DecoderContext::kDueWithin - now;
+        if (now >= 0 && wait > 0)
+            services_.clock.Sleep(static_cast<std::uint32_t>(std::min(wait, kLongestWait)));
+    }
+    return kStatusTryLater;
+}
+
 std::uint32_t MoviePlayer::Work(WorkReport* info)
 {
     WorkReport local;
@@ -122,8 +136,10 @@ std::uint32_t MoviePlayer::Work(WorkReport* info)
         report.frameNumber = 0;
     }
     if (deferred_.pending) {
-        if (services_.audio.QueuedBlocks() > 0)
+        if (services_.audio.QueuedBlocks() > 0) {
+            services_.clock.Sleep(kPlayOutWait);
             return kStatusTryLater;
+        }
         deferred_.pending = false;
         report.frameNumber = deferred_.frame;
         report.type = deferred_.type;
@@ -200,15 +216,14 @@ std::uint32_t MoviePlayer::Work(WorkReport* info)
         if (status == kWorkStopped || status == kStatusTryLater) {
             report.frameNumber = savedFrame;
             report.type = savedType;
-            return status;
+            return status == kStatusTryLater ? WaitForTheHead() : status;
         }
         if (status == kStatusPackStart || status == kStatusEndOfStream) {
             if (!context_.Queue().Empty()) {
-                // The rest of the queue is not due yet. Decoding has nothing more to do, so the
-                // host is asked to call again rather than kept spinning here until it is due.
+                // The rest of the queue is not due yet and decoding has nothing more to do.
                 report.frameNumber = savedFrame;
                 report.type = savedType;
-                return kStatusTryLater;
+                return WaitForTheHead();
             }
             if (ReportPendingSkip(report))
                 return kWorkDropped;

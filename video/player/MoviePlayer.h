@@ -51,6 +51,10 @@ public:
 
 private:
     enum class Ending { Shown, Dropped };
+    // The longest sleep of one work call, so that the host still polls its input often.
+    static constexpr std::int64_t kLongestWait = 50;
+    // While the last sound plays out: the sleep of one work call.
+    static constexpr std::uint32_t kPlayOutWait = 10;
 
     std::uint32_t DecodeStep(int speed, WorkReport& report);
     void QueueDecoded(int speedDivisor);
@@ -58,6 +62,10 @@ private:
     // Reports the oldest skipped picture not yet reported; false when there is none.
     bool ReportPendingSkip(WorkReport& report);
     std::uint32_t Finish(Ending ending, WorkReport& report);
+    // Answers "call again" after sleeping until the head of the display queue is due (at most
+    // kLongestWait): nothing can be done before, and a host calling again at once would only
+    // spin. Nothing is slept with the queue empty or its head due.
+    std::uint32_t WaitForTheHead();
     void Count(std::uint32_t status);
     // After a call that decoded every picture: the level the option word fixes, else in adaptive
     // mode the given one.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/win/Clock.h"
+#include "platform/clock/Clock.h"
 #include "video/player/PlayerPorts.h"
 
 #include <cstdint>

@@ -73,6 +73,7 @@ public:
     virtual ~AudioPort() = default;
     // The stream has audio and its device is open and playing.
     virtual bool IsActive() const = 0;
+    // The queue level: decoded audio frames waiting at the output.
     virtual int QueuedBlocks() const = 0;
     // sink: the caller's audio sink, or null for the wave-out device.
     virtual void Enable(bool highQuality, AudioSink* sink) = 0;

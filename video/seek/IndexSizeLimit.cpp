@@ -1,6 +1,6 @@
 #include "video/seek/IndexSizeLimit.h"
 
-#include "platform/win/MessageBox.h"
+#include "platform/msgbox/MessageBox.h"
 #include "video/api/Status.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/win/Clock.h"
+#include "platform/clock/Clock.h"
 #include "video/decoder/VideoDecoder.h"
 #include "video/display/DisplayBinding.h"
 #include "video/player/DecoderContext.h"

@@ -1,7 +1,7 @@
 #include "video/session/MovieSession.h"
 
 #include "platform/ipc/IpcName.h"
-#include "platform/win/MemoryStatus.h"
+#include "platform/process/MemoryStatus.h"
 #include "video/api/Status.h"
 #include "video/display/DisplayControl.h"
 #include "video/stream/MpegStream.h"

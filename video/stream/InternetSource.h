@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/inet/UrlConnection.h"
-#include "platform/win/DebugOutput.h"
+#include "platform/process/DebugOutput.h"
 #include "video/stream/InputSource.h"
 
 namespace video {

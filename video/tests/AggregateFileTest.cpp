@@ -1,7 +1,7 @@
 #include "video/aggregate/AggregateFile.h"
 
 #include "AggregateWriter.h"
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <numeric>
@@ -27,8 +27,8 @@ protected:
         WriteBytes(path_, bytes);
         return AggFileInit(path_, handles);
     }
-    testing::TempFolder folder_;
-    std::string path_ = folder_.Path("clips.agg");
+    testsupport::TempFolder folder_;
+    std::string path_ = folder_.File("clips.agg");
 };
 
 TEST_F(AggregateFileTest, ReadsAreCutAtTheEndOfTheSubFile)
@@ -117,13 +117,13 @@ TEST_F(AggregateFileTest, RefusesBadArchives)
         EXPECT_EQ(Open(c.bytes), nullptr);
         EXPECT_EQ(AggLastError(), c.error);
     }
-    EXPECT_EQ(AggFileInit(folder_.Path("missing.agg"), 1), nullptr);
-    EXPECT_EQ(AggLastError(), "Aggregate open failed: " + folder_.Path("missing.agg") + "! /AggFileInit");
+    EXPECT_EQ(AggFileInit(folder_.File("missing.agg"), 1), nullptr);
+    EXPECT_EQ(AggLastError(), "Aggregate open failed: " + folder_.File("missing.agg") + "! /AggFileInit");
 }
 
 TEST_F(AggregateFileTest, SeparateFilesAreFoundBesideTheArchiveOnly)
 {
-    WriteBytes(folder_.Path("clip1.mpj"), Counting(40, 1));
+    WriteBytes(folder_.File("clip1.mpj"), Counting(40, 1));
     AggregateFile* aggregate = Open(BuildAggregate({ { Counting(40, 0), "clip1.mpj" }, { {}, "gone.mpj" } }, true));
     ASSERT_NE(aggregate, nullptr);
     AggregateHandle* handle = AggFileOpen(aggregate, 0);

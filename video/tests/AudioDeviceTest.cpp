@@ -17,13 +17,19 @@ using video::AudioDevice;
 
 constexpr std::int64_t kWeek = 604'800'000;
 
-// One decoded frame's worth of samples per channel, then the decoder's end-of-frame check.
-void PutFrame(AudioDevice& device, int samplesPerChannel)
+// Samples for every channel, as the synthesis filters put them.
+void PutSamples(AudioDevice& device, int samplesPerChannel)
 {
     for (int i = 0; i < samplesPerChannel; ++i)
         for (int ch = 0; ch < device.Channels(); ++ch)
             device.PutSample(ch, static_cast<std::int16_t>(ch ? -i : i));
-    device.QueueIfFull();
+}
+
+// One decoded frame's worth of samples per channel, then the decoder's end of the frame.
+void PutFrame(AudioDevice& device, int samplesPerChannel)
+{
+    PutSamples(device, samplesPerChannel);
+    device.EndFrame();
 }
 
 struct RecordingStrategy final : video::StrategyFilter {
@@ -38,36 +44,49 @@ struct RecordingStrategy final : video::StrategyFilter {
     std::vector<std::thread::id> threads;
 };
 
-TEST(AudioDevice, QueuesABufferOnceMoreThanFourUnitsAreFilled)
+// Each decoded frame goes to the device at once, and the queue level counts frames: one frame
+// whatever its channels and rate, so that the strategy filter's target means the same few hundred
+// milliseconds of sound for every movie.
+TEST(AudioDevice, HandsEachFrameToTheDeviceAndCountsTheQueueInFrames)
 {
     struct Case {
         int channels;
         std::uint32_t rate;
         int samplesPerFrame;
-        int framesBeforeQueue; // the frame after which the first buffer goes to the device
         std::uint32_t unit;
     };
     const Case cases[] = {
-        { 2, 22050, 576, 5, 2304 }, // 2304 bytes a frame: 11,520 > 9,216 after the fifth
-        { 1, 11025, 288, 9, 1152 }, // 576 bytes a frame: 5,184 > 4,608 after the ninth
-        { 1, 8000, 288, 17, 2304 },
+        { 2, 22050, 576, 2304 },
+        { 1, 22050, 576, 2304 },
+        { 2, 44100, 1152, 2304 },
+        { 1, 11025, 288, 1152 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.channels << " channels at " << c.rate);
         WaveOutFake devices;
         ManualClock clock;
+        RecordingStrategy strategy;
         AudioDevice device(devices, clock, c.channels, c.rate, 0);
         ASSERT_EQ(device.Open(0), 1);
+        device.SetStrategyManager(&strategy);
         EXPECT_EQ(device.Unit(), c.unit);
-        for (int frame = 1; frame < c.framesBeforeQueue; ++frame)
+        for (int frame = 1; frame <= 4; ++frame) {
             PutFrame(device, c.samplesPerFrame);
-        EXPECT_EQ(devices.Stream()->QueuedBlocks(), 0u);
-        PutFrame(device, c.samplesPerFrame);
-        EXPECT_EQ(devices.Stream()->QueuedBlocks(), 1u);
-        EXPECT_EQ(device.Queued(), 1);
-        EXPECT_EQ(devices.Written().size(),
-            static_cast<std::size_t>(c.framesBeforeQueue * c.samplesPerFrame * c.channels * 2));
-        EXPECT_EQ(device.BuffersAllocated(), 2); // the queued buffer and the one being filled
+            EXPECT_EQ(devices.Stream()->QueuedBlocks(), static_cast<std::uint32_t>(frame));
+        }
+        EXPECT_EQ(device.Queued(), 4);
+        EXPECT_EQ(devices.Written().size(), static_cast<std::size_t>(4 * c.samplesPerFrame * c.channels * 2));
+        EXPECT_EQ(device.QueuedBlocks(), -1); // no position played yet
+
+        devices.Stream()->Play(static_cast<std::uint32_t>(c.samplesPerFrame));
+        ASSERT_EQ(strategy.levels.size(), 1u);
+        EXPECT_EQ(strategy.levels[0], 3);
+        EXPECT_NE(strategy.threads[0], std::this_thread::get_id());
+        (void)device.Clock(1000.0 / c.rate, true, false, 0, 0); // learns the played position
+        EXPECT_EQ(device.QueuedBlocks(), 3);
+        devices.Stream()->Play(static_cast<std::uint32_t>(3 * c.samplesPerFrame));
+        EXPECT_EQ(strategy.levels, (std::vector<int> { 3, 2, 1, 0 }));
+        EXPECT_EQ(device.QueuedBlocks(), 0);
     }
 }
 
@@ -86,7 +105,7 @@ TEST(AudioDevice, WritesInterleavedLittleEndianSamples)
     EXPECT_EQ(devices.Written(), expected);
 }
 
-TEST(AudioDevice, ReusesFinishedBuffersAndFeedsTheStrategyFromTheDeviceThread)
+TEST(AudioDevice, ReusesFinishedBuffersAndStopsFeedingOnceDetached)
 {
     WaveOutFake devices;
     ManualClock clock;
@@ -94,22 +113,20 @@ TEST(AudioDevice, ReusesFinishedBuffersAndFeedsTheStrategyFromTheDeviceThread)
     AudioDevice device(devices, clock, 1, 22050, 0);
     ASSERT_EQ(device.Open(0), 1);
     device.SetStrategyManager(&strategy);
-    for (int frame = 0; frame < 18; ++frame) // two buffers of 9 frames of 1152 bytes
+    for (int frame = 0; frame < 3; ++frame)
         PutFrame(device, 576);
-    ASSERT_EQ(device.Queued(), 2);
-    EXPECT_EQ(device.BuffersAllocated(), 3);
-    devices.Stream()->Play(9 * 576);
+    ASSERT_EQ(device.Queued(), 3);
+    EXPECT_EQ(device.BuffersAllocated(), 4); // three queued and the one being filled
+    devices.Stream()->Play(2 * 576);
     EXPECT_EQ(device.Queued(), 1);
-    ASSERT_EQ(strategy.levels.size(), 1u);
-    EXPECT_EQ(strategy.levels[0], 2); // one queued buffer, counted twice for one channel
-    EXPECT_NE(strategy.threads[0], std::this_thread::get_id());
-    for (int frame = 0; frame < 9; ++frame) // the finished buffer is taken again
+    EXPECT_EQ(strategy.levels, (std::vector<int> { 2, 1 }));
+    for (int frame = 0; frame < 2; ++frame) // the finished buffers are taken again
         PutFrame(device, 576);
-    EXPECT_EQ(device.BuffersAllocated(), 3);
+    EXPECT_EQ(device.BuffersAllocated(), 4);
 
     device.SetStrategyManager(nullptr); // once detached, the manager is never called again
     devices.Stream()->Play(100'000);
-    EXPECT_EQ(strategy.levels.size(), 1u);
+    EXPECT_EQ(strategy.levels.size(), 2u);
     EXPECT_EQ(device.Queued(), 0);
 }
 
@@ -175,7 +192,7 @@ TEST(AudioDevice, ClockFollowsThePlayedAudioFromTheWeekBase)
     devices.Stream()->Play(2205);
     EXPECT_EQ(device.Clock(ms, true, false, base, offset), base + kWeek + 100);
     EXPECT_TRUE(device.PositionValid());
-    EXPECT_EQ(device.QueuedBlocks(), 4);
+    EXPECT_EQ(device.QueuedBlocks(), 17); // 2205 samples: three of the 20 frames played out
     clock.Advance(1'000); // the system timer does not matter while audio plays
     devices.Stream()->Play(2205);
     EXPECT_EQ(device.Clock(ms, true, false, base, offset), base + kWeek + 200);
@@ -224,14 +241,14 @@ TEST(AudioDevice, CloseWaitsOnceAtMost100MsThenResets)
     ManualClock clock(0);
     AudioDevice device(devices, clock, 2, 22050, 0);
     ASSERT_EQ(device.Open(0), 1);
-    for (int frame = 0; frame < 15; ++frame) // three buffers queued, none played
+    for (int frame = 0; frame < 3; ++frame) // three frames queued, none played
         PutFrame(device, 576);
-    PutFrame(device, 576); // and a partial one
+    PutSamples(device, 100); // and part of a frame
     ASSERT_EQ(device.Queued(), 3);
     device.Close();
     EXPECT_EQ(clock.Milliseconds(), 100u);
     EXPECT_EQ(devices.Resets(), 3); // at open, after the wait, and in closing
-    EXPECT_EQ(devices.Written().size(), 16u * 2304);
+    EXPECT_EQ(devices.Written().size(), 3u * 2304 + 400);
     EXPECT_FALSE(device.IsOpen());
     EXPECT_EQ(device.BuffersAllocated(), 0);
     EXPECT_EQ(device.Queued(), 0);
@@ -244,10 +261,11 @@ TEST(AudioDevice, StopDropsThePartialBuffer)
     ManualClock clock(0);
     AudioDevice device(devices, clock, 2, 22050, 0);
     ASSERT_EQ(device.Open(0), 1);
-    for (int frame = 0; frame < 7; ++frame)
+    for (int frame = 0; frame < 2; ++frame)
         PutFrame(device, 576);
+    PutSamples(device, 100);
     device.Stop();
-    EXPECT_EQ(devices.Written().size(), 5u * 2304);
+    EXPECT_EQ(devices.Written().size(), 2u * 2304);
     EXPECT_TRUE(devices.Stream() == nullptr);
     EXPECT_FALSE(device.IsOpen());
 }
@@ -268,7 +286,7 @@ TEST(AudioDevice, FailuresLeaveTheDeviceClosed)
         devices.SetWriteResult(platform::waveresult::kNoMemory);
         AudioDevice device(devices, clock, 2, 22050, 0);
         ASSERT_EQ(device.Open(0), 1);
-        for (int frame = 0; frame < 6; ++frame) // the fifth frame's write fails
+        for (int frame = 0; frame < 2; ++frame) // the first frame's write fails
             PutFrame(device, 576);
         EXPECT_FALSE(device.IsOpen());
         EXPECT_EQ(device.Queued(), 0);
@@ -281,16 +299,15 @@ TEST(AudioDevice, ReopeningAtAnotherRateResizesTheBuffers)
 {
     WaveOutFake devices;
     ManualClock clock;
-    AudioDevice device(devices, clock, 1, 11025, 0);
+    AudioDevice device(devices, clock, 2, 11025, 0);
     ASSERT_EQ(device.Open(0), 1);
     EXPECT_EQ(device.Unit(), 1152u);
     ASSERT_EQ(device.Open(22050), 1);
     EXPECT_EQ(device.Unit(), 2304u);
     EXPECT_EQ(devices.Opens(), 2);
-    for (int frame = 0; frame < 9; ++frame) // 576 bytes a frame at 11025 Hz, 1152 now
-        PutFrame(device, 576);
+    PutFrame(device, 1152); // 4608 bytes: more than a buffer made for 11025 Hz holds
     EXPECT_EQ(device.Queued(), 1);
-    EXPECT_EQ(devices.Written().size(), 9u * 1152);
+    EXPECT_EQ(devices.Written().size(), 4608u);
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 // Clip lists through the exports: three small movies played as one run of virtual frame numbers.
 #include "LumaPlanes.h"
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "TestPlatform.h"
 #include "platform/draw/Surface.h"
-#include "platform/win/Clock.h"
+#include "platform/clock/Clock.h"
 #include "video/api/Quilst32.h"
 #include "video/api/SessionHandle.h"
 #include "video/api/Status.h"
@@ -28,7 +28,7 @@ protected:
     {
         QstSetPlatform(&platform_.Get());
         for (const char* name : { "clip_a.m1v", "clip_b.m1v", "clip_c.m1v" }) {
-            paths_.push_back(folder_.Path(name));
+            paths_.push_back(folder_.File(name));
             std::filesystem::copy_file(std::string("tests/fixtures/index/") + name, paths_.back());
             rows_.push_back(testing::LumaPlanes(paths_.back()));
         }
@@ -67,7 +67,7 @@ protected:
     }
 
     testing_support::TestPlatform platform_ { "cliplist" };
-    testing::TempFolder folder_;
+    testsupport::TempFolder folder_;
     std::vector<std::string> paths_;
     std::vector<std::vector<std::vector<std::uint8_t>>> rows_;
     std::vector<ClipEntry> clips_;
@@ -153,7 +153,7 @@ TEST_F(ClipListExports, PlaysOnFromClipToClip)
 
     const DisplayBinding& binding = SessionHandle::Session(handle_.data())->Binding();
     EXPECT_EQ(binding.surface, &surface);
-    EXPECT_EQ(binding.view, (platform::gdi::Rect { 0, 0, 16, 16 }));
+    EXPECT_EQ(binding.view, (platform::gdi::PixelBox { 0, 0, 16, 16 }));
     std::fill(surface.Pixels().begin(), surface.Pixels().end(), std::uint8_t { 0 });
     EXPECT_EQ(MPPRedrawView(handle_.data()), 0);
     EXPECT_NE(std::count(surface.Pixels().begin(), surface.Pixels().end(), std::uint8_t { 0 }),
@@ -174,7 +174,7 @@ TEST_F(ClipListExports, StepEntersTheFirstClip)
 
 TEST_F(ClipListExports, ClipThatCannotOpenLeavesTheListUsable)
 {
-    const std::string missing = folder_.Path("missing.m1v");
+    const std::string missing = folder_.File("missing.m1v");
     clips_[1].path = missing.c_str();
     ASSERT_EQ(MPSOpenVirtual(handle_.data(), clips_.data(), 3, 0), 0);
     EXPECT_LT(MPSSeek(handle_.data(), 13), 0);
@@ -195,7 +195,7 @@ TEST_F(ClipListExports, CloseLeavesTheCallersPathsAlone)
     for (std::size_t n = 0; n < clips_.size(); ++n)
         EXPECT_STREQ(clips_[n].path, before[n].c_str());
     // Each clip entered got its index beside it when it was left or closed.
-    EXPECT_TRUE(std::filesystem::exists(folder_.Path("clip_b.mpj")));
+    EXPECT_TRUE(std::filesystem::exists(folder_.File("clip_b.mpj")));
 }
 
 TEST_F(ClipListExports, EmptyListIsRefused)

@@ -1,7 +1,7 @@
 #include "video/display/DisplayControl.h"
 
 #include "DisplayTestSupport.h"
-#include "platform/gdi/headless/MemoryWindow.h"
+#include "platform/gdi/headless/MemoryOutputWindow.h"
 #include "video/api/Status.h"
 #include "video/display/DirectFormatters.h"
 #include "video/display/GdiFormatters.h"
@@ -66,7 +66,7 @@ TEST(DisplayControl, ViewIsClampedToThePicture)
 {
     struct Case {
         int left, top, right, bottom;
-        platform::gdi::Rect expected;
+        platform::gdi::PixelBox expected;
     };
     const Case cases[] = {
         { 0, 0, 400, 300, { 0, 0, 352, 240 } }, { 100, 0, 500, 240, { 0, 0, 352, 240 } },
@@ -85,9 +85,9 @@ TEST(DisplayControl, ViewIsClampedToThePicture)
 TEST(DisplayControl, ViewFollowsThePictureSize)
 {
     struct Case {
-        platform::gdi::Rect view; // over a 352 x 240 picture
+        platform::gdi::PixelBox view; // over a 352 x 240 picture
         int width, height; // the new picture size
-        platform::gdi::Rect expected;
+        platform::gdi::PixelBox expected;
     };
     const Case cases[] = {
         { { 0, 0, 352, 240 }, 176, 112, { 0, 0, 176, 112 } }, // the whole picture stays the whole picture
@@ -113,7 +113,7 @@ TEST(DisplayControl, HalfWidthViewIsMarkedUntilTheWindowIsDefinedWithoutView)
     s.binding.view.width = 0;
     DefineWindow(s.binding, 0, nullptr);
     EXPECT_FALSE(s.binding.halfWidthView);
-    EXPECT_EQ(s.binding.view, (platform::gdi::Rect { 0, 0, 352, 240 }));
+    EXPECT_EQ(s.binding.view, (platform::gdi::PixelBox { 0, 0, 352, 240 }));
 }
 
 TEST(DisplayControl, DisplayModes)
@@ -157,7 +157,7 @@ public:
     bool give = true;
     platform::Surface* WindowSurface() override { return give ? &window : nullptr; }
     platform::Surface* DirectSurface() override { return give ? &direct : nullptr; }
-    bool InitWindow(platform::gdi::Window*) override
+    bool InitWindow(platform::gdi::OutputWindow*) override
     {
         ++inits;
         give = true;
@@ -202,7 +202,7 @@ TEST(DisplayControl, SetDisplayModeInitialisesTheLibraryWhenItHasNoSurfaceYet)
     TwoSurfaceLibrary library;
     library.give = false;
     s.host.services.surfaces = &library;
-    platform::gdi::headless::MemoryWindow window(352, 240, platform::PixelFormat::Rgb565());
+    platform::gdi::headless::MemoryOutputWindow window(352, 240, platform::PixelFormat::Rgb565());
     DefineWindow(s.binding, 0, &window);
     EXPECT_EQ(library.inits, 1);
     EXPECT_EQ(s.binding.surface, &library.window);
@@ -258,7 +258,7 @@ TEST(DisplayControl, PictureBitmapIsRebuiltWhenThePictureGrows)
 
     ResizeView(binding, 352, 240);
     EXPECT_EQ(binding.bitmap.pixels.Height(), 240);
-    EXPECT_EQ(binding.view, (platform::gdi::Rect { 0, 0, 352, 240 }));
+    EXPECT_EQ(binding.view, (platform::gdi::PixelBox { 0, 0, 352, 240 }));
     // A whole conversion of the taller picture now fits the bitmap.
     PlanarPicture picture(352, 240, 200);
     const DisplayPicture view = picture.View();

@@ -2,7 +2,7 @@
 // picture of that number in a plain decoding of the whole stream.
 #include "video/seek/ExactSeek.h"
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "platform/progress/CancellingProgressDialog.h"
 #include "video/api/Status.h"
 #include "video/index/FrameIndexFormat.h"
@@ -48,8 +48,8 @@ std::vector<std::vector<std::uint8_t>> DecodeWhole(std::span<const std::uint8_t>
 // A fixture copied into the test's folder, so that its index is written there.
 class SeekFixture {
 public:
-    SeekFixture(const testing::TempFolder& folder, const std::string& name)
-        : path(folder.Path(name))
+    SeekFixture(const testsupport::TempFolder& folder, const std::string& name)
+        : path(folder.File(name))
     {
         std::filesystem::copy_file(kFixtures + name, path);
         EXPECT_TRUE(ReadWholeFile(path, stream));
@@ -107,7 +107,7 @@ TEST(ExactSeek, ExtendsTheIndexGroupByGroupAndLandsOnEveryTarget)
 {
     for (const char* name : { "gops_96x64.m1v", "anchors_64x48.m1v" }) {
         SCOPED_TRACE(name);
-        testing::TempFolder folder;
+        testsupport::TempFolder folder;
         SeekFixture fixture(folder, name);
         const auto count = static_cast<std::int32_t>(fixture.whole.size());
         {
@@ -150,7 +150,7 @@ TEST(ExactSeek, ExtendsTheIndexGroupByGroupAndLandsOnEveryTarget)
 
 TEST(ExactSeek, PastTheEndShowsTheLastPicture)
 {
-    testing::TempFolder folder;
+    testsupport::TempFolder folder;
     SeekFixture fixture(folder, "gops_96x64.m1v");
     SeekDecoder decoder(fixture.stream, fixture.path, nullptr, nullptr);
     ASSERT_EQ(decoder.Open(), 0);
@@ -166,7 +166,7 @@ TEST(ExactSeek, PastTheEndShowsTheLastPicture)
 
 TEST(ExactSeek, DamagedIndexFileIsRebuilt)
 {
-    testing::TempFolder folder;
+    testsupport::TempFolder folder;
     SeekFixture fixture(folder, "gops_96x64.m1v");
     {
         // A sound header, then a sequence record claiming far more pictures than the file holds.
@@ -191,7 +191,7 @@ TEST(ExactSeek, DamagedIndexFileIsRebuilt)
 
 TEST(ExactSeek, CancelledBuildFallsBackToAnApproximateSeek)
 {
-    testing::TempFolder folder;
+    testsupport::TempFolder folder;
     SeekFixture fixture(folder, "gops_96x64.m1v");
     platform::CancellingProgressDialog dialog(3);
     SeekDecoder decoder(fixture.stream, fixture.path, &dialog, nullptr);
@@ -207,7 +207,7 @@ TEST(ExactSeek, CancelledBuildFallsBackToAnApproximateSeek)
 
 TEST(ExactSeek, DecodeErrorWhileBuildingDropsTheIndex)
 {
-    testing::TempFolder folder;
+    testsupport::TempFolder folder;
     SeekFixture fixture(folder, "gops_96x64.m1v");
     // A slice of the fifth picture in the stream with quantiser scale 0: the decoder refuses it.
     std::vector<std::uint8_t> broken = fixture.stream;
@@ -234,10 +234,10 @@ TEST(ExactSeek, DecodeErrorWhileBuildingDropsTheIndex)
 
 TEST(ApproximateSeek, WithoutAnIndexLandsInProportionOnAWholePicture)
 {
-    testing::TempFolder folder;
+    testsupport::TempFolder folder;
     SeekFixture fixture(folder, "gops_96x64.m1v");
     // A movie named like an index file has no index: every seek is approximate.
-    const std::string path = folder.Path("movie.mpj");
+    const std::string path = folder.File("movie.mpj");
     SeekDecoder decoder(fixture.stream, path, nullptr, nullptr);
     ASSERT_EQ(decoder.Open(), 0);
     ASSERT_EQ(decoder.Index(), nullptr);

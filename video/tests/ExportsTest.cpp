@@ -4,7 +4,7 @@
 #include "TestPlatform.h"
 #include "platform/WinError.h"
 #include "platform/draw/Surface.h"
-#include "platform/win/Clock.h"
+#include "platform/clock/Clock.h"
 #include "video/api/ProductKey.h"
 #include "video/api/Quilst32.h"
 

@@ -2,7 +2,7 @@
 
 #include "AggregateWriter.h"
 #include "RecordingMessageBox.h"
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "video/api/Status.h"
 #include "video/index/FrameIndexFormat.h"
 #include "video/index/IndexFileName.h"
@@ -52,9 +52,9 @@ std::vector<std::pair<std::uint32_t, std::uint8_t>> Table(const FrameIndex& inde
 
 TEST(FrameIndex, BuildsTheTableInDisplayOrderWithGopMarks)
 {
-    testing::TempFolder folder; // a built index is written when destroyed
+    testsupport::TempFolder folder; // a built index is written when destroyed
     FrameIndex index;
-    ASSERT_EQ(index.BeginBuild(folder.Path("movie.mpg")), 0);
+    ASSERT_EQ(index.BeginBuild(folder.File("movie.mpg")), 0);
     index.SetSystemStream(true);
     FeedTwoGops(index);
     const std::vector<std::pair<std::uint32_t, std::uint8_t>> expected = { { 112, 1 }, { 300, 3 }, { 400, 3 },
@@ -81,9 +81,9 @@ TEST(FrameIndex, BuildsTheTableInDisplayOrderWithGopMarks)
 
 TEST(FrameIndex, HooksDoNothingWhileNotBuilding)
 {
-    testing::TempFolder folder; // a built index is written when destroyed
+    testsupport::TempFolder folder; // a built index is written when destroyed
     FrameIndex index;
-    ASSERT_EQ(index.BeginBuild(folder.Path("movie.mpg")), 0);
+    ASSERT_EQ(index.BeginBuild(folder.File("movie.mpg")), 0);
     index.OnSequenceHeader(160, 120, 1, 2500, 1000, 20, true);
     index.OnPicture(1, 10, 0);
     EXPECT_EQ(index.OnGopStart(100), 0);
@@ -95,9 +95,9 @@ TEST(FrameIndex, HooksDoNothingWhileNotBuilding)
 
 TEST(FrameIndex, PicksPicturesGopsAndLengths)
 {
-    testing::TempFolder folder; // a built index is written when destroyed
+    testsupport::TempFolder folder; // a built index is written when destroyed
     FrameIndex index;
-    ASSERT_EQ(index.BeginBuild(folder.Path("movie.mpg")), 0);
+    ASSERT_EQ(index.BeginBuild(folder.File("movie.mpg")), 0);
     FeedTwoGops(index);
     PictureCursor cursor;
     ASSERT_EQ(index.GetPicture(-1, cursor), 0);
@@ -139,9 +139,9 @@ TEST(FrameIndex, PicksPicturesGopsAndLengths)
 
 TEST(FrameIndex, PlansTheReadsOfABPicture)
 {
-    testing::TempFolder folder; // a built index is written when destroyed
+    testsupport::TempFolder folder; // a built index is written when destroyed
     FrameIndex index;
-    ASSERT_EQ(index.BeginBuild(folder.Path("movie.mpg")), 0);
+    ASSERT_EQ(index.BeginBuild(folder.File("movie.mpg")), 0);
     FeedTwoGops(index);
     PictureCursor cursor;
     ASSERT_EQ(index.GetPicture(4, cursor), 0);
@@ -181,9 +181,9 @@ protected:
         index.SetSystemStream(true);
         FeedTwoGops(index);
     }
-    testing::TempFolder folder_;
-    std::string movie_ = folder_.Path("clip.mpg");
-    std::string indexFile_ = folder_.Path("clip.mpj");
+    testsupport::TempFolder folder_;
+    std::string movie_ = folder_.File("clip.mpg");
+    std::string indexFile_ = folder_.File("clip.mpj");
 };
 
 TEST_F(FrameIndexFileTest, WrittenIndexLoadsBackUnchanged)
@@ -262,7 +262,7 @@ TEST_F(FrameIndexFileTest, MissingFilesAndIndexMoviesHaveNoIndex)
 {
     FrameIndex index;
     EXPECT_EQ(index.Load(movie_), status::kFileError); // no index beside it yet
-    EXPECT_EQ(index.Load(folder_.Path("gone.mpg")), status::kFileError);
+    EXPECT_EQ(index.Load(folder_.File("gone.mpg")), status::kFileError);
     EXPECT_EQ(index.Load(indexFile_), status::kFileError);
     EXPECT_FALSE(index.Flags() & FrameIndex::kPresent);
 }
@@ -280,7 +280,7 @@ TEST_F(FrameIndexFileTest, AFailedWriteIsShownAndLeavesNoFile)
 
 TEST_F(FrameIndexFileTest, LongPathsGetTheirIndexBesideThem)
 {
-    const std::string folder = folder_.Path(std::string(200, 'd') + ".x");
+    const std::string folder = folder_.File(std::string(200, 'd') + ".x");
     std::filesystem::create_directories(folder + "/" + std::string(200, 'e'));
     const std::string movie = folder + "/" + std::string(200, 'e') + "/" + std::string(200, 'm');
     EXPECT_EQ(IndexFileName(movie), movie + ".mpj");
@@ -318,7 +318,7 @@ TEST_F(FrameIndexFileTest, IndexIsReadFromAnAggregateSubFile)
     ASSERT_EQ(built.BeginBuild(movie_), 0);
     FeedTwoGops(built);
     const auto bytes = WriteFrameIndex(built.Data());
-    const std::string archive = folder_.Path("index.agg");
+    const std::string archive = folder_.File("index.agg");
     testing::WriteBytes(archive, testing::BuildAggregate({ { { 1, 2, 3 }, "" }, { bytes, "" } }));
     built.SetBuilding(false);
 
@@ -332,7 +332,7 @@ TEST_F(FrameIndexFileTest, IndexIsReadFromAnAggregateSubFile)
     EXPECT_EQ(bound.LoadFromAggregate(0), status::kFileError); // three bytes are no index
 
     FrameIndex unbound;
-    EXPECT_EQ(unbound.InitFromAggregate("clip.mpg", folder_.Path("none.agg")), status::kFileError);
+    EXPECT_EQ(unbound.InitFromAggregate("clip.mpg", folder_.File("none.agg")), status::kFileError);
 }
 
 } // namespace

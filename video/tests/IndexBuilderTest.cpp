@@ -1,6 +1,6 @@
 #include "video/index/IndexBuilder.h"
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "platform/progress/CancellingProgressDialog.h"
 #include "video/index/FrameIndex.h"
 #include "video/index/IndexProgress.h"
@@ -51,9 +51,9 @@ std::vector<std::uint8_t> TwoGopStream()
 
 TEST(IndexBuilder, IndexesEveryPictureOfAStream)
 {
-    testing::TempFolder folder;
+    testsupport::TempFolder folder;
     FrameIndex index;
-    ASSERT_EQ(index.BeginBuild(folder.Path("movie.m1v")), 0);
+    ASSERT_EQ(index.BeginBuild(folder.File("movie.m1v")), 0);
     ASSERT_TRUE(IndexBuilder(index).Build(TwoGopStream(), nullptr));
     const SequenceRecord& sequence = index.Data().sequences.at(0);
     std::vector<std::pair<std::uint32_t, int>> table;
@@ -73,10 +73,10 @@ TEST(IndexBuilder, IndexesEveryPictureOfAStream)
 
 TEST(IndexBuilder, StopsWhenTheDialogIsCancelled)
 {
-    testing::TempFolder folder;
+    testsupport::TempFolder folder;
     platform::CancellingProgressDialog dialog(3);
     FrameIndex index;
-    ASSERT_EQ(index.BeginBuild(folder.Path("movie.m1v")), 0);
+    ASSERT_EQ(index.BeginBuild(folder.File("movie.m1v")), 0);
     {
         IndexProgress progress(dialog, "movie.m1v", kIndexToEnd);
         EXPECT_FALSE(IndexBuilder(index).Build(TwoGopStream(), &progress));

@@ -1,7 +1,7 @@
 // Indexes real clips and checks the result against what an independent decoder reports; then
 // stores the indexes in one aggregate archive and reads each back from it.
 #include "AggregateWriter.h"
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "video/index/FrameIndex.h"
 #include "video/index/FrameIndexFormat.h"
 #include "video/index/IndexBuilder.h"
@@ -41,14 +41,14 @@ std::string DisplayTypes(const SequenceRecord& sequence)
 
 TEST(IndexClips, BuiltIndexesMatchTheClipsAndSurviveAnAggregate)
 {
-    testing::TempFolder folder;
+    testsupport::TempFolder folder;
     std::vector<testing::AggregateEntry> entries;
     for (const Clip& clip : kClips) {
         SCOPED_TRACE(clip.file);
         const auto stream = ReadFixture(clip.file);
         ASSERT_FALSE(stream.empty());
         FrameIndex index;
-        ASSERT_EQ(index.BeginBuild(folder.Path(clip.file)), 0);
+        ASSERT_EQ(index.BeginBuild(folder.File(clip.file)), 0);
         ASSERT_TRUE(IndexBuilder(index).Build(stream, nullptr));
         const SequenceRecord& sequence = index.Data().sequences.at(0);
         EXPECT_EQ(DisplayTypes(sequence), clip.displayTypes);
@@ -66,7 +66,7 @@ TEST(IndexClips, BuiltIndexesMatchTheClipsAndSurviveAnAggregate)
         entries.push_back({ WriteFrameIndex(index.Data()), "" });
     }
 
-    const std::string archive = folder.Path("clips.agg");
+    const std::string archive = folder.File("clips.agg");
     testing::WriteBytes(archive, testing::BuildAggregate(entries));
     for (std::size_t n = 0; n < entries.size(); ++n) {
         SCOPED_TRACE(kClips[n].file);

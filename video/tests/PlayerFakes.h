@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/win/Clock.h"
+#include "platform/clock/Clock.h"
 #include "video/player/PlayerServices.h"
 #include "video/player/WorkStatus.h"
 #include "video/tests/PlayerTestSupport.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/win/MessageBox.h"
+#include "platform/msgbox/MessageBox.h"
 
 #include <string>
 #include <vector>

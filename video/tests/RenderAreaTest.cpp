@@ -75,7 +75,7 @@ TEST(RenderArea, BitmapAddressesAndRectangles)
     rig.host.services.displayBitsPerPixel = 16;
     DefineWindow(rig.binding, 0, nullptr); // no window, no surface: the picture bitmap
     int kind = 0;
-    platform::gdi::Rect rect;
+    platform::gdi::PixelBox rect;
     RenderFrameInit(rig.binding, kind, rect);
     EXPECT_EQ(kind, bitmapkind::k16);
     ASSERT_EQ(RenderFrameBegin(rig.binding), status::kSuccess);

@@ -1,7 +1,7 @@
 // Seeking through the exports, on a copy of a bare video movie with several groups of pictures.
 #include "AggregateWriter.h"
 #include "LumaPlanes.h"
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "TestPlatform.h"
 #include "video/api/Quilst32.h"
 #include "video/api/SessionHandle.h"
@@ -59,8 +59,8 @@ protected:
     }
 
     testing_support::TestPlatform platform_ { "seekexports" };
-    testing::TempFolder folder_;
-    std::string movie_ = folder_.Path("GOPS.M1V");
+    testsupport::TempFolder folder_;
+    std::string movie_ = folder_.File("GOPS.M1V");
     std::array<std::uint8_t, 64> handle_ {};
 };
 
@@ -314,10 +314,10 @@ TEST_F(SeekExports, IndexFromAnAggregateSubFileIsUsedAndNeverWritten)
     std::vector<std::uint8_t> stream;
     ASSERT_TRUE(ReadWholeFile(kFixture, stream));
     FrameIndex built;
-    ASSERT_EQ(built.BeginBuild(folder_.Path("scan.m1v")), 0);
+    ASSERT_EQ(built.BeginBuild(folder_.File("scan.m1v")), 0);
     ASSERT_TRUE(IndexBuilder(built).Build(stream, nullptr));
     built.ClearChanged();
-    const std::string archive = folder_.Path("INDEXES.AGG");
+    const std::string archive = folder_.File("INDEXES.AGG");
     testing::WriteBytes(archive,
         testing::BuildAggregate({ { { 1, 2, 3, 4, 5, 6, 7, 8 }, "" }, { WriteFrameIndex(built.Data()), "" } }));
     struct Case {
@@ -348,17 +348,17 @@ TEST_F(SeekExports, PhysicalSeekBindsTheAggregateSubFileGiven)
     // The sequence header in front of the group that starts with picture 24.
     constexpr std::uint32_t kThirdSequenceHeader = 19136;
     const std::vector<std::uint8_t> tail(whole.begin() + kThirdSequenceHeader, whole.end());
-    const std::string tailMovie = folder_.Path("tail.m1v");
+    const std::string tailMovie = folder_.File("tail.m1v");
     testing::WriteBytes(tailMovie, tail);
     const auto tailPlanes = testing::LumaPlanes(tailMovie);
     const auto indexOf = [this](const std::vector<std::uint8_t>& stream, const char* name) {
         FrameIndex built;
-        EXPECT_EQ(built.BeginBuild(folder_.Path(name)), 0);
+        EXPECT_EQ(built.BeginBuild(folder_.File(name)), 0);
         EXPECT_TRUE(IndexBuilder(built).Build(stream, nullptr));
         built.ClearChanged();
         return WriteFrameIndex(built.Data());
     };
-    const std::string archive = folder_.Path("INDEXES.AGG");
+    const std::string archive = folder_.File("INDEXES.AGG");
     testing::WriteBytes(
         archive, testing::BuildAggregate({ { indexOf(whole, "whole.m1v"), "" }, { indexOf(tail, "tail.m1v"), "" } }));
 

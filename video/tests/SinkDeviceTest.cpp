@@ -108,19 +108,18 @@ struct Fixture {
     std::vector<std::uint8_t> written;
 
     // Five stereo frames of 576 samples: one full buffer of 11,520 bytes handed over.
-    void WriteOneBuffer(int seed)
+    // One stereo frame of 576 samples a channel: 576 blocks, handed over in a buffer of its own.
+    void WriteOneFrame(int seed)
     {
-        for (int frame = 0; frame < 5; ++frame) {
-            for (int i = 0; i < 576; ++i) {
-                for (int ch = 0; ch < 2; ++ch) {
-                    const auto sample = static_cast<std::int16_t>(seed + frame * 1000 + i * 2 + ch);
-                    device.PutSample(ch, sample);
-                    written.push_back(static_cast<std::uint8_t>(sample));
-                    written.push_back(static_cast<std::uint8_t>(static_cast<std::uint16_t>(sample) >> 8));
-                }
+        for (int i = 0; i < 576; ++i) {
+            for (int ch = 0; ch < 2; ++ch) {
+                const auto sample = static_cast<std::int16_t>(seed + i * 2 + ch);
+                device.PutSample(ch, sample);
+                written.push_back(static_cast<std::uint8_t>(sample));
+                written.push_back(static_cast<std::uint8_t>(static_cast<std::uint16_t>(sample) >> 8));
             }
-            device.QueueIfFull();
         }
+        device.EndFrame();
     }
 
     // Starts a callback on another thread and returns once it is blocked inside the stream's
@@ -160,7 +159,7 @@ TEST(SinkDevice, OpenStopsThenStartsAndFailureLeavesItClosed)
         f.sink.startResult = result;
         EXPECT_EQ(f.device.Open(0), 0);
         EXPECT_EQ(f.sink.Call(&f.stream), 0u);
-        f.WriteOneBuffer(0);
+        f.WriteOneFrame(0);
         EXPECT_FALSE(f.device.IsOpen());
         EXPECT_EQ(f.stream.locks, 0);
     }
@@ -177,11 +176,11 @@ TEST(SinkDevice, SamplesWaitForTheSinkStream)
     Fixture f;
     ASSERT_EQ(f.device.Open(0), 1);
     EXPECT_FALSE(f.device.IsOpen());
-    f.WriteOneBuffer(0); // no stream yet: dropped
+    f.WriteOneFrame(0); // no stream yet: dropped
     EXPECT_EQ(f.device.Queued(), 0);
     f.sink.Call(&f.stream);
     EXPECT_TRUE(f.device.IsOpen());
-    f.WriteOneBuffer(0);
+    f.WriteOneFrame(0);
     EXPECT_EQ(f.device.Queued(), 1);
 }
 
@@ -192,24 +191,24 @@ TEST(SinkDevice, CopiesBuffersThroughSplitRegionsAndRetiresThemWhenPlayed)
     f.device.SetStrategyManager(&strategy);
     ASSERT_EQ(f.device.Open(0), 1);
     f.sink.Call(&f.stream);
-    f.WriteOneBuffer(7);
-    f.WriteOneBuffer(9000);
+    f.WriteOneFrame(7);
+    f.WriteOneFrame(9000);
     ASSERT_EQ(f.device.Queued(), 2);
 
     f.sink.Call(&f.stream);
     EXPECT_EQ(f.stream.received, f.written);
     EXPECT_EQ(f.stream.commits, 1);
-    EXPECT_EQ(f.device.WrittenBlocks(), 2 * 2880);
+    EXPECT_EQ(f.device.WrittenBlocks(), 2 * 576);
     EXPECT_EQ(f.device.Queued(), 2);
 
-    // The sink reports the first buffer played: 2,000 blocks by its counter and 880 by bytes.
-    f.stream.pendingPlayed = 880 * 4;
-    f.sink.Call(&f.stream, 2000);
-    EXPECT_EQ(f.device.PlayedBlocks(), 2880);
+    // The sink reports the first frame played: 400 blocks by its counter and 176 by bytes.
+    f.stream.pendingPlayed = 176 * 4;
+    f.sink.Call(&f.stream, 400);
+    EXPECT_EQ(f.device.PlayedBlocks(), 576);
     EXPECT_EQ(f.device.Queued(), 1);
-    f.WriteOneBuffer(0); // its buffer is free again
+    f.WriteOneFrame(0); // its buffer is free again
     EXPECT_EQ(f.device.BuffersAllocated(), 3);
-    EXPECT_EQ(strategy.levels, (std::vector<int> { 0, 2, 1 })); // queued buffers after each callback
+    EXPECT_EQ(strategy.levels, (std::vector<int> { 0, 2, 1 })); // queued frames after each callback
 }
 
 TEST(SinkDevice, ClockFromThePlayedBlocks)
@@ -231,7 +230,7 @@ TEST(SinkDevice, SplitLockSkipsWhileHeld)
     Fixture f;
     ASSERT_EQ(f.device.Open(0), 1);
     f.sink.Call(&f.stream);
-    f.WriteOneBuffer(0);
+    f.WriteOneFrame(0);
     std::thread sinkThread = f.CallbackHeldInsideLock(); // the sink's thread now holds the lock
 
     FakeStream other;
@@ -253,7 +252,7 @@ TEST(SinkDevice, CloseWaitsForARunningCallback)
     Fixture f;
     ASSERT_EQ(f.device.Open(0), 1);
     f.sink.Call(&f.stream);
-    f.WriteOneBuffer(3);
+    f.WriteOneFrame(3);
     std::promise<void> stopped;
     std::atomic<bool> closed = false;
     std::thread sinkThread = f.CallbackHeldInsideLock();
@@ -280,7 +279,7 @@ TEST(SinkDevice, RefusedLockStopsCopyingUntilTheNextCallback)
     Fixture f;
     ASSERT_EQ(f.device.Open(0), 1);
     f.sink.Call(&f.stream);
-    f.WriteOneBuffer(1);
+    f.WriteOneFrame(1);
     f.stream.lockResult = 0x80004005u;
     f.sink.Call(&f.stream);
     EXPECT_EQ(f.device.WrittenBlocks(), 0);
@@ -297,12 +296,12 @@ TEST(SinkDevice, RegionsLargerThanTheBufferCopyOnlyTheBuffer)
     Fixture f;
     ASSERT_EQ(f.device.Open(0), 1);
     f.sink.Call(&f.stream);
-    f.WriteOneBuffer(5);
+    f.WriteOneFrame(5);
     f.stream.extraSecond = 4096;
     f.sink.Call(&f.stream);
     ASSERT_EQ(f.stream.received.size(), f.written.size() + 4096);
     EXPECT_TRUE(std::equal(f.written.begin(), f.written.end(), f.stream.received.begin()));
-    EXPECT_EQ(f.device.WrittenBlocks(), 2880);
+    EXPECT_EQ(f.device.WrittenBlocks(), 576);
 }
 
 } // namespace

@@ -428,13 +428,13 @@ TEST_F(StrategyManagerTest, AudioOutputFeedsTheFilterUntilDetached)
     ASSERT_EQ(device.Open(0), 1);
     auto manager = std::make_unique<StrategyManager>(registry_.Store(), debugger_);
     device.SetStrategyManager(manager.get());
-    for (int frame = 0; frame < 18; ++frame) { // two buffers of 9 frames of 576 samples
+    for (int frame = 0; frame < 3; ++frame) { // three frames of 576 samples
         for (int i = 0; i < 576; ++i)
             device.PutSample(0, 0);
-        device.QueueIfFull();
+        device.EndFrame();
     }
-    ASSERT_EQ(device.Queued(), 2);
-    devices.Stream()->Play(9 * 576); // one buffer done: the filter sees queue level 2
+    ASSERT_EQ(device.Queued(), 3);
+    devices.Stream()->Play(576); // one frame done: the filter sees queue level 2
     // No span yet, so 800 after clamping: out1 = 800 - 22400 - 79 * 2 + 1400 - 800 / 4
     EXPECT_EQ(manager->StageState(Stage::One).output, -20558);
 
@@ -444,6 +444,62 @@ TEST_F(StrategyManagerTest, AudioOutputFeedsTheFilterUntilDetached)
     devices.Stream()->Play(100'000);
     EXPECT_EQ(device.Queued(), 0);
     EXPECT_TRUE(debugger_.Texts().empty());
+}
+
+// The audio output and the strategy together, as a movie with sound plays: the decoder keeps a
+// steady amount of sound queued ahead of the device, which plays one frame while the next is
+// decoded. Sound as far ahead as the pictures' read-ahead lets the demultiplexer put it (under a
+// second) lets the strategy climb to showing every picture within seconds, at any channel count
+// and rate; a queue that keeps running nearly dry (a machine that cannot keep up) makes it skip
+// more.
+TEST_F(StrategyManagerTest, SoundQueuedWithinTheReadAheadLetsTheStrategyShowEveryPicture)
+{
+    struct Case {
+        int channels;
+        std::uint32_t rate;
+        int samplesPerFrame;
+        int framesAhead;
+        bool better; // level 0 within 10 s of sound, else worse than the start level
+    };
+    const Case cases[] = {
+        { 2, 44100, 1152, 30, true }, // 780 ms
+        { 1, 22050, 576, 30, true },
+        { 2, 22050, 576, 30, true },
+        { 2, 44100, 1152, 4, false }, // 100 ms
+        { 1, 22050, 576, 3, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.channels << " channels at " << c.rate << ", " << c.framesAhead
+                                          << " frames ahead");
+        platform::WaveOutFake devices;
+        platform::ManualClock clock;
+        video::AudioDevice device(devices, clock, c.channels, c.rate, 0);
+        ASSERT_EQ(device.Open(0), 1);
+        StrategyManager manager(registry_.Store(), debugger_);
+        manager.LoadLevel(352); // nothing saved: the start level
+        ASSERT_EQ(manager.Level(), StrategyManager::kStartLevel);
+        device.SetStrategyManager(&manager);
+        const auto putFrame = [&] {
+            for (int i = 0; i < c.samplesPerFrame; ++i)
+                for (int ch = 0; ch < c.channels; ++ch)
+                    device.PutSample(ch, 0);
+            device.EndFrame();
+        };
+        for (int frame = 0; frame < c.framesAhead; ++frame)
+            putFrame();
+        const int framesIn10s = static_cast<int>(10 * c.rate / c.samplesPerFrame);
+        for (int frame = 0; frame < framesIn10s; ++frame) {
+            putFrame();
+            devices.Stream()->Play(static_cast<std::uint32_t>(c.samplesPerFrame));
+            manager.RecordSpan(1000);
+            manager.Adjust();
+        }
+        device.SetStrategyManager(nullptr);
+        if (c.better)
+            EXPECT_EQ(manager.Level(), 0);
+        else
+            EXPECT_GT(manager.Level(), StrategyManager::kStartLevel);
+    }
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "DisplayTestSupport.h"
-#include "platform/gdi/headless/MemoryWindow.h"
+#include "platform/gdi/headless/MemoryOutputWindow.h"
 #include "video/display/DirectFormatters.h"
 #include "video/display/DisplayControl.h"
 #include "video/display/GdiFormatters.h"
@@ -9,7 +9,7 @@
 namespace {
 
 using namespace video;
-using platform::gdi::headless::MemoryWindow;
+using platform::gdi::headless::MemoryOutputWindow;
 using video::test::Pixel;
 using video::test::PlanarPicture;
 using video::test::ScriptedSurface;
@@ -34,7 +34,7 @@ struct LockRig {
     bool SurfaceDrawn() const { return SurfacePixel(surface.memory, 5, 5) == Pixel(150, 128, 128); }
 };
 
-bool WindowDrawn(const MemoryWindow& w, int x = 5, int y = 5)
+bool WindowDrawn(const MemoryOutputWindow& w, int x = 5, int y = 5)
 {
     const std::uint8_t* p = w.Pixels().data() + static_cast<std::size_t>(y) * w.Pitch() + 2 * x;
     return (p[0] | p[1] << 8) == Pixel(150, 128, 128);
@@ -80,7 +80,7 @@ TEST(SurfaceLock, DirectSurfaceAnswers)
 // A window on the screen's surface (the output-surface library's), drawn directly while it lies
 // inside the surface and is not covered.
 struct WindowRig : LockRig {
-    MemoryWindow window { 32, 16, platform::PixelFormat::Rgb565() };
+    MemoryOutputWindow window { 32, 16, platform::PixelFormat::Rgb565() };
     ScriptedSurface screen { 64, 48 };
 
     class ScreenLibrary final : public OutputSurfaceLibrary {
@@ -92,7 +92,7 @@ struct WindowRig : LockRig {
         platform::Surface& screen;
         platform::Surface* WindowSurface() override { return &screen; }
         platform::Surface* DirectSurface() override { return nullptr; }
-        bool InitWindow(platform::gdi::Window*) override { return true; }
+        bool InitWindow(platform::gdi::OutputWindow*) override { return true; }
         bool CompleteInit() override { return true; }
         void Release() override { }
     } library { screen };
@@ -150,7 +150,7 @@ TEST(SurfaceLock, WindowOnTheScreenSurface)
 TEST(SurfaceLock, WideDestinationsAreStretchedInFourStrips)
 {
     LockRig rig;
-    MemoryWindow window(1302, 4, platform::PixelFormat::Rgb565());
+    MemoryOutputWindow window(1302, 4, platform::PixelFormat::Rgb565());
     DefineWindow(rig.binding, 0, &window);
     ASSERT_EQ(rig.binding.formatter, &FormatPictureGdi);
     RedrawView(rig.binding);
@@ -160,7 +160,7 @@ TEST(SurfaceLock, WideDestinationsAreStretchedInFourStrips)
     EXPECT_FALSE(WindowDrawn(window, 1300, 0));
     EXPECT_FALSE(WindowDrawn(window, 1301, 3));
 
-    MemoryWindow narrow(1298, 4, platform::PixelFormat::Rgb565());
+    MemoryOutputWindow narrow(1298, 4, platform::PixelFormat::Rgb565());
     DefineWindow(rig.binding, 0, &narrow);
     RedrawView(rig.binding);
     EXPECT_TRUE(WindowDrawn(narrow, 1297, 3));

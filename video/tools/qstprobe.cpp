@@ -9,7 +9,7 @@
 // Time stamps are 90 kHz ticks. Exit status 1 when the movie cannot be opened.
 
 #include "platform/Environment.h"
-#include "platform/win/DebugOutput.h"
+#include "platform/process/DebugOutput.h"
 #include "video/demux/Demux.h"
 #include "video/demux/DemuxListener.h"
 #include "video/demux/StartCode.h"

@@ -1,6 +1,9 @@
 // A program built on the engine's application shell alone, for the end-to-end tests: it reads
 // the installation from the registry, runs two screens through the main loop and logs on standard
-// output what the shell does (folders, screen switches, frame clock, states, volume keys).
+// output what the shell does (folders, screen switches, frame clock, states, volume keys). With
+// "movie=<file>" on the command line a movie step comes first: music plays, the movie object plays
+// the movie from the movies folder into the back buffer (F12 takes screen shots while it plays),
+// and the music goes on after it.
 #include "engine/app/Application.h"
 #include "engine/app/ApplicationGlobals.h"
 #include "engine/app/Menu.h"
@@ -19,6 +22,11 @@
 #include "engine/render/Screen.h"
 #include "engine/script/Variable.h"
 #include "engine/script/kaListVariableSL.h"
+#include "engine/sound/MovieMPEG.h"
+#include "engine/sound/SoundMgr.h"
+#include "engine/sound/StreamedMusic.h"
+#include "engine/tests/app/Scene3DScreen.h"
+#include "engine/tests/app/GadgetScreen.h"
 #include "engine/tests/app/TestProgramMain.h"
 #include "engine/ui/Anim2D.h"
 #include "engine/ui/Font.h"
@@ -28,7 +36,9 @@
 #include "platform/input/ScanCode.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -131,6 +141,12 @@ constexpr std::int32_t kCounterX = 130;
 constexpr std::int32_t kCounterY = 400;
 constexpr std::uint32_t kCounterWidth = 4;
 bool screenTest = false;
+// ---- 3D test: run with the word "scene3d" on the command line (and the display switches) ----
+constexpr const char* kScene3DWord = "scene3d";
+bool scene3DTest = false;
+// The gadget screen: run with the word "menutest" on the command line.
+constexpr const char* kMenuTestWord = "menutest";
+bool menuTest = false;
 
 // Draws the backdrop every frame, with the 2D layer over it at 640x480, and changes the display
 // mode on the keys L (to the low-resolution 8-bit mode) and H (back to 640x480x16). On F12 it logs
@@ -326,6 +342,74 @@ private:
 };
 // ---- end screen test ----
 
+// ---- movie step: run with "movie=<file>" on the command line ----
+constexpr const char* kMovieWord = "movie=";
+constexpr const char* kMovieScreen = "MOVIE_STEP";
+constexpr const char* kMovieMusic = "IntrfMus.wav";
+// The movie starts on this frame of its screen, after the music has played a while, and the
+// screens go on this many frames after it.
+constexpr int kMovieFrame = 17;
+constexpr int kFramesAfterMovie = 17;
+std::string movieFile;
+
+std::uint32_t Now()
+{
+    return Engine::Platform().clock->Milliseconds();
+}
+
+// Plays music, then the movie, then hands over to the first screen once the music has gone on a
+// while. Screen shots asked for with F12 while the movie plays are taken in the movie loop's
+// every pass, through the screen's viewport hook: they show the picture on screen then.
+class MovieStep : public Menu {
+public:
+    MovieStep()
+        : Menu(kMovieScreen)
+    {
+    }
+
+    void Activate() override
+    {
+        frames_ = 0;
+        music_ = new StreamedMusic(kMovieMusic);
+        music_->PlayTrack(kMovieMusic, 0, 0);
+        Log("music start at=" + std::to_string(Now()));
+    }
+    void Update() override
+    {
+        ++frames_;
+        if (frames_ == kMovieFrame)
+            PlayMovie();
+        else if (frames_ == kMovieFrame + kFramesAfterMovie)
+            SwitchToScreen(this, kFirstScreen);
+    }
+
+private:
+    static void PlayMovie()
+    {
+        Screen& screen = TheScreen();
+        std::function<void()> clear = screen.Hooks().clearViewport;
+        screen.Hooks().clearViewport = [clear] {
+            if (clear)
+                clear();
+            if (TheKeyboard && TheKeyboard->WasPressed(Application::kScreenShotKey)) {
+                Log("movie shot " + std::to_string(ScreenShotCounter) + " at=" + std::to_string(Now()));
+                TheScreen().SaveScreenShot();
+            }
+        };
+        MovieMPEG& movie = TheMovieMPEG();
+        movie.SetFileName(movieFile.c_str());
+        Log("movie start " + movieFile + " at=" + std::to_string(Now()) + " sound released="
+            + std::to_string(SoundManager().IsReleased()));
+        movie.Play();
+        Log("movie end at=" + std::to_string(Now()) + " sound released=" + std::to_string(SoundManager().IsReleased()));
+        screen.Hooks().clearViewport = clear;
+    }
+
+    int frames_ = 0;
+    StreamedMusic* music_ = nullptr;
+};
+// ---- end movie step ----
+
 class TestApplication : public Application {
 public:
     void Activate() override
@@ -337,9 +421,22 @@ public:
         Log("install type " + std::to_string(InstallType));
         Log("folders art=" + ArtFolder + " data=" + DataFolder + " audio=" + AudioFolder + " movies=" + MoviesFolder
             + " dataraw=" + DataRawFolder + " saves=" + SavesFolder);
-        if (screenTest) {
+        if (menuTest) {
+            ScreenList().Append(MakeGadgetScreen(Log));
+            SwitchToScreen(nullptr, kGadgetScreenName);
+        } else if (screenTest) {
             ScreenList().Append(new DisplayScreen());
             SwitchToScreen(nullptr, kDisplayScreen);
+        } else if (!movieFile.empty()) {
+            SoundManager().Activate();
+            Log("sound open at=" + std::to_string(Now()) + " error=" + std::to_string(SoundManager().GetError()));
+            ScreenList().Append(new MovieStep());
+            ScreenList().Append(new TestScreen(kFirstScreen, kSecondScreen));
+            ScreenList().Append(new TestScreen(kSecondScreen, nullptr));
+            SwitchToScreen(nullptr, kMovieScreen);
+        } else if (scene3DTest) {
+            ScreenList().Append(new Scene3DScreen(Log));
+            SwitchToScreen(nullptr, Scene3DScreen::kName);
         } else {
             ScreenList().Append(new TestScreen(kFirstScreen, kSecondScreen));
             ScreenList().Append(new TestScreen(kSecondScreen, nullptr));
@@ -381,6 +478,12 @@ int main(int argc, char** argv)
 {
     return RunTestProgram(
         argc, argv, { kTitle, [] { return new TestApplication(); } },
-        [](const std::string& argument) { screenTest = screenTest || argument == kScreenTestWord; },
+        [](const std::string& argument) {
+            screenTest = screenTest || argument == kScreenTestWord;
+            if (argument.starts_with(kMovieWord))
+                movieFile = argument.substr(std::string_view(kMovieWord).size());
+            scene3DTest = scene3DTest || argument == kScene3DWord;
+            menuTest = menuTest || argument == kMenuTestWord;
+        },
         [] { Log("start"); });
 }

@@ -11,9 +11,10 @@ bool HeadlessPresenter::OpenWindow(const std::string& title, std::uint32_t width
     return true;
 }
 
-void HeadlessPresenter::Present(const RgbImage& picture)
+void HeadlessPresenter::Present(const MemorySurface& surface)
 {
-    last_ = picture;
+    if (keepPictures_)
+        (void)CopyRgb(surface, last_); // a format it cannot show leaves the picture empty
     ++presentCount_;
 }
 

@@ -1,6 +1,6 @@
 #include "platform/draw/sdl/SdlPresenter.h"
 
-#include "platform/win/sdl/SdlWindow.h"
+#include "platform/window/sdl/SdlAppWindow.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -15,7 +15,7 @@ SdlPresenter::~SdlPresenter()
 bool SdlPresenter::OpenWindow(const std::string& title, std::uint32_t width, std::uint32_t height)
 {
     CloseWindow();
-    window_ = SdlWindow::ProgramWindow();
+    window_ = SdlAppWindow::ProgramWindow();
     ownsWindow_ = window_ == nullptr;
     if (window_)
         SDL_SetWindowSize(window_, static_cast<int>(width), static_cast<int>(height));
@@ -48,7 +48,7 @@ void SdlPresenter::CloseWindow()
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
-    textureWidth_ = textureHeight_ = 0;
+    textureWidth_ = textureHeight_ = textureFormat_ = 0;
 }
 
 void SdlPresenter::ShowCursor(bool visible)
@@ -56,21 +56,89 @@ void SdlPresenter::ShowCursor(bool visible)
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
-void SdlPresenter::Present(const RgbImage& picture)
+namespace {
+
+// The texture format that holds a surface's pixels as they are; 0 when there is none.
+std::uint32_t TextureFormatOf(const PixelFormat& format)
 {
-    if (!renderer_ || picture.width == 0 || picture.height == 0)
+    if (format == PixelFormat::Rgb565())
+        return SDL_PIXELFORMAT_RGB565;
+    if (format == PixelFormat::Rgb555())
+        return SDL_PIXELFORMAT_RGB555;
+    if (format == PixelFormat::Rgb24())
+        return SDL_PIXELFORMAT_BGR24; // bytes blue, green, red in memory
+    return 0;
+}
+
+} // namespace
+
+bool SdlPresenter::EnsureTexture(std::uint32_t width, std::uint32_t height, std::uint32_t format)
+{
+    if (texture_ && textureWidth_ == width && textureHeight_ == height && textureFormat_ == format)
+        return true;
+    if (texture_)
+        SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(
+        renderer_, format, SDL_TEXTUREACCESS_STREAMING, static_cast<int>(width), static_cast<int>(height));
+    textureWidth_ = texture_ ? width : 0;
+    textureHeight_ = texture_ ? height : 0;
+    textureFormat_ = texture_ ? format : 0;
+    return texture_ != nullptr;
+}
+
+void SdlPresenter::Present(const MemorySurface& surface)
+{
+    const std::uint32_t width = surface.Width();
+    const std::uint32_t height = surface.Height();
+    if (!renderer_ || width == 0 || height == 0)
         return;
-    if (!texture_ || textureWidth_ != picture.width || textureHeight_ != picture.height) {
-        if (texture_)
-            SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
-            static_cast<int>(picture.width), static_cast<int>(picture.height));
-        if (!texture_)
-            return;
-        textureWidth_ = picture.width;
-        textureHeight_ = picture.height;
+    if (surface.Format().Palettised()) {
+        PresentPalettised(surface);
+        return;
     }
-    SDL_UpdateTexture(texture_, nullptr, picture.rgb.data(), static_cast<int>(picture.width * 3));
+    if (const std::uint32_t format = TextureFormatOf(surface.Format())) {
+        if (!EnsureTexture(width, height, format))
+            return;
+        SDL_UpdateTexture(texture_, nullptr, surface.Pixels().data(), surface.Pitch());
+    } else {
+        if (CopyRgb(surface, converted_) != surfaceresult::kOk || !EnsureTexture(width, height, SDL_PIXELFORMAT_RGB24))
+            return;
+        SDL_UpdateTexture(texture_, nullptr, converted_.rgb.data(), static_cast<int>(width * 3));
+    }
+    Show();
+}
+
+void SdlPresenter::PresentPalettised(const MemorySurface& surface)
+{
+    const std::uint32_t width = surface.Width();
+    const std::uint32_t height = surface.Height();
+    if (!EnsureTexture(width, height, SDL_PIXELFORMAT_XRGB8888))
+        return;
+    std::uint32_t colours[256] = {}; // black without a palette
+    if (const Palette* palette = surface.GetPalette().get()) {
+        for (std::size_t i = 0; i < 256; ++i) {
+            const PaletteEntry& e = palette->entries[i];
+            colours[i] = std::uint32_t { e.red } << 16 | std::uint32_t { e.green } << 8 | e.blue;
+        }
+    }
+    void* memory = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &memory, &pitch) != 0)
+        return;
+    const std::uint8_t* in = surface.Pixels().data();
+    auto* out = static_cast<std::uint8_t*>(memory);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        const std::uint8_t* row = in + static_cast<std::ptrdiff_t>(y) * surface.Pitch();
+        auto* target = reinterpret_cast<std::uint32_t*>(out + static_cast<std::ptrdiff_t>(y) * pitch);
+        for (std::uint32_t x = 0; x < width; ++x)
+            target[x] = colours[row[x]];
+    }
+    SDL_UnlockTexture(texture_);
+    Show();
+}
+
+void SdlPresenter::Show()
+{
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);

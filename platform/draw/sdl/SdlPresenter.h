@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/draw/Presenter.h"
+#include "platform/draw/RgbImage.h"
 
 #include <cstdint>
 #include <string>
@@ -12,7 +13,9 @@ struct SDL_Texture;
 namespace platform::sdl {
 
 // Shows the display's pictures in an SDL window, scaled to the window's client area: the program's
-// window when one was made, else a window of its own.
+// window when one was made, else a window of its own. The surface's pixels go to a texture of the
+// surface's own format (16- and 24-bit) as they are; 8-bit pixels go through the palette straight
+// into the texture's memory. Only a format SDL has no texture for is converted to RGB first.
 class SdlPresenter final : public Presenter {
 public:
     SdlPresenter() = default;
@@ -24,15 +27,22 @@ public:
     void CloseWindow() override;
     bool HasWindow() const override { return window_ != nullptr; }
     void ShowCursor(bool visible) override;
-    void Present(const RgbImage& picture) override;
+    void Present(const MemorySurface& surface) override;
 
 private:
+    // A streaming texture of that size and SDL pixel format; false when there is none.
+    bool EnsureTexture(std::uint32_t width, std::uint32_t height, std::uint32_t format);
+    void PresentPalettised(const MemorySurface& surface);
+    void Show();
+
     SDL_Window* window_ = nullptr;
     bool ownsWindow_ = false;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     std::uint32_t textureWidth_ = 0;
     std::uint32_t textureHeight_ = 0;
+    std::uint32_t textureFormat_ = 0;
+    RgbImage converted_; // kept between pictures: only for formats without a texture of their own
 };
 
 } // namespace platform::sdl

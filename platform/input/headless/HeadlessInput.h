@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/input/InputSystem.h"
-#include "platform/win/Clock.h"
-#include "platform/win/headless/InputScript.h"
+#include "platform/clock/Clock.h"
+#include "platform/input/headless/InputScript.h"
 
 #include <array>
 #include <vector>

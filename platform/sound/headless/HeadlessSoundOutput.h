@@ -2,7 +2,7 @@
 
 #include "platform/sound/SoundOutput.h"
 #include "platform/sound/WavWriter.h"
-#include "platform/win/Clock.h"
+#include "platform/clock/Clock.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "platform/sound/WavWriter.h"
 #include "platform/sound/WaveOut.h"
-#include "platform/win/Clock.h"
+#include "platform/clock/Clock.h"
 
 #include <string>
 #include <vector>

@@ -238,7 +238,7 @@ Picture DrawWithDevice(const ReferenceScene& scene)
     auto viewport = std::make_shared<Viewport3D>();
     viewport->SetViewport2(ScreenViewport(scene.width, scene.height));
     device->SetCurrentViewport(viewport);
-    const Rect all { 0, 0, static_cast<std::int32_t>(scene.width), static_cast<std::int32_t>(scene.height) };
+    const SurfaceRect all { 0, 0, static_cast<std::int32_t>(scene.width), static_cast<std::int32_t>(scene.height) };
     viewport->Clear({ &all, 1 }, clear::kTarget | clear::kZBuffer);
     for (const LightRecord& record : scene.lights) {
         LightHandle light = 0;

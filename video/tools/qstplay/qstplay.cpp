@@ -157,7 +157,7 @@ bool WriteShot(platform::MemorySurface& surface, const std::string& path)
 }
 
 // Escape ends, Space pauses or resumes; false once playback is to end.
-bool TakeKeys(platform::Window& window, void* handle, bool& paused)
+bool TakeKeys(platform::AppWindow& window, void* handle, bool& paused)
 {
     platform::WindowMessage message;
     while (window.PeekMessage(message)) {

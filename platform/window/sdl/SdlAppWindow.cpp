@@ -1,0 +1,100 @@
+#include "platform/window/sdl/SdlAppWindow.h"
+
+#include "platform/WinError.h"
+
+#include <SDL.h>
+
+namespace platform::sdl {
+namespace {
+
+// SDL numbers windows from 1; a program has a handful at most.
+constexpr Uint32 kMaxWindowIds = 16;
+
+// The virtual key of an SDL key, or 0 for keys the program does not use.
+std::uint32_t VirtualKey(SDL_Keycode key)
+{
+    if (key >= SDLK_F1 && key <= SDLK_F12)
+        return vk::kF1 + static_cast<std::uint32_t>(key - SDLK_F1);
+    if (key >= SDLK_a && key <= SDLK_z)
+        return 'A' + static_cast<std::uint32_t>(key - SDLK_a);
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return static_cast<std::uint32_t>(key);
+    if (key == SDLK_ESCAPE)
+        return vk::kEscape;
+    if (key == SDLK_SPACE)
+        return vk::kSpace;
+    return 0;
+}
+
+} // namespace
+
+SdlAppWindow::~SdlAppWindow()
+{
+    if (window_)
+        SDL_DestroyWindow(window_);
+}
+
+std::uint32_t SdlAppWindow::RegisterClass(const std::string&)
+{
+    return winerror::kSuccess;
+}
+
+bool SdlAppWindow::Create(const std::string& caption, int width, int height)
+{
+    window_ = SDL_CreateWindow(
+        caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);
+    programWindow_ = window_;
+    return window_ != nullptr;
+}
+
+void SdlAppWindow::Destroy()
+{
+    if (!window_)
+        return;
+    SDL_DestroyWindow(window_);
+    if (programWindow_ == window_)
+        programWindow_ = nullptr;
+    window_ = nullptr;
+    PostMessage({ wm::kDestroy, 0, 0 });
+}
+
+void SdlAppWindow::Raise()
+{
+    // The program's window may have been opened by the display rather than here.
+    SDL_Window* window = window_;
+    for (Uint32 id = 1; !window && id <= kMaxWindowIds; ++id)
+        window = SDL_GetWindowFromID(id);
+    if (!window)
+        return;
+    SDL_RestoreWindow(window);
+    SDL_RaiseWindow(window);
+}
+
+void SdlAppWindow::Pump(std::deque<WindowMessage>& incoming)
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT:
+            incoming.push_back({ wm::kClose, 0, 0 });
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                incoming.push_back({ wm::kActivateApp, 1, 0 });
+            else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                incoming.push_back({ wm::kActivateApp, 0, 0 });
+            else if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+                incoming.push_back({ wm::kClose, 0, 0 });
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (const std::uint32_t key = VirtualKey(event.key.keysym.sym))
+                incoming.push_back({ event.type == SDL_KEYDOWN ? wm::kKeyDown : wm::kKeyUp, key, 0 });
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace platform::sdl

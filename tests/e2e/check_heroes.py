@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Checks the generated heroes with an independent reader, the Open Asset Import Library's
+command-line tool: each X file loads, and its frame hierarchy (every effect part and hand item by
+name), its meshes (count and faces), its one animation set and the key counts of every
+animated joint are those the generator wrote; every snippet and transition of the character file
+lies inside the keyed frames.
+
+usage: check_heroes.py <ART folder>
+"""
+
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "heroes"))
+
+import figure  # noqa: E402
+import make_heroes  # noqa: E402
+
+MODELS = [
+    ("Zorby.x", figure.ZORBY, make_heroes.hero_timeline),
+    ("Kluft.x", figure.KLUFT, make_heroes.hero_timeline),
+    ("az00menu.x", figure.ZORBY, make_heroes.menu_timeline),
+    ("ak00menu.x", figure.KLUFT, make_heroes.menu_timeline),
+]
+
+
+def hierarchy(frame):
+    return [frame.name, [hierarchy(c) for c in frame.children]]
+
+
+def assimp_hierarchy(node):
+    return [node["name"], [assimp_hierarchy(c) for c in node.get("children", [])]]
+
+
+def names(tree):
+    yield tree[0]
+    for child in tree[1]:
+        yield from names(child)
+
+
+def read_assimp(path, work):
+    out = os.path.join(work, "model.json")
+    run = subprocess.run(["assimp", "export", path, out, "-fassjson"], capture_output=True, text=True, timeout=120)
+    if run.returncode != 0 or not os.path.exists(out):
+        raise RuntimeError("assimp could not read %s: %s" % (path, (run.stdout + run.stderr)[-300:]))
+    with open(out) as f:
+        return json.load(f)
+
+
+def met_spans(path):
+    text = open(path).read()
+    return [(int(a), int(b)) for a, b in re.findall(r"START (\d+) STOP (\d+)", text)]
+
+
+def check(art, file_name, style, make_timeline, work, failures):
+    def fail(message):
+        failures.append("%s: %s" % (file_name, message))
+
+    fig = figure.build(style)
+    timeline = make_timeline(style.name.upper())
+    data = read_assimp(os.path.join(art, file_name), work)
+    got = assimp_hierarchy(data["rootnode"])
+    if got != hierarchy(fig.root):
+        fail("frame hierarchy differs: %s" % json.dumps(got)[:300])
+    frame_names = set(names(got))
+    for name in style.hats + style.packs + figure.HAND_ITEMS:
+        if name not in frame_names:
+            fail("no frame %s" % name)
+    # The tool keeps quads and polygons whole, so faces are counted, not triangles.
+    faces = [len(m.faces) for m in fig.meshes]
+    got_faces = [len(m["faces"]) for m in data["meshes"]]
+    if got_faces != faces:
+        fail("faces per mesh: %s, expected %s" % (got_faces, faces))
+    animations = data.get("animations", [])
+    if len(animations) != 1:
+        fail("%d animation sets" % len(animations))
+        return
+    channels = {c["name"]: c for c in animations[0]["channels"]}
+    joints = [style.name if j == "Root" else j for j in figure.JOINTS]
+    if sorted(channels) != sorted(joints):
+        fail("animated frames %s" % sorted(channels))
+    for joint in joints:
+        channel = channels.get(joint)
+        if channel and not (len(channel["rotationkeys"]) == len(channel["positionkeys"]) == timeline.length):
+            fail("%s keys: %d rotations, %d positions, expected %d" % (
+                joint, len(channel["rotationkeys"]), len(channel["positionkeys"]), timeline.length))
+    for start, stop in met_spans(os.path.join(art, file_name.rsplit(".", 1)[0] + ".met")):
+        if not start <= stop < timeline.length:
+            fail("span %d-%d outside the %d keyed frames" % (start, stop, timeline.length))
+
+
+def main():
+    art = sys.argv[1]
+    failures = []
+    with tempfile.TemporaryDirectory() as work:
+        for file_name, style, make_timeline in MODELS:
+            try:
+                check(art, file_name, style, make_timeline, work, failures)
+            except Exception as error:  # report every model, not only the first that fails
+                failures.append("%s: %s" % (file_name, error))
+    if not os.path.exists(os.path.join(art, "Cheeze01.met")):
+        failures.append("Cheeze01.met missing")
+    for line in failures:
+        print("FAIL", line)
+    if not failures:
+        print("heroes: %d models checked" % len(MODELS))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

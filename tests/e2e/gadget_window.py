@@ -1,0 +1,240 @@
+#!/usr/bin/env python3
+"""End-to-end check of the real window: EngineTestApp's gadget screen runs with the SDL backend
+under Xvfb, and xdotool moves the X pointer, clicks and types into the window. The log must show
+the same entries as a headless run of the same actions (button clicked, text typed, slider
+moved), and an F12 shot taken in the window must equal the headless shot of that state.
+Skipped (exit code 77) when Xvfb cannot start.
+
+  gadget_window.py <dist> <install tool>
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+APP = "EngineTestApp"
+SKIPPED = 77
+WINDOW_TITLE = "Zorby and the Kluft Demo"
+
+# The actions, as steps of (kind, arguments): pointer moves are relative, as the exclusive mouse
+# reads them, and start from the top left corner, where the screen keeps the pointer.
+HOME = ("move", -4000, -4000)
+# ("await", text) waits in the window run until the log shows the line (the headless run keeps
+# its own time), so that a slow machine cannot lose a press between two frames.
+ACTIONS = [
+    HOME, ("move", 100, 76), ("await", "PUSH focus on"),        # the button
+    ("down", 1), ("await", "PUSH clicked"), ("up", 1),
+    HOME, ("move", 100, 258), ("await", "EDIT focus on"),       # the edit field
+    ("down", 1), ("await", "EDIT editing on"), ("up", 1),
+    ("keydown", "LSHIFT"), ("keydown", "H"), ("await", 'EDIT text "H"'), ("keyup", "H"), ("keyup", "LSHIFT"),
+    ("keydown", "I"), ("await", 'EDIT text "Hi"'), ("keyup", "I"),
+    ("keydown", "RETURN"), ("await", "EDIT editing off"), ("keyup", "RETURN"),
+    HOME, ("move", 46, 310), ("wait",), ("wait",),             # the slider's thumb
+    ("down", 1), ("wait",), ("move", 25, 0), ("move", 25, 0), ("await", "HSLIDER value 26"), ("up", 1),
+    HOME, ("move", 600, 420), ("wait",), ("wait",),            # away from every gadget: a still picture
+    ("keydown", "F12"), ("await", "shot "), ("keyup", "F12"),
+]
+EXPECTED = ["PUSH clicked", "EDIT editing on", 'EDIT text "Hi"', "EDIT editing off", "HSLIDER value 26"]
+
+XDOTOOL_KEYS = {"LSHIFT": "Shift_L", "H": "h", "I": "i", "RETURN": "Return", "F12": "F12"}
+STEP_MS = 200
+
+
+def headless_script():
+    lines = ["0 activate"]
+    t = 300
+    for action in ACTIONS:
+        kind = action[0]
+        if kind == "move":
+            lines.append("%d mousemove %d %d" % (t, action[1], action[2]))
+        elif kind in ("down", "up"):
+            lines.append("%d mouse%s 0" % (t, kind))
+        elif kind in ("keydown", "keyup"):
+            lines.append("%d %s %s" % (t, kind, action[1]))
+        elif kind == "await":
+            continue
+        t += STEP_MS
+    lines.append("%d close" % (t + STEP_MS))
+    return "\n".join(lines) + "\n"
+
+
+def xdotool(display, *args):
+    subprocess.run(["xdotool", *args], env=display, check=True, timeout=10, stdout=subprocess.PIPE)
+
+
+class LogReader:
+    """Collects the program's standard output on a thread, so that the test can wait for lines."""
+
+    def __init__(self, stream):
+        self.lines = []
+        self.changed = threading.Condition()
+        self.thread = threading.Thread(target=self._read, args=(stream,), daemon=True)
+        self.thread.start()
+
+    def _read(self, stream):
+        for line in stream:
+            with self.changed:
+                self.lines.append(line.rstrip("\n"))
+                self.changed.notify_all()
+
+    def wait_for(self, start, timeout):
+        """Waits until a line after the first `seen` ones starts with `start`; answers its index."""
+        deadline = time.time() + timeout
+        with self.changed:
+            while True:
+                for index in range(self.seen, len(self.lines)):
+                    if self.lines[index].startswith(start):
+                        self.seen = index + 1
+                        return index
+                left = deadline - time.time()
+                if left <= 0:
+                    raise AssertionError("no %r in the window's log: %s" % (start, self.lines))
+                self.changed.wait(left)
+
+    seen = 0
+
+
+def drive_window(display, log):
+    """The actions through the X server; each waits for the frames that take it in."""
+    for action in ACTIONS:
+        kind = action[0]
+        if kind == "move":
+            xdotool(display, "mousemove_relative", "--", str(action[1]), str(action[2]))
+        elif kind in ("down", "up"):
+            xdotool(display, "mouse" + kind, str(action[1]))
+        elif kind in ("keydown", "keyup"):
+            xdotool(display, kind, XDOTOOL_KEYS[action[1]])
+        elif kind == "await":
+            log.wait_for(action[1], 60)
+            continue
+        time.sleep(STEP_MS / 1000)
+
+
+def start_xvfb():
+    """An Xvfb server on a free display, or None when it cannot start."""
+    if not shutil.which("Xvfb") or not shutil.which("xdotool"):
+        return None, None
+    read_end, write_end = os.pipe()
+    try:
+        server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                                   "-nolisten", "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL)
+    except OSError:
+        return None, None
+    os.close(write_end)
+    number = b""
+    deadline = time.time() + 20
+    while time.time() < deadline and not number.endswith(b"\n"):
+        chunk = os.read(read_end, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read_end)
+    if not number.strip():
+        server.kill()
+        server.wait()
+        return None, None
+    return server, ":" + number.decode().strip()
+
+
+def run(folder, env, args):
+    """Runs the program from a copy in `folder`, where its screen shots land."""
+    program = os.path.join(folder, APP)
+    return subprocess.Popen([program, *args], env=env, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                            text=True)
+
+
+def prepare(folder, dist, tool, env):
+    os.makedirs(folder, exist_ok=True)
+    subprocess.run([tool, dist, "--type", "4", "--cdrom", os.path.join(folder, "cd") + "/"], env=env, check=True,
+                   stdout=subprocess.DEVNULL, timeout=30)
+    shutil.copy2(os.path.join(dist, APP), os.path.join(folder, APP))
+
+
+def pixels(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    offset = int.from_bytes(data[10:14], "little")
+    return data[18:26], data[offset:]
+
+
+def main():
+    dist = os.path.abspath(sys.argv[1])
+    tool = sys.argv[2]
+    server, display = start_xvfb()
+    if server is None:
+        print("Xvfb cannot start: skipped")
+        return SKIPPED
+    try:
+        with tempfile.TemporaryDirectory() as root:
+            base = dict(os.environ)
+            for name in ("WAYLAND_DISPLAY", "PLATFORM_DISPLAY_MODES", "PLATFORM_INPUT_SCRIPT",
+                         "PLATFORM_FIXED_STEP_MS"):
+                base.pop(name, None)
+
+            # The headless run of the same actions.
+            quiet = os.path.join(root, "headless")
+            env = dict(base, PLATFORM_BACKEND="headless", PLATFORM_REGISTRY=os.path.join(root, "registry.txt"),
+                       PLATFORM_INPUT_SCRIPT=os.path.join(root, "script.txt"), PLATFORM_FIXED_STEP_MS="5")
+            env.pop("DISPLAY", None)
+            with open(env["PLATFORM_INPUT_SCRIPT"], "w") as f:
+                f.write(headless_script())
+            prepare(quiet, dist, tool, env)
+            process = run(quiet, env, ["menutest"])
+            out, err = process.communicate(timeout=120)
+            assert process.returncode == 0, (process.returncode, out, err)
+            headless_log = out.splitlines()
+
+            # The same actions through the X server into the SDL window.
+            shown = os.path.join(root, "window")
+            env = dict(base, PLATFORM_BACKEND="sdl", DISPLAY=display, SDL_AUDIODRIVER="dummy",
+                       PLATFORM_REGISTRY=os.path.join(root, "registry.txt"))
+            prepare(shown, dist, tool, env)
+            process = run(shown, env, ["menutest"])
+            log = LogReader(process.stdout)
+            try:
+                window = None
+                deadline = time.time() + 30
+                while window is None and time.time() < deadline:
+                    found = subprocess.run(["xdotool", "search", "--name", WINDOW_TITLE], env=env,
+                                           capture_output=True, text=True)
+                    window = found.stdout.split()[0] if found.stdout.split() else None
+                    time.sleep(0.2)
+                assert window, "no window appeared"
+                xdotool(env, "windowfocus", "--sync", window)
+                log.wait_for("state 0", 30)
+                drive_window(env, log)
+            finally:
+                process.terminate()
+                process.wait(timeout=30)
+                log.thread.join(timeout=10)
+                err = process.stderr.read()
+            window_log = log.lines
+
+            for line in EXPECTED:
+                assert line in headless_log, ("headless", line, headless_log)
+                assert line in window_log, ("window", line, window_log, err)
+            # The slider ends on the same value in both runs, whatever frames the drag fell into.
+            last = [[line for line in log if line.startswith("HSLIDER value")][-1] for log in (headless_log,
+                                                                                              window_log)]
+            assert last[0] == last[1], last
+
+            shots = [os.path.join(folder, "Tssr0000.bmp") for folder in (quiet, shown)]
+            for shot in shots:
+                assert os.path.exists(shot), (shot, window_log)
+            (size_a, body_a), (size_b, body_b) = (pixels(shot) for shot in shots)
+            assert size_a == size_b, (size_a, size_b)
+            differing = sum(1 for a, b in zip(body_a, body_b) if a != b)
+            assert differing == 0, ("the window's shot differs from the headless one in %d bytes" % differing)
+    finally:
+        server.terminate()
+        server.wait(timeout=10)
+    print("gadget window ok")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

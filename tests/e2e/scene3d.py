@@ -1,0 +1,186 @@
+#!/usr/bin/env python3
+"""End-to-end check of the engine's 3D core: EngineTestApp runs its 3D screen headless in one
+render mode (0: the device with perspective-correct, filtered textures; 1: the engine's own 8-bit
+rasteriser, switch /M; 2: the device's emulation, switch /S), writes a screen shot, turns the
+camera by a byte angle and writes another. The shots are read back here with an independent BMP
+reader and checked against the generated pictures they show:
+
+- the moon backdrop shows where no geometry is (the sky above the far wall);
+- the near wall, drawn before the far wall behind it, still covers it (the depth test);
+- the floor near the camera shows texels of the floor tiles' textures;
+- the camera turn moves the picture (the near wall moves left on a turn to the right);
+- in mode 1 every pixel is an index of the MOONBG02 palette used by the backdrop or a texture.
+
+  scene3d.py <dist> <install tool> <render mode>
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+from screen_shots import read_bmp, screen_565
+
+APP = "EngineTestApp"
+SWITCHES = {0: [], 1: ["/M"], 2: ["/S"]}
+SCRIPT = """0 activate
+300 keydown F12
+400 keyup F12
+600 keydown T
+700 keyup T
+900 keydown F12
+1000 keyup F12
+1200 close
+"""
+# Regions of the 640 x 480 picture at heading 0, as (left, top, right, bottom).
+SKY = (0, 0, 640, 70)
+NEAR_WALL = (245, 150, 395, 310)
+FAR_WALL = (20, 100, 200, 240)
+FLOOR = (0, 440, 640, 480)
+FLOOR_TEXTURES = ("Tile01.bmp", "Tile02.bmp")
+TEXTURES = FLOOR_TEXTURES + ("Wall01.bmp", "Wall02.bmp", "Wall03.bmp")
+
+
+def pixels(rows, box):
+    left, top, right, bottom = box
+    for y in range(top, bottom):
+        for x in range(left, right):
+            yield rows[y][x]
+
+
+def reddish(c):
+    """The near wall's bricks and joints, lit or not: red well above green and blue."""
+    return c[0] >= 60 and c[1] <= 0.35 * c[0] and c[2] <= 0.35 * c[0]
+
+
+def yellowish(c):
+    """The far wall's yellow and orange bricks and brown joints."""
+    return c[0] >= 80 and c[1] >= 0.45 * c[0] and c[2] <= 0.3 * c[0]
+
+
+def red_centroid(rows, colour_of):
+    xs = [x for row in rows[100:330] for x, p in enumerate(row) if reddish(colour_of(p))]
+    return sum(xs) / len(xs) if xs else None
+
+
+class Checks:
+    def __init__(self):
+        self.failures = []
+
+    def expect(self, ok, what):
+        if not ok:
+            self.failures.append(what)
+
+
+def share(values, test):
+    values = list(values)
+    return sum(1 for v in values if test(v)) / max(1, len(values))
+
+
+def run(dist, tool, mode, folder):
+    env = dict(os.environ)
+    for name in ("DISPLAY", "WAYLAND_DISPLAY", "PLATFORM_DISPLAY_MODES"):
+        env.pop(name, None)
+    script = os.path.join(folder, "script.txt")
+    with open(script, "w") as f:
+        f.write(SCRIPT)
+    env.update(PLATFORM_BACKEND="headless", PLATFORM_REGISTRY=os.path.join(folder, "registry.txt"),
+               PLATFORM_INPUT_SCRIPT=script, PLATFORM_FIXED_STEP_MS="5")
+    subprocess.run([tool, dist, "--type", "4", "--cdrom", os.path.join(folder, "cd") + "/"], env=env, check=True,
+                   stdout=subprocess.DEVNULL, timeout=30)
+    # Screen shots go to the program's folder: run a copy of the program from the temporary folder.
+    program = os.path.join(folder, APP)
+    shutil.copy2(os.path.join(dist, APP), program)
+    result = subprocess.run([program, "scene3d"] + SWITCHES[mode], env=env, cwd=folder, capture_output=True,
+                            text=True, timeout=120)
+    return result
+
+
+def main():
+    dist = os.path.abspath(sys.argv[1])
+    tool = sys.argv[2]
+    mode = int(sys.argv[3])
+    art = os.path.join(dist, "ART")
+    checks = Checks()
+    with tempfile.TemporaryDirectory() as folder:
+        result = run(dist, tool, mode, folder)
+        assert result.returncode == 0, (result.returncode, result.stdout, result.stderr)
+        log = result.stdout.splitlines()
+        depth = 8 if mode == 1 else 16
+        checks.expect("scene3d mode=%d display=640x480x%d" % (mode, depth) in log, ("display", log))
+        shots_logged = [line for line in log if line.startswith("shot ")]
+        checks.expect(shots_logged == ["shot heading=0 mode=%d" % mode, "shot heading=8 mode=%d" % mode],
+                      ("shots", log))
+        shots = []
+        for name in ("Tssr0000.bmp", "Tssr0001.bmp"):
+            width, height, bits, palette, rows = read_bmp(os.path.join(folder, name))
+            assert (width, height, bits) == (640, 480, 8 if mode == 1 else 24), (name, width, height, bits)
+            shots.append((palette, rows))
+
+    palette, rows = shots[0]
+    if mode == 1:
+        _, _, _, moon_palette, moon = read_bmp(os.path.join(art, "8bitHi", "MOONBG02.bmp"))
+        checks.expect(palette == moon_palette, "the screen shot's palette is not MOONBG02's")
+        texture_indices = {}
+        for name in TEXTURES:
+            _, _, _, texture_palette, texels = read_bmp(os.path.join(art, "8bit", name))
+            checks.expect(texture_palette == moon_palette, "%s is not on the MOONBG02 palette" % name)
+            texture_indices[name] = {i for row in texels for i in row}
+        colour_of = lambda p: palette[p]
+        # The backdrop pixel for pixel: indices of the 8-bit backdrop as they are.
+        sky_match = share(((rows[y][x], moon[y][x]) for y in range(SKY[1], SKY[3]) for x in range(SKY[0], SKY[2])),
+                          lambda pair: pair[0] == pair[1])
+        checks.expect(sky_match == 1.0, "sky: %.3f of the pixels are the backdrop's" % sky_match)
+        floor_indices = texture_indices["Tile01.bmp"] | texture_indices["Tile02.bmp"]
+        floor_match = share(pixels(rows, FLOOR), lambda p: p in floor_indices)
+        checks.expect(floor_match == 1.0, "floor: %.3f of the pixels are tile texels" % floor_match)
+        near = texture_indices["Wall01.bmp"]
+        near_match = share(pixels(rows, NEAR_WALL), lambda p: p in near)
+        checks.expect(near_match == 1.0, "near wall: %.3f of the pixels are its texels" % near_match)
+        allowed = {i for row in moon for i in row}.union(*texture_indices.values())
+        for index, (_, shot) in enumerate(shots):
+            stray = {p for row in shot for p in row} - allowed
+            checks.expect(not stray, "shot %d: indices neither backdrop nor texture: %s" % (index, sorted(stray)))
+    else:
+        _, _, _, _, moon = read_bmp(os.path.join(art, "MOONBG02.bmp"))
+        colour_of = lambda p: p
+        # Mode 0 draws the backdrop as a filtered texture over the screen, the others copy it.
+        tolerance = 24 if mode == 0 else 1
+        sky = [(rows[y][x], screen_565(moon[y][x])) for y in range(SKY[1], SKY[3]) for x in range(SKY[0], SKY[2])]
+        sky_match = share(sky, lambda pair: all(abs(a - b) <= tolerance for a, b in zip(*pair)))
+        checks.expect(sky_match >= (0.97 if mode == 0 else 1.0), "sky: %.3f of the pixels are the backdrop's" % sky_match)
+        floor_colours = set()
+        for name in FLOOR_TEXTURES:
+            _, _, _, _, texels = read_bmp(os.path.join(art, name))
+            floor_colours |= {screen_565(c) for row in texels for c in row}
+        floor_match = share(pixels(rows, FLOOR),
+                            lambda p: any(all(abs(a - b) <= 8 for a, b in zip(p, c)) for c in floor_colours))
+        # Filtering blends neighbouring texels only along the blocks' edges.
+        checks.expect(floor_match >= (0.85 if mode == 0 else 0.99), "floor: %.3f of the pixels are tile texels" % floor_match)
+        near_match = share(pixels(rows, NEAR_WALL), reddish)
+        checks.expect(near_match >= 0.99, "near wall: %.3f of the pixels are red" % near_match)
+
+    # The depth test: where the near wall stands, nothing of the far wall shows; beside it, the far
+    # wall does.
+    far_in_near = share((colour_of(p) for p in pixels(rows, NEAR_WALL)), yellowish)
+    checks.expect(far_in_near == 0.0, "near wall: %.3f of the pixels show the far wall" % far_in_near)
+    far_match = share((colour_of(p) for p in pixels(rows, FAR_WALL)), yellowish)
+    checks.expect(far_match >= 0.9, "far wall: %.3f of the pixels are yellow" % far_match)
+
+    # The turn to the right moves the picture, and the near wall to the left in it.
+    turned = shots[1][1]
+    changed = share(((rows[y][x], turned[y][x]) for y in range(480) for x in range(640)), lambda pair: pair[0] != pair[1])
+    checks.expect(changed >= 0.3, "the turn changed %.3f of the pixels" % changed)
+    before = red_centroid(rows, colour_of)
+    after = red_centroid(turned, colour_of)
+    checks.expect(before is not None and after is not None and after < before - 60,
+                  "near wall centre before and after the turn: %s, %s" % (before, after))
+
+    for failure in checks.failures:
+        print("FAIL:", failure)
+    print("scene3d mode %d: %d failures" % (mode, len(checks.failures)))
+    return 1 if checks.failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
