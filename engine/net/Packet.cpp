@@ -1,6 +1,6 @@
 #include "engine/net/Packet.h"
 
-#include "engine/core/ByteOrder.h"
+#include "platform/bytes/LittleEndian.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ErrorBox.h"
 #include "engine/net/DirectPlay.h"
@@ -45,12 +45,12 @@ std::uint8_t Packet::GetType() const
 
 std::uint32_t Packet::GetHeader() const
 {
-    return bufferSize_ >= kHeaderSize ? LoadLE32(buffer_) : 0;
+    return bufferSize_ >= kHeaderSize ? platform::LoadLE32(buffer_) : 0;
 }
 
 bool Packet::IsWellFormed(std::span<const std::uint8_t> message)
 {
-    return message.size() >= kHeaderSize && (LoadLE32(message.data()) >> 16) == message.size();
+    return message.size() >= kHeaderSize && (platform::LoadLE32(message.data()) >> 16) == message.size();
 }
 
 void Packet::SendToAll(bool guaranteed)

@@ -1,6 +1,6 @@
 #include "engine/net/Packet.h"
 
-#include "engine/core/ByteOrder.h"
+#include "platform/bytes/LittleEndian.h"
 #include "engine/net/DirectPlay.h"
 #include "engine/tests/FakeNetService.h"
 
@@ -20,7 +20,7 @@ public:
 std::vector<std::uint8_t> Message(std::uint8_t type, std::uint16_t length, std::uint8_t fill = 0xAB)
 {
     std::vector<std::uint8_t> bytes(length < 4 ? 4 : length, fill);
-    StoreLE32(bytes.data(), std::uint32_t { length } << 16 | type);
+    platform::StoreLE32(bytes.data(), std::uint32_t { length } << 16 | type);
     bytes.resize(length);
     return bytes;
 }
@@ -50,7 +50,7 @@ TEST(Packet, SendsTheHeadersLengthAndType)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.length << " bytes of type " << int { c.type });
         PacketFixture f;
-        StoreLE32(f.packet.bytes.data(), std::uint32_t { c.length } << 16 | 0x500 | c.type);
+        platform::StoreLE32(f.packet.bytes.data(), std::uint32_t { c.length } << 16 | 0x500 | c.type);
         if (c.to == net::kAllPlayers)
             f.packet.SendToAll(c.guaranteed);
         else
@@ -70,7 +70,7 @@ TEST(Packet, SendsTheHeadersLengthAndType)
 TEST(Packet, SendClearsAnEarlierFailure)
 {
     PacketFixture f;
-    StoreLE32(f.packet.bytes.data(), 8u << 16 | 3);
+    platform::StoreLE32(f.packet.bytes.data(), 8u << 16 | 3);
     f.fake->sendResults = { net::kInvalidPlayer };
     f.packet.SendToAll(true);
     EXPECT_EQ(f.packet.GetError(), net::kInvalidPlayer);
@@ -87,7 +87,7 @@ TEST(Packet, SendRefusesALengthPastTheBuffer)
         Small() { SetBuffer(bytes.data(), bytes.size()); }
         std::array<std::uint8_t, 16> bytes {};
     } small;
-    StoreLE32(small.bytes.data(), 17u << 16 | 1);
+    platform::StoreLE32(small.bytes.data(), 17u << 16 | 1);
     small.SendTo(2, true);
     EXPECT_EQ(small.GetError(), net::kInvalidParams);
     EXPECT_TRUE(f.fake->sent.empty());

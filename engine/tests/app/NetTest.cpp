@@ -15,7 +15,7 @@
 //        [--enum-all] [--find-ms MS]
 // A joiner looks for the session called NAME (any, without --session) for --find-ms and joins it.
 
-#include "engine/core/ByteOrder.h"
+#include "platform/bytes/LittleEndian.h"
 #include "engine/core/Engine.h"
 #include "engine/net/Connection.h"
 #include "engine/net/DirectPlay.h"
@@ -176,9 +176,9 @@ void NetTest::Build(std::uint8_t type, std::uint32_t seq)
 {
     const std::uint16_t length = static_cast<std::uint16_t>(12 + seq % 64);
     std::uint8_t* bytes = packet_.Bytes();
-    StoreLE32(bytes, std::uint32_t { length } << 16 | type);
-    StoreLE32(bytes + 4, seq);
-    StoreLE32(bytes + 8, packet_.GetPlayerId());
+    platform::StoreLE32(bytes, std::uint32_t { length } << 16 | type);
+    platform::StoreLE32(bytes + 4, seq);
+    platform::StoreLE32(bytes + 8, packet_.GetPlayerId());
     for (std::uint16_t i = 12; i < length; ++i)
         bytes[i] = static_cast<std::uint8_t>(seq + i);
 }
@@ -212,14 +212,14 @@ void NetTest::Log(int kind)
 {
     const std::uint8_t* bytes = packet_.Bytes();
     if (kind == 1) {
-        const std::uint32_t type = LoadLE32(bytes);
+        const std::uint32_t type = platform::LoadLE32(bytes);
         switch (type) {
         case net::kSysCreatePlayer:
-            std::printf("sys create %u %s\n", LoadLE32(bytes + 8),
+            std::printf("sys create %u %s\n", platform::LoadLE32(bytes + 8),
                 net::ReadShortName(std::span<const std::uint8_t>(bytes, Packet::kReceiveArea)).c_str());
             break;
         case net::kSysDestroyPlayer:
-            std::printf("sys destroy %u\n", LoadLE32(bytes + 8));
+            std::printf("sys destroy %u\n", platform::LoadLE32(bytes + 8));
             break;
         case net::kSysHost:
             std::printf("sys host\n");
@@ -234,8 +234,8 @@ void NetTest::Log(int kind)
     }
     const std::uint8_t type = packet_.GetType();
     const std::uint32_t length = packet_.GetHeader() >> 16;
-    const std::uint32_t seq = LoadLE32(bytes + 4);
-    bool intact = length >= 12 && LoadLE32(bytes + 8) == packet_.GetSenderId();
+    const std::uint32_t seq = platform::LoadLE32(bytes + 4);
+    bool intact = length >= 12 && platform::LoadLE32(bytes + 8) == packet_.GetSenderId();
     for (std::uint32_t i = 12; intact && i < length; ++i)
         intact = bytes[i] == static_cast<std::uint8_t>(seq + i);
     std::printf(
