@@ -3,7 +3,7 @@
 #include "puzzle/music/FluidSoftSynth.h"
 
 #include "platform/fs/CurrentDirectory.h"
-#include "platform/fs/FileHandle.h"
+#include "platform/fs/WholeFile.h"
 #include "platform/sound/SoundDevice.h"
 #include "platform/sound/SoundResult.h"
 #include "platform/msgbox/MessageBox.h"
@@ -23,20 +23,6 @@ constexpr std::uint32_t kFrameBytes = 4; // 16-bit stereo
 constexpr std::size_t kMaxFolderName = 260;
 // Song files are small; anything larger is not one.
 constexpr std::int64_t kMaxSongFileBytes = 4 << 20;
-
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path)
-{
-    platform::fs::FileHandle file;
-    std::int64_t size = 0;
-    if (file.Open(path, platform::fs::FileHandle::kGenericRead, platform::fs::FileHandle::Disposition::OpenExisting) != 0
-        || file.Size(size) != 0 || size > kMaxSongFileBytes)
-        return std::nullopt;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    std::size_t read = 0;
-    if (file.Read(bytes.data(), bytes.size(), read) != 0 || read != bytes.size())
-        return std::nullopt;
-    return bytes;
-}
 
 } // namespace
 
@@ -121,7 +107,9 @@ int MusicEngine::StartMusic()
         StopMusic();
         return kFailed;
     }
-    auto bytes = Fails(MusicStep::LoadSegment) ? std::nullopt : ReadWholeFile(folder + "/" + kSongFileName);
+    auto bytes = Fails(MusicStep::LoadSegment)
+        ? std::nullopt
+        : platform::fs::ReadWholeFile(folder + "/" + kSongFileName, kMaxSongFileBytes);
     auto file = bytes ? ReadSongFile(*bytes) : std::nullopt;
     if (!file)
         return Fail(MusicStep::LoadSegment);

@@ -5,7 +5,7 @@
 
 #include "platform/d3d/Device3D.h"
 #include "platform/draw/BmpReader.h"
-#include "platform/fs/FileHandle.h"
+#include "platform/fs/WholeFile.h"
 #include "platform/msgbox/MessageBox.h"
 
 #include <algorithm>
@@ -21,18 +21,7 @@ constexpr std::int64_t kMaxArtFileBytes = 16 << 20;
 
 std::optional<std::vector<std::uint8_t>> ReadArtFile(const std::string& folder, const std::string& name)
 {
-    platform::fs::FileHandle file;
-    std::int64_t size = 0;
-    if (file.Open(folder + "/" + name, platform::fs::FileHandle::kGenericRead,
-            platform::fs::FileHandle::Disposition::OpenExisting)
-            != 0
-        || file.Size(size) != 0 || size > kMaxArtFileBytes)
-        return std::nullopt;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    std::size_t read = 0;
-    if (file.Read(bytes.data(), bytes.size(), read) != 0 || read != bytes.size())
-        return std::nullopt;
-    return bytes;
+    return platform::fs::ReadWholeFile(folder + "/" + name, kMaxArtFileBytes);
 }
 
 Vector3 GemPosition(int cell)
