@@ -123,7 +123,7 @@ void Anim3D::Load(BinaryFile& file)
     snippets.clear();
     transitions.clear();
     if (file.GetFixedString(kNameField) != kClassTag) {
-        SetError(kErrorWrongClassTag);
+        SetError(kErrorWrongRecord);
         return;
     }
     const std::uint16_t snippetCount = file.GetU16();
@@ -140,7 +140,7 @@ void Anim3D::Load(BinaryFile& file)
     for (const Snippet& snippet : snippets) {
         for (const TransitionKey& key : snippet.keys) {
             if (key.transition >= transitionCount)
-                error = kErrorWrongClassTag;
+                error = kErrorWrongRecord;
         }
     }
     if (error != kNoError) {

@@ -104,7 +104,7 @@ void Snippet::Load(BinaryFile& file)
     // A list is pairs closed by one end word, so its count is odd; anything else is not a
     // snippet record we wrote and would put the reader out of step.
     if (file.HasError() || tag != kRecordTag || words % 2 == 0) {
-        file.SetError(kErrorWrongClassTag);
+        file.SetError(kErrorWrongRecord);
         return;
     }
     for (std::uint16_t pair = 0; pair < words / 2; ++pair) {
@@ -114,7 +114,7 @@ void Snippet::Load(BinaryFile& file)
         keys.push_back(key);
     }
     if (file.GetU16() != kEndOfKeys)
-        file.SetError(kErrorWrongClassTag);
+        file.SetError(kErrorWrongRecord);
 }
 
 void Snippet::Save(BinaryFile& file)

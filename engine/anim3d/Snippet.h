@@ -36,7 +36,7 @@ public:
     // in any order up to "}". Mistakes are reported as syntax errors and reading goes on.
     void ParseText(File& file) override;
     // Name, tag, START, STOP, loop mode, word count and key words. A wrong tag, a key list that
-    // does not end in kEndOfKeys or a word count that cannot hold pairs sets kErrorWrongClassTag
+    // does not end in kEndOfKeys or a word count that cannot hold pairs sets kErrorWrongRecord
     // on the file, so that the caller stops reading.
     void Load(BinaryFile& file) override;
     void Save(BinaryFile& file) override;

@@ -14,8 +14,8 @@ inline constexpr ErrorCode kNoError = 0;
 inline constexpr ErrorCode kErrorUnspecified = 0xE0000000;
 inline constexpr ErrorCode kErrorRegisterWindowClass = 0xE0010001;
 inline constexpr ErrorCode kErrorFileNotFound = 0xE0070001;
-// A binary record whose class tag or layout is not the one its reader expects.
-inline constexpr ErrorCode kErrorWrongClassTag = 0xE0070002;
+// A record of a binary file that is not what its reader expects (tag, counts or indices).
+inline constexpr ErrorCode kErrorWrongRecord = 0xE0070002;
 inline constexpr ErrorCode kErrorFileInvalid = 0xE0070003;
 // A texture could not be loaded: no display, no picture, no format for it, or no room.
 inline constexpr ErrorCode kErrorTextureLoad = 0xE0510000;

@@ -259,13 +259,13 @@ TEST_F(CharacterFileTest, RefusesBinaryRecordsThatWouldBeWalkedPast)
         ErrorCode error;
     };
     const Case cases[] = {
-        { "class tag of another kind", [](std::string b) { return b.replace(0, 6, "Anim2D"); }, kErrorWrongClassTag },
-        { "snippet record tag", [](std::string b) { return b.replace(kTag, 7, "snippet"); }, kErrorWrongClassTag },
+        { "class tag of another kind", [](std::string b) { return b.replace(0, 6, "Anim2D"); }, kErrorWrongRecord },
+        { "snippet record tag", [](std::string b) { return b.replace(kTag, 7, "snippet"); }, kErrorWrongRecord },
         { "key list without its end word", [](std::string b) { return b.replace(kEnd, 2, "\x05\x00", 2); },
-            kErrorWrongClassTag },
-        { "even word count", [](std::string b) { return b.replace(kWords, 1, "\x04"); }, kErrorWrongClassTag },
+            kErrorWrongRecord },
+        { "even word count", [](std::string b) { return b.replace(kWords, 1, "\x04"); }, kErrorWrongRecord },
         { "transition index beyond the table", [](std::string b) { return b.replace(kIndex, 1, "\x01"); },
-            kErrorWrongClassTag },
+            kErrorWrongRecord },
         { "word count beyond the file", [](std::string b) { return b.replace(kWords, 2, "\xFF\x7F", 2); },
             kErrorFileInvalid },
         { "cut short", [](std::string b) { return b.substr(0, b.size() - 10); }, kErrorFileInvalid },
@@ -274,8 +274,8 @@ TEST_F(CharacterFileTest, RefusesBinaryRecordsThatWouldBeWalkedPast)
         SCOPED_TRACE(c.name);
         std::unique_ptr<Anim3D> anim = LoadBody(c.change(body));
         EXPECT_TRUE(anim->HasError());
-        if (c.error == kErrorWrongClassTag) {
-            EXPECT_EQ(anim->GetError(), kErrorWrongClassTag);
+        if (c.error == kErrorWrongRecord) {
+            EXPECT_EQ(anim->GetError(), kErrorWrongRecord);
         }
         EXPECT_TRUE(anim->snippets.empty());
         EXPECT_TRUE(anim->transitions.empty());

@@ -13,7 +13,7 @@ TEST(MessageFile, ShippedFilesNameEveryEngineCode)
 {
     test::TestPlatform env;
     DataFolder = ENGINE_DATA_DIR;
-    for (const ErrorCode code : { kErrorUnspecified, kErrorRegisterWindowClass, kErrorFileNotFound, kErrorWrongClassTag,
+    for (const ErrorCode code : { kErrorUnspecified, kErrorRegisterWindowClass, kErrorFileNotFound, kErrorWrongRecord,
              kErrorFileInvalid, kErrorTextureLoad, kErrorNewerVersion, kErrorListTooLong }) {
         SCOPED_TRACE(code);
         std::string text;
