@@ -18,9 +18,10 @@ function(zorby_unit_tests name)
 endfunction()
 
 # zorby_fuzz_target(<name> SOURCES <files...> LIBS <targets...>)
-# A libFuzzer target, built only in the fuzz configuration (clang); `fuzz_all` builds them all.
+# A libFuzzer target, built only in the fuzz configuration or the address sanitizer tree (clang);
+# `fuzz_all` builds them all.
 function(zorby_fuzz_target name)
-    if(NOT ZORBY_FUZZ)
+    if(NOT ZORBY_FUZZ AND NOT ZORBY_FUZZ_TARGETS)
         return()
     endif()
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
@@ -35,9 +36,10 @@ function(zorby_fuzz_target name)
 endfunction()
 
 # zorby_benchmark(<name> SOURCES <files...> LIBS <targets...>)
-# A Google Benchmark program, built when the library is present; run by hand.
+# A Google Benchmark program, built when the library is present and not in the sanitizer trees
+# (timings there mean nothing); run by hand.
 function(zorby_benchmark name)
-    if(ZORBY_FUZZ OR NOT benchmark_FOUND)
+    if(ZORBY_FUZZ OR ZORBY_SANITIZE OR NOT benchmark_FOUND)
         return()
     endif()
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})

@@ -298,8 +298,9 @@ TEST_F(MazeLoadRuleTest, Scenarios)
             cached.Load(file);
             EXPECT_EQ(cached.GetName(), c.expectName);
         }
-        if (c.asciiOnly)
+        if (c.asciiOnly) {
             EXPECT_EQ(LoadNamed("level.maz"), "CACHE GDA") << "the cache was not rewritten";
+        }
     }
 }
 

@@ -118,8 +118,9 @@ TEST_F(ShippedMazesTest, EveryCacheIsItsSourceRebuiltAndEveryMazeIsSolvable)
                 const std::uint32_t start = maze.slots[slot].row * maze.width + maze.slots[slot].column;
                 EXPECT_EQ(Reachable(maze, start).size(), maze.cellCount) << "from the start cell of slot " << slot;
             }
-            if (maze.goalFlags & Maze::kGoalCheese)
+            if (maze.goalFlags & Maze::kGoalCheese) {
                 EXPECT_NE(maze.cheeseColumn + maze.cheeseRow, 0u) << "the cheese has a cell of its own";
+            }
             ++mazes;
         }
     }
@@ -138,7 +139,7 @@ TEST_F(ShippedMazesTest, SeriesListHoldsTheLevelsInOrder)
     std::uint32_t width = 8;
     for (std::uint32_t i = 0; i < list.count; ++i) {
         const MazeConfig& entry = *list.GetEntry(i);
-        char expected[16];
+        char expected[24]; // room for any 32-bit number
         std::snprintf(expected, sizeof expected, "Level%02u.maz", i + 1);
         EXPECT_EQ(entry.GetFileName(), expected);
         EXPECT_GE(entry.width, width) << "levels grow";
