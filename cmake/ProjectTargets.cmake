@@ -1,20 +1,43 @@
 # Helpers shared by every subsystem's CMakeLists.
 
 # zorby_unit_tests(<name> SOURCES <files...> LIBS <targets...>)
-# A GoogleTest executable registered with CTest; kept out of the installation tree.
+# A GoogleTest executable registered with CTest (label `unit`); kept out of the installation tree.
+# The target `unit_tests` builds every one that has tests in this tree: in the thread sanitizer tree
+# only the test files of threaded code are built (ZORBY_THREAD_TESTS), and a program left with
+# none is not built at all.
 function(zorby_unit_tests name)
     if(ZORBY_FUZZ)
         return()
     endif()
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES})
+    set(sources ${ARG_SOURCES})
+    set(exclude "")
+    if(ZORBY_SANITIZE STREQUAL "thread")
+        set(threaded ${sources})
+        list(FILTER threaded INCLUDE REGEX "${ZORBY_THREAD_TESTS}")
+        if(threaded)
+            list(FILTER sources EXCLUDE REGEX "Test\\.cpp$")
+            list(APPEND sources ${threaded})
+        else()
+            set(exclude EXCLUDE_FROM_ALL)
+        endif()
+    endif()
+    add_executable(${name} ${exclude} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    if(exclude)
+        return()
+    endif()
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
         # One value per property: discovery passes list values on as separate words.
         PROPERTIES ENVIRONMENT "PLATFORM_BACKEND=headless" ENVIRONMENT_MODIFICATION "ZORBY_DIST=set:${DIST_DIR}"
+            LABELS unit
         DISCOVERY_TIMEOUT 60)
+    if(NOT TARGET unit_tests)
+        add_custom_target(unit_tests)
+    endif()
+    add_dependencies(unit_tests ${name})
 endfunction()
 
 # zorby_fuzz_target(<name> SOURCES <files...> LIBS <targets...>)

@@ -15,7 +15,6 @@ namespace {
 using namespace platform;
 
 constexpr std::uint16_t kWhite = 0xFFFF;
-constexpr std::uint16_t kBackground = 0x0000;
 
 struct DrawFixture {
     explicit DrawFixture(
