@@ -100,8 +100,7 @@ void Object3D::Deactivate()
 void Object3D::SetAngles(std::uint8_t a0, std::uint8_t a1, std::uint8_t a2)
 {
     Element3D::SetAngles(a0, a1, a2);
-    const double theta
-        = (static_cast<std::int8_t>(a0) * kDegreesPerByteAngle - 90.0) * std::numbers::pi / 180.0;
+    const double theta = (static_cast<std::int8_t>(a0) * kDegreesPerByteAngle - 90.0) * std::numbers::pi / 180.0;
     const float c = static_cast<float>(std::cos(theta));
     const float s = static_cast<float>(std::sin(theta));
     root_.matrix[0] = { c, 0.0f, -s, 0.0f };
@@ -318,8 +317,8 @@ bool Object3D::ForParts(std::int32_t modelN, std::int32_t partN, const char* mod
     return true;
 }
 
-bool Object3D::ForMaterials(std::int32_t modelN, std::int32_t partN, const char* modelMessage,
-    const char* partMessage, const std::function<void(Material&)>& each) const
+bool Object3D::ForMaterials(std::int32_t modelN, std::int32_t partN, const char* modelMessage, const char* partMessage,
+    const std::function<void(Material&)>& each) const
 {
     return ForParts(modelN, partN, modelMessage, partMessage, true, [&](BRep& part) {
         for (std::uint32_t group = 0; group < part.GetGroupCount(); ++group)

@@ -192,7 +192,8 @@ TEST_F(Object3DTest, PerPartOperationsCheckTheirNumbers)
     const Case cases[] = {
         { "model 1 above m_NModels", [&] { object.SetTexture(1, 0, texture); },
             "Error:  SetTexture(), model_n > m_NModels' 1'" },
-        { "negative model", [&] { object.SetAmbient(-1, 0, 1, 1, 1); }, "Error:  SetAmbient(), model_n > m_NModels' -1'" },
+        { "negative model", [&] { object.SetAmbient(-1, 0, 1, 1, 1); },
+            "Error:  SetAmbient(), model_n > m_NModels' -1'" },
         { "part 2 of 3", [&] { object.SetEmissive(0, 2, 0.5f, 0.5f, 0.5f); }, "" },
         { "part 3 of 3", [&] { object.SetEmissive(0, 3, 0.5f, 0.5f, 0.5f); },
             "Error: SetEmissive(),  part_n > model n parts' 3'" },

@@ -241,8 +241,8 @@ void CharacterScreen::Update()
     scene_->Update();
     screen.Flip();
     if (TheKeyboard && TheKeyboard->WasPressed(Application::kScreenShotKey))
-        log_("shot " + std::to_string(ScreenShotCounter) + " step=" + std::to_string(step_) + " hero=" + StateText(*hero_)
-            + " hidden=" + std::to_string(hidden_) + " swapped=" + std::to_string(swapped_)
+        log_("shot " + std::to_string(ScreenShotCounter) + " step=" + std::to_string(step_) + " hero="
+            + StateText(*hero_) + " hidden=" + std::to_string(hidden_) + " swapped=" + std::to_string(swapped_)
             + " heading=" + std::to_string(heading_) + " mode=" + std::to_string(RenderMode));
 }
 

@@ -511,7 +511,8 @@ int main(int argc, char** argv)
             menuTest = menuTest || argument == kMenuTestWord;
             characterTest = characterTest || argument == kCharacterWord;
             if (argument.starts_with(kSnippetsWord))
-                characterPlayList = SplitList(std::string_view(argument).substr(std::string_view(kSnippetsWord).size()));
+                characterPlayList
+                    = SplitList(std::string_view(argument).substr(std::string_view(kSnippetsWord).size()));
         },
         [] { Log("start"); });
 }
