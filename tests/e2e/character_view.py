@@ -27,8 +27,9 @@ import sys
 import tempfile
 import time
 
-from gadget_window import LogReader, SKIPPED, WINDOW_TITLE, start_xvfb, xdotool
-from screen_shots import read_bmp
+import common
+from common import expect, read_bmp, require
+from gadget_window import LogReader, WINDOW_TITLE, start_xvfb, xdotool
 
 APP = "EngineTestApp"
 SWITCHES = {0: [], 1: ["/M"], 2: ["/S"]}
@@ -109,7 +110,7 @@ def read_character(path):
                     record["mode"] = words[i + 1]
                     i += 2
                 elif words[i] == "FRAME":
-                    assert words[i + 2] == "TRANSITION", words[i:i + 4]
+                    require("FRAME is followed by TRANSITION", words[i + 2] == "TRANSITION", words[i:i + 4])
                     record["keys"].append((int(float(words[i + 1])), int(words[i + 3])))
                     i += 4
                 else:
@@ -150,7 +151,7 @@ class Replay:
         for i, s in enumerate(self.snippets):
             if s["name"] == name.upper():
                 return i
-        raise AssertionError("no snippet %s" % name)
+        raise common.Stop("no snippet %s" % name)
 
     def enter(self, index, frame):
         self.index = index
@@ -240,7 +241,7 @@ def logged_state(text):
     return "%s@%r" % (name, f32(float(frame)))
 
 
-def replay_log(log, art, checks):
+def replay_log(log, art):
     """Replays every step of the log and compares; answers the steps' fields by step number."""
     hero = Replay(read_character(os.path.join(art, "Zorby.met")))
     cheeses = [Replay(read_character(os.path.join(art, "Cheeze01.met"))) for _ in range(2)]
@@ -256,8 +257,8 @@ def replay_log(log, art, checks):
             hero.play(words[1])
         elif words[0] == "request":
             hero.request(words[1])
-            checks.expect(hero.pending is not None or hero.name == words[1].upper(),
-                          "request %s started nothing in the replay" % words[1])
+            expect("request %s starts a transition in the replay" % words[1],
+                   hero.pending is not None or hero.name == words[1].upper())
         elif words[0] == "step":
             f = fields(line)
             factor = f32(float(f["factor"]))
@@ -269,10 +270,10 @@ def replay_log(log, art, checks):
             got = (logged_state(f["hero"]), f["event"], f["running"], f["pending"], logged_state(f["cheese"]),
                    logged_state(f["spinner"]))
             if expected != got and mismatches < 5:
-                checks.expect(False, "step %s: replay %s, log %s" % (words[1], expected, got))
+                common.fail("step %s equals the replay" % words[1], ": replay %s, log %s" % (expected, got))
             mismatches += expected != got
             steps[int(words[1])] = f
-    checks.expect(mismatches == 0, "%d steps differ from the replay" % mismatches)
+    expect("every step equals the replay", mismatches == 0, ": %d differ" % mismatches)
     return steps, hero
 
 
@@ -280,9 +281,9 @@ def replay_log(log, art, checks):
 
 class Shot:
     def __init__(self, path):
-        width, height, bits, palette, rows = read_bmp(path)
-        assert (width, height) == (640, 480), (path, width, height)
-        self.rows = [[palette[p] for p in row] for row in rows] if bits == 8 else rows
+        bitmap = read_bmp(path)
+        require("%s is 640 x 480" % path, (bitmap.width, bitmap.height) == (640, 480), (bitmap.width, bitmap.height))
+        self.rows = [[bitmap.colour(x, y) for x in range(bitmap.width)] for y in range(bitmap.height)]
 
     def region(self, box):
         left, top, right, bottom = box
@@ -300,15 +301,6 @@ def lit(colours):
 def red_hat(c):
     """The lowest hat's red: red well above green and blue (the packs' orange has more green)."""
     return c[0] >= 80 and c[1] <= 0.35 * c[0] and c[2] <= 0.3 * c[0]
-
-
-class Checks:
-    def __init__(self):
-        self.failures = []
-
-    def expect(self, ok, what):
-        if not ok:
-            self.failures.append(what)
 
 
 # ---- runs ---------------------------------------------------------------------------------------
@@ -329,8 +321,8 @@ def private_dist(dist, folder):
 
 def prepare(folder, dist, tool, env):
     os.makedirs(folder, exist_ok=True)
-    subprocess.run([tool, dist, "--type", "4", "--cdrom", os.path.join(folder, "cd") + "/"], env=env, check=True,
-                   stdout=subprocess.DEVNULL, timeout=30)
+    common.run([tool, dist, "--type", "4", "--cdrom", os.path.join(folder, "cd") + "/"], timeout=30, env=env,
+               check=True, stdout=subprocess.DEVNULL)
     # Screen shots go to the program's folder: the program runs from a copy there.
     shutil.copy2(os.path.join(dist, APP), os.path.join(folder, APP))
 
@@ -346,94 +338,92 @@ def run_headless(root, name, dist, tool, mode):
     env.update(PLATFORM_BACKEND="headless", PLATFORM_REGISTRY=os.path.join(root, "registry.txt"),
                PLATFORM_INPUT_SCRIPT=script, PLATFORM_FIXED_STEP_MS="5")
     prepare(folder, dist, tool, env)
-    result = subprocess.run([os.path.join(folder, APP), "character", "snippets=" + ",".join(PLAY_LIST)]
-                            + SWITCHES[mode], env=env, cwd=folder, capture_output=True, text=True, timeout=240)
-    assert result.returncode == 0, (result.returncode, result.stdout[-3000:], result.stderr[-3000:])
+    result = common.run([os.path.join(folder, APP), "character", "snippets=" + ",".join(PLAY_LIST)] + SWITCHES[mode],
+                        timeout=240, env=env, cwd=folder, capture_output=True, text=True, check=True)
     log = result.stdout.splitlines()
     shots = sorted(n for n in os.listdir(folder) if n.startswith("Tssr"))
     return log, [os.path.join(folder, n) for n in shots]
 
 
 def check_headless(dist, tool, mode):
-    checks = Checks()
     with tempfile.TemporaryDirectory() as root:
         mine = private_dist(dist, root)
         art = os.path.join(mine, "ART")
         log, shot_files = run_headless(root, "first", mine, tool, mode)
         depth = 8 if mode == 1 else 16
         header = [line for line in log if line.startswith("character ")]
-        checks.expect(header and header[0].startswith("character mode=%d display=640x480x%d " % (mode, depth)),
-                      ("display", header))
-        steps, hero = replay_log(log, art, checks)
+        expect("the display of render mode %d" % mode,
+               header and header[0].startswith("character mode=%d display=640x480x%d " % (mode, depth)), header)
+        steps, hero = replay_log(log, art)
 
         # The play list, in order; the jump ends and then holds on its last frame.
         arrivals = [line.split()[1] for line in log if line.startswith("arrive ")]
-        checks.expect(arrivals == PLAY_LIST, ("arrivals", arrivals))
+        common.expect_equal("the snippets the hero arrives in", arrivals, PLAY_LIST)
         jump_stop = hero.snippets[hero.find("JUMP")]["stop"]
         ended = [i for i, line in enumerate(log) if line == "ended JUMP"]
-        checks.expect(len(ended) == 1, "the jump did not end once")
+        expect("the jump ends once", len(ended) == 1)
         held = [fields(line) for line in log[ended[0]:] if line.startswith("step ")] if ended else []
-        checks.expect(len(held) > 20 and all(logged_state(f["hero"]) == "JUMP@%r" % jump_stop and f["event"] == "1"
-                                             for f in held), "the jump does not hold on frame %r" % jump_stop)
+        expect("the jump holds on frame %r" % jump_stop,
+               len(held) > 20 and all(logged_state(f["hero"]) == "JUMP@%r" % jump_stop and f["event"] == "1"
+                                             for f in held))
 
         # What each shot shows, from the log.
         shot_lines = [fields(line) for line in log if line.startswith("shot ")]
-        checks.expect(len(shot_lines) == 7 and len(shot_files) == 7, ("shots", shot_lines, shot_files))
-        if len(shot_lines) == 7 and len(shot_files) == 7:
+        if expect("seven shots logged and written", len(shot_lines) == 7 and len(shot_files) == 7,
+                  (shot_lines, shot_files)):
             shots = [Shot(path) for path in shot_files]
             info = shot_lines
             running = [s for s in info[:2] if not s["hero"].startswith("JUMP")]
-            checks.expect(len(running) == 2 and info[0]["hero"] != info[1]["hero"],
-                          ("the first two shots are not of a running snippet", info[:2]))
-            checks.expect(all(s["hero"] == "JUMP@%g" % jump_stop for s in info[2:]), ("held", info[2:]))
+            expect("the first two shots are of a running snippet",
+                   len(running) == 2 and info[0]["hero"] != info[1]["hero"], info[:2])
+            expect("the later shots are of the held jump", all(s["hero"] == "JUMP@%g" % jump_stop for s in info[2:]),
+                   info[2:])
             hero_pixels = lit(shots[0].region(HERO))
-            checks.expect(hero_pixels > 3000, "the figure has %d pixels" % hero_pixels)
+            expect("the figure is drawn", hero_pixels > 3000, ": %d pixels" % hero_pixels)
             moved = changed(shots[0], shots[1], HERO)
-            checks.expect(moved > 200, "the running figure changed %d pixels" % moved)
+            expect("the running figure moves", moved > 200, ": %d pixels changed" % moved)
             still = changed(shots[2], shots[3], HERO)
-            checks.expect(still == 0, "the held figure changed %d pixels" % still)
+            expect("the held figure stays still", still == 0, ": %d pixels changed" % still)
             turning = changed(shots[2], shots[3], TURNING_CHEESE)
-            checks.expect(turning > 50, "the turning cheese changed %d pixels" % turning)
+            expect("the turning cheese moves", turning > 50, ": %d pixels changed" % turning)
             standing = changed(shots[2], shots[3], STANDING_CHEESE)
-            checks.expect(standing == 0, "the standing cheese changed %d pixels" % standing)
+            expect("the standing cheese stays still", standing == 0, ": %d pixels changed" % standing)
             # H hides the hat: its red pixels are gone, the cheese stays.
             red_before = sum(1 for c in shots[3].region(HERO) if red_hat(c))
             red_after = sum(1 for c in shots[4].region(HERO) if red_hat(c))
-            checks.expect(info[4]["hidden"] == "1" and red_before > 100 and red_after == 0,
-                          "the hat's red pixels: %d before hiding, %d after" % (red_before, red_after))
-            checks.expect(changed(shots[3], shots[4], STANDING_CHEESE) == 0, "hiding the hat changed the cheese")
+            expect("the hidden hat's red pixels are gone",
+                   info[4]["hidden"] == "1" and red_before > 100 and red_after == 0,
+                   ": %d before hiding, %d after" % (red_before, red_after))
+            expect("hiding the hat leaves the cheese", changed(shots[3], shots[4], STANDING_CHEESE) == 0)
             # X swaps the standing cheese's texture and nothing else.
             swapped = changed(shots[4], shots[5], STANDING_CHEESE)
-            checks.expect(info[5]["swapped"] == "1" and swapped > 100, "the swap changed %d cheese pixels" % swapped)
-            checks.expect(changed(shots[4], shots[5], HERO) == 0, "the swap changed the figure")
+            expect("the swapped texture shows on the cheese", info[5]["swapped"] == "1" and swapped > 100,
+                   ": %d pixels changed" % swapped)
+            expect("the swap leaves the figure", changed(shots[4], shots[5], HERO) == 0)
             # T turns the hero.
             turned = changed(shots[5], shots[6], HERO)
-            checks.expect(info[6]["heading"] != info[5]["heading"] and turned > 500,
-                          "the turn changed %d pixels of the figure" % turned)
+            expect("the turn turns the figure", info[6]["heading"] != info[5]["heading"] and turned > 500,
+                   ": %d pixels changed" % turned)
 
         # The second run reads the caches of the first: the text files are taken away.
         for name in CACHES:
-            checks.expect(os.path.exists(os.path.join(art, name)), "the first run wrote no %s" % name)
+            expect("the first run wrote %s" % name, os.path.exists(os.path.join(art, name)))
         for name in TEXT_FILES:
             os.remove(os.path.join(art, name))
         second_log, second_shots = run_headless(root, "second", mine, tool, mode)
-        checks.expect(second_log == log, "the second run's log differs")
-        checks.expect(len(second_shots) == len(shot_files), "the second run took %d shots" % len(second_shots))
+        expect("the second run logs the same", second_log == log)
+        expect("the second run takes as many shots", len(second_shots) == len(shot_files), len(second_shots))
         for a, b in zip(shot_files, second_shots):
             with open(a, "rb") as fa, open(b, "rb") as fb:
-                checks.expect(fa.read() == fb.read(), "%s differs in the second run" % os.path.basename(a))
+                expect("%s is the same in the second run" % os.path.basename(a), fa.read() == fb.read())
 
-    for failure in checks.failures:
-        print("FAIL:", failure)
-    print("character view mode %d: %d failures" % (mode, len(checks.failures)))
-    return 1 if checks.failures else 0
+    common.report("character view mode %d: every check passed" % mode)
 
 
 def check_window(dist, tool):
     server, display = start_xvfb()
     if server is None:
-        print("Xvfb cannot start: skipped")
-        return SKIPPED
+        common.skip("Xvfb cannot start")
     try:
         with tempfile.TemporaryDirectory() as root:
             mine = private_dist(dist, root)
@@ -456,7 +446,7 @@ def check_window(dist, tool):
                                            capture_output=True, text=True)
                     window = found.stdout.split()[0] if found.stdout.split() else None
                     time.sleep(0.2)
-                assert window, "no window appeared"
+                require("a window appeared", window)
                 xdotool(env, "windowfocus", "--sync", window)
                 # The hero runs through its list in the window's own time; a shot while it runs.
                 log.wait_for("arrive RUN", 60)
@@ -469,26 +459,26 @@ def check_window(dist, tool):
                 log.thread.join(timeout=10)
                 err = process.stderr.read()
             shot = os.path.join(folder, "Tssr0000.bmp")
-            assert os.path.exists(shot), (log.lines, err)
+            require("the window took a shot", os.path.exists(shot), (log.lines[-5:], err[-2000:]))
             picture = Shot(shot)
             figure = lit(picture.region(HERO))
             suit = sum(1 for c in picture.region(HERO) if c[2] > 150 and c[2] > 2 * c[0])
             steps = [line for line in log.lines if line.startswith("step ")]
-            assert figure > 3000 and suit > 500, ("the window's shot shows no figure", figure, suit)
-            assert len(steps) > 10, ("the window ran %d steps" % len(steps), log.lines[-5:])
+            expect("the window's shot shows the figure", figure > 3000 and suit > 500, (figure, suit))
+            expect("the window ran its steps", len(steps) > 10, (len(steps), log.lines[-5:]))
     finally:
         server.terminate()
         server.wait(timeout=10)
-    print("character window ok")
-    return 0
+    common.report("character window: every check passed")
 
 
 def main():
     kind, dist, tool = sys.argv[1], os.path.abspath(sys.argv[2]), sys.argv[3]
     if kind == "window":
-        return check_window(dist, tool)
-    return check_headless(dist, tool, int(sys.argv[4]))
+        check_window(dist, tool)
+    else:
+        check_headless(dist, tool, int(sys.argv[4]))
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()
