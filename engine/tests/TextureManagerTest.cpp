@@ -45,7 +45,6 @@ protected:
     // recording one again.
     void OpenScreen()
     {
-        test::UseDisplayWith3D(env);
         InstallRender3DHooks(TheScreen());
         test::OpenScreen640(env.folder);
         ErrorBox::SetHandler(recorder);

@@ -39,6 +39,15 @@ FAR_WALL = (20, 100, 200, 240)
 FLOOR = (0, 440, 640, 480)
 FLOOR_TEXTURES = ("Tile01.bmp", "Tile02.bmp")
 TEXTURES = FLOOR_TEXTURES + ("Wall01.bmp", "Wall02.bmp", "Wall03.bmp")
+SHOTS = ("Tssr0000.bmp", "Tssr0001.bmp")
+# Limits of the 16-bit modes, a little below what the device draws. Mode 0 draws the backdrop as a
+# filtered texture over the screen (the stars blur: 0.995 of the sky within 24 levels), and
+# filtering blends neighbouring texels along the edges of the tiles' blocks (0.92 of the floor are
+# texel colours); mode 2 copies the backdrop and samples the nearest texel (both exact).
+LIMITS_16 = {
+    0: {"sky tolerance": 24, "sky": 0.99, "floor": 0.90},
+    2: {"sky tolerance": 1, "sky": 1.0, "floor": 1.0},
+}
 
 
 def pixels(rows, box):
@@ -64,12 +73,29 @@ def red_centroid(rows, colour_of):
 
 
 class Checks:
+    """Collects failures; prints every measured figure with its limit, so that a run shows how much
+    room each check has."""
+
     def __init__(self):
         self.failures = []
 
     def expect(self, ok, what):
         if not ok:
             self.failures.append(what)
+
+    def at_least(self, value, limit, what):
+        print("  %s: %.4f (at least %.4f)" % (what, value, limit))
+        self.expect(value >= limit, "%s: %.4f, below %.4f" % (what, value, limit))
+
+    def at_most(self, value, limit, what):
+        print("  %s: %.4f (at most %.4f)" % (what, value, limit))
+        self.expect(value <= limit, "%s: %.4f, above %.4f" % (what, value, limit))
+
+    def report(self, name):
+        for failure in self.failures:
+            print("FAIL:", failure)
+        print("%s: %d failures" % (name, len(self.failures)))
+        return 1 if self.failures else 0
 
 
 def share(values, test):
@@ -96,27 +122,27 @@ def run(dist, tool, mode, folder):
     return result
 
 
-def main():
-    dist = os.path.abspath(sys.argv[1])
-    tool = sys.argv[2]
-    mode = int(sys.argv[3])
-    art = os.path.join(dist, "ART")
-    checks = Checks()
-    with tempfile.TemporaryDirectory() as folder:
-        result = run(dist, tool, mode, folder)
-        assert result.returncode == 0, (result.returncode, result.stdout, result.stderr)
-        log = result.stdout.splitlines()
-        depth = 8 if mode == 1 else 16
-        checks.expect("scene3d mode=%d display=640x480x%d" % (mode, depth) in log, ("display", log))
-        shots_logged = [line for line in log if line.startswith("shot ")]
-        checks.expect(shots_logged == ["shot heading=0 mode=%d" % mode, "shot heading=8 mode=%d" % mode],
-                      ("shots", log))
-        shots = []
-        for name in ("Tssr0000.bmp", "Tssr0001.bmp"):
-            width, height, bits, palette, rows = read_bmp(os.path.join(folder, name))
-            assert (width, height, bits) == (640, 480, 8 if mode == 1 else 24), (name, width, height, bits)
-            shots.append((palette, rows))
+def check_log(log, mode, checks):
+    """The screen's display line and the two shots' lines, in the order the script takes them."""
+    depth = 8 if mode == 1 else 16
+    checks.expect("scene3d mode=%d display=640x480x%d" % (mode, depth) in log, ("display", log))
+    shots_logged = [line for line in log if line.startswith("shot ")]
+    checks.expect(shots_logged == ["shot heading=0 mode=%d" % mode, "shot heading=8 mode=%d" % mode],
+                  ("shots", log))
 
+
+def read_shots(folder, mode):
+    """The shots at heading 0 and after the turn, as (palette, rows)."""
+    shots = []
+    for name in SHOTS:
+        width, height, bits, palette, rows = read_bmp(os.path.join(folder, name))
+        assert (width, height, bits) == (640, 480, 8 if mode == 1 else 24), (name, width, height, bits)
+        shots.append((palette, rows))
+    return shots
+
+
+def check_shots(shots, mode, art, checks):
+    """What the two shots of the scene must show in the render mode."""
     palette, rows = shots[0]
     if mode == 1:
         _, _, _, moon_palette, moon = read_bmp(os.path.join(art, "8bitHi", "MOONBG02.bmp"))
@@ -130,13 +156,12 @@ def main():
         # The backdrop pixel for pixel: indices of the 8-bit backdrop as they are.
         sky_match = share(((rows[y][x], moon[y][x]) for y in range(SKY[1], SKY[3]) for x in range(SKY[0], SKY[2])),
                           lambda pair: pair[0] == pair[1])
-        checks.expect(sky_match == 1.0, "sky: %.3f of the pixels are the backdrop's" % sky_match)
+        checks.at_least(sky_match, 1.0, "sky: share of the backdrop's pixels")
         floor_indices = texture_indices["Tile01.bmp"] | texture_indices["Tile02.bmp"]
-        floor_match = share(pixels(rows, FLOOR), lambda p: p in floor_indices)
-        checks.expect(floor_match == 1.0, "floor: %.3f of the pixels are tile texels" % floor_match)
+        checks.at_least(share(pixels(rows, FLOOR), lambda p: p in floor_indices), 1.0,
+                        "floor: share of tile texels")
         near = texture_indices["Wall01.bmp"]
-        near_match = share(pixels(rows, NEAR_WALL), lambda p: p in near)
-        checks.expect(near_match == 1.0, "near wall: %.3f of the pixels are its texels" % near_match)
+        checks.at_least(share(pixels(rows, NEAR_WALL), lambda p: p in near), 1.0, "near wall: share of its texels")
         allowed = {i for row in moon for i in row}.union(*texture_indices.values())
         for index, (_, shot) in enumerate(shots):
             stray = {p for row in shot for p in row} - allowed
@@ -144,42 +169,50 @@ def main():
     else:
         _, _, _, _, moon = read_bmp(os.path.join(art, "MOONBG02.bmp"))
         colour_of = lambda p: p
-        # Mode 0 draws the backdrop as a filtered texture over the screen, the others copy it.
-        tolerance = 24 if mode == 0 else 1
+        limits = LIMITS_16[mode]
         sky = [(rows[y][x], screen_565(moon[y][x])) for y in range(SKY[1], SKY[3]) for x in range(SKY[0], SKY[2])]
-        sky_match = share(sky, lambda pair: all(abs(a - b) <= tolerance for a, b in zip(*pair)))
-        checks.expect(sky_match >= (0.97 if mode == 0 else 1.0), "sky: %.3f of the pixels are the backdrop's" % sky_match)
+        sky_match = share(sky, lambda pair: all(abs(a - b) <= limits["sky tolerance"] for a, b in zip(*pair)))
+        checks.at_least(sky_match, limits["sky"], "sky: share of the backdrop's pixels within %d levels"
+                        % limits["sky tolerance"])
         floor_colours = set()
         for name in FLOOR_TEXTURES:
             _, _, _, _, texels = read_bmp(os.path.join(art, name))
             floor_colours |= {screen_565(c) for row in texels for c in row}
         floor_match = share(pixels(rows, FLOOR),
                             lambda p: any(all(abs(a - b) <= 8 for a, b in zip(p, c)) for c in floor_colours))
-        # Filtering blends neighbouring texels only along the blocks' edges.
-        checks.expect(floor_match >= (0.85 if mode == 0 else 0.99), "floor: %.3f of the pixels are tile texels" % floor_match)
-        near_match = share(pixels(rows, NEAR_WALL), reddish)
-        checks.expect(near_match >= 0.99, "near wall: %.3f of the pixels are red" % near_match)
+        checks.at_least(floor_match, limits["floor"], "floor: share of tile texels within 8 levels")
+        checks.at_least(share(pixels(rows, NEAR_WALL), reddish), 0.99, "near wall: share of red pixels")
 
     # The depth test: where the near wall stands, nothing of the far wall shows; beside it, the far
     # wall does.
-    far_in_near = share((colour_of(p) for p in pixels(rows, NEAR_WALL)), yellowish)
-    checks.expect(far_in_near == 0.0, "near wall: %.3f of the pixels show the far wall" % far_in_near)
-    far_match = share((colour_of(p) for p in pixels(rows, FAR_WALL)), yellowish)
-    checks.expect(far_match >= 0.9, "far wall: %.3f of the pixels are yellow" % far_match)
+    checks.at_most(share((colour_of(p) for p in pixels(rows, NEAR_WALL)), yellowish), 0.0,
+                   "near wall: share of the far wall's pixels")
+    checks.at_least(share((colour_of(p) for p in pixels(rows, FAR_WALL)), yellowish), 0.98,
+                    "far wall: share of yellow pixels")
 
     # The turn to the right moves the picture, and the near wall to the left in it.
     turned = shots[1][1]
     changed = share(((rows[y][x], turned[y][x]) for y in range(480) for x in range(640)), lambda pair: pair[0] != pair[1])
-    checks.expect(changed >= 0.3, "the turn changed %.3f of the pixels" % changed)
+    checks.at_least(changed, 0.3, "share of the pixels the turn changed")
     before = red_centroid(rows, colour_of)
     after = red_centroid(turned, colour_of)
+    print("  near wall centre before and after the turn: %s, %s" % (before, after))
     checks.expect(before is not None and after is not None and after < before - 60,
                   "near wall centre before and after the turn: %s, %s" % (before, after))
 
-    for failure in checks.failures:
-        print("FAIL:", failure)
-    print("scene3d mode %d: %d failures" % (mode, len(checks.failures)))
-    return 1 if checks.failures else 0
+
+def main():
+    dist = os.path.abspath(sys.argv[1])
+    tool = sys.argv[2]
+    mode = int(sys.argv[3])
+    checks = Checks()
+    with tempfile.TemporaryDirectory() as folder:
+        result = run(dist, tool, mode, folder)
+        assert result.returncode == 0, (result.returncode, result.stdout, result.stderr)
+        check_log(result.stdout.splitlines(), mode, checks)
+        shots = read_shots(folder, mode)
+    check_shots(shots, mode, os.path.join(dist, "ART"), checks)
+    return checks.report("scene3d mode %d" % mode)
 
 
 if __name__ == "__main__":
