@@ -197,6 +197,40 @@ TEST_F(ScreenTest, EachRenderModeRunsOnItsOwnDevice)
     }
 }
 
+// The driver and device tables hold 16 entries: a 3D driver or hardware device enumerated after
+// them is not seen, and render mode 0 falls back to emulation.
+TEST_F(ScreenTest, DisplayTablesStopAtSixteenEntries)
+{
+    struct Case {
+        const char* what;
+        std::size_t driversBefore; // drivers without 3D before the one with it
+        std::size_t devicesBefore; // emulation devices before the hardware one
+        std::uint32_t renderModeAfter;
+    };
+    const Case cases[] = {
+        { "3D driver sixteenth", 15, 0, kRenderHardware },
+        { "3D driver seventeenth", 16, 0, kRenderEmulation },
+        { "hardware device sixteenth", 0, 15, kRenderHardware },
+        { "hardware device seventeenth", 0, 16, kRenderEmulation },
+    };
+    const platform::DeviceInfo emulation = platform::SoftwareDevices()[1];
+    const platform::DeviceInfo hardware = platform::SoftwareDevices()[2];
+    for (const Case& c : cases) {
+        platform::DisplayConfig config = platform::DisplayConfig::ThisMachine();
+        config.drivers.assign(c.driversBefore, platform::DriverInfo {});
+        config.drivers.push_back(platform::DisplayConfig::ThisMachine().drivers[0]);
+        config.devices.assign(c.devicesBefore, emulation);
+        config.devices.push_back(hardware);
+        test.platform.display = std::make_unique<platform::Display>(
+            std::make_unique<platform::headless::HeadlessPresenter>(true), config);
+        RenderMode = kRenderHardware;
+        Screen& screen = Open(640, 480, 16);
+        ASSERT_FALSE(screen.HasError()) << c.what;
+        EXPECT_EQ(RenderMode, c.renderModeAfter) << c.what;
+        screen.Deactivate();
+    }
+}
+
 TEST_F(ScreenTest, EightBitScreenLoadsPaletteWithoutDepthBuffer)
 {
     Screen& screen = OpenForRasteriser(320, 200);
