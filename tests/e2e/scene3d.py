@@ -19,7 +19,9 @@ import subprocess
 import sys
 import tempfile
 
-from screen_shots import read_bmp, screen_565
+import common
+from common import read_bmp
+from screen_shots import screen_565
 
 APP = "EngineTestApp"
 SWITCHES = {0: [], 1: ["/M"], 2: ["/S"]}
@@ -72,35 +74,20 @@ def red_centroid(rows, colour_of):
     return sum(xs) / len(xs) if xs else None
 
 
-class Checks:
-    """Collects failures; prints every measured figure with its limit, so that a run shows how much
-    room each check has."""
-
-    def __init__(self):
-        self.failures = []
-
-    def expect(self, ok, what):
-        if not ok:
-            self.failures.append(what)
-
-    def at_least(self, value, limit, what):
-        print("  %s: %.4f (at least %.4f)" % (what, value, limit))
-        self.expect(value >= limit, "%s: %.4f, below %.4f" % (what, value, limit))
-
-    def at_most(self, value, limit, what):
-        print("  %s: %.4f (at most %.4f)" % (what, value, limit))
-        self.expect(value <= limit, "%s: %.4f, above %.4f" % (what, value, limit))
-
-    def report(self, name):
-        for failure in self.failures:
-            print("FAIL:", failure)
-        print("%s: %d failures" % (name, len(self.failures)))
-        return 1 if self.failures else 0
-
-
 def share(values, test):
     values = list(values)
     return sum(1 for v in values if test(v)) / max(1, len(values))
+
+
+def at_least(what, value, limit):
+    """Checks a measured share against its limit and prints both, so that a run shows the room."""
+    print("  %s: %.4f (at least %.4f)" % (what, value, limit))
+    common.expect("%s: %.4f, below %.4f" % (what, value, limit), value >= limit)
+
+
+def at_most(what, value, limit):
+    print("  %s: %.4f (at most %.4f)" % (what, value, limit))
+    common.expect("%s: %.4f, above %.4f" % (what, value, limit), value <= limit)
 
 
 def run(dist, tool, mode, folder):
@@ -112,108 +99,110 @@ def run(dist, tool, mode, folder):
         f.write(SCRIPT)
     env.update(PLATFORM_BACKEND="headless", PLATFORM_REGISTRY=os.path.join(folder, "registry.txt"),
                PLATFORM_INPUT_SCRIPT=script, PLATFORM_FIXED_STEP_MS="5")
-    subprocess.run([tool, dist, "--type", "4", "--cdrom", os.path.join(folder, "cd") + "/"], env=env, check=True,
+    common.run([tool, dist, "--type", "4", "--cdrom", os.path.join(folder, "cd") + "/"], env=env, check=True,
                    stdout=subprocess.DEVNULL, timeout=30)
     # Screen shots go to the program's folder: run a copy of the program from the temporary folder.
     program = os.path.join(folder, APP)
     shutil.copy2(os.path.join(dist, APP), program)
-    result = subprocess.run([program, "scene3d"] + SWITCHES[mode], env=env, cwd=folder, capture_output=True,
+    result = common.run([program, "scene3d"] + SWITCHES[mode], env=env, cwd=folder, capture_output=True,
                             text=True, timeout=120)
     return result
 
 
-def check_log(log, mode, checks):
+def check_log(log, mode):
     """The screen's display line and the two shots' lines, in the order the script takes them."""
     depth = 8 if mode == 1 else 16
-    checks.expect("scene3d mode=%d display=640x480x%d" % (mode, depth) in log, ("display", log))
+    common.expect("the display's mode", "scene3d mode=%d display=640x480x%d" % (mode, depth) in log, str(log))
     shots_logged = [line for line in log if line.startswith("shot ")]
-    checks.expect(shots_logged == ["shot heading=0 mode=%d" % mode, "shot heading=8 mode=%d" % mode],
-                  ("shots", log))
+    common.expect("the shots logged",
+                  shots_logged == ["shot heading=0 mode=%d" % mode, "shot heading=8 mode=%d" % mode], str(log))
 
 
 def read_shots(folder, mode):
     """The shots at heading 0 and after the turn, as (palette, rows)."""
     shots = []
     for name in SHOTS:
-        width, height, bits, palette, rows = read_bmp(os.path.join(folder, name))
-        assert (width, height, bits) == (640, 480, 8 if mode == 1 else 24), (name, width, height, bits)
-        shots.append((palette, rows))
+        shot = read_bmp(os.path.join(folder, name))
+        size = (shot.width, shot.height, shot.bits)
+        common.require("%s's size" % name, size == (640, 480, 8 if mode == 1 else 24), str(size))
+        shots.append((shot.palette, shot.rows))
     return shots
 
 
-def check_shots(shots, mode, art, checks):
+def check_shots(shots, mode, art):
     """What the two shots of the scene must show in the render mode."""
     palette, rows = shots[0]
     if mode == 1:
-        _, _, _, moon_palette, moon = read_bmp(os.path.join(art, "8bitHi", "MOONBG02.bmp"))
-        checks.expect(palette == moon_palette, "the screen shot's palette is not MOONBG02's")
+        moon_bitmap = read_bmp(os.path.join(art, "8bitHi", "MOONBG02.bmp"))
+        moon_palette, moon = moon_bitmap.palette, moon_bitmap.rows
+        common.expect("the screen shot's palette is not MOONBG02's", palette == moon_palette)
         texture_indices = {}
         for name in TEXTURES:
-            _, _, _, texture_palette, texels = read_bmp(os.path.join(art, "8bit", name))
-            checks.expect(texture_palette == moon_palette, "%s is not on the MOONBG02 palette" % name)
+            texture = read_bmp(os.path.join(art, "8bit", name))
+            texture_palette, texels = texture.palette, texture.rows
+            common.expect("%s is not on the MOONBG02 palette" % name, texture_palette == moon_palette)
             texture_indices[name] = {i for row in texels for i in row}
         colour_of = lambda p: palette[p]
         # The backdrop pixel for pixel: indices of the 8-bit backdrop as they are.
         sky_match = share(((rows[y][x], moon[y][x]) for y in range(SKY[1], SKY[3]) for x in range(SKY[0], SKY[2])),
                           lambda pair: pair[0] == pair[1])
-        checks.at_least(sky_match, 1.0, "sky: share of the backdrop's pixels")
+        at_least("sky: share of the backdrop's pixels", sky_match, 1.0)
         floor_indices = texture_indices["Tile01.bmp"] | texture_indices["Tile02.bmp"]
-        checks.at_least(share(pixels(rows, FLOOR), lambda p: p in floor_indices), 1.0,
-                        "floor: share of tile texels")
+        at_least("floor: share of tile texels", share(pixels(rows, FLOOR), lambda p: p in floor_indices), 1.0)
         near = texture_indices["Wall01.bmp"]
-        checks.at_least(share(pixels(rows, NEAR_WALL), lambda p: p in near), 1.0, "near wall: share of its texels")
+        at_least("near wall: share of its texels", share(pixels(rows, NEAR_WALL), lambda p: p in near), 1.0)
         allowed = {i for row in moon for i in row}.union(*texture_indices.values())
         for index, (_, shot) in enumerate(shots):
             stray = {p for row in shot for p in row} - allowed
-            checks.expect(not stray, "shot %d: indices neither backdrop nor texture: %s" % (index, sorted(stray)))
+            common.expect("shot %d: indices neither backdrop nor texture: %s" % (index, sorted(stray)), not stray)
     else:
-        _, _, _, _, moon = read_bmp(os.path.join(art, "MOONBG02.bmp"))
+        moon = read_bmp(os.path.join(art, "MOONBG02.bmp")).rows
         colour_of = lambda p: p
         limits = LIMITS_16[mode]
+        tolerance = limits["sky tolerance"]
         sky = [(rows[y][x], screen_565(moon[y][x])) for y in range(SKY[1], SKY[3]) for x in range(SKY[0], SKY[2])]
-        sky_match = share(sky, lambda pair: all(abs(a - b) <= limits["sky tolerance"] for a, b in zip(*pair)))
-        checks.at_least(sky_match, limits["sky"], "sky: share of the backdrop's pixels within %d levels"
-                        % limits["sky tolerance"])
+        sky_match = share(sky, lambda pair: all(abs(a - b) <= tolerance for a, b in zip(*pair)))
+        at_least("sky: share of the backdrop's pixels within %d levels" % tolerance, sky_match, limits["sky"])
         floor_colours = set()
         for name in FLOOR_TEXTURES:
-            _, _, _, _, texels = read_bmp(os.path.join(art, name))
+            texels = read_bmp(os.path.join(art, name)).rows
             floor_colours |= {screen_565(c) for row in texels for c in row}
         floor_match = share(pixels(rows, FLOOR),
                             lambda p: any(all(abs(a - b) <= 8 for a, b in zip(p, c)) for c in floor_colours))
-        checks.at_least(floor_match, limits["floor"], "floor: share of tile texels within 8 levels")
-        checks.at_least(share(pixels(rows, NEAR_WALL), reddish), 0.99, "near wall: share of red pixels")
+        at_least("floor: share of tile texels within 8 levels", floor_match, limits["floor"])
+        at_least("near wall: share of red pixels", share(pixels(rows, NEAR_WALL), reddish), 0.99)
 
     # The depth test: where the near wall stands, nothing of the far wall shows; beside it, the far
     # wall does.
-    checks.at_most(share((colour_of(p) for p in pixels(rows, NEAR_WALL)), yellowish), 0.0,
-                   "near wall: share of the far wall's pixels")
-    checks.at_least(share((colour_of(p) for p in pixels(rows, FAR_WALL)), yellowish), 0.98,
-                    "far wall: share of yellow pixels")
+    at_most("near wall: share of the far wall's pixels",
+            share((colour_of(p) for p in pixels(rows, NEAR_WALL)), yellowish), 0.0)
+    at_least("far wall: share of yellow pixels", share((colour_of(p) for p in pixels(rows, FAR_WALL)), yellowish),
+             0.98)
 
     # The turn to the right moves the picture, and the near wall to the left in it.
     turned = shots[1][1]
     changed = share(((rows[y][x], turned[y][x]) for y in range(480) for x in range(640)), lambda pair: pair[0] != pair[1])
-    checks.at_least(changed, 0.3, "share of the pixels the turn changed")
+    at_least("share of the pixels the turn changed", changed, 0.3)
     before = red_centroid(rows, colour_of)
     after = red_centroid(turned, colour_of)
     print("  near wall centre before and after the turn: %s, %s" % (before, after))
-    checks.expect(before is not None and after is not None and after < before - 60,
-                  "near wall centre before and after the turn: %s, %s" % (before, after))
+    common.expect("near wall centre before and after the turn: %s, %s" % (before, after),
+                  before is not None and after is not None and after < before - 60)
 
 
 def main():
     dist = os.path.abspath(sys.argv[1])
     tool = sys.argv[2]
     mode = int(sys.argv[3])
-    checks = Checks()
     with tempfile.TemporaryDirectory() as folder:
         result = run(dist, tool, mode, folder)
-        assert result.returncode == 0, (result.returncode, result.stdout, result.stderr)
-        check_log(result.stdout.splitlines(), mode, checks)
+        common.require("the program ran", result.returncode == 0,
+                       "status %d\n%s\n%s" % (result.returncode, result.stdout, result.stderr))
+        check_log(result.stdout.splitlines(), mode)
         shots = read_shots(folder, mode)
-    check_shots(shots, mode, os.path.join(dist, "ART"), checks)
-    return checks.report("scene3d mode %d" % mode)
+    check_shots(shots, mode, os.path.join(dist, "ART"))
+    common.report("scene3d mode %d: the screen shows the backdrop, floor and walls, and the turn" % mode)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

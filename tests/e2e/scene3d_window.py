@@ -8,15 +8,15 @@ headings byte for byte. Skipped (exit code 77) when Xvfb cannot start.
   scene3d_window.py <dist> <install tool> <render mode>
 """
 import os
-import subprocess
 import sys
 import tempfile
 import time
 
+import common
 import gadget_window as window
 import scene3d
+from common import read_bmp
 
-SKIPPED = 77
 # Each press waits for the line that shows the program took it in, so that a slow machine cannot
 # lose a press between two frames.
 PRESSES = [("F12", "shot heading=0"), ("t", "turn heading=8"), ("F12", "shot heading=8")]
@@ -25,12 +25,12 @@ PRESSES = [("F12", "shot heading=0"), ("t", "turn heading=8"), ("F12", "shot hea
 def find_window(env):
     deadline = time.time() + 30
     while time.time() < deadline:
-        found = subprocess.run(["xdotool", "search", "--name", window.WINDOW_TITLE], env=env, capture_output=True,
-                               text=True)
+        found = common.run(["xdotool", "search", "--name", window.WINDOW_TITLE], env=env, capture_output=True,
+                           text=True)
         if found.stdout.split():
             return found.stdout.split()[0]
         time.sleep(0.2)
-    raise AssertionError("no window appeared")
+    common.require("a window appears", False)
 
 
 def run_in_window(dist, tool, mode, folder, display):
@@ -63,32 +63,30 @@ def main():
     mode = int(sys.argv[3])
     server, display = window.start_xvfb()
     if server is None:
-        print("Xvfb cannot start: skipped")
-        return SKIPPED
-    checks = scene3d.Checks()
+        common.skip("Xvfb cannot start")
     try:
         with tempfile.TemporaryDirectory() as root:
             quiet = os.path.join(root, "headless")
             os.makedirs(quiet)
             result = scene3d.run(dist, tool, mode, quiet)
-            assert result.returncode == 0, (result.returncode, result.stdout, result.stderr)
+            common.require("the headless run", result.returncode == 0,
+                           "status %d\n%s\n%s" % (result.returncode, result.stdout, result.stderr))
 
             shown = os.path.join(root, "window")
             log = run_in_window(dist, tool, mode, shown, display)
-            scene3d.check_log(log, mode, checks)
+            scene3d.check_log(log, mode)
             shots = scene3d.read_shots(shown, mode)
-            scene3d.check_shots(shots, mode, os.path.join(dist, "ART"), checks)
-            for name in scene3d.SHOTS:
-                (size_a, body_a), (size_b, body_b) = (window.pixels(os.path.join(folder, name))
-                                                      for folder in (quiet, shown))
-                differing = sum(1 for a, b in zip(body_a, body_b) if a != b)
-                checks.expect(size_a == size_b and differing == 0,
-                              "%s: the window's shot differs from the headless one in %d bytes" % (name, differing))
+            scene3d.check_shots(shots, mode, os.path.join(dist, "ART"))
+            for name, (_, rows) in zip(scene3d.SHOTS, shots):
+                headless = read_bmp(os.path.join(quiet, name)).rows
+                differing = sum(1 for row_a, row_b in zip(headless, rows) for p, q in zip(row_a, row_b) if p != q)
+                common.expect_equal("%s: pixels where the window's shot differs from the headless one" % name,
+                                    differing, 0)
     finally:
         server.terminate()
         server.wait(timeout=10)
-    return checks.report("scene3d window mode %d" % mode)
+    common.report("scene3d window mode %d: the window's shots show the scene and equal the headless ones" % mode)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()
