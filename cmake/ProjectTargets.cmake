@@ -25,12 +25,6 @@ function(zorby_unit_tests name)
     add_executable(${name} ${exclude} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    # Line tables are enough for a failing test's trace; full debug information nearly doubles the
-    # compile time of the test files, which are most of the build (the sanitizer trees have line
-    # tables only already).
-    if(NOT ZORBY_SANITIZE)
-        target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
-    endif()
     if(exclude)
         return()
     endif()
