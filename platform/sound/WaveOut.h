@@ -29,9 +29,10 @@ struct WaveFormat {
 };
 
 // One block of samples handed to the device. The caller owns it and must not touch `data` while
-// it is queued; the device sets `done` (and calls the completion callback) when it has been
-// played, or at once for every queued block on Reset and Close. `done` is atomic because the
-// device's thread sets it while the owner polls it.
+// it is queued; the device calls the completion callback and then sets `done` when it has been
+// played, or at once for every queued block on Reset and Close. `done` is set last: an owner who
+// sees it may reuse the block at once, the callback having finished with it. `done` is atomic
+// because the device's thread sets it while the owner polls it.
 struct WaveBlock {
     const std::uint8_t* data = nullptr;
     std::uint32_t bytes = 0;

@@ -119,9 +119,9 @@ void WaveOutFakeStream::CompleteOnOtherThread(std::vector<WaveBlock*> blocks)
         return;
     std::thread device([this, &blocks] {
         for (WaveBlock* block : blocks) {
-            block->done = true;
             if (onDone_)
                 onDone_(*block);
+            block->done = true;
         }
     });
     device.join();

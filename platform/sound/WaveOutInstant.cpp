@@ -13,11 +13,12 @@ public:
     }
     std::uint32_t Write(WaveBlock& block) override
     {
+        block.done = false;
         if (onBlock_)
             onBlock_(block.data, block.bytes);
-        block.done = true;
         if (onDone_)
             onDone_(block);
+        block.done = true;
         return waveresult::kOk;
     }
     std::uint32_t Position(std::uint64_t& samples) override

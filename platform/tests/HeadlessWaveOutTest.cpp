@@ -24,7 +24,12 @@ struct Opened {
 void Open(HeadlessWaveOut& device, Opened& opened)
 {
     ASSERT_EQ(device.Open(
-                  kFormat, [&opened](WaveBlock& block) { opened.done.push_back(&block); }, opened.stream),
+                  kFormat,
+                  [&opened](WaveBlock& block) {
+                      EXPECT_FALSE(block.done) << "done comes after the callback";
+                      opened.done.push_back(&block);
+                  },
+                  opened.stream),
         platform::waveresult::kOk);
 }
 

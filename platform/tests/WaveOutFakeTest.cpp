@@ -15,9 +15,15 @@ TEST(WaveOutFake, CompletesPlayedBlocksOnAnotherThreadAndCountsPosition)
     WaveOutFake devices;
     const std::thread::id host = std::this_thread::get_id();
     std::vector<std::thread::id> callbackThreads;
+    std::vector<bool> doneInCallback; // the owner may reuse a done block: done comes last
     std::unique_ptr<WaveOut> stream;
     ASSERT_EQ(devices.Open(
-                  { 11025, 2, 16 }, [&](WaveBlock&) { callbackThreads.push_back(std::this_thread::get_id()); }, stream),
+                  { 11025, 2, 16 },
+                  [&](WaveBlock& block) {
+                      callbackThreads.push_back(std::this_thread::get_id());
+                      doneInCallback.push_back(block.done);
+                  },
+                  stream),
         waveresult::kOk);
     std::vector<std::uint8_t> data(400, 7); // 100 stereo samples per block
     WaveBlock first { data.data(), 400 };
@@ -40,6 +46,7 @@ TEST(WaveOutFake, CompletesPlayedBlocksOnAnotherThreadAndCountsPosition)
     EXPECT_EQ(position, 200u);
     EXPECT_TRUE(second.done);
     EXPECT_EQ(devices.Written().size(), 800u);
+    EXPECT_EQ(doneInCallback, std::vector<bool>({ false, false }));
 }
 
 TEST(WaveOutFake, ResetAndCloseFinishEveryQueuedBlock)
@@ -48,7 +55,12 @@ TEST(WaveOutFake, ResetAndCloseFinishEveryQueuedBlock)
     int completions = 0;
     std::unique_ptr<WaveOut> stream;
     ASSERT_EQ(devices.Open(
-                  { 22050, 1, 16 }, [&](WaveBlock&) { ++completions; }, stream),
+                  { 22050, 1, 16 },
+                  [&](WaveBlock& block) {
+                      EXPECT_FALSE(block.done) << "done comes after the callback";
+                      ++completions;
+                  },
+                  stream),
         waveresult::kOk);
     std::vector<std::uint8_t> data(64);
     WaveBlock a { data.data(), 64 };

@@ -17,7 +17,12 @@ TEST(WaveOutInstant, HandsOverAndFinishesEveryBlockAtOnce)
     std::unique_ptr<WaveOut> stream;
     EXPECT_EQ(devices.Count(), 1u);
     ASSERT_EQ(devices.Open(
-                  { 8000, 2, 16 }, [&](WaveBlock&) { ++completions; }, stream),
+                  { 8000, 2, 16 },
+                  [&](WaveBlock& block) {
+                      EXPECT_FALSE(block.done) << "done comes after the callback";
+                      ++completions;
+                  },
+                  stream),
         waveresult::kOk);
     EXPECT_EQ(opened.sampleRate, 8000u);
     EXPECT_EQ(opened.channels, 2);

@@ -23,7 +23,8 @@ TEST(WaveOutSdl, PlaysBlocksThroughTheAudioThread)
     std::unique_ptr<WaveOut> stream;
     ASSERT_EQ(devices.Open(
                   { 22050, 2, 16 },
-                  [&](WaveBlock&) {
+                  [&](WaveBlock& block) {
+                      EXPECT_FALSE(block.done) << "done comes after the callback";
                       std::lock_guard lock(mutex);
                       ++completions;
                       finished.notify_all();

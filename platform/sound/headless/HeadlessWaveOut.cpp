@@ -117,9 +117,9 @@ private:
         queue_.pop_front();
         if (heard)
             owner_.Record(format_, block->data, block->bytes);
-        block->done = true;
         if (onDone_)
             onDone_(*block);
+        block->done = true;
     }
 
     HeadlessWaveOut& owner_;

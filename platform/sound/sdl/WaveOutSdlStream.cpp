@@ -78,9 +78,9 @@ std::uint32_t WaveOutSdlStream::Reset()
         return waveresult::kInvalidHandle;
     SDL_LockAudioDevice(device_);
     for (WaveBlock* block : queue_) {
-        block->done = true;
         if (onDone_)
             onDone_(*block);
+        block->done = true;
     }
     queue_.clear();
     playedInHead_ = 0;
@@ -115,9 +115,9 @@ void WaveOutSdlStream::Fill(void* user, std::uint8_t* out, int length)
         if (self.playedInHead_ >= head.bytes) {
             self.queue_.pop_front();
             self.playedInHead_ = 0;
-            head.done = true;
             if (self.onDone_)
                 self.onDone_(head);
+            head.done = true;
         }
     }
     std::memset(out + filled, 0, wanted - filled);
