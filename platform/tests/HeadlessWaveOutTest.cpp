@@ -77,10 +77,10 @@ TEST(HeadlessWaveOut, PlaysInRealTimeWhateverTheStepsOfTheClock)
     // must come to the same position as one read after the whole second.
     ManualClock clock;
     HeadlessWaveOut device(clock, "");
+    const std::vector<std::uint8_t> samples(4 * 30000, 0);
+    WaveBlock block { samples.data(), static_cast<std::uint32_t>(samples.size()) }; // outlives the stream
     Opened opened;
     ASSERT_EQ(device.Open({ 22050, 2, 16 }, nullptr, opened.stream), platform::waveresult::kOk);
-    const std::vector<std::uint8_t> samples(4 * 30000, 0);
-    WaveBlock block { samples.data(), static_cast<std::uint32_t>(samples.size()) };
     ASSERT_EQ(opened.stream->Write(block), platform::waveresult::kOk);
     std::uint64_t position = 0;
     for (int ms = 0; ms < 1000; ++ms) {
@@ -112,11 +112,11 @@ TEST(HeadlessWaveOut, AnEmptyQueueBanksNoTimeAndPauseHoldsThePosition)
 {
     ManualClock clock;
     HeadlessWaveOut device(clock, "");
+    const std::vector<std::uint8_t> samples = Samples(100, 0);
+    WaveBlock block { samples.data(), static_cast<std::uint32_t>(samples.size()) }; // outlives the stream
     Opened opened;
     Open(device, opened);
     clock.Advance(1000); // silence before the first block
-    const std::vector<std::uint8_t> samples = Samples(100, 0);
-    WaveBlock block { samples.data(), static_cast<std::uint32_t>(samples.size()) };
     ASSERT_EQ(opened.stream->Write(block), platform::waveresult::kOk);
     std::uint64_t position = 0;
     ASSERT_EQ(opened.stream->Position(position), platform::waveresult::kOk);
