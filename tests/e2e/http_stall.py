@@ -16,7 +16,7 @@ import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from check_list import expect, report  # noqa: E402
+from common import expect, report  # noqa: E402
 
 LIMIT = 60  # well above the library's connect and stall time-outs
 
@@ -76,6 +76,7 @@ class SilentServer:
 
 
 def run(name, args, env):
+    """Runs one tool; a tool that overruns is killed and recorded as hung, and the others still run."""
     start = time.monotonic()
     try:
         result = subprocess.run(args, env=env, capture_output=True, text=True, timeout=LIMIT)
