@@ -25,6 +25,7 @@
 #include "engine/sound/MovieMPEG.h"
 #include "engine/sound/SoundMgr.h"
 #include "engine/sound/StreamedMusic.h"
+#include "engine/tests/app/ModelScreen.h"
 #include "engine/tests/app/Scene3DScreen.h"
 #include "engine/tests/app/GadgetScreen.h"
 #include "engine/tests/app/TestProgramMain.h"
@@ -144,6 +145,9 @@ bool screenTest = false;
 // ---- 3D test: run with the word "scene3d" on the command line (and the display switches) ----
 constexpr const char* kScene3DWord = "scene3d";
 bool scene3DTest = false;
+// ---- model screen: run with "model=<X file or .kax cache of ART>" on the command line ----
+constexpr std::string_view kModelWord = "model=";
+std::string modelFile;
 // The gadget screen: run with the word "menutest" on the command line.
 constexpr const char* kMenuTestWord = "menutest";
 bool menuTest = false;
@@ -434,6 +438,9 @@ public:
             ScreenList().Append(new TestScreen(kFirstScreen, kSecondScreen));
             ScreenList().Append(new TestScreen(kSecondScreen, nullptr));
             SwitchToScreen(nullptr, kMovieScreen);
+        } else if (!modelFile.empty()) {
+            ScreenList().Append(new ModelScreen(Log, modelFile));
+            SwitchToScreen(nullptr, ModelScreen::kName);
         } else if (scene3DTest) {
             ScreenList().Append(new Scene3DScreen(Log));
             SwitchToScreen(nullptr, Scene3DScreen::kName);
@@ -483,6 +490,8 @@ int main(int argc, char** argv)
             if (argument.starts_with(kMovieWord))
                 movieFile = argument.substr(std::string_view(kMovieWord).size());
             scene3DTest = scene3DTest || argument == kScene3DWord;
+            if (argument.starts_with(kModelWord))
+                modelFile = argument.substr(kModelWord.size());
             menuTest = menuTest || argument == kMenuTestWord;
         },
         [] { Log("start"); });
