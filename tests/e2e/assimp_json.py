@@ -3,13 +3,13 @@ answers its JSON export: the scene as that library sees it."""
 
 import json
 import os
-import subprocess
+
+import common
 
 
 def read(path, work, timeout=120):
     out = os.path.join(work, "model.json")
-    run = subprocess.run(["assimp", "export", path, out, "-fassjson"], capture_output=True, text=True,
-                         timeout=timeout)
+    run = common.run(["assimp", "export", path, out, "-fassjson"], capture_output=True, text=True, timeout=timeout)
     if run.returncode != 0 or not os.path.exists(out):
         raise RuntimeError("assimp could not read %s: %s" % (path, (run.stdout + run.stderr)[-300:]))
     with open(out) as f:

@@ -21,7 +21,8 @@ import subprocess
 import sys
 import tempfile
 
-from screen_shots import read_bmp
+import common
+from common import read_bmp
 
 APP = "EngineTestApp"
 MODEL = "PowerUp.x"
@@ -38,15 +39,6 @@ SHOTS = ("Tssr0000.bmp", "Tssr0001.bmp")
 # Where the crate stands in the 640 x 480 picture, and a band of sky well above it.
 MODEL_BOX = (230, 130, 410, 330)
 SKY = (0, 0, 640, 60)
-
-
-class Checks:
-    def __init__(self):
-        self.failures = []
-
-    def expect(self, ok, what):
-        if not ok:
-            self.failures.append(what)
 
 
 def link_art(dist, art):
@@ -71,21 +63,23 @@ def run(dist, tool, mode, folder, run_number):
     env.update(PLATFORM_BACKEND="headless", PLATFORM_REGISTRY=os.path.join(folder, "registry.txt"),
                PLATFORM_INPUT_SCRIPT=script, PLATFORM_FIXED_STEP_MS="5")
     # Install type 1 reads the art from the CD-ROM folder, which holds the private art folder.
-    subprocess.run([tool, dist, "--type", "1", "--cdrom", os.path.join(folder, "cd") + "/"], env=env, check=True,
+    common.run([tool, dist, "--type", "1", "--cdrom", os.path.join(folder, "cd") + "/"], env=env, check=True,
                    stdout=subprocess.DEVNULL, timeout=30)
     # Screen shots go to the program's folder: each run has a folder and a copy of the program.
     place = os.path.join(folder, "run%d" % run_number)
     os.makedirs(place)
     program = os.path.join(place, APP)
     shutil.copy2(os.path.join(dist, APP), program)
-    result = subprocess.run([program, "model=" + MODEL] + SWITCHES[mode], env=env, cwd=place, capture_output=True,
-                            text=True, timeout=120)
-    assert result.returncode == 0, (result.returncode, result.stdout, result.stderr)
+    result = common.run([program, "model=" + MODEL] + SWITCHES[mode], env=env, cwd=place, capture_output=True,
+                        text=True, timeout=120)
+    common.require("run %d of the program" % run_number, result.returncode == 0,
+                   "status %d\n%s\n%s" % (result.returncode, result.stdout, result.stderr))
     shots = []
     for name in SHOTS:
+        common.require("run %d wrote %s" % (run_number, name), os.path.exists(os.path.join(place, name)))
         with open(os.path.join(place, name), "rb") as f:
             shots.append(f.read())
-    return result.stdout.splitlines(), shots, [read_bmp(os.path.join(place, name)) for name in SHOTS]
+    return result.stdout.splitlines(), shots, [read_bmp(os.path.join(place, name)).rows for name in SHOTS]
 
 
 def share_differing(a, b, box):
@@ -98,58 +92,48 @@ def main():
     dist = os.path.abspath(sys.argv[1])
     tool = sys.argv[2]
     mode = int(sys.argv[3])
-    checks = Checks()
     with tempfile.TemporaryDirectory() as folder:
         art = os.path.join(folder, "cd", "Art")
         link_art(dist, art)
         x_file = os.path.join(art, MODEL)
         caches = [os.path.join(art, name) for name in CACHES]
 
-        log, first, pictures = run(dist, tool, mode, folder, 1)
+        log, first, rows = run(dist, tool, mode, folder, 1)
         depth = 8 if mode == 1 else 16
         expected_log = ["model parts=1 nodes=1 hung=1 keys=24", "uv PUBuild.uva on Shader_3",
                         "model %s mode=%d display=640x480x%d" % (MODEL, mode, depth)]
         for line in expected_log:
-            checks.expect(line in log, ("run 1 log", line, log))
-        checks.expect(len([line for line in log if line.startswith("shot ")]) == 2, ("shots", log))
+            common.expect("run 1 logged %r" % line, line in log, str(log))
+        common.expect("two shots logged", len([line for line in log if line.startswith("shot ")]) == 2, str(log))
         for cache in caches:
-            checks.expect(os.path.exists(cache), "run 1 wrote no %s" % os.path.basename(cache))
-        if checks.failures:
-            return report(checks, mode)
+            common.require("run 1 wrote %s" % os.path.basename(cache), os.path.exists(cache))
         written = [os.stat(cache).st_mtime_ns for cache in caches]
-        checks.expect(all(stamp >= os.stat(x_file).st_mtime_ns for stamp in written),
-                      "a cache is older than the X file")
+        common.expect("the caches are not older than the X file",
+                      all(stamp >= os.stat(x_file).st_mtime_ns for stamp in written))
 
-        # What the picture shows: the model in the middle, the backdrop in the sky; the turn and
+        # What the pictures show: the model in the middle, the backdrop in the sky; the turn and
         # the UV animation change the model between the two shots.
-        backdrop = read_bmp(os.path.join(dist, "ART", "8bitHi" if mode == 1 else "", "MOONBG02.bmp"))[4]
-        rows = [p[4] for p in pictures]
         if mode == 1:
-            checks.expect(share_differing(rows[0], backdrop, SKY) == 0.0, "the sky is not the backdrop")
-            checks.expect(share_differing(rows[0], backdrop, MODEL_BOX) >= 0.2, "no model in the middle")
-        checks.expect(share_differing(rows[0], rows[1], SKY) == 0.0, "the sky changed between the shots")
-        checks.expect(share_differing(rows[0], rows[1], MODEL_BOX) >= 0.02, "the model did not change between shots")
+            backdrop = read_bmp(os.path.join(dist, "ART", "8bitHi", "MOONBG02.bmp")).rows
+            common.expect("the sky is the backdrop", share_differing(rows[0], backdrop, SKY) == 0.0)
+            common.expect("the model stands in the middle", share_differing(rows[0], backdrop, MODEL_BOX) >= 0.2)
+        common.expect("the sky is the same in both shots", share_differing(rows[0], rows[1], SKY) == 0.0)
+        common.expect("the model changed between the shots", share_differing(rows[0], rows[1], MODEL_BOX) >= 0.02)
 
         # Run 2: the caches are read, not written again, and the pictures are the same.
         log, second, _ = run(dist, tool, mode, folder, 2)
-        checks.expect(expected_log[0] in log, ("run 2 log", log))
-        checks.expect([os.stat(cache).st_mtime_ns for cache in caches] == written, "run 2 rewrote a cache")
-        checks.expect(second == first, "run 2's shots differ from run 1's")
+        common.expect("run 2 built the model", expected_log[0] in log, str(log))
+        common.expect("run 2 left the caches as they were",
+                      [os.stat(cache).st_mtime_ns for cache in caches] == written)
+        common.expect("run 2's shots are run 1's", second == first)
 
         # Run 3: without the X file the caches alone give the model.
         os.remove(x_file)
         log, third, _ = run(dist, tool, mode, folder, 3)
-        checks.expect(expected_log[0] in log, ("run 3 log", log))
-        checks.expect(third == first, "run 3's shots (caches only) differ from run 1's")
-    return report(checks, mode)
-
-
-def report(checks, mode):
-    for failure in checks.failures:
-        print("FAIL:", failure)
-    print("model screen mode %d: %d failures" % (mode, len(checks.failures)))
-    return 1 if checks.failures else 0
+        common.expect("run 3 built the model from the caches", expected_log[0] in log, str(log))
+        common.expect("run 3's shots are run 1's", third == first)
+    common.report("model screen mode %d: every check passed" % mode)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

@@ -17,11 +17,11 @@ import json
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
 
 import assimp_json
+import common
 
 # Positions, normals and texture coordinates are folded into distinct vertices at this many
 # decimals and then compared within TOLERANCE.
@@ -96,14 +96,13 @@ def engine_view(data):
 
 
 def run_modeldump(dump, path):
-    run = subprocess.run([dump, path], capture_output=True, text=True, timeout=120)
+    run = common.run([dump, path], capture_output=True, text=True, timeout=120)
     if run.returncode != 0:
         raise RuntimeError("modeldump failed on %s: %s" % (path, run.stderr[-300:]))
     return json.loads(run.stdout)
 
 
 def compare(x_file, dump, work):
-    failures = []
     name = os.path.basename(x_file)
     copy = os.path.join(work, name)
     shutil.copy(x_file, copy)
@@ -112,42 +111,35 @@ def compare(x_file, dump, work):
     mine = engine_view(ours)
     for field in ("hierarchy", "groups", "materials", "keys"):
         same = same_groups(mine[field], theirs[field]) if field == "groups" else mine[field] == theirs[field]
-        if not same:
-            failures.append("%s: %s: engine %s, assimp %s" % (name, field, json.dumps(mine[field])[:300],
-                                                            json.dumps(theirs[field])[:300]))
+        common.expect("%s: %s" % (name, field), same, ": engine %s, assimp %s" % (
+            json.dumps(mine[field])[:300], json.dumps(theirs[field])[:300]))
     # The library keeps neither the names of meshes that frames reference nor unused vertices:
     # those are checked against the Mesh templates of the file itself.
     with open(x_file) as f:
         declared = re.findall(r"^Mesh\s+(\S+)\s*\{\s*(\d+);", f.read(), re.MULTILINE)
     parts = [(p["name"], p["vertices"]) for p in ours["parts"]]
-    if parts != [(mesh, int(count)) for mesh, count in declared]:
-        failures.append("%s: parts %s, the file's meshes %s" % (name, parts, declared))
+    common.expect_equal("%s: parts and their vertex counts" % name, parts,
+                        [(mesh, int(count)) for mesh, count in declared])
     parts = [p for p, _ in parts]
     references = {n["mesh"] for n in ours["nodes"] if n["mesh"]}
-    if not references <= set(parts):
-        failures.append("%s: frames reference meshes %s that are no part" % (name, sorted(references - set(parts))))
+    common.expect("%s: every mesh that a frame names is a part" % name, references <= set(parts),
+                  str(sorted(references - set(parts))))
     os.remove(copy)
-    return failures
 
 
 def main():
     art, dump = sys.argv[1], sys.argv[2]
-    if shutil.which("assimp") is None:
-        print("the assimp tool is missing (scripts/setup installs assimp-utils)", file=sys.stderr)
-        return 1
+    common.require("the assimp tool is installed (scripts/setup installs assimp-utils)", shutil.which("assimp"))
     files = sorted(glob.glob(os.path.join(art, "*.x")))
-    failures = []
+    common.require("X files in %s" % art, files)
     with tempfile.TemporaryDirectory() as work:
         for x_file in files:
             try:
-                failures += compare(x_file, dump, work)
-            except Exception as error:  # every file is reported, not only the first that fails
-                failures.append("%s: %s" % (os.path.basename(x_file), error))
-    for line in failures:
-        print("FAIL", line)
-    print("%d X files read by both readers, %d failures" % (len(files), len(failures)))
-    return 1 if failures or not files else 0
+                compare(x_file, dump, work)
+            except (RuntimeError, ValueError) as error:  # every file is reported, not only the first
+                common.fail("%s: %s" % (os.path.basename(x_file), error))
+    common.report("%d X files read alike by both readers" % len(files))
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()
