@@ -54,7 +54,6 @@ class ModelDeviceFixture : public ModelFixture {
 protected:
     ModelDeviceFixture()
     {
-        UseDisplayWith3D(env);
         InstallRender3DHooks(TheScreen());
         OpenScreen640(env.folder);
         // The screen's hooks show error boxes full screen; record them again.

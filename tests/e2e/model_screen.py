@@ -23,6 +23,7 @@ import tempfile
 
 import common
 from common import read_bmp
+from screen_shots import screen_565
 
 APP = "EngineTestApp"
 MODEL = "PowerUp.x"
@@ -82,10 +83,15 @@ def run(dist, tool, mode, folder, run_number):
     return result.stdout.splitlines(), shots, [read_bmp(os.path.join(place, name)).rows for name in SHOTS]
 
 
-def share_differing(a, b, box):
+def share_far(a, b, box, near):
+    """The share of the box's pixels where the two pictures are not near each other."""
     left, top, right, bottom = box
     total = (right - left) * (bottom - top)
-    return sum(1 for y in range(top, bottom) for x in range(left, right) if a[y][x] != b[y][x]) / total
+    return sum(1 for y in range(top, bottom) for x in range(left, right) if not near(a[y][x], b[y][x])) / total
+
+
+def share_differing(a, b, box):
+    return share_far(a, b, box, lambda p, q: p == q)
 
 
 def main():
@@ -117,6 +123,12 @@ def main():
             backdrop = read_bmp(os.path.join(dist, "ART", "8bitHi", "MOONBG02.bmp")).rows
             common.expect("the sky is the backdrop", share_differing(rows[0], backdrop, SKY) == 0.0)
             common.expect("the model stands in the middle", share_differing(rows[0], backdrop, MODEL_BOX) >= 0.2)
+        else:
+            # Mode 0 filters the backdrop: a pixel of the model is one far from the backdrop's.
+            backdrop = [[screen_565(c) for c in row] for row in read_bmp(os.path.join(dist, "ART", "MOONBG02.bmp")).rows]
+            near = lambda a, b: all(abs(p - q) <= 24 for p, q in zip(a, b))
+            common.expect("the model stands in the middle", share_far(rows[0], backdrop, MODEL_BOX, near) >= 0.2)
+            common.expect("the sky is the backdrop", share_far(rows[0], backdrop, SKY, near) <= 0.03)
         common.expect("the sky is the same in both shots", share_differing(rows[0], rows[1], SKY) == 0.0)
         common.expect("the model changed between the shots", share_differing(rows[0], rows[1], MODEL_BOX) >= 0.02)
 
