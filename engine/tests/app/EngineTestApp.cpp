@@ -26,6 +26,7 @@
 #include "engine/sound/SoundMgr.h"
 #include "engine/sound/StreamedMusic.h"
 #include "engine/tests/app/ModelScreen.h"
+#include "engine/tests/app/CharacterScreen.h"
 #include "engine/tests/app/Scene3DScreen.h"
 #include "engine/tests/app/GadgetScreen.h"
 #include "engine/tests/app/TestProgramMain.h"
@@ -40,6 +41,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -148,6 +150,26 @@ bool scene3DTest = false;
 // ---- model screen: run with "model=<X file or .kax cache of ART>" on the command line ----
 constexpr std::string_view kModelWord = "model=";
 std::string modelFile;
+// ---- character viewer: run with the word "character" (and "snippets=A,B,..." for its play list) ----
+constexpr const char* kCharacterWord = "character";
+constexpr const char* kSnippetsWord = "snippets=";
+bool characterTest = false;
+std::vector<std::string> characterPlayList { "IDLE", "RUN", "STOP", "IDLE", "JUMP" };
+
+std::vector<std::string> SplitList(std::string_view text)
+{
+    std::vector<std::string> items;
+    while (!text.empty()) {
+        const std::size_t comma = text.find(',');
+        if (comma != 0)
+            items.emplace_back(text.substr(0, comma));
+        if (comma == std::string_view::npos)
+            break;
+        text.remove_prefix(comma + 1);
+    }
+    return items;
+}
+// ---- end character viewer ----
 // The gadget screen: run with the word "menutest" on the command line.
 constexpr const char* kMenuTestWord = "menutest";
 bool menuTest = false;
@@ -441,6 +463,9 @@ public:
         } else if (!modelFile.empty()) {
             ScreenList().Append(new ModelScreen(Log, modelFile));
             SwitchToScreen(nullptr, ModelScreen::kName);
+        } else if (characterTest) {
+            ScreenList().Append(new CharacterScreen(Log, characterPlayList));
+            SwitchToScreen(nullptr, CharacterScreen::kName);
         } else if (scene3DTest) {
             ScreenList().Append(new Scene3DScreen(Log));
             SwitchToScreen(nullptr, Scene3DScreen::kName);
@@ -493,6 +518,10 @@ int main(int argc, char** argv)
             if (argument.starts_with(kModelWord))
                 modelFile = argument.substr(kModelWord.size());
             menuTest = menuTest || argument == kMenuTestWord;
+            characterTest = characterTest || argument == kCharacterWord;
+            if (argument.starts_with(kSnippetsWord))
+                characterPlayList
+                    = SplitList(std::string_view(argument).substr(std::string_view(kSnippetsWord).size()));
         },
         [] { Log("start"); });
 }
