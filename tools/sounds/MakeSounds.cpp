@@ -1,5 +1,6 @@
 // Writes every sound and music file of the game into the folder given on the command line, as
 // 22050 Hz 16-bit mono wave files with the canonical 44-byte header.
+#include "platform/bytes/LittleEndian.h"
 #include "platform/sound/WavWriter.h"
 #include "tools/sounds/SoundCatalog.h"
 
@@ -43,10 +44,8 @@ int main(int argc, char** argv)
         const auto samples = tools::sounds::ToPcm(tools::sounds::Normalize(entry.make(noise), kPeak));
         std::vector<std::uint8_t> bytes;
         bytes.reserve(samples.size() * 2);
-        for (std::int16_t s : samples) {
-            bytes.push_back(static_cast<std::uint8_t>(s));
-            bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint16_t>(s) >> 8));
-        }
+        for (std::int16_t s : samples)
+            platform::AppendLE16(bytes, static_cast<std::uint16_t>(s));
         platform::WavWriter writer;
         const std::string path = (folder / entry.file).string();
         if (!writer.Open(path, platform::PcmFormat::Make(tools::sounds::kRate, 1, 16)) || !writer.Append(bytes)
