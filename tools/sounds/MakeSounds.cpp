@@ -2,10 +2,9 @@
 // 22050 Hz 16-bit mono wave files with the canonical 44-byte header.
 #include "platform/bytes/LittleEndian.h"
 #include "platform/sound/WavWriter.h"
+#include "platform/text/AsciiCase.h"
 #include "tools/sounds/SoundCatalog.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -16,12 +15,6 @@ namespace {
 // How loud the loudest sample of every file is: a little below full scale, so that a few sounds
 // playing together rarely clip.
 constexpr double kPeak = 0.7;
-
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
 
 } // namespace
 
@@ -36,7 +29,7 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(folder, error);
     std::set<std::string> names; // the game finds files without regard to case
     for (const auto& entry : tools::sounds::Catalog()) {
-        if (!names.insert(Lower(entry.file)).second) {
+        if (!names.insert(platform::ToLowerAscii(entry.file)).second) {
             std::fprintf(stderr, "make_sounds: %s is listed twice\n", entry.file.c_str());
             return 1;
         }
