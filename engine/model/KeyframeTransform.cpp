@@ -80,21 +80,7 @@ void KeyframeTransform::ResetLinks(std::uint32_t unused)
 
 void KeyframeTransform::Collect(SceneNode* list, Matrix)
 {
-    for (SceneNode* node = ProcessingLink(); node; node = node->ProcessingLink()) {
-        auto* vertices = const_cast<Vector4*>(node->GetVertices(0));
-        auto* normals = const_cast<Vector4*>(node->GetNormals(0));
-        for (std::uint32_t i = 0; i < node->GetVertexCount(); ++i) {
-            const Vector4 v = vertices[i];
-            vertices[i] = { v.x * local[0][0] + v.y * local[1][0] + v.z * local[2][0] + v.w * local[3][0],
-                v.x * local[0][1] + v.y * local[1][1] + v.z * local[2][1] + v.w * local[3][1],
-                v.x * local[0][2] + v.y * local[1][2] + v.z * local[2][2] + v.w * local[3][2],
-                v.x * local[0][3] + v.y * local[1][3] + v.z * local[2][3] + v.w * local[3][3] };
-            const Vector4 n = normals[i];
-            normals[i] = { n.x * local[0][0] + n.y * local[1][0] + n.z * local[2][0],
-                n.x * local[0][1] + n.y * local[1][1] + n.z * local[2][1],
-                n.x * local[0][2] + n.y * local[1][2] + n.z * local[2][2], n.w };
-        }
-    }
+    TransformChain(local);
     if (list)
         list->AppendLink(ProcessingLink());
 }

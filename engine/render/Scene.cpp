@@ -58,6 +58,7 @@ void Scene::Setup()
     graph.SetCamera(&camera);
     graph.SetPerspective(&perspectiveNode);
     graph.SetViewport(&viewportNode);
+    graph.SetTriangleOutput(&triangleOutput);
     ApplyViewMode();
 }
 

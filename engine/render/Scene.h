@@ -3,6 +3,7 @@
 #include "engine/core/Recipient.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SceneGraph.h"
+#include "engine/render/TriangleOutput.h"
 
 #include <array>
 #include <cstdint>
@@ -61,6 +62,7 @@ public:
     void SetBackdrop(Sprite2D* sprite) { backdrop = sprite; }
 
     SceneGraph graph;
+    TriangleOutput triangleOutput;
     AnimateTransform viewportNode { "Viewport" };
     AnimateTransform perspectiveNode { "Perspective" };
     AnimateTransform cameraNode { "Camera" };

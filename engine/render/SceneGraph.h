@@ -24,9 +24,11 @@ public:
     void SetCamera(Camera* camera) { camera_ = camera; }
     void SetPerspective(RenderNode* node) { perspective_ = node; }
     void SetViewport(RenderNode* node) { viewport_ = node; }
+    void SetTriangleOutput(RenderNode* node) { output_ = node; }
     Camera* GetCamera() const { return camera_; }
     RenderNode* Perspective() const { return perspective_; }
     RenderNode* Viewport() const { return viewport_; }
+    RenderNode* Output() const { return output_; }
     AnimateTransform& DynamicRoot() { return *dynamicRoot_; }
     AnimateTransform& DynamicWorld() { return *dynamicWorld_; }
 
@@ -36,6 +38,7 @@ private:
     Camera* camera_ = nullptr;
     RenderNode* perspective_ = nullptr;
     RenderNode* viewport_ = nullptr;
+    RenderNode* output_ = nullptr;
 };
 
 } // namespace engine

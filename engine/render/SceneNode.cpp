@@ -157,4 +157,33 @@ ClassId AnimateTransform::GetClassId() const
     return kClassId;
 }
 
+void AnimateTransform::TransformChain(const Matrix& m)
+{
+    for (SceneNode* node = ProcessingLink(); node; node = node->ProcessingLink()) {
+        const std::uint32_t count = node->GetVertexCount();
+        if (count == 0)
+            continue;
+        // The current arrays are the node's working copies, rebuilt from the source ones each frame.
+        auto* vertices = const_cast<Vector4*>(node->GetVertices(0));
+        auto* normals = const_cast<Vector4*>(node->GetNormals(0));
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const Vector4 v = vertices[i];
+            vertices[i] = { v.x * m[0][0] + v.y * m[1][0] + v.z * m[2][0] + v.w * m[3][0],
+                v.x * m[0][1] + v.y * m[1][1] + v.z * m[2][1] + v.w * m[3][1],
+                v.x * m[0][2] + v.y * m[1][2] + v.z * m[2][2] + v.w * m[3][2],
+                v.x * m[0][3] + v.y * m[1][3] + v.z * m[2][3] + v.w * m[3][3] };
+            const Vector4 n = normals[i];
+            normals[i] = { n.x * m[0][0] + n.y * m[1][0] + n.z * m[2][0], n.x * m[0][1] + n.y * m[1][1] + n.z * m[2][1],
+                n.x * m[0][2] + n.y * m[1][2] + n.z * m[2][2], n.w };
+        }
+    }
+}
+
+void AnimateTransform::TransformMeshes(SceneNode* output, const Matrix&)
+{
+    TransformChain(matrix);
+    if (output)
+        output->AppendLink(ProcessingLink());
+}
+
 } // namespace engine

@@ -137,6 +137,16 @@ public:
 
     bool IsKindOf(std::uint32_t id) const override;
     ClassId GetClassId() const override;
+
+    // Every mesh chained after this node gets its current vertices (all four components) through
+    // the node's matrix and its current normals through the matrix's upper 3 x 3 part, in place;
+    // then the chain is handed on to `output` when there is one. The matrix argument is not used.
+    void TransformMeshes(SceneNode* output, const Matrix& unused);
+    void Collect(SceneNode* list, Matrix matrix) override { TransformMeshes(list, matrix); }
+
+protected:
+    // The in-place transform of the chained meshes by `m`.
+    void TransformChain(const Matrix& m);
 };
 
 } // namespace engine

@@ -11,15 +11,15 @@ import argparse
 import array
 import math
 import pathlib
-import subprocess
-import sys
+
+import common
 
 
 FINE = 8
 
 
 def decode_ours(tool, fixture, quality):
-    run = subprocess.run([tool, "--audio", "--quality", str(quality), str(fixture)], capture_output=True, check=True)
+    run = common.run([tool, "--audio", "--quality", str(quality), str(fixture)], capture_output=True, check=True)
     info = dict(part.split("=") for part in run.stderr.decode().splitlines()[0].split())
     samples = array.array("h")
     samples.frombytes(run.stdout)
@@ -27,7 +27,7 @@ def decode_ours(tool, fixture, quality):
 
 
 def decode_ffmpeg(fixture, rate, channels):
-    run = subprocess.run(
+    run = common.run(
         ["ffmpeg", "-hide_banner", "-loglevel", "error", "-i", str(fixture), "-ar", str(rate), "-ac", str(channels),
          "-f", "s16le", "-"], capture_output=True, check=True)
     samples = array.array("h")
@@ -36,7 +36,7 @@ def decode_ffmpeg(fixture, rate, channels):
 
 
 def upsample(samples, rate, channels, factor):
-    run = subprocess.run(
+    run = common.run(
         ["ffmpeg", "-hide_banner", "-loglevel", "error", "-f", "s16le", "-ar", str(rate), "-ac", str(channels),
          "-i", "-", "-ar", str(rate * factor), "-f", "s16le", "-"], input=samples.tobytes(), capture_output=True,
         check=True)
@@ -76,7 +76,7 @@ def main():
     parser.add_argument("--fixtures", required=True)
     parser.add_argument("--threshold", type=float, required=True)
     args = parser.parse_args()
-    failures = 0
+    checked = 0
     for fixture in sorted(pathlib.Path(args.fixtures).glob("*.mp2")):
         for quality in (0, 1):
             rate, channels, ours = decode_ours(args.tool, fixture, quality)
@@ -102,14 +102,16 @@ def main():
             # Both decoders put out every frame: the lengths may differ only by the resampler's
             # rounding at the ends.
             length_gap = abs(len(ours) - len(ref)) // channels
-            status = "ok" if worst >= args.threshold and length_gap <= 4 else "FAIL"
-            failures += status != "ok"
-            print(f"{fixture.name} quality {quality}: {rate} Hz x{channels}, {len(ours) // channels} samples "
-                  + f"(ffmpeg {len(ref) // channels}), SNR " + ", ".join(f"{f:.1f}" for f in figures)
-                  + f" dB [{status}]")
-    print(f"{failures} failed")
-    return 1 if failures else 0
+            figure = (f"{rate} Hz x{channels}, {len(ours) // channels} samples (ffmpeg {len(ref) // channels}), SNR "
+                      + ", ".join(f"{f:.1f}" for f in figures) + " dB")
+            print(f"{fixture.name} quality {quality}: {figure}")
+            common.expect(f"{fixture.name} quality {quality}: SNR at least {args.threshold} dB",
+                          worst >= args.threshold, figure)
+            common.expect(f"{fixture.name} quality {quality}: as long as ffmpeg's", length_gap <= 4, figure)
+            checked += 1
+    common.expect("fixtures found", checked > 0, args.fixtures)
+    common.report(f"audio: {checked} decodes match ffmpeg's")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

@@ -11,6 +11,8 @@ import os
 import struct
 import sys
 
+import common
+
 VARIANTS = {"": 16, "8bitHi": 8, "lowres": 16, "8bit": 8}
 
 # Pictures whose size the screens depend on: name -> (width, height) at 640 x 480.
@@ -79,7 +81,6 @@ def model_textures():
 
 def main():
     art = sys.argv[1]
-    failures = []
     # The 3D textures and the model textures are checked on their own, not as display variants.
     skipped = model_textures() | {name.lower() for name in TEXTURES}
     names = {v: {n.lower(): n for n in os.listdir(os.path.join(art, v))
@@ -88,10 +89,10 @@ def main():
     base = names[""]
     for v in VARIANTS:
         if set(names[v]) != set(base):
-            failures.append("%s: pictures differ from ART: %s" % (v or "ART", sorted(set(names[v]) ^ set(base))[:10]))
+            common.fail("%s: pictures differ from ART: %s" % (v or "ART", sorted(set(names[v]) ^ set(base))[:10]))
     palette = header(os.path.join(art, "8bit", base["moonbg02.bmp"]))[3]
     if palette[:4] != b"\0\0\0\0":
-        failures.append("palette entry 0 is not black")
+        common.fail("palette entry 0 is not black")
     checked = 0
     for key, name in sorted(base.items()):
         width, height, bits, _ = header(os.path.join(art, name))
@@ -102,53 +103,51 @@ def main():
             w, h, b, table = header(os.path.join(art, v, names[v][key]))
             want = (width, height) if v in ("", "8bitHi") or is_font else low_size(width, height)
             if b != depth:
-                failures.append("%s/%s: %d bits, expected %d" % (v, name, b, depth))
+                common.fail("%s/%s: %d bits, expected %d" % (v, name, b, depth))
             if (w, h) != want:
-                failures.append("%s/%s: %dx%d, expected %dx%d" % (v, name, w, h, *want))
+                common.fail("%s/%s: %dx%d, expected %dx%d" % (v, name, w, h, *want))
             if table is not None and table != palette:
-                failures.append("%s/%s: not on the MOONBG02 palette" % (v, name))
+                common.fail("%s/%s: not on the MOONBG02 palette" % (v, name))
             checked += 1
     for name, size in EXPECTED.items():
         found = base.get(name.lower())
         if not found:
-            failures.append("missing %s" % name)
+            common.fail("missing %s" % name)
         elif header(os.path.join(art, found))[:2] != size:
-            failures.append("%s: expected %dx%d" % (name, *size))
+            common.fail("%s: expected %dx%d" % (name, *size))
     for name, (cw, ch) in FONTS.items():
         found = base.get(name.lower())
         if not found:
-            failures.append("missing font %s" % name)
+            common.fail("missing font %s" % name)
         elif header(os.path.join(art, found))[:2] != (32 * cw, 4 * ch):
-            failures.append("font %s: not a 32 x 4 grid of %dx%d cells" % (name, cw, ch))
+            common.fail("font %s: not a 32 x 4 grid of %dx%d cells" % (name, cw, ch))
     for name, (cw, ch) in DIGIT_FONTS.items():
         found = base.get(name.lower())
         if not found:
-            failures.append("missing digit font %s" % name)
+            common.fail("missing digit font %s" % name)
         elif header(os.path.join(art, found))[:2] != (16 * cw, ch):
-            failures.append("digit font %s: not a row of 16 cells of %dx%d" % (name, cw, ch))
+            common.fail("digit font %s: not a row of 16 cells of %dx%d" % (name, cw, ch))
     for name, size in TEXTURES.items():
         for folder, depth in (("", 16), ("8bit", 8)):
             found = [n for n in os.listdir(os.path.join(art, folder)) if n.upper() == name]
             if not found:
-                failures.append("missing texture %s/%s" % (folder, name))
+                common.fail("missing texture %s/%s" % (folder, name))
                 continue
             w, h, b, table = header(os.path.join(art, folder, found[0]))
             if (w, h, b) != (*size, depth):
-                failures.append("texture %s/%s: %dx%dx%d, expected %dx%dx%d" % (folder, name, w, h, b, *size, depth))
+                common.fail("texture %s/%s: %dx%dx%d, expected %dx%dx%d" % (folder, name, w, h, b, *size, depth))
             if table is not None and table != palette:
-                failures.append("texture 8bit/%s: not on the MOONBG02 palette" % name)
+                common.fail("texture 8bit/%s: not on the MOONBG02 palette" % name)
             checked += 1
         for folder in ("8bitHi", "lowres"):
             if any(n.upper() == name for n in os.listdir(os.path.join(art, folder))):
-                failures.append("texture %s/%s: textures have no variant there" % (folder, name))
+                common.fail("texture %s/%s: textures have no variant there" % (folder, name))
     for folder in ("", "8bit"):
         if not os.path.exists(os.path.join(art, folder, "HudMap.ppm")):
-            failures.append("missing %s/HudMap.ppm" % folder)
-    for f in failures:
-        print("FAIL:", f)
-    print("art: %d pictures checked, %d failures" % (checked, len(failures)))
-    return 1 if failures or not checked else 0
+            common.fail("missing %s/HudMap.ppm" % folder)
+    common.expect("pictures found", checked > 0, art)
+    common.report("art: %d pictures checked" % checked)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

@@ -11,9 +11,10 @@ usage: check_heroes.py <ART folder>
 import json
 import os
 import re
-import subprocess
 import sys
 import tempfile
+
+import common
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "heroes"))
@@ -45,7 +46,7 @@ def names(tree):
 
 def read_assimp(path, work):
     out = os.path.join(work, "model.json")
-    run = subprocess.run(["assimp", "export", path, out, "-fassjson"], capture_output=True, text=True, timeout=120)
+    run = common.run(["assimp", "export", path, out, "-fassjson"], capture_output=True, text=True, timeout=120)
     if run.returncode != 0 or not os.path.exists(out):
         raise RuntimeError("assimp could not read %s: %s" % (path, (run.stdout + run.stderr)[-300:]))
     with open(out) as f:
@@ -57,9 +58,9 @@ def met_spans(path):
     return [(int(a), int(b)) for a, b in re.findall(r"START (\d+) STOP (\d+)", text)]
 
 
-def check(art, file_name, style, make_timeline, work, failures):
+def check(art, file_name, style, make_timeline, work):
     def fail(message):
-        failures.append("%s: %s" % (file_name, message))
+        common.fail("%s: %s" % (file_name, message))
 
     fig = figure.build(style)
     timeline = make_timeline(style.name.upper())
@@ -96,21 +97,15 @@ def check(art, file_name, style, make_timeline, work, failures):
 
 def main():
     art = sys.argv[1]
-    failures = []
     with tempfile.TemporaryDirectory() as work:
         for file_name, style, make_timeline in MODELS:
             try:
-                check(art, file_name, style, make_timeline, work, failures)
+                check(art, file_name, style, make_timeline, work)
             except Exception as error:  # report every model, not only the first that fails
-                failures.append("%s: %s" % (file_name, error))
-    if not os.path.exists(os.path.join(art, "Cheeze01.met")):
-        failures.append("Cheeze01.met missing")
-    for line in failures:
-        print("FAIL", line)
-    if not failures:
-        print("heroes: %d models checked" % len(MODELS))
-    return 1 if failures else 0
+                common.fail("%s: %s" % (file_name, error))
+    common.expect("Cheeze01.met present", os.path.exists(os.path.join(art, "Cheeze01.met")))
+    common.report("heroes: %d models checked" % len(MODELS))
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

@@ -8,14 +8,14 @@ usage: check_mazes.py <mazetool> <installation folder>
 
 import filecmp
 import os
-import subprocess
 import sys
 import tempfile
+
+import common
 
 
 def main():
     tool, dist = sys.argv[1], sys.argv[2]
-    failures = []
     with tempfile.TemporaryDirectory() as temp:
         count = 0
         for folder in ("GDA", "SINGLE", "MULTI", "USER"):
@@ -24,29 +24,27 @@ def main():
                 if name == "MAZES.DAT":
                     continue
                 rebuilt = os.path.join(temp, folder + name)
-                subprocess.run([tool, "parse", os.path.join(sources, name), rebuilt], check=True)
+                common.run([tool, "parse", os.path.join(sources, name), rebuilt], check=True)
                 shipped = os.path.join(dist, "DATA", "MAZES", folder, name)
                 if not filecmp.cmp(rebuilt, shipped, shallow=False):
-                    failures.append("%s/%s: the shipped cache differs from its source" % (folder, name))
+                    common.fail("%s/%s: the shipped cache differs from its source" % (folder, name))
                 count += 1
         if count < 52:
-            failures.append("only %d mazes" % count)
-    listing = subprocess.run([tool, "list", os.path.join(dist, "DATARAW", "MAZES", "GDA", "MAZES.DAT")],
+            common.fail("only %d mazes" % count)
+    listing = common.run([tool, "list", os.path.join(dist, "DATARAW", "MAZES", "GDA", "MAZES.DAT")],
                              check=True, capture_output=True, text=True).stdout.splitlines()
     levels = [line.split()[1] for line in listing[1:]]
     if levels != ["Level%02d.maz" % i for i in range(1, 51)]:
-        failures.append("the series list holds %s" % levels)
-    dump = subprocess.run([tool, "dump", os.path.join(dist, "DATA", "MAZES", "MULTI", "Multi8.maz")],
+        common.fail("the series list holds %s" % levels)
+    dump = common.run([tool, "dump", os.path.join(dist, "DATA", "MAZES", "MULTI", "Multi8.maz")],
                           check=True, capture_output=True, text=True).stdout
     if "PARTY FOR 8" not in dump or "start cells 8" not in dump:
-        failures.append("the dump of Multi8.maz reads:\n" + dump)
+        common.fail("the dump of Multi8.maz reads:\n" + dump)
     broken = os.path.join(dist, "DATARAW", "MAZES", "GDA", "MAZES.DAT")
-    if subprocess.run([tool, "dump", broken], capture_output=True).returncode == 0:
-        failures.append("a maze list dumped as a maze")
-    for failure in failures:
-        print("check_mazes: " + failure, file=sys.stderr)
-    return 1 if failures else 0
+    if common.run([tool, "dump", broken], capture_output=True).returncode == 0:
+        common.fail("a maze list dumped as a maze")
+    common.report("mazes: every cache rebuilt from its source, the series list and a dump as expected")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

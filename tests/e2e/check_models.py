@@ -12,10 +12,10 @@ usage: check_models.py <ART folder> [--dump <modeldump>]
 import json
 import os
 import shutil
-import struct
-import subprocess
 import sys
 import tempfile
+
+import common
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "models"))
@@ -57,7 +57,7 @@ def _assimp_hierarchy(node):
 
 def from_assimp(path, work):
     out = os.path.join(work, "model.json")
-    run = subprocess.run(["assimp", "export", path, out, "-fassjson"], capture_output=True, text=True, timeout=60)
+    run = common.run(["assimp", "export", path, out, "-fassjson"], capture_output=True, text=True, timeout=60)
     if run.returncode != 0 or not os.path.exists(out):
         raise RuntimeError("assimp could not read %s: %s" % (path, (run.stdout + run.stderr)[-300:]))
     with open(out) as f:
@@ -87,7 +87,7 @@ def from_assimp(path, work):
 
 
 def from_engine(dump, path):
-    run = subprocess.run([dump, path], capture_output=True, text=True, timeout=60)
+    run = common.run([dump, path], capture_output=True, text=True, timeout=60)
     if run.returncode != 0:
         raise RuntimeError("modeldump failed on %s: %s" % (path, run.stderr[-300:]))
     data = json.loads(run.stdout)
@@ -108,21 +108,10 @@ def from_engine(dump, path):
             "meshes": meshes, "materials": materials, "keys": keys}
 
 
-def bmp_header(path):
-    with open(path, "rb") as f:
-        data = f.read(30)
-    width, height = struct.unpack_from("<ii", data, 18)
-    bits = struct.unpack_from("<H", data, 28)[0]
-    return width, abs(height), bits
-
-
 def main():
     art = sys.argv[1]
     dump = sys.argv[sys.argv.index("--dump") + 1] if "--dump" in sys.argv else None
-    if shutil.which("assimp") is None:
-        print("the assimp tool is missing (scripts/setup installs assimp-utils)", file=sys.stderr)
-        return 1
-    failures = []
+    common.require("the assimp tool is installed (scripts/setup installs assimp-utils)", shutil.which("assimp"))
     work = tempfile.mkdtemp()
     try:
         for model in catalogue.models():
@@ -135,34 +124,34 @@ def main():
                 try:
                     got = read()
                 except Exception as error:  # a reader that fails is a failure of the file
-                    failures.append("%s: %s" % (model.file_name, error))
+                    common.fail("%s: %s" % (model.file_name, error))
                     continue
                 for field in want:
                     if got[field] != want[field]:
-                        failures.append("%s, %s, %s: %s, expected %s" % (model.file_name, reader, field,
+                        common.fail("%s, %s, %s: %s, expected %s" % (model.file_name, reader, field,
                                                                           got[field], want[field]))
     finally:
         shutil.rmtree(work)
     for uva in catalogue.UV_ANIMATIONS:
         path = os.path.join(art, uva.name)
         if not os.path.exists(path):
-            failures.append("missing %s" % uva.name)
+            common.fail("missing %s" % uva.name)
         elif open(path).read().split()[0] != "ANIMUV":
-            failures.append("%s does not start with ANIMUV" % uva.name)
+            common.fail("%s does not start with ANIMUV" % uva.name)
     for name in catalogue.TEXTURES:
         for folder, depth in (("", 16), ("8bit", 8)):
             path = os.path.join(art, folder, name)
             if not os.path.exists(path):
-                failures.append("missing %s" % os.path.join(folder, name))
-            elif bmp_header(path) != (64, 64, depth):
-                failures.append("%s: %s, expected 64x64x%d" % (os.path.join(folder, name), bmp_header(path), depth))
+                common.fail("missing %s" % os.path.join(folder, name))
+            else:
+                texture = common.read_bmp(path)
+                size = (texture.width, texture.height, texture.bits)
+                common.expect("%s is 64x64x%d" % (os.path.join(folder, name), depth), size == (64, 64, depth),
+                              str(size))
     if not os.path.exists(os.path.join(art, "Wall2.met")):
-        failures.append("missing Wall2.met")
-    for failure in failures:
-        print(failure)
-    print("%d models checked, %d failures" % (len(catalogue.models()), len(failures)))
-    return 1 if failures else 0
+        common.fail("missing Wall2.met")
+    common.report("%d models checked" % len(catalogue.models()))
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

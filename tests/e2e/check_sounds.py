@@ -8,6 +8,8 @@ import os
 import struct
 import sys
 
+import common
+
 # Files the game plays by name or registers under sound keys.
 NAMED = """
 ps02b020 ps03b020 ps03b010 gos goh backs backh camon camoff ps29b000 ps04b010 ps04b020 arrow arwroll
@@ -54,37 +56,33 @@ def read(path):
 
 def main(folder):
     files = {name.lower(): name for name in os.listdir(folder)}
-    failures = []
     fingerprints = {}
     checked = 0
     stems = {stem.lower(): stem for stem in NAMED + MUSIC}
     for stem in sorted(stems.values(), key=str.lower):
         name = files.get((stem + ".wav").lower())
         if name is None:
-            failures.append("%s.wav: missing" % stem)
+            common.fail("%s.wav: missing" % stem)
             continue
         samples, problem = read(os.path.join(folder, name))
         checked += 1
         if problem:
-            failures.append("%s: %s" % (name, problem))
+            common.fail("%s: %s" % (name, problem))
             continue
         peak = max(abs(s) for s in samples)
         if peak < 8000:
-            failures.append("%s: too quiet (peak %d)" % (name, peak))
+            common.fail("%s: too quiet (peak %d)" % (name, peak))
         digest = hashlib.sha1(struct.pack("<%dh" % len(samples), *samples)).hexdigest()
         if digest in fingerprints:
-            failures.append("%s: the same as %s" % (name, fingerprints[digest]))
+            common.fail("%s: the same as %s" % (name, fingerprints[digest]))
         fingerprints[digest] = name
         if stem in MUSIC:
             if len(samples) * 2 > RING_BYTES:
-                failures.append("%s: longer than a stream ring" % name)
+                common.fail("%s: longer than a stream ring" % name)
             if abs(samples[-1] - samples[0]) > peak // 20:
-                failures.append("%s: a seam at the loop point (%d to %d)" % (name, samples[-1], samples[0]))
-    for failure in failures:
-        print("FAIL " + failure)
-    print("%d passed, %d failed" % (checked - len(failures), len(failures)))
-    return 1 if failures else 0
+                common.fail("%s: a seam at the loop point (%d to %d)" % (name, samples[-1], samples[0]))
+    common.report("sounds: %d files checked" % checked)
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1]))
+    main(sys.argv[1])

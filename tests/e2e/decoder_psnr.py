@@ -10,9 +10,10 @@ usage: decoder_psnr.py <qstdecode> <fixture folder>
 """
 import math
 import os
-import subprocess
 import sys
 import tempfile
+
+import common
 
 # Fixture, width, height, minimum luma PSNR, minimum chroma PSNR (dB). Intra pictures differ from
 # an exact inverse transform only by the 16-bit basis; predicted pictures also drift within their
@@ -43,7 +44,7 @@ def psnr(a, b):
 
 
 def decode_reference(path, out):
-    subprocess.run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-i", path,
+    common.run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-i", path,
                     "-fps_mode", "passthrough", "-f", "rawvideo", "-pix_fmt", "yuv420p", out], check=True)
 
 
@@ -55,10 +56,9 @@ def make_system_stream(folder, work, name, bare, packet_size):
                "-map", "0:v", "-map", "1:a", "-c:v", "copy", "-c:a", "mp2", "-b:a", "64k", "-shortest"]
     if packet_size:
         command += ["-packetsize", str(packet_size)]
-    subprocess.run(command + ["-f", "mpeg", out], check=True)
+    common.run(command + ["-f", "mpeg", out], check=True)
     with open(out, "rb") as stream:
-        if stream.read(4) != b"\x00\x00\x01\xba":
-            raise RuntimeError(f"{name} does not begin with a pack start code")
+        common.require(f"{name} begins with a pack start code", stream.read(4) == b"\x00\x00\x01\xba")
     return out
 
 
@@ -67,40 +67,39 @@ def compare(qstdecode, source, work, case):
     _, width, height, min_luma, min_chroma = case
     name = os.path.basename(source)
     ours, theirs = os.path.join(work, name + ".ours"), os.path.join(work, name + ".ffmpeg")
-    subprocess.run([qstdecode, source, ours], check=True)
+    common.run([qstdecode, source, ours], check=True)
     decode_reference(source, theirs)
     a, b = open(ours, "rb").read(), open(theirs, "rb").read()
     luma = width * height
     chroma = 2 * ((width + 1) // 2) * ((height + 1) // 2)
     size = luma + chroma
-    if len(a) != len(b) or len(a) % size or not a:
-        print(f"{name}: {len(a) // size} pictures against ffmpeg's {len(b) // size}")
-        return False
+    if not common.expect(f"{name}: as many whole pictures as ffmpeg's", len(a) == len(b) and not len(a) % size and a,
+                         f"{len(a) // size} pictures against ffmpeg's {len(b) // size}"):
+        return
     lumas, chromas = [], []
     for i in range(len(a) // size):
         x, y = a[i * size:(i + 1) * size], b[i * size:(i + 1) * size]
         lumas.append(psnr(x[:luma], y[:luma]))
         chromas.append(psnr(x[luma:], y[luma:]))
-    ok = min(lumas) >= min_luma and min(chromas) >= min_chroma
-    print(f"{name}: {len(lumas)} pictures, luma PSNR min {min(lumas):.2f} mean {sum(lumas) / len(lumas):.2f}, "
-          f"chroma PSNR min {min(chromas):.2f} mean {sum(chromas) / len(chromas):.2f} "
-          f"(thresholds {min_luma}/{min_chroma}) {'ok' if ok else 'FAIL'}")
-    return ok
+    figures = (f"{len(lumas)} pictures, luma PSNR min {min(lumas):.2f} mean {sum(lumas) / len(lumas):.2f}, "
+               f"chroma PSNR min {min(chromas):.2f} mean {sum(chromas) / len(chromas):.2f}")
+    print(f"{name}: {figures}")
+    common.expect(f"{name}: luma PSNR at least {min_luma}", min(lumas) >= min_luma, figures)
+    common.expect(f"{name}: chroma PSNR at least {min_chroma}", min(chromas) >= min_chroma, figures)
 
 
 def refuses_too_large(qstdecode, folder, work):
-    result = subprocess.run([qstdecode, os.path.join(folder, TOO_LARGE), os.path.join(work, "large.yuv")],
+    result = common.run([qstdecode, os.path.join(folder, TOO_LARGE), os.path.join(work, "large.yuv")],
                             capture_output=True, text=True)
-    ok = result.returncode != 0 and TOO_LARGE_STATUS in result.stderr
-    print(f"{TOO_LARGE}: {'refused' if ok else 'NOT refused'}: {result.stderr.strip()}")
-    return ok
+    common.expect(f"{TOO_LARGE} is refused with {TOO_LARGE_STATUS}",
+                  result.returncode != 0 and TOO_LARGE_STATUS in result.stderr, result.stderr.strip())
 
 
 def compare_system(qstdecode, folder, work, system_case):
     name, bare, packet_size = system_case
     source = make_system_stream(folder, work, name, bare, packet_size)
     case = next(case for case in CASES if case[0] == bare)
-    return compare(qstdecode, source, work, case)
+    compare(qstdecode, source, work, case)
 
 
 def main():
@@ -108,11 +107,13 @@ def main():
     # The decoders' shared tables live in a namespace of this run alone.
     os.environ["PLATFORM_IPC_NAMESPACE"] = f"decoder-psnr-{os.getpid()}"
     with tempfile.TemporaryDirectory() as work:
-        results = [compare(qstdecode, os.path.join(folder, case[0]), work, case) for case in CASES]
-        results += [compare_system(qstdecode, folder, work, case) for case in SYSTEM_CASES]
-        results.append(refuses_too_large(qstdecode, folder, work))
-    return 0 if all(results) else 1
+        for case in CASES:
+            compare(qstdecode, os.path.join(folder, case[0]), work, case)
+        for case in SYSTEM_CASES:
+            compare_system(qstdecode, folder, work, case)
+        refuses_too_large(qstdecode, folder, work)
+    common.report("decoder: every picture close to ffmpeg's, the oversized stream refused")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

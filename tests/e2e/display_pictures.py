@@ -8,12 +8,11 @@ usage: display_pictures.py <qstshow> <fixture.m1v>
 """
 import random
 import struct
-import subprocess
 import sys
 import tempfile
 from pathlib import Path
 
-import check_list
+import common
 
 
 def colour_entry(rgb555, cr, cb, y):
@@ -102,10 +101,9 @@ def show(qstshow, pictures, w, h, sw, sh, extra):
     with tempfile.TemporaryDirectory() as tmp:
         src, out = Path(tmp) / "in.yuv", Path(tmp) / "out.raw"
         src.write_bytes(pictures)
-        run = subprocess.run([qstshow, str(src), str(w), str(h), str(out), "--surface", f"{sw}x{sh}"] + extra,
+        run = common.run([qstshow, str(src), str(w), str(h), str(out), "--surface", f"{sw}x{sh}"] + extra,
                              capture_output=True, text=True)
-        if run.returncode != 0:
-            sys.exit(f"qstshow failed: {run.stderr}")
+        common.require("qstshow ran", run.returncode == 0, run.stderr)
         info = dict(line.split(" ", 1) for line in run.stdout.strip().splitlines())
         raw = out.read_bytes()
     frame = sw * sh * 2
@@ -114,7 +112,7 @@ def show(qstshow, pictures, w, h, sw, sh, extra):
 
 
 def expect(what, got, want):
-    check_list.expect(what, got == want, f": got {got}, expected {want}")
+    common.expect(what, got == want, f": got {got}, expected {want}")
 
 
 def widened(pic, view_x, c, r, scale=lambda l, c, r: l):
@@ -127,7 +125,7 @@ def widened(pic, view_x, c, r, scale=lambda l, c, r: l):
 
 
 def check_game(qstshow, fixture):
-    decoded = subprocess.run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-i", str(fixture), "-f", "rawvideo",
+    decoded = common.run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-i", str(fixture), "-f", "rawvideo",
                               "-pix_fmt", "yuv420p", "-"], capture_output=True, check=True).stdout
     size = 352 * 240 * 3 // 2
     pictures = [Picture(352, 240, decoded[i:i + size]) for i in range(0, len(decoded), size)]
@@ -232,7 +230,7 @@ def main():
     check_half(qstshow)
     check_keys(qstshow)
     check_spot(qstshow)
-    check_list.report("every pixel and answer as expected")
+    common.report("every pixel and answer as expected")
 
 
 if __name__ == "__main__":

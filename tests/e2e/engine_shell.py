@@ -10,6 +10,8 @@ import sys
 import tempfile
 import time
 
+import common
+
 APP = "EngineTestApp"
 
 
@@ -23,7 +25,7 @@ def environment(folder, **extra):
 
 
 def install(tool, dist, env, install_type, cdrom):
-    subprocess.run([tool, dist, "--type", str(install_type), "--cdrom", cdrom], env=env, check=True,
+    common.run([tool, dist, "--type", str(install_type), "--cdrom", cdrom], env=env, check=True,
                    stdout=subprocess.DEVNULL, timeout=30)
 
 
@@ -32,7 +34,7 @@ def run_app(dist, env, script_text, folder):
     with open(script, "w") as f:
         f.write(script_text)
     env = dict(env, PLATFORM_INPUT_SCRIPT=script, PLATFORM_FIXED_STEP_MS="5")
-    result = subprocess.run([os.path.join(dist, APP)], env=env, capture_output=True, text=True, timeout=60)
+    result = common.run([os.path.join(dist, APP)], env=env, capture_output=True, text=True, timeout=60)
     return result.returncode, result.stdout.splitlines(), result.stderr
 
 
@@ -42,7 +44,8 @@ def expect_in_order(lines, expected):
         while position < len(lines) and lines[position] != wanted:
             position += 1
         if position == len(lines):
-            raise AssertionError("missing or out of order: %r\nlog:\n%s" % (wanted, "\n".join(lines)))
+            common.fail("missing or out of order: %r" % wanted, "\nlog:\n%s" % "\n".join(lines))
+            return
         position += 1
 
 
@@ -55,7 +58,7 @@ def check_run(dist, tool):
         for install_type, on_cd in ((1, "art audio movies"), (2, "art audio movies"), (3, "movies"), (4, "")):
             install(tool, dist, env, install_type, cdrom)
             code, lines, err = run_app(dist, env, "0 close\n", folder)
-            assert code == 0, (code, err)
+            common.require("install type %d: the program ran" % install_type, code == 0, err)
             base = {name: (cdrom if name in on_cd.split() else dist) for name in ("art", "audio", "movies")}
             folders = "folders art=%sArt\\ data=%sData\\ audio=%sAudio\\ movies=%sVideo\\ dataraw=%sDataRaw\\ " \
                       "saves=%sData\\" % (base["art"], dist, base["audio"], base["movies"], dist, dist)
@@ -68,7 +71,9 @@ def check_run(dist, tool):
         with open(registry, "w") as f:
             f.write(text.replace('"SETUP"=dword:00000004', '"SETUP"=dword:00000009'))
         code, lines, err = run_app(dist, env, "0 close\n", folder)
-        assert code != 0 and "Invalid install type" in err and "activate MENU_FIRST" not in lines, (code, lines, err)
+        common.expect("an unknown install type is fatal, with its box",
+                      code != 0 and "Invalid install type" in err and "activate MENU_FIRST" not in lines,
+                      "status %d, log %s, errors %s" % (code, lines, err))
 
         install(tool, dist, env, 4, cdrom)
         script = ("# deactivate, activate, hold F3, close\n"
@@ -78,7 +83,7 @@ def check_run(dist, tool):
                   "850 keyup F3\n"
                   "900 close\n")
         code, lines, err = run_app(dist, env, script, folder)
-        assert code == 0, (code, err)
+        common.require("the scripted run ended well", code == 0, err)
         expect_in_order(lines, [
             "start",
             "install type 4",
@@ -97,13 +102,17 @@ def check_run(dist, tool):
         ])
         paused = [line for line in lines if line.startswith("state 2 ")]
         resumed = [line for line in lines if line.startswith("state 0 ")]
-        assert len(paused) == 1 and len(resumed) == 1, lines
-        assert paused[0].split("updates=")[1] == resumed[0].split("updates=")[1], (paused, resumed)
-        assert lines.index(paused[0]) < lines.index(resumed[0]) < lines.index("volume effects up")
+        if common.expect("paused and resumed once", len(paused) == 1 and len(resumed) == 1, str(lines)):
+            common.expect("no updates while paused",
+                          paused[0].split("updates=")[1] == resumed[0].split("updates=")[1], str((paused, resumed)))
+            common.expect("paused, resumed, then the key held",
+                          lines.index(paused[0]) < lines.index(resumed[0]) < lines.index("volume effects up"))
         # The switch adopts the second screen at the start of the next frame, never within it.
-        assert lines.index("activate MODE_SECOND") < lines.index(
-            "update MODE_SECOND frame=1 factor=1.00 modetime=0 frametime=0")
-        assert "[window] destroyed" in err, err
+        first_update = "update MODE_SECOND frame=1 factor=1.00 modetime=0 frametime=0"
+        common.expect("the second screen is adopted before its first frame",
+                      "activate MODE_SECOND" in lines and first_update in lines
+                      and lines.index("activate MODE_SECOND") < lines.index(first_update))
+        common.expect("the window is destroyed at the end", "[window] destroyed" in err, err)
 
 
 def wait_for(path, text, process, seconds=30):
@@ -112,10 +121,9 @@ def wait_for(path, text, process, seconds=30):
         with open(path) as f:
             if text in f.read():
                 return
-        if process.poll() is not None:
-            raise AssertionError("the first instance ended early")
+        common.require("the first instance runs on", process.poll() is None)
         time.sleep(0.05)
-    raise AssertionError("%r never appeared in %s" % (text, path))
+    common.require("%r appears in %s within %d s" % (text, path, seconds), False)
 
 
 def check_instance(dist, tool):
@@ -129,9 +137,10 @@ def check_instance(dist, tool):
             first = subprocess.Popen([os.path.join(dist, APP)], env=env, stdout=out, stderr=err)
         try:
             wait_for(out_path, "activate MENU_FIRST", first)
-            second = subprocess.run([os.path.join(dist, APP)], env=env, capture_output=True, text=True, timeout=30)
-            assert second.returncode == 0, second
-            assert "start" in second.stdout and "activate" not in second.stdout, second.stdout
+            second = common.run([os.path.join(dist, APP)], env=env, capture_output=True, text=True, timeout=30)
+            common.expect("the second start exits well", second.returncode == 0, str(second))
+            common.expect("the second start raises the first instead of running",
+                          "start" in second.stdout and "activate" not in second.stdout, second.stdout)
             wait_for(err_path, "[window] raised", first)
         finally:
             first.terminate()
@@ -140,7 +149,8 @@ def check_instance(dist, tool):
         other = environment(folder, PLATFORM_REGISTRY=os.path.join(folder, "other.txt"))
         install(tool, dist, other, 4, dist)
         code, lines, err = run_app(dist, other, "0 close\n", folder)
-        assert code == 0 and "activate MENU_FIRST" in lines, (code, lines, err)
+        common.expect("another installation's program starts on its own", code == 0 and "activate MENU_FIRST" in lines,
+                      "status %d, log %s, errors %s" % (code, lines, err))
 
 
 def main():
@@ -148,8 +158,7 @@ def main():
         print(__doc__)
         return 2
     (check_run if sys.argv[1] == "run" else check_instance)(sys.argv[2], sys.argv[3])
-    print("engine_shell %s: ok" % sys.argv[1])
-    return 0
+    common.report("engine_shell %s: ok" % sys.argv[1])
 
 
 if __name__ == "__main__":

@@ -14,8 +14,11 @@ import subprocess
 import sys
 import tempfile
 
+import common
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from screen_shots import read_bmp, screen_565, close  # noqa: E402
+from common import read_bmp  # noqa: E402
+from screen_shots import screen_565, close  # noqa: E402
 
 APP = "EngineTestApp"
 STEP_MS = 150
@@ -159,9 +162,10 @@ def compose(art, backdrop, pictures):
     """The backdrop with pictures drawn over it: (name, x, y) with black transparent."""
     rows = [list(r) for r in backdrop]
     for name, x, y in pictures:
-        width, height, _, _, pixels = read_bmp(os.path.join(art, name))
-        for py in range(height):
-            for px in range(width):
+        picture = read_bmp(os.path.join(art, name))
+        pixels = picture.rows
+        for py in range(picture.height):
+            for px in range(picture.width):
                 if pixels[py][px] != (0, 0, 0) and 0 <= x + px < 640 and 0 <= y + py < 480:
                     rows[y + py][x + px] = pixels[py][px]
     return rows
@@ -193,7 +197,7 @@ def mismatches(shot, expected, box, skip=None):
 
 
 def check_shot(label, shot, art, fonts, mouse):
-    _, _, _, _, backdrop = read_bmp(os.path.join(art, "MOONBG02.bmp"))
+    backdrop = read_bmp(os.path.join(art, "MOONBG02.bmp")).rows
     cursor_box = (mouse[0], mouse[1], mouse[0] + 32, mouse[1] + 32)
     push = {"hover": "gadbtn1.bmp", "pressed": "gadbtn2.bmp"}.get(label, "gadbtn0.bmp")
     pictures = [("gadbtn4.bmp", *DIMMED), (push, *PUSH)]
@@ -210,14 +214,14 @@ def check_shot(label, shot, art, fonts, mouse):
                     (*TITLE_AT, TITLE_AT[0] + 7 * 12, TITLE_AT[1] + 16),
                     *((x, y, x + 130, y + 24) for x, y in OPTIONS)):
             bad = mismatches(shot, expected, box, cursor_box)
-            assert not bad, (label, box, bad[:5])
+            common.expect(f"{label}: the pictures in {box}", not bad, f"first differences {bad[:5]}")
         # The cursor where the pointer is: the arrow, or one of its pointing pictures (a frame
         # without a hover test, as a click's, shows the arrow).
         seen = []
         for frame in range(1, 8):
             drawn = compose(art, expected, [("cursor%02d.bmp" % frame, *mouse)])
             seen.append(len(mismatches(shot, drawn, cursor_box)))
-        assert min(seen) == 0, (label, "cursor", seen)
+        common.expect(f"{label}: the cursor where the pointer is", min(seen) == 0, f"differences {seen}")
     if label == "typed":
         # The typed text and the cursor character in the field's font, over the field's bar; the
         # mouse cursor is hidden while editing.
@@ -227,7 +231,7 @@ def check_shot(label, shot, art, fonts, mouse):
             drawn = [list(r) for r in typed]
             draw_text(drawn, fonts["BWFONT"], (8, 10), "Hi_ X" + blink, *EDIT_TEXT)
             candidates.append(len(mismatches(shot, drawn, (EDIT_BAR[0], EDIT_BAR[1], EDIT_BAR[0] + 180, EDIT_BAR[1] + 16))))
-        assert min(candidates) == 0, ("typed", candidates)
+        common.expect("typed: the text and its cursor", min(candidates) == 0, f"differences {candidates}")
     if label == "dialog":
         # The message box over the screen: its picture around the text, the title and the OK button.
         drawn = compose(art, expected, [("msgbox.bmp", *DIALOG), ("gobutn0.bmp", *OK_BUTTON)])
@@ -239,7 +243,7 @@ def check_shot(label, shot, art, fonts, mouse):
         for box in ((DIALOG[0], DIALOG[1], DIALOG[0] + 360, line_y + 10),
                     (OK_BUTTON[0], OK_BUTTON[1], OK_BUTTON[0] + 80, OK_BUTTON[1] + 28)):
             bad = mismatches(shot, drawn, box, cursor_box)
-            assert not bad, ("dialog", box, bad[:5])
+            common.expect(f"dialog: the message box in {box}", not bad, f"first differences {bad[:5]}")
 
 
 def main():
@@ -255,16 +259,18 @@ def main():
             f.write("\n".join(script.lines) + "\n")
         env.update(PLATFORM_BACKEND="headless", PLATFORM_REGISTRY=os.path.join(folder, "registry.txt"),
                    PLATFORM_INPUT_SCRIPT=path, PLATFORM_FIXED_STEP_MS="5")
-        subprocess.run([tool, dist, "--type", "4", "--cdrom", os.path.join(folder, "cd") + "/"], env=env,
+        common.run([tool, dist, "--type", "4", "--cdrom", os.path.join(folder, "cd") + "/"], env=env,
                        check=True, stdout=subprocess.DEVNULL, timeout=30)
         program = os.path.join(folder, APP)
         shutil.copy2(os.path.join(dist, APP), program)
-        result = subprocess.run([program, "menutest"], env=env, cwd=folder, capture_output=True, text=True,
+        result = common.run([program, "menutest"], env=env, cwd=folder, capture_output=True, text=True,
                                 timeout=120)
-        assert result.returncode == 0, (result.returncode, result.stdout, result.stderr)
+        common.require("the program ran", result.returncode == 0,
+                       f"status {result.returncode}\n{result.stdout}\n{result.stderr}")
         log = result.stdout.splitlines()
         shots = [line for line in log if line.startswith("shot ")]
-        assert len(shots) == len(script.labels), (shots, script.labels)
+        common.require("a screen shot for each scripted one", len(shots) == len(script.labels),
+                       f"{shots} for {script.labels}")
         # The expected entries appear in order (other entries, such as the cursor's, may come between).
         events = [line for line in log if not line.startswith(("CURSOR", "shot", "start", "install", "folders",
                                                                 "state"))]
@@ -277,21 +283,22 @@ def main():
                 timeline.append(line)
         position = 0
         for want in EXPECTED:
-            try:
-                position = timeline.index(want, position) + 1
-            except ValueError:
-                raise AssertionError("missing %r after %r in %s" % (want, timeline[position - 1:position], timeline))
-        assert "PUSH double" not in timeline[:timeline.index("shot pressed") + 2], timeline
-        assert events.count("CODE triggered") == 1, events
+            if not common.expect(f"{want!r} in order", want in timeline[position:],
+                                 f"missing after {timeline[position - 1:position]!r} in {timeline}"):
+                break
+            position = timeline.index(want, position) + 1
+        common.expect("no double click on the pressed push button",
+                      "shot pressed" in timeline and "PUSH double" not in timeline[:timeline.index("shot pressed") + 2],
+                      str(timeline))
+        common.expect_equal("code gadgets triggered", events.count("CODE triggered"), 1)
         art = os.path.join(dist, "ART")
-        fonts = {name: read_bmp(os.path.join(art, name + ".BMP"))[4] for name in ("HUDFONT", "BWFONT")}
+        fonts = {name: read_bmp(os.path.join(art, name + ".BMP")).rows for name in ("HUDFONT", "BWFONT")}
         for index, (label, line) in enumerate(zip(script.labels, shots)):
             mouse = tuple(int(v) for v in line.split("mouse=")[1].split(","))
-            _, _, _, _, shot = read_bmp(os.path.join(folder, "Tssr%04d.bmp" % index))
+            shot = read_bmp(os.path.join(folder, "Tssr%04d.bmp" % index)).rows
             check_shot(label, shot, art, fonts, mouse)
-    print("gadget screen ok")
-    return 0
+    common.report("gadget screen ok")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

@@ -15,8 +15,10 @@ import tempfile
 import threading
 import time
 
+import common
+from common import read_bmp
+
 APP = "EngineTestApp"
-SKIPPED = 77
 WINDOW_TITLE = "Zorby and the Kluft Demo"
 
 # The actions, as steps of (kind, arguments): pointer moves are relative, as the exclusive mouse
@@ -62,7 +64,7 @@ def headless_script():
 
 
 def xdotool(display, *args):
-    subprocess.run(["xdotool", *args], env=display, check=True, timeout=10, stdout=subprocess.PIPE)
+    common.run(["xdotool", *args], env=display, check=True, timeout=10, stdout=subprocess.PIPE)
 
 
 class LogReader:
@@ -90,8 +92,7 @@ class LogReader:
                         self.seen = index + 1
                         return index
                 left = deadline - time.time()
-                if left <= 0:
-                    raise AssertionError("no %r in the window's log: %s" % (start, self.lines))
+                common.require("%r in the window's log within %d s" % (start, timeout), left > 0, str(self.lines))
                 self.changed.wait(left)
 
     seen = 0
@@ -149,16 +150,9 @@ def run(folder, env, args):
 
 def prepare(folder, dist, tool, env):
     os.makedirs(folder, exist_ok=True)
-    subprocess.run([tool, dist, "--type", "4", "--cdrom", os.path.join(folder, "cd") + "/"], env=env, check=True,
+    common.run([tool, dist, "--type", "4", "--cdrom", os.path.join(folder, "cd") + "/"], env=env, check=True,
                    stdout=subprocess.DEVNULL, timeout=30)
     shutil.copy2(os.path.join(dist, APP), os.path.join(folder, APP))
-
-
-def pixels(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    offset = int.from_bytes(data[10:14], "little")
-    return data[18:26], data[offset:]
 
 
 def main():
@@ -166,8 +160,7 @@ def main():
     tool = sys.argv[2]
     server, display = start_xvfb()
     if server is None:
-        print("Xvfb cannot start: skipped")
-        return SKIPPED
+        common.skip("Xvfb cannot start")
     try:
         with tempfile.TemporaryDirectory() as root:
             base = dict(os.environ)
@@ -185,7 +178,7 @@ def main():
             prepare(quiet, dist, tool, env)
             process = run(quiet, env, ["menutest"])
             out, err = process.communicate(timeout=120)
-            assert process.returncode == 0, (process.returncode, out, err)
+            common.require("the headless run", process.returncode == 0, f"status {process.returncode}\n{out}\n{err}")
             headless_log = out.splitlines()
 
             # The same actions through the X server into the SDL window.
@@ -199,11 +192,11 @@ def main():
                 window = None
                 deadline = time.time() + 30
                 while window is None and time.time() < deadline:
-                    found = subprocess.run(["xdotool", "search", "--name", WINDOW_TITLE], env=env,
+                    found = common.run(["xdotool", "search", "--name", WINDOW_TITLE], env=env,
                                            capture_output=True, text=True)
                     window = found.stdout.split()[0] if found.stdout.split() else None
                     time.sleep(0.2)
-                assert window, "no window appeared"
+                common.require("a window appears", window)
                 xdotool(env, "windowfocus", "--sync", window)
                 log.wait_for("state 0", 30)
                 drive_window(env, log)
@@ -215,26 +208,26 @@ def main():
             window_log = log.lines
 
             for line in EXPECTED:
-                assert line in headless_log, ("headless", line, headless_log)
-                assert line in window_log, ("window", line, window_log, err)
+                common.expect(f"headless: {line!r}", line in headless_log, str(headless_log))
+                common.expect(f"window: {line!r}", line in window_log, f"{window_log}\n{err}")
             # The slider ends on the same value in both runs, whatever frames the drag fell into.
-            last = [[line for line in log if line.startswith("HSLIDER value")][-1] for log in (headless_log,
-                                                                                              window_log)]
-            assert last[0] == last[1], last
+            last = [[line for line in log if line.startswith("HSLIDER value")][-1:] for log in (headless_log,
+                                                                                                window_log)]
+            common.expect("the slider's last value is the headless run's", last[0] and last[0] == last[1], str(last))
 
             shots = [os.path.join(folder, "Tssr0000.bmp") for folder in (quiet, shown)]
             for shot in shots:
-                assert os.path.exists(shot), (shot, window_log)
-            (size_a, body_a), (size_b, body_b) = (pixels(shot) for shot in shots)
-            assert size_a == size_b, (size_a, size_b)
-            differing = sum(1 for a, b in zip(body_a, body_b) if a != b)
-            assert differing == 0, ("the window's shot differs from the headless one in %d bytes" % differing)
+                common.require(f"{shot} written", os.path.exists(shot), str(window_log))
+            a, b = (read_bmp(shot) for shot in shots)
+            common.require("the shots' sizes agree", (a.width, a.height, a.bits) == (b.width, b.height, b.bits),
+                           f"{(a.width, a.height, a.bits)} and {(b.width, b.height, b.bits)}")
+            differing = sum(1 for row_a, row_b in zip(a.rows, b.rows) for p, q in zip(row_a, row_b) if p != q)
+            common.expect_equal("pixels where the window's shot differs from the headless one", differing, 0)
     finally:
         server.terminate()
         server.wait(timeout=10)
-    print("gadget window ok")
-    return 0
+    common.report("gadget window ok")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

@@ -8,9 +8,10 @@ usage: input_demo_test.py <input_demo>
 """
 import os
 import re
-import subprocess
 import sys
 import tempfile
+
+import common
 
 PHASE_MS = 200
 MARGIN_MS = 15
@@ -88,11 +89,6 @@ def parse(log):
 def main():
     demo = sys.argv[1]
     script, phases, marks = build_script()
-    failures = []
-
-    def check(condition, text):
-        if not condition:
-            failures.append(text)
 
     with tempfile.TemporaryDirectory() as folder:
         path = os.path.join(folder, "input.txt")
@@ -100,40 +96,41 @@ def main():
             f.write(script)
         env = dict(os.environ, PLATFORM_BACKEND="headless", PLATFORM_INPUT_SCRIPT=path, PLATFORM_FIXED_STEP_MS="1",
                    PLATFORM_REGISTRY=os.path.join(folder, "registry.txt"))
-        run = subprocess.run([demo, "--frames", "2000"], env=env, capture_output=True, text=True, timeout=120)
-    check(run.returncode == 0, f"exit status {run.returncode}: {run.stderr}")
+        run = common.run([demo, "--frames", "2000"], env=env, capture_output=True, text=True, timeout=120)
+    common.expect(f"exit status {run.returncode}: {run.stderr}", run.returncode == 0)
     frames, edges, header = parse(run.stdout)
-    check(frames and header[-1] == "end", "the run did not end")
-    check(len(frames) < 2000, "the close event did not end the run")
+    common.expect("the run did not end", frames and header[-1] == "end")
+    common.expect("the close event did not end the run", len(frames) < 2000)
 
     # Force-feedback joysticks are preferred: the plain one is not listed.
-    check("joysticks 1" in header, f"joystick count: {header}")
-    check('joystick "Rumble Pad" buttons 8' in header, f"joystick: {header}")
+    common.expect(f"joystick count: {header}", "joysticks 1" in header)
+    common.expect(f"joystick: {header}", 'joystick "Rumble Pad" buttons 8' in header)
 
     def frames_in(start, end):
         return [f for f in frames if start + MARGIN_MS <= f["t"] < end - MARGIN_MS]
 
     for start, end, kind, data in phases:
         inside = frames_in(start, end)
-        check(len(inside) >= 3, f"too few frames in {start}..{end}")
+        common.expect(f"too few frames in {start}..{end}", len(inside) >= 3)
         for f in inside:
             if kind == "kb":
-                check(f["kb"] == data, f"t {f['t']}: keyboard direction {f['kb']}, expected {data}")
+                common.expect(f"t {f['t']}: keyboard direction {f['kb']}, expected {data}", f["kb"] == data)
             else:
                 axis, expected = data
-                check(abs(f["joyaxis"][0] - axis) < 0.006, f"t {f['t']}: joystick axis {f['joyaxis']}, expected {axis}")
-                check(f["joy"] == expected, f"t {f['t']}: joystick direction {f['joy']}, expected {expected}")
+                common.expect(f"t {f['t']}: joystick axis {f['joyaxis']}, expected {axis}",
+                              abs(f["joyaxis"][0] - axis) < 0.006)
+                common.expect(f"t {f['t']}: joystick direction {f['joy']}, expected {expected}", f["joy"] == expected)
 
     # Every frame: the virtual joystick takes the first source with a direction (the joystick
     # before the mouse), never a combination; the program-driven input shows its source's.
     for f in frames:
         expected = f["joy"] if f["joy"] else f["mouse"]
-        check(f["vj"] == expected, f"frame {f['frame']}: virtual direction {f['vj']}, expected {expected}")
-        check(f["ai"] == f["vj"], f"frame {f['frame']}: program input direction {f['ai']} vs {f['vj']}")
+        common.expect(f"frame {f['frame']}: virtual direction {f['vj']}, expected {expected}", f["vj"] == expected)
+        common.expect(f"frame {f['frame']}: program input direction {f['ai']} vs {f['vj']}", f["ai"] == f["vj"])
         x, y = f["point"]
-        check(0 <= x <= 639 and 0 <= y <= 479, f"frame {f['frame']}: mouse point {f['point']} off the screen")
+        common.expect(f"frame {f['frame']}: mouse point {f['point']} off the screen", 0 <= x <= 639 and 0 <= y <= 479)
     both = [f for f in frames if f["joy"] == 5 and f["mouse"] == 9]
-    check(len(both) == 1 and both[0]["vj"] == 5, f"stick left with the mouse down: {both}")
+    common.expect(f"stick left with the mouse down: {both}", len(both) == 1 and both[0]["vj"] == 5)
 
     def edge_frames(what, device, code):
         return [frame for frame, w, d, c in edges if (w, d, c) == (what, device, code)]
@@ -146,42 +143,42 @@ def main():
     for device, code in [("kb", 57), ("vj", 3), ("ai", 3)]:
         pressed = edge_frames("press", device, code)
         released = edge_frames("release", device, code)
-        check(len(pressed) == 1 and len(released) == 1, f"{device} {code}: presses {pressed}, releases {released}")
+        common.expect(f"{device} {code}: presses {pressed}, releases {released}",
+                      len(pressed) == 1 and len(released) == 1)
         if pressed and released:
-            check(released[0] - pressed[0] >= 10, f"{device} {code}: held only {released[0] - pressed[0]} frames")
-            check(t_of(pressed[0]) >= marks["space"], f"{device} {code}: pressed before the key went down")
+            common.expect(f"{device} {code}: held only {released[0] - pressed[0]} frames",
+                          released[0] - pressed[0] >= 10)
+            common.expect(f"{device} {code}: pressed before the key went down", t_of(pressed[0]) >= marks["space"])
     # Joystick button 5 is virtual button 5; it goes up while Space is still held.
-    check(len(edge_frames("press", "joy", 5)) == 1 and len(edge_frames("press", "vj", 5)) == 1, "joystick button 5")
-    check(len(edge_frames("release", "joy", 5)) == 1, "joystick button 5 release")
+    common.expect("joystick button 5",
+                  len(edge_frames("press", "joy", 5)) == 1 and len(edge_frames("press", "vj", 5)) == 1)
+    common.expect("joystick button 5 release", len(edge_frames("release", "joy", 5)) == 1)
 
     # Z makes the program hold its button 20 for 300 ms from the frame in which Z was pressed.
     z = edge_frames("press", "kb", 44)
     held = edge_frames("press", "ai", 20)
     up = edge_frames("release", "ai", 20)
-    check(len(z) == 1 and held == [z[0] + 1] and len(up) == 1, f"hold: z {z}, press {held}, release {up}")
+    common.expect(f"hold: z {z}, press {held}, release {up}", len(z) == 1 and held == [z[0] + 1] and len(up) == 1)
     if len(z) == 1 and len(up) == 1:
         start = t_of(z[0])
-        check(t_of(up[0]) - start >= 300 and t_of(up[0] - 1) - start < 300,
-              f"hold released at {t_of(up[0]) - start} ms")
+        common.expect(f"hold released at {t_of(up[0]) - start} ms",
+                      t_of(up[0]) - start >= 300 and t_of(up[0] - 1) - start < 300)
 
     # Mouse movement: direction and axes of single moves, and the point clamped to the last pixel.
     moves = {f["delta"]: f for f in frames if f["delta"] != (0, 0)}
-    check((10, -4) in moves and moves[(10, -4)]["mouse"] == 13, "mouse (10,-4) is right")
-    check((10, -5) in moves and moves[(10, -5)]["mouse"] == 15, "mouse (10,-5) is up-right")
-    check((10, -5) in moves and moves[(10, -5)]["mouseaxis"] == (1.0, -0.5), "mouse axes of (10,-5)")
-    check((-1000, -1000) in moves and moves[(-1000, -1000)]["point"] == (0, 0), "mouse point at the top left")
-    check((5000, 5000) in moves and moves[(5000, 5000)]["point"] == (639, 479), "mouse point at the last pixel")
-    check((-100, 0) in moves and moves[(-100, 0)]["point"] == (539, 479), "mouse point moves back")
+    common.expect("mouse (10,-4) is right", (10, -4) in moves and moves[(10, -4)]["mouse"] == 13)
+    common.expect("mouse (10,-5) is up-right", (10, -5) in moves and moves[(10, -5)]["mouse"] == 15)
+    common.expect("mouse axes of (10,-5)", (10, -5) in moves and moves[(10, -5)]["mouseaxis"] == (1.0, -0.5))
+    common.expect("mouse point at the top left", (-1000, -1000) in moves and moves[(-1000, -1000)]["point"] == (0, 0))
+    common.expect("mouse point at the last pixel", (5000, 5000) in moves and moves[(5000, 5000)]["point"] == (639, 479))
+    common.expect("mouse point moves back", (-100, 0) in moves and moves[(-100, 0)]["point"] == (539, 479))
     mouse_presses = edge_frames("press", "mouse", 0)
     mouse_releases = edge_frames("release", "mouse", 0)
-    check(len(mouse_presses) == 1 and len(mouse_releases) == 1, "mouse button 0 edges")
-    check(edge_frames("press", "vj", 0) == mouse_presses, "mouse button 0 is virtual button 0")
+    common.expect("mouse button 0 edges", len(mouse_presses) == 1 and len(mouse_releases) == 1)
+    common.expect("mouse button 0 is virtual button 0", edge_frames("press", "vj", 0) == mouse_presses)
 
-    for failure in failures[:40]:
-        print("FAIL:", failure)
-    print(f"{len(frames)} frames, {len(edges)} edges, {len(failures)} failures")
-    return 1 if failures else 0
+    common.report(f"input: {len(frames)} frames, {len(edges)} edges as scripted")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

@@ -17,13 +17,12 @@ import array
 import math
 import os
 import struct
-import subprocess
 import sys
 import tempfile
 import wave
 
-import check_list
-from check_list import expect
+import common
+from common import expect
 
 TOOL, FOLDER = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 SECONDS = 20
@@ -33,7 +32,7 @@ TOLERANCE_MS = 3
 def song_timing(path):
     """(beat in seconds, song length in seconds) read from the song file."""
     data = open(path, "rb").read()
-    assert data[:4] == b"RIFF" and data[8:12] == b"LSGP", "not a song file"
+    common.require(f"{path} is a song file", data[:4] == b"RIFF" and data[8:12] == b"LSGP")
     pos, tempo, song = 12, None, None
     while pos + 8 <= len(data):
         ident, size = data[pos:pos + 4], struct.unpack_from("<I", data, pos + 4)[0]
@@ -73,7 +72,7 @@ def song_timing(path):
 
 def record(name, *args, folder=FOLDER, expect_ok=True):
     out = os.path.join(WORK, name + ".wav")
-    result = subprocess.run([TOOL, "--record", out, "--seconds", str(SECONDS), *args], cwd=folder,
+    result = common.run([TOOL, "--record", out, "--seconds", str(SECONDS), *args], cwd=folder,
                             capture_output=True, text=True, timeout=120)
     if expect_ok:
         expect(f"{name}: lumo_music runs", result.returncode == 0, result.stderr)
@@ -82,7 +81,7 @@ def record(name, *args, folder=FOLDER, expect_ok=True):
 
 def samples(path):
     with wave.open(path) as w:
-        assert w.getnchannels() == 2 and w.getsampwidth() == 2
+        common.require(f"{path} is 16-bit stereo", (w.getnchannels(), w.getsampwidth()) == (2, 2))
         return w.getframerate(), array.array("h", w.readframes(w.getnframes()))
 
 
@@ -170,4 +169,4 @@ with tempfile.TemporaryDirectory() as WORK:
     expect("a missing song file is reported", result.returncode == 1 and "Could not load segment" in result.stderr,
            result.stderr)
 
-check_list.report("music: song, loop, motifs on the beat, restart and failures as expected")
+common.report("music: song, loop, motifs on the beat, restart and failures as expected")

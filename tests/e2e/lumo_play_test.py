@@ -12,24 +12,20 @@ usage: lumo_play_test.py <path of lumo_play>
 import os
 import shutil
 import struct
-import subprocess
 import sys
 import tempfile
+
+import common
 
 PLAYER = sys.argv[1]
 
 
-def fail(message):
-    print("FAIL: " + message)
-    sys.exit(1)
-
-
 def run(folder, registry, *args):
     env = dict(os.environ, PLATFORM_BACKEND="headless", PLATFORM_REGISTRY=registry)
-    result = subprocess.run([PLAYER, "--folder", folder, *args], env=env, capture_output=True, text=True,
+    result = common.run([PLAYER, "--folder", folder, *args], env=env, capture_output=True, text=True,
                             timeout=120)
-    if result.returncode != 0:
-        fail(f"lumo_play {' '.join(args)} exited with {result.returncode}:\n{result.stderr}")
+    common.require(f"lumo_play {' '.join(args)} ran", result.returncode == 0,
+                   f"status {result.returncode}:\n{result.stderr}")
     return result.stdout.splitlines(), result.stderr
 
 
@@ -47,8 +43,7 @@ def status(line):
 
 def read_save(path):
     data = open(path, "rb").read()
-    if len(data) != 89:
-        fail(f"saved game has {len(data)} bytes, expected 89")
+    common.require("the saved game has 89 bytes", len(data) == 89, f"{len(data)} bytes")
     score, tricks = struct.unpack("<ii", data[:8])
     cells = struct.unpack("<81b", data[8:])
     rows = ["".join("." if c == 0 else str(c) for c in cells[r * 9:r * 9 + 9]) for r in range(9)]
@@ -81,12 +76,11 @@ def main():
         first, _ = run(game_dir, os.path.join(work, "reg1.txt"), "--clock", "4242", "--moves", "12")
         what, score, tricks = status([l for l in first if " tricks " in l][-1])
         if what != "stopped" or score <= 0:
-            fail(f"expected a stopped game with points, got {what} with {score}")
-        if not os.path.exists(save):
-            fail("exiting a game in progress left no saved game")
+            common.fail(f"expected a stopped game with points, got {what} with {score}")
+        common.require("exiting a game in progress leaves a saved game", os.path.exists(save))
         saved_score, saved_tricks, saved_rows = read_save(save)
         if (saved_score, saved_tricks) != (score, tricks) or saved_rows != boards(first)[1]:
-            fail("saved game differs from the board at exit")
+            common.fail("saved game differs from the board at exit")
         kept = open(save, "rb").read()
 
         # 2. Two fresh starts from the same file play on identically to the end.
@@ -98,17 +92,17 @@ def main():
             lines, _ = run(game_dir, registry, "--clock", clock, "--name", "Alice")
             what, _, _ = status(lines[0])
             if what != "loaded" or boards(lines)[0] != saved_rows:
-                fail("the saved game did not load as it was saved")
+                common.fail("the saved game did not load as it was saved")
             what, final, _ = status([l for l in lines if " tricks " in l][-1])
             if what != "game over":
-                fail(f"the continued game did not reach its end ({what})")
+                common.fail(f"the continued game did not reach its end ({what})")
             if os.path.exists(save):
-                fail("a finished game left a saved game behind")
+                common.fail("a finished game left a saved game behind")
             if high_scores(registry) != {1: ("Alice", final)}:
-                fail(f"high-score table {high_scores(registry)} does not hold Alice with {final}")
+                common.fail(f"high-score table {high_scores(registry)} does not hold Alice with {final}")
             transcripts.append(lines)
         if transcripts[0] != transcripts[1]:
-            fail("two loads of the same saved game continued differently")
+            common.fail("two loads of the same saved game continued differently")
 
         # 3. A damaged file starts a new game with a message; a file without points, silently.
         damaged = bytearray(kept)
@@ -119,10 +113,10 @@ def main():
                 f.write(data)
             lines, err = run(game_dir, os.path.join(work, "reg_bad.txt"), "--moves", "1")
             if status(lines[0])[0] != "new":
-                fail(f"{name}: expected a new game, got {lines[0]}")
+                common.fail(f"{name}: expected a new game, got {lines[0]}")
             if ("message:" in err) != expect_message:
-                fail(f"{name}: message expected {expect_message}, stderr was {err!r}")
-        print("lumo_play end-to-end: ok")
+                common.fail(f"{name}: message expected {expect_message}, stderr was {err!r}")
+        common.report("lumo_play end-to-end: ok")
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

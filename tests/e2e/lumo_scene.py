@@ -19,14 +19,11 @@ usage: lumo_scene.py <lumo_render> <art folder>
 import math
 import os
 import re
-import struct
-import subprocess
 import sys
 import tempfile
 
-import check_list
-from bitmaps import read_bmp
-from check_list import expect
+import common
+from common import expect, read_bmp
 
 RENDER, ART = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 WIDTH, HEIGHT = 640, 480
@@ -92,24 +89,24 @@ def similarity(a, b):
 
 def render(work, name, position_file, view, *extra):
     out = os.path.join(work, name + ".bmp")
-    result = subprocess.run([RENDER, "--art", ART, "--out", out, "--position", position_file, *view["flag"], *extra],
+    result = common.run([RENDER, "--art", ART, "--out", out, "--position", position_file, *view["flag"], *extra],
                             capture_output=True, text=True, timeout=120)
     expect(f"{name}: lumo_render runs", result.returncode == 0, result.stderr)
     return out, result.stdout
 
 
 def check_models(work):
-    result = subprocess.run([RENDER, "--art", ART, "--out", os.path.join(work, "m.bmp"), "--clock", "1", "--models"],
+    result = common.run([RENDER, "--art", ART, "--out", os.path.join(work, "m.bmp"), "--clock", "1", "--models"],
                             capture_output=True, text=True, timeout=120)
     ours = {int(m[0]): tuple(map(int, m[1:])) for m in
             re.findall(r"model (\d) vertices (\d+) faces (\d+) corners (\d+) materials (\d+)", result.stdout)}
     expect("our reader loads four gem models", len(ours) == 4, result.stdout + result.stderr)
     for level in range(4):
         path = os.path.join(ART, f"SPHERE{level + 1}.x")
-        info = subprocess.run(["assimp", "info", path, "--raw"], capture_output=True, text=True, timeout=60).stdout
+        info = common.run(["assimp", "info", path, "--raw"], capture_output=True, text=True, timeout=60).stdout
         counts = {k: int(v) for k, v in re.findall(r"^(Meshes|Materials|Vertices|Faces):\s+(\d+)", info, re.M)}
         obj = os.path.join(work, f"sphere{level}.obj")
-        subprocess.run(["assimp", "export", path, obj], capture_output=True, timeout=60)
+        common.run(["assimp", "export", path, obj], capture_output=True, timeout=60)
         positions = set(l for l in open(obj) if l.startswith("v ")) if os.path.exists(obj) else set()
         vertices, faces, corners, materials = ours.get(level, (0, 0, 0, 0))
         print(f"SPHERE{level + 1}: ours {vertices} vertices {faces} faces {materials} material(s); assimp "
@@ -122,7 +119,7 @@ def check_models(work):
 
 
 def board_texel(u, v):
-    _, _, pixel = read_bmp_board()
+    pixel = read_bmp_board().pixel
     return pixel(min(319, int(u * 320)), min(319, int(v * 320)))
 
 
@@ -139,7 +136,7 @@ def read_bmp_board():
 def check_view(work, name, view, position_file):
     project = projector(view)
     path, _ = render(work, name, position_file, view)
-    _, _, pixel = read_bmp(path)
+    pixel = read_bmp(path).pixel
 
     # Tiles: the empty cells' tops show their ninth of the picture, light and dark in turn.
     tile_ok = 0
@@ -186,8 +183,8 @@ def check_shadow_hover_and_picks(work, position_file):
         f.write("\n".join(["........."] * 9) + "\n")
     with_gem, _ = render(work, "lone", lone, view)
     without, _ = render(work, "empty", empty, view)
-    _, _, a = read_bmp(with_gem)
-    _, _, b = read_bmp(without)
+    a = read_bmp(with_gem).pixel
+    b = read_bmp(without).pixel
     # The shadow of the gem on (4, 4) lies at x 3.6-4.8: on the tile of (3, 4) it darkens.
     spot = project((3.75, 0, 4.95))
     expect("the shadow darkens the cell to the gem's left", luminance(a(*spot)) < luminance(b(*spot)) - 10,
@@ -198,7 +195,7 @@ def check_shadow_hover_and_picks(work, position_file):
     gem = project((4.65, 0.45, 4.65))
     hovered, out = render(work, "hovergem", lone, view, "--hover", f"{gem[0]},{gem[1]}")
     expect("the hover lands on the gem", "hover gem 40 tile none" in out, out)
-    _, _, h = read_bmp(hovered)
+    h = read_bmp(hovered).pixel
     # On the gem's side away from the light, where its own light shows most.
     side = project((4.3, 0.45, 4.65))
     expect("the hovered gem is brighter", luminance(h(*side)) > luminance(a(*side)) + 20,
@@ -206,7 +203,7 @@ def check_shadow_hover_and_picks(work, position_file):
     tile = project((6.65, 0, 2.65))
     hovered, out = render(work, "hovertile", lone, view, "--hover", f"{tile[0]},{tile[1]}")
     expect("the hover lands on the tile", "hover gem none tile 24" in out, out)
-    _, _, h = read_bmp(hovered)
+    h = read_bmp(hovered).pixel
     expect("the hovered tile is lighter", luminance(h(*tile)) > luminance(a(*tile)) + 10, f"{h(*tile)} against {a(*tile)}")
 
     picks = []
@@ -238,4 +235,4 @@ with tempfile.TemporaryDirectory() as work:
         check_view(work, name, view, position_file)
     check_shadow_hover_and_picks(work, position_file)
 
-check_list.report("scene: models agree with assimp; board, tiles, gems, shadows, hover and picks as described")
+common.report("scene: models agree with assimp; board, tiles, gems, shadows, hover and picks as described")

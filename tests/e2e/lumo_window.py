@@ -25,9 +25,8 @@ import sys
 import tempfile
 import time
 
-import check_list
-from bitmaps import read_bmp
-from check_list import expect
+import common
+from common import expect, read_bmp
 
 LUMO, RENDER, DIST = (os.path.abspath(p) for p in sys.argv[1:4])
 
@@ -63,7 +62,7 @@ def start_xvfb():
 
 
 def xdo(*args):
-    return subprocess.run(["xdotool", *args], env=ENV, capture_output=True, text=True, timeout=30).stdout.strip()
+    return common.run(["xdotool", *args], env=ENV, capture_output=True, text=True, timeout=30).stdout.strip()
 
 
 def window(name):
@@ -135,8 +134,7 @@ def read_ppm(path):
 
 server, display = start_xvfb()
 if not server:
-    print("skipped: no virtual X server (Xvfb and xdotool are installed by scripts/setup)")
-    sys.exit(0)
+    common.skip("no virtual X server (Xvfb and xdotool are installed by scripts/setup)")
 work = tempfile.mkdtemp(prefix="lumo_window_")
 try:
     shutil.copy(os.path.join(DIST, "Lumo"), work)
@@ -214,7 +212,7 @@ try:
         geometry = xdo("getwindowgeometry", main)
         pos = re.search(r"Position: (\d+),(\d+)", geometry)
         sx, sy = (int(pos.group(1)) + ox, int(pos.group(2)) + oy) if pos else (ox, oy)
-        subprocess.run(["import", "-window", "root", "-crop", f"{width}x{height}+{sx}+{sy}", "+repage", "-depth", "8",
+        common.run(["import", "-window", "root", "-crop", f"{width}x{height}+{sx}+{sy}", "+repage", "-depth", "8",
                         capture],
                        env=ENV, capture_output=True, timeout=60)
         key(main, "alt+x")
@@ -240,12 +238,13 @@ try:
     if main and canvas and os.path.exists(sav) and os.path.exists(os.path.join(work, "capture.ppm")):
         x, y = project(rest)
         reference = os.path.join(work, "reference.bmp")
-        made = subprocess.run([RENDER, "--art", os.path.join(work, "LUMO"), "--out", reference, "--game", work,
+        made = common.run([RENDER, "--art", os.path.join(work, "LUMO"), "--out", reference, "--game", work,
                                "--size", f"{width}x{height}", "--hover", f"{x},{y}"], capture_output=True, text=True,
                               timeout=60)
         expect("lumo_render draws the saved position", made.returncode == 0, made.stderr)
         w1, h1, a = read_ppm(os.path.join(work, "capture.ppm"))
-        w2, h2, b = read_bmp(reference)
+        shot = read_bmp(reference)
+        w2, h2, b = shot.width, shot.height, shot.pixel
         expect("the capture has the view's size", (w1, h1) == (w2, h2) == (width, height), f"{w1}x{h1} {w2}x{h2}")
         if (w1, h1) == (w2, h2):
             close = total = 0
@@ -276,4 +275,4 @@ finally:
     else:
         shutil.rmtree(work, ignore_errors=True)
 
-check_list.report("window: About once, a move that scores, perspective by key and menu, high scores, capture, exit")
+common.report("window: About once, a move that scores, perspective by key and menu, high scores, capture, exit")

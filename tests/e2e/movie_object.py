@@ -26,10 +26,12 @@ import tempfile
 import wave
 from pathlib import Path
 
+import common
+
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from check_list import expect, report  # noqa: E402
+from common import expect, read_bmp, report, require  # noqa: E402
 from display_pictures import Picture, pixel, widened  # noqa: E402
-from movie_playback import read_shot, to565  # noqa: E402
+from movie_playback import to565  # noqa: E402
 
 APP = "EngineTestApp"
 LIBRARIES = ("libQuilst32.so", "libquils555.so", "libquils565.so")
@@ -56,15 +58,15 @@ def run(dist, tool, folder, name, movie, script, library=True):
                PLATFORM_INPUT_SCRIPT=str(run_dir / "script.txt"),
                PLATFORM_SOUND_RECORD=str(run_dir / "sound.wav"), PLATFORM_WAVEOUT_RECORD=str(run_dir / "movie.wav"),
                PLATFORM_IPC_NAMESPACE=f"movie_object_{os.getpid()}_{name}", PLATFORM_DEBUG_OUTPUT="0")
-    subprocess.run([tool, dist, "--type", "4"], env=env, check=True, stdout=subprocess.DEVNULL, timeout=30)
+    common.run([tool, dist, "--type", "4"], env=env, check=True, stdout=subprocess.DEVNULL, timeout=30)
     shutil.copy2(os.path.join(dist, APP), run_dir / APP)
     if library:
         for file in LIBRARIES:
             shutil.copy2(os.path.join(dist, file), run_dir / file)
-    result = subprocess.run([str(run_dir / APP), "movie=" + movie], env=env, cwd=run_dir, capture_output=True,
+    result = common.run([str(run_dir / APP), "movie=" + movie], env=env, cwd=run_dir, capture_output=True,
                             text=True, timeout=180)
-    if result.returncode != 0:
-        sys.exit(f"{APP} ({name}) failed: {result.returncode}\n{result.stdout}\n{result.stderr}")
+    require(f"{APP} ({name}) ran", result.returncode == 0,
+            f"status {result.returncode}\n{result.stdout}\n{result.stderr}")
     return run_dir, result.stdout.splitlines(), result.stderr
 
 
@@ -77,7 +79,8 @@ def field(lines, prefix, key):
 
 def recording(run_dir):
     with wave.open(str(run_dir / "sound.wav")) as w:
-        assert w.getframerate() == SOUND_RATE and w.getnchannels() == 1 and w.getsampwidth() == 2
+        require("the recording is 16-bit mono at %d Hz" % SOUND_RATE,
+                (w.getframerate(), w.getnchannels(), w.getsampwidth()) == (SOUND_RATE, 1, 2))
         samples = array.array("h")
         samples.frombytes(w.readframes(w.getnframes()))
         return samples
@@ -114,13 +117,13 @@ def goes_on(name, lines):
 
 
 def decoded_pictures(movie):
-    data = subprocess.run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-i", str(movie), "-f", "rawvideo",
+    data = common.run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-i", str(movie), "-f", "rawvideo",
                            "-pix_fmt", "yuv420p", "-"], capture_output=True, check=True).stdout
     size = WIDTH * HEIGHT * 3 // 2
     return [Picture(WIDTH, HEIGHT, data[i:i + size]) for i in range(0, len(data), size)]
 
 
-def shot_match(rows, picture, points):
+def shot_match(shot, picture, points):
     """Share of the sample points whose screen-shot pixel is within three steps of the picture's.
     Our decoder and ffmpeg's round their inverse transforms differently and the differences add up
     along a run of P pictures, yet a neighbouring picture (moving balls, stripes and counter) is
@@ -129,7 +132,7 @@ def shot_match(rows, picture, points):
     for x, y in points:
         lum, cb, cr = widened(picture, 16, x, y // 2)
         want = pixel(False, lum, cb, cr)
-        b, g, r = rows[y][3 * x:3 * x + 3]
+        r, g, b = shot.pixel(x, y)
         got = to565(b, g, r)
         diff = max(abs((got >> 11) - (want >> 11)), abs(((got >> 5) & 63) - ((want >> 5) & 63)) // 2,
                    abs((got & 31) - (want & 31)))
@@ -152,10 +155,11 @@ def check_play(dist, tool, folder, pictures):
     shown = []
     for line in shots:
         number, at = int(line.split()[2]), field([line], "movie shot", "at")
-        width, height, rows = read_shot(run_dir / f"Tssr{number:04d}.bmp")
-        expect("play: screen shot size", (width, height) == (640, 480), f"{width}x{height}")
-        best = max(range(len(pictures)), key=lambda i: shot_match(rows, pictures[i], points))
-        share = shot_match(rows, pictures[best], points)
+        shot = read_bmp(run_dir / f"Tssr{number:04d}.bmp")
+        if not expect("play: screen shot size", (shot.width, shot.height) == (640, 480), f"{shot.width}x{shot.height}"):
+            continue
+        best = max(range(len(pictures)), key=lambda i: shot_match(shot, pictures[i], points))
+        share = shot_match(shot, pictures[best], points)
         expect(f"play: the shot {at - start} ms into the movie shows picture {best} as ffmpeg decodes it",
                share >= 0.97, f"{share:.3f} of the points within three steps")
         shown.append((at, best))

@@ -22,14 +22,15 @@ import http.server
 import os
 import random
 import struct
-import subprocess
 import sys
 import tempfile
 import threading
 from pathlib import Path
 
+import common
+
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from check_list import expect, report  # noqa: E402
+from common import expect, read_bmp, report, require  # noqa: E402
 from display_pictures import Picture, pixel, widened  # noqa: E402
 
 WIDTH, HEIGHT, RATE, SECONDS, SLOW_SECONDS = 352, 240, 25, 2, 8
@@ -43,7 +44,7 @@ SHOWN, DROPPED, END = 0x000F0103, 0x000F010B, 0x400F0012
 def make_fixture(folder, seconds):
     """A movie whose sound goes on for SOUND_AFTER seconds after its last picture."""
     path = folder / f"movie{seconds}.mpg"
-    subprocess.run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-y",
+    common.run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-y",
                     "-f", "lavfi", "-t", str(seconds), "-i", f"testsrc=size={WIDTH}x{HEIGHT}:rate={RATE}",
                     "-f", "lavfi", "-t", str(seconds + SOUND_AFTER), "-i", "sine=frequency=440:sample_rate=44100",
                     "-c:v", "mpeg1video", "-g", "12", "-bf", "2", "-b:v", "300k",
@@ -60,9 +61,8 @@ def play(qstplay, movie, folder, name, delay=0, address=None):
                QUILST_DECODE_DELAY_MS=str(delay))
     args = [qstplay, address or str(movie), "--work-log", str(run_dir / "work.log"), "--dump", str(run_dir / "dump.txt"),
             "--shot", str(run_dir / "shot.bmp")]
-    result = subprocess.run(args, env=env, capture_output=True, text=True, timeout=120)
-    if result.returncode != 0:
-        sys.exit(f"qstplay ({name}) failed: {result.stderr}")
+    result = common.run(args, env=env, capture_output=True, text=True, timeout=120)
+    require(f"qstplay ({name}) ran", result.returncode == 0, result.stderr)
     work = []
     for line in (run_dir / "work.log").read_text().splitlines():
         status, frame, kind, clock, audio, level = line.split("\t")
@@ -133,29 +133,18 @@ def check_slow(work, shown):
                f"shown at {clock}, due at {target}")
 
 
-def read_shot(path):
-    data = path.read_bytes()
-    offset, = struct.unpack_from("<I", data, 10)
-    width, height = struct.unpack_from("<ii", data, 18)
-    rows = []
-    for r in range(height):
-        start = offset + (height - 1 - r) * width * 3
-        rows.append(data[start:start + width * 3])
-    return width, height, rows
-
-
 def to565(blue, green, red):
     """The 16-bit pixel that the screen-shot writer widened to these bytes."""
     return round(red * 31 / 255) << 11 | round(green * 63 / 255) << 5 | round(blue * 31 / 255)
 
 
 def check_picture(movie, run_dir):
-    decoded = subprocess.run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-i", str(movie), "-f", "rawvideo",
+    decoded = common.run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-i", str(movie), "-f", "rawvideo",
                               "-pix_fmt", "yuv420p", "-"], capture_output=True, check=True).stdout
     size = WIDTH * HEIGHT * 3 // 2
     last = Picture(WIDTH, HEIGHT, decoded[size * (PICTURES - 1):size * PICTURES])
-    width, height, rows = read_shot(run_dir / "shot.bmp")
-    expect("screen shot size", (width, height) == (640, 480), f"{width}x{height}")
+    shot = read_bmp(run_dir / "shot.bmp")
+    require("screen shot size", (shot.width, shot.height) == (640, 480), f"{shot.width}x{shot.height}")
     rnd = random.Random(9)
     close = 0
     samples = 4000
@@ -164,7 +153,7 @@ def check_picture(movie, run_dir):
         x, y = rnd.randrange(640), rnd.randrange(480)
         lum, cb, cr = widened(last, 16, x, y // 2)
         want = pixel(False, lum, cb, cr)
-        b, g, r = rows[y][3 * x:3 * x + 3]
+        r, g, b = shot.pixel(x, y)
         got = to565(b, g, r)
         diff = max(abs((got >> 11) - (want >> 11)), abs(((got >> 5) & 63) - ((want >> 5) & 63)) // 2,
                    abs((got & 31) - (want & 31)))

@@ -20,8 +20,9 @@ import sys
 import threading
 import time
 
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_list import expect, report  # noqa: E402
+from common import expect, report  # noqa: E402
 
 BROADCAST = "127.255.255.255"
 SESSION = "Loopback Cup"

@@ -13,20 +13,21 @@ import functools
 import http.server
 import json
 import os
-import subprocess
 import sys
 import threading
 
+import common
+
 
 def ffprobe(path):
-    out = subprocess.run(
+    out = common.run(
         ["ffprobe", "-v", "error", "-show_entries", "format=format_name,size:stream=id,codec_type:packet=codec_type,pts,pos",
          "-of", "json", path], check=True, capture_output=True, text=True).stdout
     return json.loads(out)
 
 
 def qstprobe(tool, path):
-    out = subprocess.run([tool, path], check=True, capture_output=True, text=True).stdout
+    out = common.run([tool, path], check=True, capture_output=True, text=True).stdout
     result = {"streams": {}}
     for line in out.splitlines():
         words = line.split()
@@ -68,11 +69,9 @@ def main():
     else:
         ours = qstprobe(tool, "file://" + os.path.abspath(movie) if mode == "file-url" else movie)
     theirs = ffprobe(movie)
-    failures = []
 
     def expect(what, got, want):
-        if got != want:
-            failures.append(f"{what}: qstprobe {got!r}, ffprobe {want!r}")
+        common.expect(f"{movie}: {what}", got == want, f": qstprobe {got!r}, ffprobe {want!r}")
 
     fmt = theirs["format"]["format_name"]
     if fmt == "mpegvideo":
@@ -92,12 +91,8 @@ def main():
         if audio:
             expect("first audio time stamp", ours.get("audio_first"), audio[0])
             expect("last audio time stamp", ours.get("audio_last"), audio[-1])
-    for failure in failures:
-        print(f"{movie}: {failure}", file=sys.stderr)
-    if not failures:
-        print(f"{movie}: qstprobe agrees with ffprobe")
-    return 1 if failures else 0
+    common.report(f"{movie}: qstprobe agrees with ffprobe")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

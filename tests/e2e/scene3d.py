@@ -19,7 +19,9 @@ import subprocess
 import sys
 import tempfile
 
-from screen_shots import read_bmp, screen_565
+import common
+from common import read_bmp
+from screen_shots import screen_565
 
 APP = "EngineTestApp"
 SWITCHES = {0: [], 1: ["/M"], 2: ["/S"]}
@@ -63,15 +65,6 @@ def red_centroid(rows, colour_of):
     return sum(xs) / len(xs) if xs else None
 
 
-class Checks:
-    def __init__(self):
-        self.failures = []
-
-    def expect(self, ok, what):
-        if not ok:
-            self.failures.append(what)
-
-
 def share(values, test):
     values = list(values)
     return sum(1 for v in values if test(v)) / max(1, len(values))
@@ -86,12 +79,12 @@ def run(dist, tool, mode, folder):
         f.write(SCRIPT)
     env.update(PLATFORM_BACKEND="headless", PLATFORM_REGISTRY=os.path.join(folder, "registry.txt"),
                PLATFORM_INPUT_SCRIPT=script, PLATFORM_FIXED_STEP_MS="5")
-    subprocess.run([tool, dist, "--type", "4", "--cdrom", os.path.join(folder, "cd") + "/"], env=env, check=True,
+    common.run([tool, dist, "--type", "4", "--cdrom", os.path.join(folder, "cd") + "/"], env=env, check=True,
                    stdout=subprocess.DEVNULL, timeout=30)
     # Screen shots go to the program's folder: run a copy of the program from the temporary folder.
     program = os.path.join(folder, APP)
     shutil.copy2(os.path.join(dist, APP), program)
-    result = subprocess.run([program, "scene3d"] + SWITCHES[mode], env=env, cwd=folder, capture_output=True,
+    result = common.run([program, "scene3d"] + SWITCHES[mode], env=env, cwd=folder, capture_output=True,
                             text=True, timeout=120)
     return result
 
@@ -101,86 +94,88 @@ def main():
     tool = sys.argv[2]
     mode = int(sys.argv[3])
     art = os.path.join(dist, "ART")
-    checks = Checks()
     with tempfile.TemporaryDirectory() as folder:
         result = run(dist, tool, mode, folder)
-        assert result.returncode == 0, (result.returncode, result.stdout, result.stderr)
+        common.require("the program ran", result.returncode == 0,
+                       "status %d\n%s\n%s" % (result.returncode, result.stdout, result.stderr))
         log = result.stdout.splitlines()
         depth = 8 if mode == 1 else 16
-        checks.expect("scene3d mode=%d display=640x480x%d" % (mode, depth) in log, ("display", log))
+        common.expect("the display's mode", "scene3d mode=%d display=640x480x%d" % (mode, depth) in log, str(log))
         shots_logged = [line for line in log if line.startswith("shot ")]
-        checks.expect(shots_logged == ["shot heading=0 mode=%d" % mode, "shot heading=8 mode=%d" % mode],
-                      ("shots", log))
+        common.expect("the shots logged",
+                      shots_logged == ["shot heading=0 mode=%d" % mode, "shot heading=8 mode=%d" % mode], str(log))
         shots = []
         for name in ("Tssr0000.bmp", "Tssr0001.bmp"):
-            width, height, bits, palette, rows = read_bmp(os.path.join(folder, name))
-            assert (width, height, bits) == (640, 480, 8 if mode == 1 else 24), (name, width, height, bits)
-            shots.append((palette, rows))
+            shot = read_bmp(os.path.join(folder, name))
+            size = (shot.width, shot.height, shot.bits)
+            common.require("%s's size" % name, size == (640, 480, 8 if mode == 1 else 24), str(size))
+            shots.append((shot.palette, shot.rows))
 
     palette, rows = shots[0]
     if mode == 1:
-        _, _, _, moon_palette, moon = read_bmp(os.path.join(art, "8bitHi", "MOONBG02.bmp"))
-        checks.expect(palette == moon_palette, "the screen shot's palette is not MOONBG02's")
+        moon_bitmap = read_bmp(os.path.join(art, "8bitHi", "MOONBG02.bmp"))
+        moon_palette, moon = moon_bitmap.palette, moon_bitmap.rows
+        common.expect("the screen shot's palette is not MOONBG02's", palette == moon_palette)
         texture_indices = {}
         for name in TEXTURES:
-            _, _, _, texture_palette, texels = read_bmp(os.path.join(art, "8bit", name))
-            checks.expect(texture_palette == moon_palette, "%s is not on the MOONBG02 palette" % name)
+            texture = read_bmp(os.path.join(art, "8bit", name))
+            texture_palette, texels = texture.palette, texture.rows
+            common.expect("%s is not on the MOONBG02 palette" % name, texture_palette == moon_palette)
             texture_indices[name] = {i for row in texels for i in row}
         colour_of = lambda p: palette[p]
         # The backdrop pixel for pixel: indices of the 8-bit backdrop as they are.
         sky_match = share(((rows[y][x], moon[y][x]) for y in range(SKY[1], SKY[3]) for x in range(SKY[0], SKY[2])),
                           lambda pair: pair[0] == pair[1])
-        checks.expect(sky_match == 1.0, "sky: %.3f of the pixels are the backdrop's" % sky_match)
+        common.expect("sky: %.3f of the pixels are the backdrop's" % sky_match, sky_match == 1.0)
         floor_indices = texture_indices["Tile01.bmp"] | texture_indices["Tile02.bmp"]
         floor_match = share(pixels(rows, FLOOR), lambda p: p in floor_indices)
-        checks.expect(floor_match == 1.0, "floor: %.3f of the pixels are tile texels" % floor_match)
+        common.expect("floor: %.3f of the pixels are tile texels" % floor_match, floor_match == 1.0)
         near = texture_indices["Wall01.bmp"]
         near_match = share(pixels(rows, NEAR_WALL), lambda p: p in near)
-        checks.expect(near_match == 1.0, "near wall: %.3f of the pixels are its texels" % near_match)
+        common.expect("near wall: %.3f of the pixels are its texels" % near_match, near_match == 1.0)
         allowed = {i for row in moon for i in row}.union(*texture_indices.values())
         for index, (_, shot) in enumerate(shots):
             stray = {p for row in shot for p in row} - allowed
-            checks.expect(not stray, "shot %d: indices neither backdrop nor texture: %s" % (index, sorted(stray)))
+            common.expect("shot %d: indices neither backdrop nor texture: %s" % (index, sorted(stray)), not stray)
     else:
-        _, _, _, _, moon = read_bmp(os.path.join(art, "MOONBG02.bmp"))
+        moon = read_bmp(os.path.join(art, "MOONBG02.bmp")).rows
         colour_of = lambda p: p
         # Mode 0 draws the backdrop as a filtered texture over the screen, the others copy it.
         tolerance = 24 if mode == 0 else 1
         sky = [(rows[y][x], screen_565(moon[y][x])) for y in range(SKY[1], SKY[3]) for x in range(SKY[0], SKY[2])]
         sky_match = share(sky, lambda pair: all(abs(a - b) <= tolerance for a, b in zip(*pair)))
-        checks.expect(sky_match >= (0.97 if mode == 0 else 1.0), "sky: %.3f of the pixels are the backdrop's" % sky_match)
+        common.expect("sky: %.3f of the pixels are the backdrop's" % sky_match,
+                      sky_match >= (0.97 if mode == 0 else 1.0))
         floor_colours = set()
         for name in FLOOR_TEXTURES:
-            _, _, _, _, texels = read_bmp(os.path.join(art, name))
+            texels = read_bmp(os.path.join(art, name)).rows
             floor_colours |= {screen_565(c) for row in texels for c in row}
         floor_match = share(pixels(rows, FLOOR),
                             lambda p: any(all(abs(a - b) <= 8 for a, b in zip(p, c)) for c in floor_colours))
         # Filtering blends neighbouring texels only along the blocks' edges.
-        checks.expect(floor_match >= (0.85 if mode == 0 else 0.99), "floor: %.3f of the pixels are tile texels" % floor_match)
+        common.expect("floor: %.3f of the pixels are tile texels" % floor_match,
+                      floor_match >= (0.85 if mode == 0 else 0.99))
         near_match = share(pixels(rows, NEAR_WALL), reddish)
-        checks.expect(near_match >= 0.99, "near wall: %.3f of the pixels are red" % near_match)
+        common.expect("near wall: %.3f of the pixels are red" % near_match, near_match >= 0.99)
 
     # The depth test: where the near wall stands, nothing of the far wall shows; beside it, the far
     # wall does.
     far_in_near = share((colour_of(p) for p in pixels(rows, NEAR_WALL)), yellowish)
-    checks.expect(far_in_near == 0.0, "near wall: %.3f of the pixels show the far wall" % far_in_near)
+    common.expect("near wall: %.3f of the pixels show the far wall" % far_in_near, far_in_near == 0.0)
     far_match = share((colour_of(p) for p in pixels(rows, FAR_WALL)), yellowish)
-    checks.expect(far_match >= 0.9, "far wall: %.3f of the pixels are yellow" % far_match)
+    common.expect("far wall: %.3f of the pixels are yellow" % far_match, far_match >= 0.9)
 
     # The turn to the right moves the picture, and the near wall to the left in it.
     turned = shots[1][1]
     changed = share(((rows[y][x], turned[y][x]) for y in range(480) for x in range(640)), lambda pair: pair[0] != pair[1])
-    checks.expect(changed >= 0.3, "the turn changed %.3f of the pixels" % changed)
+    common.expect("the turn changed %.3f of the pixels" % changed, changed >= 0.3)
     before = red_centroid(rows, colour_of)
     after = red_centroid(turned, colour_of)
-    checks.expect(before is not None and after is not None and after < before - 60,
-                  "near wall centre before and after the turn: %s, %s" % (before, after))
+    common.expect("near wall centre before and after the turn: %s, %s" % (before, after),
+                  before is not None and after is not None and after < before - 60)
 
-    for failure in checks.failures:
-        print("FAIL:", failure)
-    print("scene3d mode %d: %d failures" % (mode, len(checks.failures)))
-    return 1 if checks.failures else 0
+    common.report("scene3d mode %d: the screen shows the backdrop, floor and walls, and the turn" % mode)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

@@ -12,10 +12,12 @@ the shots must show each scripted text for exactly its frames, and the branch th
 """
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
+
+import common
+from common import read_bmp
 
 APP = "EngineTestApp"
 
@@ -41,49 +43,6 @@ SCRIPTED_TEXTS = [("Script: hello", (40, 80), 4 + 1), ("Branch one", (40, 120), 
 # Texts of the branches that key 2 did not choose, drawn at the chosen branch's place.
 OTHER_BRANCHES = ["Branch zero", "Branch two"]
 SCRIPTED_SHOTS = 16
-
-
-def read_bmp(path):
-    """Width, height, bits, palette (list of (r, g, b)) and rows of pixels, top row first: palette
-    indexes for 8 bits, (r, g, b) for 16 and 24 bits."""
-    with open(path, "rb") as f:
-        data = f.read()
-    assert data[:2] == b"BM", path
-    offset, = struct.unpack_from("<I", data, 10)
-    header, width, height, planes, bits, compression = struct.unpack_from("<IiiHHI", data, 14)
-    palette = []
-    if bits == 8:
-        colours, = struct.unpack_from("<I", data, 46)
-        for i in range(colours or 256):
-            b, g, r, _ = data[14 + header + 4 * i:18 + header + 4 * i]
-            palette.append((r, g, b))
-    masks = (0x7C00, 0x03E0, 0x001F)
-    if bits == 16 and compression == 3:
-        masks = struct.unpack_from("<III", data, 14 + header) if header == 40 else struct.unpack_from(
-            "<III", data, 54)
-    stride = (width * bits // 8 + 3) & ~3
-    rows = []
-    for y in range(abs(height)):
-        source_row = abs(height) - 1 - y if height > 0 else y
-        start = offset + source_row * stride
-        row = []
-        for x in range(width):
-            if bits == 8:
-                row.append(data[start + x])
-            elif bits == 16:
-                p, = struct.unpack_from("<H", data, start + 2 * x)
-                row.append(tuple(widen(p, m) for m in masks))
-            else:
-                b, g, r = data[start + 3 * x:start + 3 * x + 3]
-                row.append((r, g, b))
-        rows.append(row)
-    return width, abs(height), bits, palette, rows
-
-
-def widen(pixel, mask):
-    shift = (mask & -mask).bit_length() - 1
-    top = mask >> shift
-    return ((pixel & mask) >> shift) * 255 // top
 
 
 def screen_565(rgb):
@@ -118,46 +77,34 @@ def check_cells(shot, font, cells, origin, step, cell_size, backdrop, what):
                 glyph = font[cy * ch + y][cx * cw + x]
                 want = screen_565(glyph) if glyph != (0, 0, 0) else screen_565(backdrop[sy][sx])
                 ink += glyph != (0, 0, 0)
-                assert close(shot[sy][sx], want, 1), (what, i, x, y, shot[sy][sx], want)
+                if not common.expect(f"{what}: cell {i} drawn", close(shot[sy][sx], want, 1),
+                                     f"at ({x}, {y}): {shot[sy][sx]}, expected {want}"):
+                    return ink
     return ink
 
 
 def check_layer(shot, art, backdrop, door_frame, counter):
-    _, _, _, _, font = read_bmp(os.path.join(art, "HUDFONT.BMP"))
+    font = read_bmp(os.path.join(art, "HUDFONT.BMP")).rows
     for text, origin in TEXT_LINES:
         cells = []
         for c in text:
             index = EXTRA_GLYPHS.get(c, ord(c)) - FONT_COLUMNS
             cells.append((index % FONT_COLUMNS, index // FONT_COLUMNS))
-        assert check_cells(shot, font, cells, origin, 12 + TEXT_SPACING, (12, 16), backdrop, text) > 20 * len(text)
+        ink = check_cells(shot, font, cells, origin, 12 + TEXT_SPACING, (12, 16), backdrop, text)
+        common.expect(f"{text}: ink in every letter", ink > 20 * len(text), f"{ink} pixels")
 
-    _, _, _, _, digits = read_bmp(os.path.join(art, "DIGITS.BMP"))
+    digits = read_bmp(os.path.join(art, "DIGITS.BMP")).rows
     number = str(counter)
     origin = (COUNTER_AT[0] + (COUNTER_WIDTH - len(number)) * 14, COUNTER_AT[1])
     cells = [(DIGIT_CELLS.index(c), 0) for c in number]
-    assert check_cells(shot, digits, cells, origin, 14, (14, 20), backdrop, "counter") > 20 * len(number)
+    ink = check_cells(shot, digits, cells, origin, 14, (14, 20), backdrop, "counter")
+    common.expect("the counter: ink in every digit", ink > 20 * len(number), f"{ink} pixels")
 
     # The door's frame "k" shows the picture PQ44B00<k+1>, drawn whole and opaque.
-    width, height, _, _, door = read_bmp(os.path.join(art, "PQ44B00%d.bmp" % (int(door_frame) + 1)))
-    for y in range(0, height, 5):
-        for x in range(0, width, 5):
-            got = shot[DOOR_AT[1] + y][DOOR_AT[0] + x]
-            assert close(got, screen_565(door[y][x]), 1), ("door", door_frame, x, y, got, door[y][x])
-
-
-def pixel_reader(path):
-    """(r, g, b) at (x, y) of a 24-bit bottom-up BMP, read straight from its bytes."""
-    with open(path, "rb") as f:
-        data = f.read()
-    offset, = struct.unpack_from("<I", data, 10)
-    width, height = struct.unpack_from("<ii", data, 18)
-    stride = (width * 3 + 3) & ~3
-
-    def pixel(x, y):
-        at = offset + (height - 1 - y) * stride + 3 * x
-        b, g, r = data[at:at + 3]
-        return (r, g, b)
-    return pixel
+    door = read_bmp(os.path.join(art, "PQ44B00%d.bmp" % (int(door_frame) + 1)))
+    wrong = [(x, y) for y in range(0, door.height, 5) for x in range(0, door.width, 5)
+             if not close(shot[DOOR_AT[1] + y][DOOR_AT[0] + x], screen_565(door.pixel(x, y)), 1)]
+    common.expect(f"the door shows its frame {door_frame}", not wrong, f"first differences at {wrong[:5]}")
 
 
 def text_state(pixel, font, text, origin, backdrop):
@@ -180,36 +127,44 @@ def text_state(pixel, font, text, origin, backdrop):
 
 def check_scripted(folder, art, backdrop, log):
     """The sign's frame scripts: variables, texts for exactly their frames, the chosen branch."""
-    assert "variables from the twin: 4" in log, log
-    assert "choice 1" in log, log
+    common.expect("variables read through the binary twin", "variables from the twin: 4" in log, str(log))
+    common.expect("the key chose branch 1", "choice 1" in log, str(log))
     lines = [dict(field.split("=") for field in line.split()[1:]) for line in log if line.startswith("scripted ")]
-    assert len(lines) == SCRIPTED_SHOTS, lines
-    _, _, _, _, font = read_bmp(os.path.join(art, "HUDFONT.BMP"))
+    common.require("a scripted shot for each frame", len(lines) == SCRIPTED_SHOTS, str(lines))
+    font = read_bmp(os.path.join(art, "HUDFONT.BMP")).rows
     runs = {}
     for number, line in enumerate(lines):
-        pixel = pixel_reader(os.path.join(folder, "Tssr%04d.bmp" % int(line["shot"])))
+        pixel = read_bmp(os.path.join(folder, "Tssr%04d.bmp" % int(line["shot"]))).pixel
         for text, origin, _ in SCRIPTED_TEXTS:
             state = text_state(pixel, font, text, origin, backdrop)
-            assert state != "other", (text, line)
+            common.expect(f"{text!r} drawn whole or not at all", state != "other", str(line))
             if state == "drawn":
                 runs.setdefault(text, []).append(number)
         for text in OTHER_BRANCHES:
-            assert text_state(pixel, font, text, (40, 120), backdrop) != "drawn", (text, line)
+            common.expect(f"{text!r} not drawn", text_state(pixel, font, text, (40, 120), backdrop) != "drawn",
+                          str(line))
     # Each text comes after the one before it in its script; a text that ends lets the next command
     # of the same script draw in the same frame.
     previous_end = 0
     for text, _, frames in SCRIPTED_TEXTS:
         shown = runs.get(text, [])
-        assert shown and shown == list(range(shown[0], shown[0] + frames)), (text, shown, frames)
-        assert shown[0] >= previous_end, (text, runs)
+        if not common.expect(f"{text!r} shown for exactly {frames} frames in a row",
+                             shown and shown == list(range(shown[0], shown[0] + frames)), f"frames {shown}"):
+            continue
+        common.expect(f"{text!r} after the text before it", shown[0] >= previous_end, str(runs))
         previous_end = shown[-1]
     # The first frame's script set and tested the variables before anything was drawn; the select
     # of the chosen branch ran on the frame its text first showed.
-    assert lines[0]["SCORE"] == "15" and lines[0]["RESULT"] == "1", lines[0]
-    branch_at = runs["Branch one"][0]
-    assert all(line["BRANCH"] == "0" for line in lines[:branch_at]), lines
-    assert all(line["BRANCH"] == "20" for line in lines[branch_at:]), lines
-    assert lines[-1]["messages"] == "1" and lines[-1]["message"] == "160/MENU_MAIN/SIGN", lines[-1]
+    common.expect("the first frame's script set the variables", lines[0]["SCORE"] == "15" and lines[0]["RESULT"] == "1",
+                  str(lines[0]))
+    if "Branch one" in runs:
+        branch_at = runs["Branch one"][0]
+        common.expect("no branch before its text shows", all(line["BRANCH"] == "0" for line in lines[:branch_at]),
+                      str(lines))
+        common.expect("the branch selected from its text on", all(line["BRANCH"] == "20" for line in lines[branch_at:]),
+                      str(lines))
+    common.expect("the sign's one message",
+                  lines[-1]["messages"] == "1" and lines[-1]["message"] == "160/MENU_MAIN/SIGN", str(lines[-1]))
 
 
 def close(a, b, tolerance):
@@ -228,51 +183,56 @@ def main():
             f.write(SCRIPT)
         env.update(PLATFORM_BACKEND="headless", PLATFORM_REGISTRY=os.path.join(folder, "registry.txt"),
                    PLATFORM_INPUT_SCRIPT=script, PLATFORM_FIXED_STEP_MS="5")
-        subprocess.run([tool, dist, "--type", "4", "--cdrom", os.path.join(folder, "cd") + "/"], env=env,
+        common.run([tool, dist, "--type", "4", "--cdrom", os.path.join(folder, "cd") + "/"], env=env,
                        check=True, stdout=subprocess.DEVNULL, timeout=30)
         # Screen shots go to the program's folder: run a copy of the program from the temporary
         # folder, with the data found through the registry in the installation tree.
         program = os.path.join(folder, APP)
         shutil.copy2(os.path.join(dist, APP), program)
-        result = subprocess.run([program, "screentest"], env=env, cwd=folder, capture_output=True, text=True,
+        result = common.run([program, "screentest"], env=env, cwd=folder, capture_output=True, text=True,
                                 timeout=60)
-        assert result.returncode == 0, (result.returncode, result.stdout, result.stderr)
+        common.require("the program ran", result.returncode == 0,
+                       f"status {result.returncode}\n{result.stdout}\n{result.stderr}")
         log = result.stdout.splitlines()
         modes = [line for line in log if line.startswith("display ")]
-        assert modes == ["display 640x480x16 format=2", "display 320x200x8 format=0",
-                         "display 640x480x16 format=2"], log
+        common.expect_equal("the display modes", modes, ["display 640x480x16 format=2", "display 320x200x8 format=0",
+                                                          "display 640x480x16 format=2"])
 
         layer = [dict(field.split("=") for field in line.split()[1:]) for line in log if line.startswith("shot ")]
-        assert len(layer) == 2, log
+        common.require("two shots of the 2D layer", len(layer) == 2, str(log))
         # The door opens between the two shots at 640x480: they show different frames.
-        assert layer[0]["door"] != layer[1]["door"], layer
+        common.expect("the door moves between the shots", layer[0]["door"] != layer[1]["door"], str(layer))
         shots = sorted(name for name in os.listdir(folder) if name.startswith("Tssr"))
-        assert shots == ["Tssr%04d.bmp" % i for i in range(3 + SCRIPTED_SHOTS)], shots
+        common.require("the screen shot files", shots == ["Tssr%04d.bmp" % i for i in range(3 + SCRIPTED_SHOTS)],
+                       str(shots))
         art = os.path.join(dist, "ART")
-        _, _, _, _, backdrop = read_bmp(os.path.join(art, "MOONBG02.bmp"))
-        _, _, _, low_palette, low_backdrop = read_bmp(os.path.join(art, "8bit", "MOONBG02.bmp"))
+        backdrop = read_bmp(os.path.join(art, "MOONBG02.bmp")).rows
+        low = read_bmp(os.path.join(art, "8bit", "MOONBG02.bmp"))
         places = [(0, 0), (17, 5), (160, 100), (319, 199)]
 
         for name, seen in zip(("Tssr0000.bmp", "Tssr0002.bmp"), layer):
             path = os.path.join(folder, name)
-            assert os.path.getsize(path) == 921654, (name, os.path.getsize(path))
-            width, height, bits, _, rows = read_bmp(path)
-            assert (width, height, bits) == (640, 480, 24), (name, width, height, bits)
+            common.expect_equal(f"{name}'s file size", os.path.getsize(path), 921654)
+            shot = read_bmp(path)
+            if not common.expect_equal(f"{name}'s size", (shot.width, shot.height, shot.bits), (640, 480, 24)):
+                continue
+            rows = shot.rows
             for x, y in places + [(639, 479), (400, 300)]:
-                assert close(rows[y][x], screen_565(backdrop[y][x]), 1), (name, x, y, rows[y][x], backdrop[y][x])
+                common.expect(f"{name} shows the backdrop at ({x}, {y})",
+                              close(rows[y][x], screen_565(backdrop[y][x]), 1), f"{rows[y][x]}, backdrop {backdrop[y][x]}")
             check_layer(rows, art, backdrop, seen["door"], int(seen["counter"]))
 
         path = os.path.join(folder, "Tssr0001.bmp")
-        assert os.path.getsize(path) == 54 + 1024 + 320 * 200, os.path.getsize(path)
-        width, height, bits, palette, rows = read_bmp(path)
-        assert (width, height, bits) == (320, 200, 8), (width, height, bits)
-        for x, y in places:
-            assert palette[rows[y][x]] == low_palette[low_backdrop[y][x]], (x, y)
+        common.expect_equal("Tssr0001.bmp's file size", os.path.getsize(path), 54 + 1024 + 320 * 200)
+        shot = read_bmp(path)
+        if common.expect_equal("Tssr0001.bmp's size", (shot.width, shot.height, shot.bits), (320, 200, 8)):
+            for x, y in places:
+                common.expect(f"Tssr0001.bmp shows the 8-bit backdrop at ({x}, {y})",
+                              shot.colour(x, y) == low.colour(x, y))
 
         check_scripted(folder, art, backdrop, log)
-    print("screen shots ok")
-    return 0
+    common.report("screen shots ok")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

@@ -19,9 +19,10 @@ usage: seek_playback.py <qstplay> <video fixture folder>
 """
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
+
+import common
 
 SHOWN, DROPPED, END = 0x000F0103, 0x000F010B, 0x400F0012
 
@@ -30,27 +31,25 @@ def last_picture_matches(work, shot, movie):
     """The screenshot (the picture stretched over the whole surface), sampled back to the clips'
     32 x 32, against ffmpeg's decode of the movie's last picture."""
     reference = os.path.join(work, "reference.png")
-    subprocess.run(["ffmpeg", "-v", "error", "-y", "-sseof", "-0.04", "-i", os.path.join(work, movie),
+    common.run(["ffmpeg", "-v", "error", "-y", "-sseof", "-0.04", "-i", os.path.join(work, movie),
                     "-frames:v", "1", "-update", "1", reference], check=True, timeout=60)
     sampled = os.path.join(work, "sampled.png")
-    subprocess.run(["convert", shot, "-sample", "32x32!", sampled], check=True, timeout=60)
-    result = subprocess.run(["compare", "-metric", "PSNR", sampled, reference, os.devnull],
+    common.run(["convert", shot, "-sample", "32x32!", sampled], check=True, timeout=60)
+    result = common.run(["compare", "-metric", "PSNR", sampled, reference, os.devnull],
                             capture_output=True, text=True, timeout=60)
     value = result.stderr.split()[0] if result.stderr else "0"
     psnr = float("inf") if value == "inf" else float(value)
-    ok = psnr >= 30
-    print(f"runon: last picture against ffmpeg's PSNR {psnr:.1f} dB {'ok' if ok else 'FAIL'}")
-    return ok
+    print(f"runon: last picture against ffmpeg's PSNR {psnr:.1f} dB")
+    common.expect("runon: the last picture shown is ffmpeg's last (PSNR at least 30 dB)", psnr >= 30, f"{psnr:.1f} dB")
 
 
 def play(qstplay, work, arguments, ends=None):
     log = os.path.join(work, "work.log")
     env = dict(os.environ, PLATFORM_BACKEND="headless", PLATFORM_FIXED_STEP_MS="5",
                PLATFORM_REGISTRY=os.path.join(work, "registry.txt"))
-    result = subprocess.run([qstplay, *arguments, "--work-log", log], cwd=work, env=env, capture_output=True,
+    result = common.run([qstplay, *arguments, "--work-log", log], cwd=work, env=env, capture_output=True,
                             text=True, timeout=120)
-    if result.returncode != 0:
-        print(f"qstplay {' '.join(arguments)} failed: {result.stderr.strip()}")
+    if not common.expect(f"qstplay {' '.join(arguments)} ran", result.returncode == 0, result.stderr.strip()):
         return None
     frames = []
     for line in open(log):
@@ -63,40 +62,35 @@ def play(qstplay, work, arguments, ends=None):
 
 
 def check(name, frames, first, last):
-    ok = frames is not None and frames == list(range(first, last + 1))
-    print(f"{name}: frames {frames[:3] if frames else frames}...{frames[-1:] if frames else ''} "
-          f"(expected {first} to {last}) {'ok' if ok else 'FAIL'}")
-    return ok
+    if frames is not None:
+        common.expect(f"{name}: every frame from {first} to {last} reported once, in order",
+                      frames == list(range(first, last + 1)), f"got {frames}")
 
 
 def main():
     qstplay, fixtures = sys.argv[1], sys.argv[2]
-    results = []
     with tempfile.TemporaryDirectory() as work:
         shutil.copy(os.path.join(fixtures, "seek", "gops_96x64.m1v"), os.path.join(work, "gops.m1v"))
-        results.append(check("movie", play(qstplay, work, ["gops.m1v", "--seek", "30"]), 30, 47))
-        results.append(os.path.exists(os.path.join(work, "gops.mpj")))
-        print(f"movie: index written beside it: {results[-1]}")
+        check("movie", play(qstplay, work, ["gops.m1v", "--seek", "30"]), 30, 47)
+        common.expect("movie: the index is written beside it", os.path.exists(os.path.join(work, "gops.mpj")))
     with tempfile.TemporaryDirectory() as work:
         for name in ("clip_a", "clip_b", "clip_c"):
             shutil.copy(os.path.join(fixtures, "index", name + ".m1v"), work)
         clips = ["--clip", "clip_a.m1v:0:0", "--clip", "clip_b.m1v:12:0", "--clip", "clip_c.m1v:21:3"]
-        results.append(check("cliplist", play(qstplay, work, clips + ["--seek", "25"]), 25, 32))
+        check("cliplist", play(qstplay, work, clips + ["--seek", "25"]), 25, 32)
         written = sorted(f for f in os.listdir(work) if f.endswith(".mpj"))
-        results.append(written == ["clip_c.mpj"])
-        print(f"cliplist: indexes written {written} {'ok' if results[-1] else 'FAIL'}")
+        common.expect_equal("cliplist: the indexes written", written, ["clip_c.mpj"])
 
         # Paced by the clock alone (not adaptive), so that no frame is dropped to keep up.
         ends = []
         shot = os.path.join(work, "last.bmp")
         frames = play(qstplay, work, clips + ["--seek", "5", "--options", "490:400", "--shot", shot], ends)
-        results.append(check("runon", frames, 5, 32))
-        results.append(ends == [(END, 32)])
-        print(f"runon: end reported {ends} {'ok' if results[-1] else 'FAIL'}")
-        results.append(last_picture_matches(work, shot, "clip_c.m1v"))
-        results.append(check("runon adaptive", play(qstplay, work, clips + ["--seek", "5"]), 5, 32))
-    return 0 if all(results) else 1
+        check("runon", frames, 5, 32)
+        common.expect_equal("runon: the end reported", ends, [(END, 32)])
+        last_picture_matches(work, shot, "clip_c.m1v")
+        check("runon adaptive", play(qstplay, work, clips + ["--seek", "5"]), 5, 32)
+    common.report("seek playback: every frame from the seek on, the indexes and the last picture as expected")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

@@ -11,9 +11,10 @@ usage: seek_psnr.py <qstdecode> <video fixture folder>
 """
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
+
+import common
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from decoder_psnr import psnr  # noqa: E402
@@ -38,7 +39,7 @@ def picture_size(width, height):
 
 
 def ffmpeg_picture(movie, n, out):
-    subprocess.run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-i", movie, "-vf", f"select=eq(n\\,{n})",
+    common.run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-i", movie, "-vf", f"select=eq(n\\,{n})",
                     "-fps_mode", "passthrough", "-f", "rawvideo", "-pix_fmt", "yuv420p", out], check=True)
     return open(out, "rb").read()
 
@@ -51,45 +52,43 @@ def check_fixture(qstdecode, folder, work, case):
     movie = os.path.join(work, name)
     shutil.copy(os.path.join(folder, path), movie)
     whole = os.path.join(work, name + ".all")
-    subprocess.run([qstdecode, movie, whole], check=True, capture_output=True)
+    common.run([qstdecode, movie, whole], check=True, capture_output=True)
     ours_all = open(whole, "rb").read()
     count = len(ours_all) // size
     index = os.path.splitext(movie)[0] + ".mpj"
-    ok = True
     for position, n in enumerate(seeks):
         out = os.path.join(work, f"{name}.{n}")
-        result = subprocess.run([qstdecode, "--seek", str(n), movie, out], capture_output=True, text=True)
-        if result.returncode != 0:
-            print(f"{name} picture {n}: failed: {result.stderr.strip()}")
-            ok = False
+        result = common.run([qstdecode, "--seek", str(n), movie, out], capture_output=True, text=True)
+        if not common.expect(f"{name} picture {n}: the seek succeeds", result.returncode == 0, result.stderr.strip()):
             continue
-        if position == 0 and not os.path.exists(index):
-            print(f"{name}: no frame index written beside the movie")
-            ok = False
+        if position == 0:
+            common.expect(f"{name}: the frame index is written beside the movie", os.path.exists(index))
         ours = open(out, "rb").read()
         theirs = ffmpeg_picture(movie, n, out + ".ffmpeg")
         same_as_whole = ours == ours_all[n * size:(n + 1) * size]
         y, c = psnr(ours[:luma], theirs[:luma]), psnr(ours[luma:], theirs[luma:])
-        good = len(ours) == size and len(theirs) == size and same_as_whole and y >= min_luma and c >= min_chroma
-        print(f"{name} picture {n}: luma PSNR {y:.2f}, chroma PSNR {c:.2f}, "
-              f"{'equal to' if same_as_whole else 'DIFFERENT from'} the whole decoding {'ok' if good else 'FAIL'}")
-        ok = ok and good
+        figures = f"luma PSNR {y:.2f}, chroma PSNR {c:.2f}"
+        print(f"{name} picture {n}: {figures}")
+        common.expect(f"{name} picture {n}: one whole picture from each decoder", len(ours) == size == len(theirs),
+                      f"{len(ours)} and {len(theirs)} bytes")
+        common.expect(f"{name} picture {n}: equal to the whole decoding's", same_as_whole)
+        common.expect(f"{name} picture {n}: PSNR at least {min_luma}/{min_chroma}", y >= min_luma and c >= min_chroma,
+                      figures)
     for beyond in (count, count + 50):
         out = os.path.join(work, f"{name}.beyond")
-        result = subprocess.run([qstdecode, "--seek", str(beyond), movie, out], capture_output=True, text=True)
-        good = result.returncode != 0 and PAST_END_STATUS in result.stderr and not os.path.exists(out)
-        print(f"{name} picture {beyond} (beyond {count - 1}): {'refused' if good else 'NOT refused'}: "
-              f"{result.stderr.strip()}")
-        ok = ok and good
-    return ok
+        result = common.run([qstdecode, "--seek", str(beyond), movie, out], capture_output=True, text=True)
+        common.expect(f"{name} picture {beyond} (beyond {count - 1}) is refused with {PAST_END_STATUS}, no output",
+                      result.returncode != 0 and PAST_END_STATUS in result.stderr and not os.path.exists(out),
+                      result.stderr.strip())
 
 
 def main():
     qstdecode, folder = sys.argv[1], sys.argv[2]
     with tempfile.TemporaryDirectory() as work:
-        results = [check_fixture(qstdecode, folder, work, case) for case in SEEKS]
-    return 0 if all(results) else 1
+        for case in SEEKS:
+            check_fixture(qstdecode, folder, work, case)
+    common.report("seeks: every picture sought equals ffmpeg's and our whole decoding's")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

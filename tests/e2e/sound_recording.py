@@ -17,6 +17,8 @@ import sys
 import tempfile
 import wave
 
+import common
+
 APP = "SoundTestApp"
 RATE = 22050
 SCRIPT = ("600 keydown F2\n"
@@ -30,7 +32,8 @@ SCRIPT = ("600 keydown F2\n"
 
 def read_wav(path):
     with wave.open(path) as w:
-        assert w.getframerate() == RATE and w.getnchannels() == 1 and w.getsampwidth() == 2, path
+        common.require(f"{path} is 16-bit mono at {RATE} Hz",
+                       (w.getframerate(), w.getnchannels(), w.getsampwidth()) == (RATE, 1, 2))
         samples = array.array("h")
         samples.frombytes(w.readframes(w.getnframes()))
         return samples
@@ -89,9 +92,11 @@ def check_onset(recording, source, start_frame, attenuation, name):
         offset = find_in_source(recording, at + lead, source, g, length=100, search=[lead])
         if offset is not None:
             measured = fitted_gain(recording, at, source, 0, min(len(source), 2000))
-            assert abs(measured - g) < 0.01, (name, measured, g)
+            common.expect(f"{name} plays at the gain of its attenuation", abs(measured - g) < 0.01,
+                          f"{measured:.4f}, expected {g:.4f}")
             return at
-    raise AssertionError("%s not found near frame %d" % (name, start_frame))
+    common.fail(f"{name} is found near frame {start_frame}")
+    return None
 
 
 def check(dist, tool):
@@ -107,17 +112,18 @@ def check(dist, tool):
         record = os.path.join(folder, "record.wav")
         env.update(PLATFORM_BACKEND="headless", PLATFORM_REGISTRY=os.path.join(folder, "registry.txt"),
                    PLATFORM_INPUT_SCRIPT=script, PLATFORM_FIXED_STEP_MS="5", PLATFORM_SOUND_RECORD=record)
-        subprocess.run([tool, dist, "--type", "4", "--cdrom", dist], env=env, check=True,
+        common.run([tool, dist, "--type", "4", "--cdrom", dist], env=env, check=True,
                        stdout=subprocess.DEVNULL, timeout=30)
-        result = subprocess.run([os.path.join(dist, APP)], env=env, capture_output=True, text=True, timeout=60)
-        assert result.returncode == 0, (result.returncode, result.stderr)
+        result = common.run([os.path.join(dist, APP)], env=env, capture_output=True, text=True, timeout=60)
+        common.require("the program ran", result.returncode == 0, f"status {result.returncode}\n{result.stderr}")
         lines = result.stdout.splitlines()
         recording = read_wav(record)
 
     events = parse_log(lines)
     opened = next(int(f["at"]) for w, f in events if w[:2] == ["sound", "open"])
-    assert next(f["error"] for w, f in events if w[:2] == ["sound", "open"]) == "0", lines
-    assert "music tracks=3" in lines, lines
+    common.expect("the sound device opens", next(f["error"] for w, f in events if w[:2] == ["sound", "open"]) == "0",
+                  str(lines))
+    common.expect("three music tracks", "music tracks=3" in lines, str(lines))
     plays = [(w[1], int(f["at"]) - opened, float(f["master"]), int(f["att"])) for w, f in events if w[0] == "play"]
     sources = {name: read_wav(os.path.join(audio, name)) for name in
                ("Jump.wav", "TGO_Fly.wav", "Zche001.wav", "MzMus1.wav", "IntrfMus.wav")}
@@ -127,31 +133,36 @@ def check(dist, tool):
     # stepped down in tenths may fall just under its step), and F2 lowered effects.
     for name, at, master, attenuation in plays:
         step = round(master * 100)
-        assert attenuation in (volume_table(step), volume_table(max(step - 1, 0))), (name, master, attenuation)
+        common.expect(f"{name} at {at} ms: the attenuation of master {master}",
+                      attenuation in (volume_table(step), volume_table(max(step - 1, 0))), str(attenuation))
     jumps = [p for p in plays if p[0] == "JUMP"]
-    assert len(jumps) == 2 and jumps[1][2] < jumps[0][2], jumps
-    assert any(w[:2] == ["volume", "effects"] for w, f in events), lines
+    common.expect("F2 lowers the effects' master", len(jumps) == 2 and jumps[1][2] < jumps[0][2], str(jumps))
+    common.expect("the effects' volume changes", any(w[:2] == ["volume", "effects"] for w, f in events), str(lines))
 
     starts = {}
     for name, at, master, attenuation in plays:
         if name == "MzMus1.wav":
             continue
         source = sources[files.get(name, name)]
-        starts.setdefault(name, []).append(check_onset(recording, source, ms_to_frame(at), attenuation, name))
+        onset = check_onset(recording, source, ms_to_frame(at), attenuation, name)
+        if onset is None:
+            continue
+        starts.setdefault(name, []).append(onset)
         # Nothing was playing just before it started.
-        before = recording[starts[name][-1] - ms_to_frame(30):starts[name][-1]]
-        assert max(abs(s) for s in before) < 50, (name, at)
+        before = recording[onset - ms_to_frame(30):onset]
+        common.expect(f"{name} at {at} ms: silence before it", max(abs(s) for s in before) < 50)
 
     # The looping sound repeats its one-second data until it is stopped 2.6 s after its start.
+    common.require("the looping sound started", "GRENFLY" in starts)
     loop_start = starts["GRENFLY"][0]
     fly = sources["TGO_Fly.wav"]
     g = gain(next(p[3] for p in plays if p[0] == "GRENFLY"))
     for repeat in (1, 2):
         at = loop_start + repeat * len(fly) + 1000
-        assert find_in_source(recording, at, fly, g, search=[1000]) == 1000, repeat
+        common.expect(f"the loop's repeat {repeat}", find_in_source(recording, at, fly, g, search=[1000]) == 1000)
     stop = int(next(f["at"] for w, f in events if w[0] == "stop")) - opened
     after = recording[ms_to_frame(stop) + ms_to_frame(60):ms_to_frame(stop) + ms_to_frame(300)]
-    assert max(abs(s) for s in after) < 50, "the loop went on after its stop"
+    common.expect("the loop ends at its stop", max(abs(s) for s in after) < 50)
 
     # The music: MzMus1 from its start, released, then restored where it was.
     music = sources["MzMus1.wav"]
@@ -160,33 +171,36 @@ def check(dist, tool):
     music_at = ms_to_frame(music_play[1])
     heard = music_at + ms_to_frame(500)
     offset = find_in_source(recording, heard, music, g, search=range(0, ms_to_frame(700)))
-    assert offset is not None, "the music track is not in the recording"
+    common.require("the music track is in the recording", offset is not None)
     music_start = heard - offset
-    assert abs(music_start - music_at) < ms_to_frame(60), (music_start, music_at)
+    common.expect("the music starts when it was played", abs(music_start - music_at) < ms_to_frame(60),
+                  f"frame {music_start}, played at {music_at}")
 
     release = int(next(f["at"] for w, f in events if w[0] == "release")) - opened
     restore_words, restore = next((w, f) for w, f in events if w[0] == "restore")
-    assert restore["track"] == "1", restore_words
+    common.expect("the restore names the track that was playing", restore["track"] == "1", str(restore_words))
     restored = ms_to_frame(int(restore["at"]) - opened)
     played_before = ms_to_frame(release) - music_start
     silent = recording[ms_to_frame(release) + ms_to_frame(20):restored - ms_to_frame(20)]
-    assert max(abs(s) for s in silent) < 50, "sound while the device was released"
+    common.expect("silence while the device was released", max(abs(s) for s in silent) < 50)
     resumed = restored + ms_to_frame(100)
     offset = find_in_source(recording, resumed, music, g,
                             search=range(max(0, played_before - ms_to_frame(300)), played_before + ms_to_frame(400)))
-    assert offset is not None, "after the restore the music is not MzMus1 going on from %d" % played_before
-    assert offset > ms_to_frame(800), offset
-    assert find_in_source(recording, resumed, sources["IntrfMus.wav"], g, search=range(0, ms_to_frame(400))) is None
+    if common.expect("after the restore MzMus1 goes on from frame %d" % played_before, offset is not None):
+        common.expect("the music does not start again from its beginning", offset > ms_to_frame(800), str(offset))
+    common.expect("track 0 is not played after the restore",
+                  find_in_source(recording, resumed, sources["IntrfMus.wav"], g, search=range(0, ms_to_frame(400)))
+                  is None)
 
     # F4 lowered the music: after the key the music keeps its place but plays at the new level.
     lowered = [int(f["music_att"]) for w, f in events if w[:2] == ["volume", "music"]]
-    assert lowered and lowered[-1] < music_play[3], lowered
+    common.require("F4 lowers the music", lowered and lowered[-1] < music_play[3], str(lowered))
     key_at = int(next(f["at"] for w, f in reversed(events) if w[:2] == ["volume", "music"])) - opened
     at = ms_to_frame(key_at) + ms_to_frame(200)
     g_low = gain(lowered[-1])
     found = find_in_source(recording, at, music, g_low)
-    assert found is not None, "the lowered music is not its track at the new level"
-    print("sound recording ok: %d plays, music resumed at %.2f s of MzMus1" % (len(plays), offset / RATE))
+    common.expect("the lowered music is its track at the new level", found is not None)
+    common.report("sound recording ok: %d plays, the music resumed where it was" % len(plays))
 
 
 def main():
@@ -194,7 +208,6 @@ def main():
         print(__doc__)
         return 2
     check(sys.argv[1], sys.argv[2])
-    return 0
 
 
 if __name__ == "__main__":

@@ -27,13 +27,14 @@ usage: view_exports.py <qstplay>
 """
 import os
 import struct
-import subprocess
 import sys
 import tempfile
 from pathlib import Path
 
+import common
+
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from check_list import expect, report  # noqa: E402
+from common import expect, report, require  # noqa: E402
 from display_pictures import Picture, colour_entry, pixel, spot_factor, widened  # noqa: E402
 
 WIDTH, HEIGHT, FRAMES = 352, 240, 4
@@ -65,10 +66,10 @@ def make_movie(folder):
     raw = folder / "areas.yuv"
     raw.write_bytes((luma + cb + cr) * FRAMES)
     movie = folder / "areas.mpg"
-    subprocess.run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "rawvideo", "-pix_fmt", "yuv420p",
+    common.run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "rawvideo", "-pix_fmt", "yuv420p",
                     "-s", f"{WIDTH}x{HEIGHT}", "-r", "25", "-i", str(raw), "-c:v", "mpeg1video", "-q:v", "1",
                     "-g", "1", "-f", "mpeg", str(movie)], check=True)
-    decoded = subprocess.run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-i", str(movie), "-f", "rawvideo",
+    decoded = common.run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-i", str(movie), "-f", "rawvideo",
                               "-pix_fmt", "yuv420p", "-frames:v", "1", "-"], capture_output=True, check=True).stdout
     return movie, Picture(WIDTH, HEIGHT, decoded)
 
@@ -88,9 +89,8 @@ class Run:
         command = [qstplay, str(movie), "--surface", f"{self.width}x{self.height}", "--fill", hex(FILL),
                    "--raw", str(run_dir / "surface.raw")]
         command += [a.replace("{bitmap}", str(self.bitmap_path)) for a in args]
-        result = subprocess.run(command, env=env, capture_output=True, text=True, timeout=60)
-        if result.returncode != 0:
-            sys.exit(f"qstplay ({name}) failed: {result.stderr}")
+        result = common.run(command, env=env, capture_output=True, text=True, timeout=60)
+        require(f"qstplay ({name}) ran", result.returncode == 0, result.stderr)
         self.report = dict(line.split(" ", 1) for line in result.stdout.strip().splitlines())
         expect(f"{name}: pictures shown", int(self.report.get("shown", 0)) >= 1, str(self.report))
         expect(f"{name}: ends at the end of the stream", self.report.get("end") == "400F0012", str(self.report))

@@ -1,0 +1,209 @@
+"""What every end-to-end script shares: one way to report failures, running a program with a time
+limit, and an independent reader for the bitmap files the programs write and read.
+
+Failures are collected as the script runs and printed together at its end, with a non-zero exit:
+`expect` records a failed check and lets the script go on; `require` records one and stops the
+script when what follows cannot run without it. A script ends with `report(...)`; failures that
+were collected are printed and fail the run even when the script ends some other way (an uncaught
+exception, `sys.exit`), so no check is ever lost. Checks are plain calls, never `assert`, so they
+also run under `python -O`.
+
+    import common
+    from common import expect, require
+
+    result = common.run([program, "--frames", "10"], timeout=60, capture_output=True, text=True)
+    require("the program ran", result.returncode == 0, result.stderr)
+    expect("ten frames", result.stdout.count("frame") == 10, result.stdout)
+    common.report("frames: every check passed")
+"""
+import atexit
+import os
+import struct
+import subprocess
+import sys
+
+# The exit status that tells ctest a test was skipped (SKIP_RETURN_CODE 77).
+SKIP = 77
+# Failures printed in full; the rest are counted.
+SHOWN_FAILURES = 40
+
+_failures = []
+_reported = False
+
+
+class Stop(Exception):
+    """Raised by `require` when a failed check leaves nothing sensible for the script to do."""
+
+
+def expect(what, ok, detail=""):
+    """Records `what` (and `detail`) as failed unless `ok`; answers whether it passed, so a caller
+    can leave out the checks that depend on it."""
+    if not ok:
+        _failures.append(f"{what} {detail}".strip())
+    return bool(ok)
+
+
+def expect_equal(what, got, want):
+    """Records a failure unless got == want, naming both."""
+    return expect(what, got == want, f": got {got!r}, expected {want!r}")
+
+
+def fail(what, detail=""):
+    """Records a failure."""
+    expect(what, False, detail)
+
+
+def require(what, ok, detail=""):
+    """Like `expect`, but stops the script (the failures so far are reported) when the check fails."""
+    if not expect(what, ok, detail):
+        raise Stop(what)
+
+
+def failed():
+    """Whether any check has failed so far."""
+    return bool(_failures)
+
+
+def _print_failures():
+    for failure in _failures[:SHOWN_FAILURES]:
+        print("FAIL:", failure, flush=True)
+    if len(_failures) > SHOWN_FAILURES:
+        print(f"... and {len(_failures) - SHOWN_FAILURES} more", flush=True)
+
+
+def report(passed):
+    """Ends the script: prints every failure and exits with status 1 when there were any, else
+    prints `passed` and exits with status 0."""
+    global _reported
+    _reported = True
+    if _failures:
+        _print_failures()
+        sys.exit(f"{len(_failures)} checks failed")
+    print(passed)
+    sys.exit(0)
+
+
+def skip(reason):
+    """Ends the script as skipped (what it needs is not on this machine)."""
+    global _reported
+    _reported = True
+    print("skipped:", reason)
+    sys.exit(SKIP)
+
+
+def _excepthook(kind, value, trace):
+    # A `require` that failed, or any other exception: the failures so far come first.
+    global _reported
+    _reported = True
+    _print_failures()
+    if issubclass(kind, Stop):
+        print(f"stopped: {value}", flush=True)
+    else:
+        sys.__excepthook__(kind, value, trace)
+    # The interpreter exits with status 1 after an uncaught exception.
+
+
+@atexit.register
+def _unreported():
+    # A script that ended without `report` (sys.exit, a return from main) must not lose its failures.
+    if _failures and not _reported:
+        _print_failures()
+        sys.stdout.flush()
+        os._exit(1)
+
+
+sys.excepthook = _excepthook
+
+
+def run(command, timeout=120, **options):
+    """`subprocess.run` with a time limit in seconds (default two minutes). A program that overruns
+    is killed and stops the script with a failure; with check=True so does a non-zero exit."""
+    check = options.pop("check", False)
+    name = os.path.basename(str(command[0]))
+    try:
+        result = subprocess.run(command, timeout=timeout, **options)
+    except subprocess.TimeoutExpired as error:
+        fail(f"{name} did not finish within {timeout} s", _tail(error.stdout, error.stderr))
+        raise Stop(f"{name} timed out") from None
+    if check and result.returncode != 0:
+        fail(f"{name} exited with status {result.returncode}", _tail(result.stdout, result.stderr))
+        raise Stop(f"{name} failed")
+    return result
+
+
+def _tail(*outputs):
+    text = ""
+    for output in outputs:
+        if output:
+            text += output.decode(errors="replace") if isinstance(output, bytes) else output
+    return text[-2000:]
+
+
+class Bitmap:
+    """A bitmap file read independently of the programs: 8-bit (palette indexes), 16-bit (5-5-5 or
+    bit fields, widened to 8 bits a channel) and 24-bit pictures, bottom-up or top-down. Rows are
+    padded to whole words, except in files whose size shows they are not (the gem puzzle's screen
+    shots)."""
+
+    def __init__(self, path):
+        with open(path, "rb") as f:
+            data = f.read()
+        if data[:2] != b"BM" or len(data) < 54:
+            raise ValueError(f"{path}: not a bitmap file")
+        self.path = path
+        self._data = data
+        self._offset, = struct.unpack_from("<I", data, 10)
+        header, width, height, _, bits, compression = struct.unpack_from("<IiiHHI", data, 14)
+        if bits not in (8, 16, 24):
+            raise ValueError(f"{path}: {bits} bits a pixel")
+        self.width, self.height, self.bits = width, abs(height), bits
+        self._bottom_up = height > 0
+        self.palette = []
+        if bits == 8:
+            colours, = struct.unpack_from("<I", data, 46)
+            table = 14 + header
+            for i in range(colours or 256):
+                b, g, r, _ = data[table + 4 * i:table + 4 * i + 4]
+                self.palette.append((r, g, b))
+        self._masks = (0x7C00, 0x03E0, 0x001F)
+        if bits == 16 and compression == 3:
+            self._masks = struct.unpack_from("<III", data, 14 + header if header == 40 else 54)
+        packed = width * bits // 8
+        self._stride = packed if len(data) == self._offset + packed * self.height else (packed + 3) & ~3
+        if self._offset + self._stride * self.height > len(data):
+            raise ValueError(f"{path}: the pixels run past the end of the file")
+        self._rows = None
+
+    def pixel(self, x, y):
+        """The pixel at column x of row y (row 0 at the top): a palette index for 8 bits, else (r, g, b)."""
+        row = self.height - 1 - y if self._bottom_up else y
+        at = self._offset + row * self._stride + x * self.bits // 8
+        data = self._data
+        if self.bits == 8:
+            return data[at]
+        if self.bits == 16:
+            value = data[at] | data[at + 1] << 8
+            return tuple(_widen(value, mask) for mask in self._masks)
+        return data[at + 2], data[at + 1], data[at]
+
+    def colour(self, x, y):
+        """The (r, g, b) colour at (x, y), through the palette for 8 bits."""
+        value = self.pixel(x, y)
+        return self.palette[value] if self.bits == 8 else value
+
+    @property
+    def rows(self):
+        """Every pixel as rows, top row first (as `pixel` answers them)."""
+        if self._rows is None:
+            self._rows = [[self.pixel(x, y) for x in range(self.width)] for y in range(self.height)]
+        return self._rows
+
+
+def _widen(value, mask):
+    shift = (mask & -mask).bit_length() - 1
+    return ((value & mask) >> shift) * 255 // (mask >> shift)
+
+
+def read_bmp(path):
+    """The bitmap file at `path` (see Bitmap); raises ValueError when it is not one."""
+    return Bitmap(path)
