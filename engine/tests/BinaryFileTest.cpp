@@ -262,7 +262,7 @@ TEST_F(BinaryFileTest, SecondFileOnTheSharedBufferIsRefused)
 
 TEST_F(BinaryFileTest, FailedOpenOrOwnBufferLeavesTheSharedBufferFree)
 {
-    env.folder.Write("a.bin", HeaderFor("A") + "\x01\x00");
+    env.folder.Write("a.bin", HeaderFor("A") + std::string("\x01\x00", 2));
     {
         BinaryFile missing;
         EXPECT_FALSE(missing.Open(folder.c_str(), "none.bin"));
