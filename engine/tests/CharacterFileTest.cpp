@@ -279,6 +279,15 @@ TEST_F(CharacterFileTest, RefusesBinaryRecordsThatWouldBeWalkedPast)
         }
         EXPECT_TRUE(anim->snippets.empty());
         EXPECT_TRUE(anim->transitions.empty());
+        // An object whose cache is refused reads its text instead, though the cache is not older.
+        env.folder.Write("body.met", "CHARACTER FROMTEXT { SNIPPETS { 1 SNIPPET T { STOP 3 } } }");
+        SetTime("body.met", 0);
+        SetTime("body.tmt", 0);
+        std::unique_ptr<Anim3D> read;
+        ReadCharacterFile(env.folder.Prefix(), "body.x", read);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->GetName(), "FROMTEXT");
+        EXPECT_FALSE(read->HasError());
     }
     std::unique_ptr<Anim3D> anim = LoadBody(body);
     EXPECT_FALSE(anim->HasError());

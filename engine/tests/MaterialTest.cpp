@@ -31,7 +31,6 @@ class MaterialTest : public testing::Test {
 protected:
     MaterialTest()
     {
-        test::UseDisplayWith3D(env);
         InstallRender3DHooks(TheScreen());
         test::OpenScreen640(env.folder);
         ErrorBox::SetHandler([this](std::uint32_t, std::uint32_t, const std::string& text) {

@@ -3,10 +3,7 @@
 #include "engine/core/ProgramGlobals.h"
 #include "engine/render/Screen.h"
 #include "engine/tests/TestPlatform.h"
-#include "platform/d3d/SoftwareDevices.h"
-#include "platform/draw/Display.h"
 #include "platform/draw/Surface.h"
-#include "platform/draw/headless/HeadlessPresenter.h"
 
 #include <cstdint>
 
@@ -22,19 +19,6 @@ inline void OpenScreen640(const TempFolder& art)
     screen.height = 480;
     screen.depth = 16;
     screen.Activate();
-}
-
-// Gives the test platform a headless display whose driver reports 3D and which offers the three
-// kinds of the software 3D device, so that every render mode can be chosen.
-inline void UseDisplayWith3D(TestPlatform& test)
-{
-    platform::DisplayConfig config = platform::DisplayConfig::ThisMachine();
-    for (platform::DriverInfo& driver : config.drivers)
-        driver.caps |= platform::DriverInfo::kCaps3D;
-    config.devices = platform::SoftwareDevices();
-    auto presenter = std::make_unique<platform::headless::HeadlessPresenter>();
-    test.presenter = presenter.get();
-    test.platform.display = std::make_unique<platform::Display>(std::move(presenter), config);
 }
 
 // The pixel at (x, y) of a 16-bit surface.

@@ -5,6 +5,7 @@
 #include "engine/render/DisplayChoice.h"
 #include "engine/render/DisplayState.h"
 #include "engine/tests/TestPlatform.h"
+#include "platform/d3d/SoftwareDevices.h"
 #include "platform/draw/Blit.h"
 #include "platform/draw/headless/HeadlessPresenter.h"
 #include "tests/support/BmpFixture.h"
@@ -121,7 +122,7 @@ protected:
         // A 2x1 indexed bitmap whose colour table starts with black, red and green.
         const std::string bmp = testsupport::AsText(
             testsupport::EncodeBmp(2, 1, 8, { { 0, 0, 0 }, { 0xFF, 0, 0 }, { 0, 0xFF, 0 } }, { 1, 2 }));
-        // With no 3D hardware the display takes the rasteriser's textures from "8bit".
+        // The rasteriser takes its textures and the palette from "8bit".
         std::filesystem::create_directories(test.folder.Path() / "8bit");
         test.folder.Write(std::string("8bit/") + Screen::kPaletteFile, bmp);
     }
@@ -136,6 +137,15 @@ protected:
         return screen;
     }
 
+    // An 8-bit display as the program makes it: with the engine's rasteriser (switch M, then
+    // render mode 1 for the run).
+    Screen& OpenForRasteriser(std::uint32_t width, std::uint32_t height)
+    {
+        RenderMode = kRenderRasteriser;
+        UseRasteriser = true;
+        return Open(width, height, 8);
+    }
+
     test::TestPlatform test;
 };
 
@@ -145,17 +155,85 @@ TEST_F(ScreenTest, FullScreen16BitHasFlippingChainAndDepthBuffer)
     ASSERT_FALSE(screen.HasError());
     ASSERT_TRUE(screen.primary && screen.back && screen.depthBuffer);
     EXPECT_EQ(PixelFormatCode, kPixelFormatRgb565);
-    EXPECT_EQ(RenderMode, kRenderEmulation); // the software driver has no 3D hardware
-    EXPECT_TRUE(UseRasteriser);
-    EXPECT_EQ(TextureFolder, ArtFolder + "8bit\\");
+    EXPECT_EQ(RenderMode, kRenderHardware);
+    EXPECT_FALSE(UseRasteriser);
+    EXPECT_EQ(TextureFolder, ArtFolder);
     EXPECT_TRUE(test.presenter->HasWindow());
     EXPECT_FALSE(test.presenter->CursorVisible());
     EXPECT_EQ(test.presenter->LastPicture().width, 640u);
 }
 
+// This machine's display offers a device for every render mode: the command line's choice is
+// what runs, and the rasteriser's switch keeps the 8-bit textures.
+TEST_F(ScreenTest, EachRenderModeRunsOnItsOwnDevice)
+{
+    struct Case {
+        const char* what;
+        std::uint32_t renderMode;
+        bool rasteriser;
+        platform::DeviceGuid device;
+        bool hardware;
+        const char* textureFolder;
+    };
+    const Case cases[] = {
+        { "no switch", kRenderHardware, false, platform::kHardwareDeviceGuid, true, "" },
+        { "switch S", kRenderEmulation, false, platform::kRgbDeviceGuid, false, "" },
+        { "switch M", kRenderEmulation, true, platform::kRgbDeviceGuid, false, "8bit\\" },
+        { "rasteriser run", kRenderRasteriser, true, platform::kRampDeviceGuid, false, "8bit\\" },
+    };
+    for (const Case& c : cases) {
+        RenderMode = c.renderMode;
+        UseRasteriser = c.rasteriser;
+        HardwareAvailable = false;
+        Screen& screen = Open(640, 480, 16);
+        ASSERT_FALSE(screen.HasError()) << c.what;
+        EXPECT_EQ(RenderMode, c.renderMode) << c.what;
+        EXPECT_EQ(UseRasteriser, c.rasteriser) << c.what;
+        EXPECT_EQ(screen.deviceGuid, c.device) << c.what;
+        EXPECT_EQ(HardwareAvailable, c.hardware) << c.what;
+        EXPECT_EQ(TextureFolder, ArtFolder + c.textureFolder) << c.what;
+        EXPECT_EQ(screen.depthBuffer != nullptr, c.renderMode != kRenderRasteriser) << c.what;
+        screen.Deactivate();
+    }
+}
+
+// The driver and device tables hold 16 entries: a 3D driver or hardware device enumerated after
+// them is not seen, and render mode 0 falls back to emulation.
+TEST_F(ScreenTest, DisplayTablesStopAtSixteenEntries)
+{
+    struct Case {
+        const char* what;
+        std::size_t driversBefore; // drivers without 3D before the one with it
+        std::size_t devicesBefore; // emulation devices before the hardware one
+        std::uint32_t renderModeAfter;
+    };
+    const Case cases[] = {
+        { "3D driver sixteenth", 15, 0, kRenderHardware },
+        { "3D driver seventeenth", 16, 0, kRenderEmulation },
+        { "hardware device sixteenth", 0, 15, kRenderHardware },
+        { "hardware device seventeenth", 0, 16, kRenderEmulation },
+    };
+    const platform::DeviceInfo emulation = platform::SoftwareDevices()[1];
+    const platform::DeviceInfo hardware = platform::SoftwareDevices()[2];
+    for (const Case& c : cases) {
+        platform::DisplayConfig config = platform::DisplayConfig::ThisMachine();
+        config.drivers.assign(c.driversBefore, platform::DriverInfo {});
+        config.drivers.push_back(platform::DisplayConfig::ThisMachine().drivers[0]);
+        config.devices.assign(c.devicesBefore, emulation);
+        config.devices.push_back(hardware);
+        test.platform.display = std::make_unique<platform::Display>(
+            std::make_unique<platform::headless::HeadlessPresenter>(true), config);
+        RenderMode = kRenderHardware;
+        Screen& screen = Open(640, 480, 16);
+        ASSERT_FALSE(screen.HasError()) << c.what;
+        EXPECT_EQ(RenderMode, c.renderModeAfter) << c.what;
+        screen.Deactivate();
+    }
+}
+
 TEST_F(ScreenTest, EightBitScreenLoadsPaletteWithoutDepthBuffer)
 {
-    Screen& screen = Open(320, 200, 8);
+    Screen& screen = OpenForRasteriser(320, 200);
     ASSERT_FALSE(screen.HasError());
     EXPECT_EQ(PixelFormatCode, kPixelFormatPalette8);
     EXPECT_FALSE(screen.depthBuffer);
@@ -245,7 +323,7 @@ TEST_F(ScreenTest, EightBitScreenShotCarriesThePalette)
 {
     {
         const testsupport::WorkingDirectoryGuard inFolder(test.folder.Path());
-        Screen& screen = Open(640, 480, 8);
+        Screen& screen = OpenForRasteriser(640, 480);
         screen.Fill(2);
         screen.Flip();
         screen.SaveScreenShot();

@@ -45,7 +45,6 @@ protected:
     // recording one again.
     void OpenScreen()
     {
-        test::UseDisplayWith3D(env);
         InstallRender3DHooks(TheScreen());
         test::OpenScreen640(env.folder);
         ErrorBox::SetHandler(recorder);
@@ -160,13 +159,21 @@ TEST_F(TextureTest, LoadFailuresAnswerFalse)
     WriteTexture("tall.bmp", 2, kTextureRowTableSize + 1);
     WriteTexture("fits.bmp", 2, kTextureRowTableSize);
     env.folder.Write("ART/broken.bmp", "BM not a picture");
+    // Well-formed files but for one header field: a depth no reader takes, and no columns.
+    const std::vector<std::uint8_t> good = testsupport::EncodeBmp(2, 2, 24, {}, { 0, 0, 0, 0 });
+    std::vector<std::uint8_t> deep = good;
+    deep[28] = 32;
+    env.folder.Write("ART/deep.bmp", testsupport::AsText(deep));
+    std::vector<std::uint8_t> empty = good;
+    empty[18] = 0;
+    env.folder.Write("ART/empty.bmp", testsupport::AsText(empty));
     const std::string textureError = Base::GetErrorText(kErrorTextureLoad);
     struct Case {
         const char* name;
         bool loads;
     };
     const Case cases[] = { { "missing.bmp", false }, { "broken.bmp", false }, { "tall.bmp", false },
-        { "fits.bmp", true } };
+        { "deep.bmp", false }, { "empty.bmp", false }, { "fits.bmp", true } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         shown.clear();

@@ -28,7 +28,6 @@ class TriangleOutputTest : public test::ModelFixture {
 protected:
     TriangleOutputTest()
     {
-        test::UseDisplayWith3D(env);
         InstallRender3DHooks(TheScreen());
         test::OpenScreen640(env.folder);
         // The screen's hooks show error boxes full screen; record them again.

@@ -1,5 +1,7 @@
 #include "platform/draw/DisplayConfig.h"
 
+#include "platform/d3d/SoftwareDevices.h"
+
 #include <charconv>
 #include <cstdio>
 
@@ -8,11 +10,7 @@ namespace platform {
 namespace {
 constexpr const char* kDriverDescription = "Software display driver";
 constexpr const char* kDriverName = "display";
-constexpr const char* kDeviceDescription = "Software 3D device";
-constexpr const char* kDeviceName = "Software Rasteriser";
 constexpr const char* kModesVariable = "PLATFORM_DISPLAY_MODES";
-constexpr std::array<std::uint8_t, 16> kDeviceGuid
-    = { 0x5a, 0x6f, 0x72, 0x62, 0x79, 0x53, 0x6f, 0x66, 0x74, 0x77, 0x61, 0x72, 0x65, 0x33, 0x44, 0x01 };
 } // namespace
 
 DisplayConfig DisplayConfig::ThisMachine()
@@ -22,15 +20,10 @@ DisplayConfig DisplayConfig::ThisMachine()
     driver.primary = true;
     driver.description = kDriverDescription;
     driver.name = kDriverName;
+    driver.caps = DriverInfo::kCaps3D;
     config.drivers.push_back(driver);
 
-    DeviceInfo device;
-    device.guid = kDeviceGuid;
-    device.description = kDeviceDescription;
-    device.name = kDeviceName;
-    device.software.colourModel = DeviceDescription::kColourMono;
-    device.software.zBufferBitDepth = DeviceDescription::kDepth16;
-    config.devices.push_back(device);
+    config.devices = SoftwareDevices();
 
     config.modes = { { 640, 480, 16 }, { 640, 480, 8 }, { 320, 200, 16 }, { 320, 200, 8 } };
     config.desktop = { 640, 480, 16 };

@@ -59,10 +59,10 @@ struct DisplayConfig {
     std::vector<DisplayMode> modes;
     DisplayMode desktop;
 
-    // One software driver without 3D hardware and one software 3D device. Its software
-    // description has the mono colour model, so that the same device serves both the 16-bit
-    // software path and the 8-bit rasteriser path. Modes: 640x480 and 320x200 at 8 and 16 bits;
-    // the desktop is 640x480 at 16 bits.
+    // One display driver that reports 3D, and the three kinds of the software 3D device (ramp,
+    // RGB emulation and the "hardware" RGB device with a 16-bit depth buffer), so that every render
+    // mode finds its device and draws through the software device. Modes: 640x480 and 320x200 at
+    // 8 and 16 bits; the desktop is 640x480 at 16 bits.
     static DisplayConfig ThisMachine();
 
     // ThisMachine, with the full-screen modes narrowed to those listed in PLATFORM_DISPLAY_MODES

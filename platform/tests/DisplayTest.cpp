@@ -1,5 +1,6 @@
 #include "platform/draw/Display.h"
 
+#include "platform/d3d/SoftwareDevices.h"
 #include "platform/draw/headless/HeadlessPresenter.h"
 #include "platform/headless/HeadlessPlatform.h"
 
@@ -26,16 +27,18 @@ struct Fixture {
     std::unique_ptr<Display> display;
 };
 
-TEST(Display, ThisMachineHasOneSoftwareDriverAndOneDevice)
+TEST(Display, ThisMachineHasOne3DDriverAndTheSoftwareDevices)
 {
     const DisplayConfig machine = DisplayConfig::ThisMachine();
     ASSERT_EQ(machine.drivers.size(), 1u);
     EXPECT_TRUE(machine.drivers[0].primary);
-    EXPECT_EQ(machine.drivers[0].caps & platform::DriverInfo::kCaps3D, 0u);
-    ASSERT_EQ(machine.devices.size(), 1u);
-    EXPECT_EQ(machine.devices[0].hardware.colourModel, 0u);
-    EXPECT_EQ(machine.devices[0].software.colourModel, platform::DeviceDescription::kColourMono);
-    EXPECT_NE(machine.devices[0].software.zBufferBitDepth, 0u);
+    EXPECT_EQ(machine.drivers[0].caps & platform::DriverInfo::kCaps3D, platform::DriverInfo::kCaps3D);
+    const std::vector<platform::DeviceInfo> software = platform::SoftwareDevices();
+    ASSERT_EQ(machine.devices.size(), software.size());
+    for (std::size_t i = 0; i < software.size(); ++i) {
+        EXPECT_EQ(machine.devices[i].guid, software[i].guid) << i;
+        EXPECT_EQ(machine.devices[i].name, software[i].name) << i;
+    }
     EXPECT_EQ(machine.desktop, (DisplayMode { 640, 480, 16 }));
 }
 

@@ -18,6 +18,7 @@ import common
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "heroes"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "models"))
 
 import figure  # noqa: E402
 import make_heroes  # noqa: E402

@@ -2,7 +2,7 @@
 effect parts that the game hides and shows by frame name, and the items it carries in its right
 hand. Every figure faces -z and stands on y = 0."""
 
-from xfile import Frame, Material, Mesh, box, prism
+from xwriter import Frame, Material, Mesh, box, prism, translation
 
 # The animated joints, in the order of their tracks.
 JOINTS = ("Root", "Body", "Head", "ArmL", "ArmR", "LegL", "LegR")
@@ -44,6 +44,11 @@ _ITEM_COLOURS = ((0.7, 0.7, 0.75, 1.0), (0.8, 0.5, 0.2, 1.0), (0.2, 0.6, 1.0, 1.
                  (0.2, 0.5, 0.1, 1.0), (0.9, 0.3, 0.6, 1.0), (1.0, 1.0, 0.3, 1.0))
 
 
+def joint(name, offset=(0.0, 0.0, 0.0), mesh=None, children=()):
+    """A frame placed at its offset from its parent."""
+    return Frame(name, mesh, translation(*offset), children)
+
+
 class Figure:
     def __init__(self, materials, meshes, root):
         self.materials = materials
@@ -58,7 +63,7 @@ def build(style):
     meshes = []
 
     def mesh(name, material, shape):
-        m = Mesh(name, material)
+        m = Mesh(name, [material], textured=False)
         shape(m)
         meshes.append(m)
         return name
@@ -80,28 +85,28 @@ def build(style):
 
     def part(name, colour, shape):
         materials.append(Material(name + "Mtl", colour))
-        return Frame(name, mesh=mesh(name, name + "Mtl", shape))
+        return joint(name, mesh=mesh(name, name + "Mtl", shape))
 
     # Each effect part and each item hangs alone under a mount of its own, so that hiding it by
     # name takes nothing else with it.
-    hats = [Frame("%sHatMount%d" % (p, i), (0.0, h * (1.0 + 0.3 * i), 0.0), children=[
+    hats = [joint("%sHatMount%d" % (p, i), (0.0, h * (1.0 + 0.3 * i), 0.0), children=[
         part(name, _HAT_COLOURS[i], lambda m, i=i: prism(m, h * (0.6 - 0.08 * i), 0.0, h * 0.3, 6, h * 0.2))])
         for i, name in enumerate(style.hats)]
-    packs = [Frame("%sPackMount%d" % (p, i), (0.0, t * (0.2 + 0.2 * i), w * 0.3), children=[
+    packs = [joint("%sPackMount%d" % (p, i), (0.0, t * (0.2 + 0.2 * i), w * 0.3), children=[
         part(name, _PACK_COLOURS[i], lambda m, i=i: box(m, (-w * 0.35, 0.0, 0.0), (w * 0.35, t * 0.18, 0.8 + 0.3 * i)))])
         for i, name in enumerate(style.packs)]
-    items = [Frame("%sItemMount%d" % (p, i), (0.0, 0.0, -limb * 2), children=[
+    items = [joint("%sItemMount%d" % (p, i), (0.0, 0.0, -limb * 2), children=[
         part(name, _ITEM_COLOURS[i], lambda m, i=i: box(m, (-0.3, -1.0 - 0.3 * i, -1.5), (0.3, 1.0, 0.0)))])
         for i, name in enumerate(HAND_ITEMS)]
 
-    head_frame = Frame("Head", (0.0, t, 0.0), head, [Frame(p + "Face", mesh=nose)] + hats)
-    arm_l = Frame("ArmL", (-w / 2 - limb, t * 0.95, 0.0), arms[0])
-    arm_r = Frame("ArmR", (w / 2 + limb, t * 0.95, 0.0), arms[1],
-                  [Frame("HandR", (0.0, -t * 0.8, 0.0), children=items)])
-    body_frame = Frame("Body", (0.0, style.hip, 0.0), body, [head_frame, arm_l, arm_r] + packs)
-    leg_l = Frame("LegL", (-w / 4, style.hip, 0.0), legs[0])
-    leg_r = Frame("LegR", (w / 4, style.hip, 0.0), legs[1])
-    root = Frame(style.name, children=[body_frame, leg_l, leg_r])
+    head_frame = joint("Head", (0.0, t, 0.0), head, [joint(p + "Face", mesh=nose)] + hats)
+    arm_l = joint("ArmL", (-w / 2 - limb, t * 0.95, 0.0), arms[0])
+    arm_r = joint("ArmR", (w / 2 + limb, t * 0.95, 0.0), arms[1],
+                  [joint("HandR", (0.0, -t * 0.8, 0.0), children=items)])
+    body_frame = joint("Body", (0.0, style.hip, 0.0), body, [head_frame, arm_l, arm_r] + packs)
+    leg_l = joint("LegL", (-w / 4, style.hip, 0.0), legs[0])
+    leg_r = joint("LegR", (w / 4, style.hip, 0.0), legs[1])
+    root = joint(style.name, children=[body_frame, leg_l, leg_r])
     return Figure(materials, meshes, root)
 
 
@@ -109,6 +114,6 @@ def rest_offsets(figure):
     """The rest position of each joint's frame, by joint name."""
     offsets = {}
     for frame in figure.root.walk():
-        offsets[frame.name] = frame.offset
-    offsets["Root"] = figure.root.offset
+        offsets[frame.name] = tuple(frame.matrix[12:15])
+    offsets["Root"] = offsets[figure.root.name]
     return offsets

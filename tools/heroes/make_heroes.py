@@ -8,10 +8,12 @@ usage: make_heroes.py <ART folder> [<stamp file>]
 import os
 import sys
 
-import figure
-import motions as m
-from timeline import Snippet, Timeline, Transition
-from xfile import Track, write_x
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "models"))
+
+import figure  # noqa: E402
+import motions as m  # noqa: E402
+from timeline import Snippet, Timeline, Transition  # noqa: E402
+from xwriter import Model, write_x  # noqa: E402
 
 # The menu heroes wait this far above the floor, out of the picture.
 MENU_HEIGHT = 40.0
@@ -83,8 +85,8 @@ def write_character(art, file_name, text):
 
 def write_figure(art, file_name, style, timeline):
     fig = figure.build(style)
-    tracks = timeline.tracks(figure.JOINTS, figure.rest_offsets(fig), style.name, Track)
-    write_x(os.path.join(art, file_name), fig.materials, fig.meshes, fig.root, tracks, style.name + "Anim")
+    tracks = timeline.tracks(figure.JOINTS, figure.rest_offsets(fig), style.name)
+    write_x(os.path.join(art, file_name), Model(file_name, fig.materials, fig.meshes, fig.root, tracks, style.name + "Anim"))
     comment = "%s: %d frames; each snippet a span of its own, the transitions after them." % (file_name, timeline.length)
     write_character(art, file_name.rsplit(".", 1)[0] + ".met", timeline.met_text(comment))
 

@@ -1,7 +1,7 @@
 """A character's timeline: snippets laid one after another, then the transition spans, each a
 motion over its own frames; from it come the joints' keys and the character file's text."""
 
-from xfile import quaternion
+from xwriter import Track, quaternion
 
 LOOP_WORDS = {"NONE": "NONE", "LOOP": "LOOP", "PING-PONG": "PING-PONG"}
 
@@ -79,18 +79,19 @@ class Timeline:
                 return t.motion((frame - t.start) / max(1, t.frames - 1))
         raise ValueError("frame %d outside the timeline" % frame)
 
-    def tracks(self, joints, rest, root_name, track_type):
+    def tracks(self, joints, rest, root_name):
+        """One track per joint with a key at every frame; the root's carries the lift."""
         tracks = []
         poses = [self.pose_at(f) for f in range(self.length)]
         for joint in joints:
             name = root_name if joint == "Root" else joint
-            track = track_type(name)
             x0, y0, z0 = rest[name]
+            rotations, positions = [], []
             for p in poses:
-                track.rotations.append(quaternion(*p.get(joint, (0.0, 0.0, 0.0))))
+                rotations.append(quaternion(*p.get(joint, (0.0, 0.0, 0.0))))
                 dx, dy, dz = p["_lift"] if joint == "Root" else (0.0, 0.0, 0.0)
-                track.positions.append((x0 + dx, y0 + dy, z0 + dz))
-            tracks.append(track)
+                positions.append((x0 + dx, y0 + dy, z0 + dz))
+            tracks.append(Track(name, rotations, [(1.0, 1.0, 1.0)] * len(poses), positions))
         return tracks
 
     def met_text(self, comment):

@@ -1,6 +1,7 @@
 """Writes meshes, frames and animation sets as text X files ("xof 0302txt 0032") in the subset that
 the engine's readers take: top-level materials and meshes, one frame hierarchy whose frames name
-their meshes by reference, and one animation set with keys at every integer time."""
+their meshes by reference, and one animation set with keys at every integer time. Used by the
+model set's generator and by the heroes' generator."""
 
 import math
 
@@ -33,11 +34,13 @@ class Material:
 
 class Mesh:
     """Vertices with one normal and one texture coordinate each; faces are lists of vertex
-    indices (three or four), each with the index of its material in `materials`."""
+    indices (three or more), each with the index of its material in `materials`. An untextured
+    mesh writes no texture coordinates."""
 
-    def __init__(self, name, materials):
+    def __init__(self, name, materials, textured=True):
         self.name = name
         self.materials = materials
+        self.textured = textured
         self.vertices = []
         self.normals = []
         self.uvs = []
@@ -63,6 +66,13 @@ class Mesh:
         for corner, uv in zip(corners, uvs):
             self.add_vertex(corner, normal, uv)
         self.add_face(range(first, first + 4), material)
+
+    def add_polygon(self, corners, normal, material=0):
+        """A flat face with vertices of its own, so that its normal stays flat."""
+        first = len(self.vertices)
+        for corner in corners:
+            self.add_vertex(corner, normal, (0.0, 0.0))
+        self.add_face(range(first, first + len(corners)), material)
 
     def triangle_count(self):
         return sum(max(1, len(f) - 2) for f in self.faces)
@@ -109,6 +119,24 @@ def cylinder(mesh, radius, y0, y1, segments, material=0, cap_material=0):
     disc(mesh, radius, y0, segments, cap_material, False)
 
 
+def prism(mesh, radius, y0, y1, sides, top_radius=None, material=0):
+    """A closed prism (or frustum, or cone with top_radius 0) about the y axis."""
+    top = radius if top_radius is None else top_radius
+    ring = [(math.cos(2 * math.pi * i / sides), math.sin(2 * math.pi * i / sides)) for i in range(sides)]
+    for i in range(sides):
+        (c0, s0), (c1, s1) = ring[i], ring[(i + 1) % sides]
+        mid = math.pi * (2 * i + 1) / sides
+        normal = (math.cos(mid), 0.0, math.sin(mid))
+        corners = [(radius * c0, y0, radius * s0), (top * c0, y1, top * s0), (top * c1, y1, top * s1),
+                   (radius * c1, y0, radius * s1)]
+        if top == 0:
+            corners = [corners[0], corners[1], corners[3]]
+        mesh.add_polygon(corners, normal, material)
+    mesh.add_polygon([(radius * c, y0, radius * s) for c, s in ring], (0, -1, 0), material)
+    if top > 0:
+        mesh.add_polygon([(top * c, y1, top * s) for c, s in reversed(ring)], (0, 1, 0), material)
+
+
 class Frame:
     def __init__(self, name, mesh=None, matrix=None, children=()):
         self.name = name
@@ -148,13 +176,33 @@ def turn_about_y(angle):
     return (math.cos(angle / 2), 0.0, math.sin(angle / 2), 0.0)
 
 
+def quaternion(rx, ry, rz):
+    """(w, x, y, z) of a turn about z, then x, then y, in degrees."""
+    def axis(angle, a):
+        h = math.radians(angle) / 2
+        q = [math.cos(h), 0.0, 0.0, 0.0]
+        q[1 + a] = math.sin(h)
+        return q
+
+    def mul(p, q):
+        w1, x1, y1, z1 = p
+        w2, x2, y2, z2 = q
+        return [w1 * w2 - x1 * x2 - y1 * y2 - z1 * z2, w1 * x2 + x1 * w2 + y1 * z2 - z1 * y2,
+                w1 * y2 - x1 * z2 + y1 * w2 + z1 * x2, w1 * z2 + x1 * y2 - y1 * x2 + z1 * w2]
+
+    return tuple(mul(axis(ry, 1), mul(axis(rx, 0), axis(rz, 2))))
+
+
 class Model:
-    def __init__(self, file_name, materials, meshes, root, tracks):
+    """The animation set is named after the file unless `set_name` says otherwise."""
+
+    def __init__(self, file_name, materials, meshes, root, tracks, set_name=None):
         self.file_name = file_name
         self.materials = materials
         self.meshes = meshes
         self.root = root
         self.tracks = tracks
+        self.set_name = set_name or file_name.split(".")[0] + "Anim"
 
 
 def write_x(path, model):
@@ -177,7 +225,7 @@ def write_x(path, model):
     _write_frame(out, model.root, "")
     out.append("")
     if model.tracks:
-        out.append("AnimationSet %sAnim {" % model.file_name.split(".")[0])
+        out.append("AnimationSet %s {" % model.set_name)
         for track in model.tracks:
             out.append("  Animation Anim%s {" % track.frame)
             out.append("    {%s}" % track.frame)
@@ -213,10 +261,11 @@ def _write_mesh(out, mesh):
     out.append("    %d;" % len(mesh.faces))
     out.append(_list(["    %d;%s;" % (len(f), ",".join(str(i) for i in f)) for f in mesh.faces]))
     out.append("  }")
-    out.append("  MeshTextureCoords {")
-    out.append("    %d;" % len(mesh.uvs))
-    out.append(_list(["    %s;%s;" % tuple(_num(v) for v in uv) for uv in mesh.uvs]))
-    out.append("  }")
+    if mesh.textured:
+        out.append("  MeshTextureCoords {")
+        out.append("    %d;" % len(mesh.uvs))
+        out.append(_list(["    %s;%s;" % tuple(_num(v) for v in uv) for uv in mesh.uvs]))
+        out.append("  }")
     out.append("}")
     out.append("")
 

@@ -25,6 +25,7 @@
 #include "engine/sound/MovieMPEG.h"
 #include "engine/sound/SoundMgr.h"
 #include "engine/sound/StreamedMusic.h"
+#include "engine/tests/app/CharacterScreen.h"
 #include "engine/tests/app/Scene3DScreen.h"
 #include "engine/tests/app/GadgetScreen.h"
 #include "engine/tests/app/TestProgramMain.h"
@@ -39,6 +40,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -144,6 +146,26 @@ bool screenTest = false;
 // ---- 3D test: run with the word "scene3d" on the command line (and the display switches) ----
 constexpr const char* kScene3DWord = "scene3d";
 bool scene3DTest = false;
+// ---- character viewer: run with the word "character" (and "snippets=A,B,..." for its play list) ----
+constexpr const char* kCharacterWord = "character";
+constexpr const char* kSnippetsWord = "snippets=";
+bool characterTest = false;
+std::vector<std::string> characterPlayList { "IDLE", "RUN", "STOP", "IDLE", "JUMP" };
+
+std::vector<std::string> SplitList(std::string_view text)
+{
+    std::vector<std::string> items;
+    while (!text.empty()) {
+        const std::size_t comma = text.find(',');
+        if (comma != 0)
+            items.emplace_back(text.substr(0, comma));
+        if (comma == std::string_view::npos)
+            break;
+        text.remove_prefix(comma + 1);
+    }
+    return items;
+}
+// ---- end character viewer ----
 // The gadget screen: run with the word "menutest" on the command line.
 constexpr const char* kMenuTestWord = "menutest";
 bool menuTest = false;
@@ -434,6 +456,9 @@ public:
             ScreenList().Append(new TestScreen(kFirstScreen, kSecondScreen));
             ScreenList().Append(new TestScreen(kSecondScreen, nullptr));
             SwitchToScreen(nullptr, kMovieScreen);
+        } else if (characterTest) {
+            ScreenList().Append(new CharacterScreen(Log, characterPlayList));
+            SwitchToScreen(nullptr, CharacterScreen::kName);
         } else if (scene3DTest) {
             ScreenList().Append(new Scene3DScreen(Log));
             SwitchToScreen(nullptr, Scene3DScreen::kName);
@@ -484,6 +509,10 @@ int main(int argc, char** argv)
                 movieFile = argument.substr(std::string_view(kMovieWord).size());
             scene3DTest = scene3DTest || argument == kScene3DWord;
             menuTest = menuTest || argument == kMenuTestWord;
+            characterTest = characterTest || argument == kCharacterWord;
+            if (argument.starts_with(kSnippetsWord))
+                characterPlayList
+                    = SplitList(std::string_view(argument).substr(std::string_view(kSnippetsWord).size()));
         },
         [] { Log("start"); });
 }

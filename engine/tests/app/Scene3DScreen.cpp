@@ -168,6 +168,7 @@ void Scene3DScreen::Update()
     if (TheKeyboard && TheKeyboard->WasPressed(platform::dik::kT)) {
         heading_ = static_cast<std::uint8_t>(heading_ + kTurnStep);
         PlaceCamera();
+        log_("turn heading=" + std::to_string(heading_));
     }
     Screen& screen = TheScreen();
     screen.ClearViewport();

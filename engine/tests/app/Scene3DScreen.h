@@ -16,9 +16,9 @@ namespace engine {
 
 // The engine test program's 3D screen: a scene built in code (a floor of textured tiles, three
 // walls, a directional light and the moon backdrop) seen by a camera that turns by byte angles on
-// the key T. The display follows the maze run's rule: the engine's rasteriser at 8 bits when the
-// program runs with it, else the device of the render mode at 16 bits. F12 logs what the shot
-// shows.
+// the key T (each turn is logged). The display follows the maze run's rule: the engine's
+// rasteriser at 8 bits when the program runs with it, else the device of the render mode at 16
+// bits. F12 logs what the shot shows.
 class Scene3DScreen : public Menu {
 public:
     static constexpr const char* kName = "SCENE_3D";

@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+"""End-to-end check of the 3D screen in the real window: EngineTestApp runs its 3D screen with the
+SDL backend under Xvfb in one render mode, and xdotool presses F12, the turn key T and F12 again
+in the window. The two shots must pass the same checks as the headless run's (backdrop, depth,
+floor texels, the turn), and, the device being deterministic, equal the headless shots of the same
+headings byte for byte. Skipped (exit code 77) when Xvfb cannot start.
+
+  scene3d_window.py <dist> <install tool> <render mode>
+"""
+import os
+import sys
+import tempfile
+import time
+
+import common
+import gadget_window as window
+import scene3d
+from common import read_bmp
+
+# Each press waits for the line that shows the program took it in, so that a slow machine cannot
+# lose a press between two frames.
+PRESSES = [("F12", "shot heading=0"), ("t", "turn heading=8"), ("F12", "shot heading=8")]
+
+
+def find_window(env):
+    deadline = time.time() + 30
+    while time.time() < deadline:
+        found = common.run(["xdotool", "search", "--name", window.WINDOW_TITLE], env=env, capture_output=True,
+                           text=True)
+        if found.stdout.split():
+            return found.stdout.split()[0]
+        time.sleep(0.2)
+    common.require("a window appears", False)
+
+
+def run_in_window(dist, tool, mode, folder, display):
+    """Runs the 3D screen in the window and presses the keys; answers the program's log."""
+    env = dict(os.environ, PLATFORM_BACKEND="sdl", DISPLAY=display, SDL_AUDIODRIVER="dummy",
+               PLATFORM_REGISTRY=os.path.join(folder, "registry.txt"))
+    for name in ("WAYLAND_DISPLAY", "PLATFORM_DISPLAY_MODES", "PLATFORM_INPUT_SCRIPT", "PLATFORM_FIXED_STEP_MS"):
+        env.pop(name, None)
+    window.prepare(folder, dist, tool, env)
+    process = window.run(folder, env, ["scene3d"] + scene3d.SWITCHES[mode])
+    log = window.LogReader(process.stdout)
+    try:
+        window.xdotool(env, "windowfocus", "--sync", find_window(env))
+        log.wait_for("scene3d mode=", 30)
+        for key, taken in PRESSES:
+            window.xdotool(env, "keydown", key)
+            log.wait_for(taken, 60)
+            window.xdotool(env, "keyup", key)
+            time.sleep(0.2)
+    finally:
+        process.terminate()
+        process.wait(timeout=30)
+        log.thread.join(timeout=10)
+    return log.lines
+
+
+def main():
+    dist = os.path.abspath(sys.argv[1])
+    tool = sys.argv[2]
+    mode = int(sys.argv[3])
+    server, display = window.start_xvfb()
+    if server is None:
+        common.skip("Xvfb cannot start")
+    try:
+        with tempfile.TemporaryDirectory() as root:
+            quiet = os.path.join(root, "headless")
+            os.makedirs(quiet)
+            result = scene3d.run(dist, tool, mode, quiet)
+            common.require("the headless run", result.returncode == 0,
+                           "status %d\n%s\n%s" % (result.returncode, result.stdout, result.stderr))
+
+            shown = os.path.join(root, "window")
+            log = run_in_window(dist, tool, mode, shown, display)
+            scene3d.check_log(log, mode)
+            shots = scene3d.read_shots(shown, mode)
+            scene3d.check_shots(shots, mode, os.path.join(dist, "ART"))
+            for name, (_, rows) in zip(scene3d.SHOTS, shots):
+                headless = read_bmp(os.path.join(quiet, name)).rows
+                differing = sum(1 for row_a, row_b in zip(headless, rows) for p, q in zip(row_a, row_b) if p != q)
+                common.expect_equal("%s: pixels where the window's shot differs from the headless one" % name,
+                                    differing, 0)
+    finally:
+        server.terminate()
+        server.wait(timeout=10)
+    common.report("scene3d window mode %d: the window's shots show the scene and equal the headless ones" % mode)
+
+
+if __name__ == "__main__":
+    main()
