@@ -1,6 +1,7 @@
 #include "platform/d3d/TriangleRasteriser.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <type_traits>
 
@@ -81,6 +82,32 @@ std::int32_t TexelFixed(float texels)
     return static_cast<std::int32_t>(texels * 65536.0f);
 }
 
+// d / n rounded toward zero, for |d| < 2^33 and 1 <= n <= kSegment, by a multiply with the
+// rounded-up reciprocal (exact in that range) instead of a hardware divide: the last, short segment
+// of every span divides by its length.
+std::int32_t DivideBySegment(std::int64_t d, std::int32_t n)
+{
+    struct Reciprocal {
+        std::uint64_t multiplier;
+        int shift;
+    };
+    static constexpr auto kReciprocals = [] {
+        std::array<Reciprocal, kSegment + 1> table {};
+        for (std::int32_t divisor = 1; divisor <= kSegment; ++divisor) {
+            int log = 0;
+            while ((1 << log) < divisor)
+                ++log;
+            const int shift = 33 + log;
+            table[divisor] = { (std::uint64_t { 1 } << shift) / divisor + 1, shift };
+        }
+        return table;
+    }();
+    const Reciprocal& r = kReciprocals[n];
+    const std::uint64_t magnitude = d < 0 ? static_cast<std::uint64_t>(-d) : static_cast<std::uint64_t>(d);
+    const auto quotient = static_cast<std::int64_t>((static_cast<unsigned __int128>(magnitude) * r.multiplier) >> r.shift);
+    return static_cast<std::int32_t>(d < 0 ? -quotient : quotient);
+}
+
 // Fixed-point start and step of a bounded attribute across a span of n pixels, such that every
 // value stepped to stays inside [0, max].
 void BoundedSpan(float start, float step, float scale, std::int64_t max, std::int32_t n, std::int32_t& fixedStart,
@@ -136,10 +163,6 @@ std::uint16_t From555(std::uint32_t raw)
 }
 
 template <Format kFormat> struct TexelReader {
-    static std::uint32_t Raw(const RasterTexture& tex, std::int32_t u, std::int32_t v)
-    {
-        return InRow(tex.bits + static_cast<std::ptrdiff_t>(v) * tex.pitch, u);
-    }
     static std::uint32_t InRow(const std::uint8_t* row, std::int32_t u)
     {
         if constexpr (kFormat == Format::Palette8)
@@ -182,9 +205,27 @@ std::uint32_t Unspread(std::uint32_t x)
 {
     return (x | x >> 16) & 0xFFFF;
 }
+// a * (32 - w) + b * w, with one multiply: the sum fits in 32 bits, so the wrap of b - a cancels.
 std::uint32_t LerpSpread(std::uint32_t a, std::uint32_t b, std::uint32_t w)
 {
-    return ((a * (32 - w) + b * w) >> 5) & 0x07E0F81Fu;
+    return (((a << 5) + (b - a) * w) >> 5) & 0x07E0F81Fu;
+}
+
+// Adds the specular colour (8.16 fixed point) to 5-6-5 channels, with saturation.
+void AddSpecular(std::uint32_t& red, std::uint32_t& green, std::uint32_t& blue, std::int32_t sr, std::int32_t sg,
+    std::int32_t sb)
+{
+    red = std::min<std::uint32_t>(31, red + (static_cast<std::uint32_t>(sr >> 16) >> 3));
+    green = std::min<std::uint32_t>(63, green + (static_cast<std::uint32_t>(sg >> 16) >> 2));
+    blue = std::min<std::uint32_t>(31, blue + (static_cast<std::uint32_t>(sb >> 16) >> 3));
+}
+
+template <Target kOut> std::uint16_t Pack(std::uint32_t red, std::uint32_t green, std::uint32_t blue)
+{
+    if constexpr (kOut == Target::Rgb565)
+        return static_cast<std::uint16_t>(red << 11 | green << 5 | blue);
+    else
+        return static_cast<std::uint16_t>(red << 10 | (green >> 1) << 5 | blue);
 }
 
 enum class Depth { None, Test, TestAndWrite };
@@ -210,7 +251,11 @@ void DrawSpan(const TriangleContext& c, const SpanStart& span, std::uint8_t* pix
     std::int32_t u = 0, v = 0;
     std::int32_t width = 0, height = 0;
     std::uint32_t keyLow = 0, keySpan = 0;
+    const std::uint8_t* bits = nullptr;
+    std::ptrdiff_t pitch = 0;
     if constexpr (kTex != Tex::None) {
+        bits = tex->bits;
+        pitch = tex->pitch;
         const float invQ = perspective ? 1.0f / q : 1.0f;
         u = TexelFixed(s * invQ);
         v = TexelFixed(t * invQ);
@@ -219,6 +264,7 @@ void DrawSpan(const TriangleContext& c, const SpanStart& span, std::uint8_t* pix
         keyLow = tex->keyLow;
         keySpan = tex->keySpan;
     }
+    const bool keyed = keyLow <= 0xFFFF;
     using Reader = TexelReader<kFormat>;
     std::int32_t x = 0;
     while (x < span.count) {
@@ -233,8 +279,8 @@ void DrawSpan(const TriangleContext& c, const SpanStart& span, std::uint8_t* pix
                 const float invQ1 = 1.0f / q1;
                 const std::int32_t u1 = TexelFixed(s1 * invQ1);
                 const std::int32_t v1 = TexelFixed(t1 * invQ1);
-                du = length == kSegment ? (u1 - u) / kSegment : (u1 - u) / length;
-                dv = length == kSegment ? (v1 - v) / kSegment : (v1 - v) / length;
+                du = DivideBySegment(std::int64_t { u1 } - u, length);
+                dv = DivideBySegment(std::int64_t { v1 } - v, length);
                 q = q1;
                 s = s1;
                 t = t1;
@@ -248,82 +294,78 @@ void DrawSpan(const TriangleContext& c, const SpanStart& span, std::uint8_t* pix
             constexpr bool kInside = decltype(inside)::value;
             for (; x < end; ++x) {
                 const std::uint16_t depthValue = static_cast<std::uint16_t>(z >> 15);
-                bool draw = kDepth == Depth::None || depthValue <= depth[x];
-                std::uint32_t colour565 = 0;
-                std::uint32_t raw = 0;
-                if constexpr (kTex == Tex::Nearest) {
-                    raw = Reader::Raw(
-                        *tex, Address<kClamp, kInside>(u >> 16, width), Address<kClamp, kInside>(v >> 16, height));
-                    if constexpr (!kPalette)
-                        colour565 = Reader::To565(*tex, raw);
-                } else if constexpr (kTex == Tex::Linear) {
-                    const std::int32_t su = u - 32768; // sample between texel centres
-                    const std::int32_t sv = v - 32768;
-                    const std::uint32_t wu = static_cast<std::uint32_t>(su >> 11) & 31;
-                    const std::uint32_t wv = static_cast<std::uint32_t>(sv >> 11) & 31;
-                    const std::int32_t u0 = Address<kClamp, kInside>(su >> 16, width);
-                    const std::int32_t u1 = Address<kClamp, kInside>((su >> 16) + 1, width);
-                    const std::int32_t v0 = Address<kClamp, kInside>(sv >> 16, height);
-                    const std::int32_t v1 = Address<kClamp, kInside>((sv >> 16) + 1, height);
-                    const std::uint8_t* row0 = tex->bits + static_cast<std::ptrdiff_t>(v0) * tex->pitch;
-                    const std::uint8_t* row1 = tex->bits + static_cast<std::ptrdiff_t>(v1) * tex->pitch;
-                    const std::uint32_t r00 = Reader::InRow(row0, u0), r10 = Reader::InRow(row0, u1);
-                    const std::uint32_t r01 = Reader::InRow(row1, u0), r11 = Reader::InRow(row1, u1);
-                    // the colour key goes by the texel nearest to the sample point
-                    raw = wv >= 16 ? (wu >= 16 ? r11 : r01) : (wu >= 16 ? r10 : r00);
-                    const std::uint32_t top
-                        = LerpSpread(Spread(Reader::To565(*tex, r00)), Spread(Reader::To565(*tex, r10)), wu);
-                    const std::uint32_t bottom
-                        = LerpSpread(Spread(Reader::To565(*tex, r01)), Spread(Reader::To565(*tex, r11)), wu);
-                    colour565 = Unspread(LerpSpread(top, bottom, wv));
-                }
-                if constexpr (kTex != Tex::None)
-                    draw = draw && (raw - keyLow) > keySpan;
-                if (draw) {
-                    if constexpr (kPalette) {
-                        if constexpr (kTex == Tex::None)
-                            pixels[x] = c.setup->flatIndex;
-                        else
-                            pixels[x] = static_cast<std::uint8_t>(raw);
-                    } else {
-                        std::uint32_t cr, cg, cb;
-                        if constexpr (kGouraud) {
-                            cr = static_cast<std::uint32_t>(r >> 16);
-                            cg = static_cast<std::uint32_t>(g >> 16);
-                            cb = static_cast<std::uint32_t>(b >> 16);
-                        } else {
-                            cr = c.red;
-                            cg = c.green;
-                            cb = c.blue;
-                        }
-                        std::uint32_t red, green, blue;
-                        if constexpr (kColour == Colour::White) {
-                            red = kTex == Tex::None ? 31 : colour565 >> 11;
-                            green = kTex == Tex::None ? 63 : (colour565 >> 5) & 63;
-                            blue = kTex == Tex::None ? 31 : colour565 & 31;
-                        } else if constexpr (kTex == Tex::None) {
-                            red = cr >> 3;
-                            green = cg >> 2;
-                            blue = cb >> 3;
-                        } else {
-                            red = ((colour565 >> 11) * (cr + 1)) >> 8;
-                            green = (((colour565 >> 5) & 63) * (cg + 1)) >> 8;
-                            blue = ((colour565 & 31) * (cb + 1)) >> 8;
-                        }
-                        if (specular) {
-                            red = std::min<std::uint32_t>(31, red + (static_cast<std::uint32_t>(sr >> 16) >> 3));
-                            green = std::min<std::uint32_t>(63, green + (static_cast<std::uint32_t>(sg >> 16) >> 2));
-                            blue = std::min<std::uint32_t>(31, blue + (static_cast<std::uint32_t>(sb >> 16) >> 3));
-                        }
-                        if constexpr (kOut == Target::Rgb565)
-                            reinterpret_cast<std::uint16_t*>(pixels)[x]
-                                = static_cast<std::uint16_t>(red << 11 | green << 5 | blue);
-                        else
-                            reinterpret_cast<std::uint16_t*>(pixels)[x]
-                                = static_cast<std::uint16_t>(red << 10 | (green >> 1) << 5 | blue);
+                // Texels are only read for pixels that pass the depth test.
+                if (kDepth == Depth::None || depthValue <= depth[x]) {
+                    std::uint32_t colour565 = 0;
+                    std::uint32_t raw = 0;
+                    if constexpr (kTex == Tex::Nearest) {
+                        raw = Reader::InRow(bits + static_cast<std::ptrdiff_t>(Address<kClamp, kInside>(v >> 16, height)) * pitch,
+                            Address<kClamp, kInside>(u >> 16, width));
+                        if constexpr (!kPalette)
+                            colour565 = Reader::To565(*tex, raw);
+                    } else if constexpr (kTex == Tex::Linear) {
+                        const std::int32_t su = u - 32768; // sample between texel centres
+                        const std::int32_t sv = v - 32768;
+                        const std::uint32_t wu = static_cast<std::uint32_t>(su >> 11) & 31;
+                        const std::uint32_t wv = static_cast<std::uint32_t>(sv >> 11) & 31;
+                        const std::int32_t u0 = Address<kClamp, kInside>(su >> 16, width);
+                        const std::int32_t u1 = Address<kClamp, kInside>((su >> 16) + 1, width);
+                        const std::int32_t v0 = Address<kClamp, kInside>(sv >> 16, height);
+                        const std::int32_t v1 = Address<kClamp, kInside>((sv >> 16) + 1, height);
+                        const std::uint8_t* row0 = bits + static_cast<std::ptrdiff_t>(v0) * pitch;
+                        const std::uint8_t* row1 = kInside ? row0 + pitch : bits + static_cast<std::ptrdiff_t>(v1) * pitch;
+                        const std::uint32_t r00 = Reader::InRow(row0, u0), r10 = Reader::InRow(row0, u1);
+                        const std::uint32_t r01 = Reader::InRow(row1, u0), r11 = Reader::InRow(row1, u1);
+                        // the colour key goes by the texel nearest to the sample point
+                        if (keyed)
+                            raw = wv >= 16 ? (wu >= 16 ? r11 : r01) : (wu >= 16 ? r10 : r00);
+                        const std::uint32_t top
+                            = LerpSpread(Spread(Reader::To565(*tex, r00)), Spread(Reader::To565(*tex, r10)), wu);
+                        const std::uint32_t bottom
+                            = LerpSpread(Spread(Reader::To565(*tex, r01)), Spread(Reader::To565(*tex, r11)), wu);
+                        colour565 = Unspread(LerpSpread(top, bottom, wv));
                     }
-                    if constexpr (kDepth == Depth::TestAndWrite)
-                        depth[x] = depthValue;
+                    if (kTex == Tex::None || !keyed || (raw - keyLow) > keySpan) {
+                        if constexpr (kPalette) {
+                            if constexpr (kTex == Tex::None)
+                                pixels[x] = c.setup->flatIndex;
+                            else
+                                pixels[x] = static_cast<std::uint8_t>(raw);
+                        } else if constexpr (kColour == Colour::White && kTex != Tex::None && kOut == Target::Rgb565) {
+                            // Texels as they are (White spans have no specular colour).
+                            reinterpret_cast<std::uint16_t*>(pixels)[x] = static_cast<std::uint16_t>(colour565);
+                        } else {
+                            std::uint32_t cr, cg, cb;
+                            if constexpr (kGouraud) {
+                                cr = static_cast<std::uint32_t>(r >> 16);
+                                cg = static_cast<std::uint32_t>(g >> 16);
+                                cb = static_cast<std::uint32_t>(b >> 16);
+                            } else {
+                                cr = c.red;
+                                cg = c.green;
+                                cb = c.blue;
+                            }
+                            std::uint32_t red, green, blue;
+                            if constexpr (kColour == Colour::White) {
+                                red = kTex == Tex::None ? 31 : colour565 >> 11;
+                                green = kTex == Tex::None ? 63 : (colour565 >> 5) & 63;
+                                blue = kTex == Tex::None ? 31 : colour565 & 31;
+                            } else if constexpr (kTex == Tex::None) {
+                                red = cr >> 3;
+                                green = cg >> 2;
+                                blue = cb >> 3;
+                            } else {
+                                red = ((colour565 >> 11) * (cr + 1)) >> 8;
+                                green = (((colour565 >> 5) & 63) * (cg + 1)) >> 8;
+                                blue = ((colour565 & 31) * (cb + 1)) >> 8;
+                            }
+                            if (specular)
+                                AddSpecular(red, green, blue, sr, sg, sb);
+                            reinterpret_cast<std::uint16_t*>(pixels)[x] = Pack<kOut>(red, green, blue);
+                        }
+                        if constexpr (kDepth == Depth::TestAndWrite)
+                            depth[x] = depthValue;
+                    }
                 }
                 z += dz;
                 if constexpr (kGouraud && !kPalette) {

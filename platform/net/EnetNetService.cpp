@@ -515,12 +515,18 @@ void EnetNetService::InjectForTest(std::uint32_t node, std::span<const std::uint
 
 void EnetNetService::HandleMessage(Machine& machine, std::span<const std::uint8_t> bytes)
 {
-    machine.lastHeard = ServiceNow();
     const auto kind = wire::PeekKind(bytes);
     if (!kind) {
         Drop(machine);
         return;
     }
+    // The handshake travels on the guaranteed channel; pings and plain data travel on the other and
+    // may overtake it, since the far side counts the link as made once it has sent its part. They
+    // are ignored until the handshake arrives, and do not count as hearing from the link, so a
+    // machine that never says who it is still times out.
+    if (!machine.identified && (*kind == wire::Kind::Ping || *kind == wire::Kind::Data))
+        return;
+    machine.lastHeard = ServiceNow();
     if (!machine.identified) {
         if (*kind == wire::Kind::Hello && !machine.joinLink) {
             if (const auto hello = wire::DecodeHello(bytes)) {

@@ -4,7 +4,7 @@ address: a host and three joiners exchanging numbered guaranteed packets, joinin
 on, host migration after the host is killed, and the same exchange through a UDP relay that drops,
 delays and reorders datagrams, or drops everything.
 
-usage: net_session.py <nettest> mesh|migration|loss <share>|dead-relay
+usage: net_session.py <nettest> mesh|migration|loss <share>|reorder|dead-relay
 
 Every process only ever sends to 127.0.0.0/8; the enumeration broadcast goes to 127.255.255.255.
 """
@@ -390,6 +390,24 @@ def loss(tool, share):
         relay.stopped = True
 
 
+def reorder(tool):
+    """Joins and links made while the relay holds back half the datagrams for up to 0.4 s: the
+    pings and plain data sent once a link counts as made overtake the handshake that made it, and
+    the link must survive that."""
+    port = free_udp_port()
+    relay = Relay(loss=0.0, delay_ms=400, delayed_share=0.5)
+    relay.start()
+    nodes = start_session(tool, ["host", "ann", "ben", "cat"], port, relay)
+    try:
+        ids = wait_all_known(nodes)
+        if ids:
+            exchange(nodes, ids, 40, 15, 150)
+    finally:
+        for node in nodes:
+            expect(f"{node.name} ends cleanly", node.quit() == 0, "\n".join(node.text()[-5:]))
+        relay.stopped = True
+
+
 def dead_relay(tool):
     port = free_udp_port()
     relay = Relay(loss=0.0)
@@ -428,6 +446,8 @@ def main():
         migration(tool)
     elif scenario == "loss":
         loss(tool, float(sys.argv[3]))
+    elif scenario == "reorder":
+        reorder(tool)
     elif scenario == "dead-relay":
         dead_relay(tool)
     else:
