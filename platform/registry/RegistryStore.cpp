@@ -183,14 +183,26 @@ bool ValidRoot(std::string_view path)
     return lowered == "hkey_local_machine" || lowered == "hkey_current_user";
 }
 
-// A lock beside the store, held while a change reads and rewrites it.
+// A lock beside the store, held while a change reads and rewrites it. Without it a change could
+// write back a copy that lacks another process's value, so a change that cannot take it fails.
 class FileLock {
 public:
     explicit FileLock(const std::string& storePath)
     {
         fd_ = ::open((storePath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd_ >= 0)
-            ::flock(fd_, LOCK_EX);
+        if (fd_ < 0) {
+            error_ = errno;
+            return;
+        }
+        int locked = 0;
+        do
+            locked = ::flock(fd_, LOCK_EX);
+        while (locked != 0 && errno == EINTR);
+        if (locked != 0) {
+            error_ = errno;
+            ::close(fd_);
+            fd_ = -1;
+        }
     }
     ~FileLock()
     {
@@ -200,8 +212,12 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
+    // kSuccess once held, else why the lock could not be taken.
+    std::uint32_t Result() const { return fd_ >= 0 ? winerror::kSuccess : winerror::FromErrno(error_); }
+
 private:
     int fd_ = -1;
+    int error_ = 0;
 };
 
 void MakeParents(const std::string& path)
@@ -309,6 +325,8 @@ template <typename Change> std::uint32_t RegistryStore::Modify(Change change)
 {
     MakeParents(path_);
     FileLock lock(path_);
+    if (const std::uint32_t result = lock.Result(); result != winerror::kSuccess)
+        return result;
     Contents contents = Load();
     if (const std::uint32_t result = change(contents); result != winerror::kSuccess)
         return result;

@@ -19,7 +19,8 @@ enum class RegistryType : std::uint32_t { String = 1, Binary = 3, Dword = 4 };
 // ".reg" export) so that a person can read and edit it. Key paths use backslashes; keys and value
 // names are matched without regard to case. Every call reads the file afresh and every change
 // rewrites it through a temporary file and a rename under a lock, so several processes can share
-// one store. Calls answer Windows error numbers: kFileNotFound for a missing key or value,
+// one store; a change that cannot take the lock fails with the lock file's error rather than risk
+// losing another process's value. Calls answer Windows error numbers: kFileNotFound for a missing key or value,
 // kInvalidData for a value of another type, kMoreData when a caller's size limit is too small.
 class RegistryStore {
 public:

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -66,6 +68,62 @@ TEST_F(RegistryStoreTest, DeletesValuesAndWholeSubtrees)
     EXPECT_EQ(store.DeleteKey(RegistryRoot::CurrentUser, "a\\b"), winerror::kSuccess);
     EXPECT_FALSE(store.KeyExists(RegistryRoot::CurrentUser, "A\\B\\C"));
     EXPECT_TRUE(store.KeyExists(RegistryRoot::CurrentUser, "A\\BC")); // a sibling with a longer name stays
+}
+
+// Two processes changing the same store at once: each rewrites the whole file, so without the
+// lock one of them would write back a copy that lacks the other's latest value.
+TEST_F(RegistryStoreTest, ConcurrentWritersInTwoProcessesLoseNoValue)
+{
+    constexpr int kWriters = 2;
+    constexpr int kValuesEach = 60;
+    pid_t children[kWriters] {};
+    for (int writer = 0; writer < kWriters; ++writer) {
+        children[writer] = ::fork();
+        ASSERT_GE(children[writer], 0);
+        if (children[writer] == 0) {
+            RegistryStore store(File());
+            int failures = 0;
+            for (int i = 0; i < kValuesEach; ++i) {
+                const std::string key = "Software\\Writer" + std::to_string(writer);
+                failures += store.WriteDword(RegistryRoot::CurrentUser, key, "V" + std::to_string(i),
+                                static_cast<std::uint32_t>(writer * 1000 + i))
+                    != winerror::kSuccess;
+            }
+            ::_exit(failures == 0 ? 0 : 1);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    RegistryStore store(File());
+    for (int writer = 0; writer < kWriters; ++writer) {
+        for (int i = 0; i < kValuesEach; ++i) {
+            SCOPED_TRACE(::testing::Message() << "writer " << writer << " value " << i);
+            std::uint32_t value = 0;
+            ASSERT_EQ(store.ReadDword(RegistryRoot::CurrentUser, "Software\\Writer" + std::to_string(writer),
+                          "V" + std::to_string(i), value),
+                winerror::kSuccess);
+            EXPECT_EQ(value, static_cast<std::uint32_t>(writer * 1000 + i));
+        }
+    }
+}
+
+// A change that cannot take the lock fails rather than risk another process's values; reading
+// needs no lock.
+TEST_F(RegistryStoreTest, WritesFailWhenTheLockCannotBeOpened)
+{
+    RegistryStore store(File());
+    ASSERT_EQ(store.WriteDword(RegistryRoot::CurrentUser, "Software\\Kept", "V", 1), winerror::kSuccess);
+    std::filesystem::remove(File() + ".lock");
+    std::filesystem::create_directory(File() + ".lock"); // a directory in the lock file's place
+    EXPECT_EQ(store.WriteDword(RegistryRoot::CurrentUser, "Software\\New", "V", 2), winerror::kAccessDenied);
+    EXPECT_EQ(store.DeleteKey(RegistryRoot::CurrentUser, "Software\\Kept"), winerror::kAccessDenied);
+    EXPECT_FALSE(store.KeyExists(RegistryRoot::CurrentUser, "Software\\New"));
+    std::uint32_t value = 0;
+    EXPECT_EQ(store.ReadDword(RegistryRoot::CurrentUser, "Software\\Kept", "V", value), winerror::kSuccess);
+    EXPECT_EQ(value, 1u);
 }
 
 TEST(RegistryStoreParse, SkipsLinesItDoesNotUnderstand)

@@ -1,6 +1,6 @@
 // The seeking family of exports: seeks, clip lists, frame information and closing.
 
-#include "platform/msgbox/headless/HeadlessMessageBox.h"
+#include "platform/msgbox/UnattendedMessageBox.h"
 #include "video/api/ExportGuards.h"
 #include "video/api/HelperLibrary.h"
 #include "video/api/LibraryPlatform.h"
@@ -169,8 +169,7 @@ std::int32_t MPSUpcodeFrame(void* handle, std::int32_t frame, std::int32_t b, st
         return shown;
     session->View().UpdateCurrentPicture();
     platform::Platform& platform = video::LibraryPlatform();
-    platform::headless::HeadlessMessageBox quietBox("");
-    platform::MessageBox& box = platform.messageBox ? *platform.messageBox : quietBox;
+    platform::MessageBox& box = platform.messageBox ? *platform.messageBox : platform::UnattendedMessageBox();
     return static_cast<std::int32_t>(video::UpcodeFrameAux(video::AuxLibrary::Process(),
         session->Binding().currentPicture, video::OwnFolder(), box, b, c, static_cast<std::int32_t>(kUpcodeVersion)));
 }

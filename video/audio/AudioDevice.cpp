@@ -125,7 +125,6 @@ int AudioDevice::Open(std::uint32_t rate)
 
 void AudioDevice::OnDone(const platform::WaveBlock& block)
 {
-    --queued_;
     strategy_.Feed(Unqueue(*static_cast<const Buffer*>(block.user)));
 }
 
@@ -133,7 +132,14 @@ void AudioDevice::Enqueue(Buffer& buffer)
 {
     buffer.block.user = &buffer;
     buffer.frames = framesFilled_;
+    ++queued_;
     queuedFrames_ += buffer.frames;
+}
+
+int AudioDevice::Unqueue(const Buffer& buffer)
+{
+    --queued_;
+    return queuedFrames_ -= buffer.frames;
 }
 
 void AudioDevice::Write(std::uint32_t bytes)
@@ -150,7 +156,6 @@ void AudioDevice::Write(std::uint32_t bytes)
         Close();
         return;
     }
-    ++queued_;
     Rotate();
 }
 

@@ -79,11 +79,13 @@ protected:
     // Moves the current (just handed over) buffer to the end of the ring and takes the next one.
     void Rotate();
     void DropPartial() { writePos_[0] = 0, writePos_[1] = 2, framesFilled_ = 0; }
-    // Before a buffer is handed over: its frames join the queue level (undone by Unqueue when the
-    // hand-over fails).
+    // Before a buffer is handed over: it joins the queued count and its frames the queue level
+    // (undone by Unqueue when the hand-over fails). Counting first matters: the device may finish
+    // the buffer on its own thread before the hand-over returns.
     void Enqueue(Buffer& buffer);
-    // The queue level after a handed-over buffer was played or given back.
-    int Unqueue(const Buffer& buffer) { return queuedFrames_ -= buffer.frames; }
+    // Takes a handed-over buffer out of the counts once it was played or given back; answers the
+    // queue level.
+    int Unqueue(const Buffer& buffer);
     void FreeBuffers();
     std::uint32_t Filled() const { return writePos_[0]; }
 

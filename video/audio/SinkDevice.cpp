@@ -60,7 +60,6 @@ void SinkDevice::Write(std::uint32_t bytes)
     WaitLock();
     pending_.push_back({ &current, -1 });
     Unlock();
-    ++queued_;
     Rotate();
 }
 
@@ -122,7 +121,6 @@ void SinkDevice::Retire(AudioSinkStream& stream, std::uint32_t count)
     playedBlocks_ += count + bytes / format_->BlockAlign();
     while (cursor_ > 0 && pending_.front().end <= playedBlocks_) {
         pending_.front().buffer->block.done = true;
-        --queued_;
         Unqueue(*pending_.front().buffer);
         pending_.pop_front();
         --cursor_;

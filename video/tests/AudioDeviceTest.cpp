@@ -2,6 +2,7 @@
 
 #include "platform/sound/NoWaveOut.h"
 #include "platform/sound/WaveOutFake.h"
+#include "platform/sound/WaveOutInstant.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
@@ -152,6 +153,35 @@ TEST(AudioDevice, QueuedCountSurvivesConcurrentCompletions)
         stream->Play(1'000'000);
     EXPECT_EQ(device.Queued(), 0);
     EXPECT_EQ(stream->QueuedBlocks(), 0u);
+}
+
+// A device may finish a block before its Write returns. The block must already count as queued
+// then, or the completion sees the queue below zero.
+TEST(AudioDevice, ABlockFinishedInsideWriteNeverTakesTheQueueBelowZero)
+{
+    struct QueueWatch final : video::StrategyFilter {
+        void Filter(int level) override
+        {
+            levels.push_back(level);
+            queued.push_back(device->Queued());
+        }
+        AudioDevice* device = nullptr;
+        std::vector<int> levels;
+        std::vector<int> queued;
+    };
+    platform::WaveOutInstant devices;
+    ManualClock clock;
+    AudioDevice device(devices, clock, 2, 22050, 0);
+    QueueWatch watch;
+    watch.device = &device;
+    ASSERT_EQ(device.Open(0), 1);
+    device.SetStrategyManager(&watch);
+    for (int frame = 0; frame < 3; ++frame)
+        PutFrame(device, 576);
+    EXPECT_EQ(watch.levels, (std::vector<int> { 0, 0, 0 }));
+    EXPECT_EQ(watch.queued, (std::vector<int> { 0, 0, 0 }));
+    EXPECT_EQ(device.Queued(), 0);
+    device.SetStrategyManager(nullptr);
 }
 
 TEST(AudioDevice, WithoutADeviceNothingPlaysAndTheClockRunsOnTheSystemTimer)

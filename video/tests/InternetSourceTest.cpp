@@ -87,6 +87,26 @@ TEST_F(InternetSourceTest, AShortBodyEndsInAnError)
     EXPECT_TRUE(std::equal(got.begin(), got.end(), body.begin()));
 }
 
+// A server that falls silent ends the request after the stall time instead of holding the reader:
+// before its head the address cannot be opened; after it, reading fails.
+TEST_F(InternetSourceTest, ASilentServerFailsInsteadOfHanging)
+{
+    server_.Add("/mute", { Counting(4000), 0, true, LoopbackHttpServer::Silence::BeforeHead });
+    server_.Add("/stalled", { Counting(4000), 0, true, LoopbackHttpServer::Silence::AfterHead });
+    {
+        InternetSource source(debug_);
+        EXPECT_EQ(source.Open(server_.Url("/mute"), 0), video::status::kCannotOpen);
+    }
+    // The mute request holds the server's one connection until its client gives up; the next
+    // request is served after that.
+    InternetSource source(debug_);
+    ASSERT_EQ(source.Open(server_.Url("/stalled"), 0), video::status::kSuccess);
+    EXPECT_EQ(source.Size(), 4000u);
+    std::int64_t last = 0;
+    EXPECT_TRUE(ReadAll(source, last).empty());
+    EXPECT_EQ(last, -1);
+}
+
 TEST_F(InternetSourceTest, AStatusOtherThan200CannotOpen)
 {
     InternetSource source(debug_);

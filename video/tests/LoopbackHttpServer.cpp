@@ -106,6 +106,18 @@ void LoopbackHttpServer::Answer(int client)
         return;
     }
     const Resource& resource = found->second;
+    // A silent server holds the connection open, sending nothing more, until the client goes or
+    // the server stops.
+    const auto holdSilent = [this, client] {
+        while (!stopping_) {
+            pollfd readable { client, POLLIN, 0 };
+            char byte = 0;
+            if (poll(&readable, 1, 50) > 0 && recv(client, &byte, 1, 0) <= 0)
+                return;
+        }
+    };
+    if (resource.silence == Silence::BeforeHead)
+        return holdSilent();
     std::size_t from = 0;
     if (const std::size_t range = head.find("Range: bytes="); range != std::string::npos && resource.ranges)
         from = std::min(std::stoul(head.substr(range + 13)), resource.body.size());
@@ -117,6 +129,8 @@ void LoopbackHttpServer::Answer(int client)
             + std::to_string(resource.body.size()) + "\r\n";
     answer += "\r\n";
     SendAll(client, answer.data(), answer.size(), stopping_);
+    if (resource.silence == Silence::AfterHead)
+        return holdSilent();
     const std::size_t sent = length - std::min(length, resource.shortBy);
     SendAll(client, resource.body.data() + from, sent, stopping_);
 }

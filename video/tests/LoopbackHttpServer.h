@@ -10,13 +10,16 @@ namespace testing_support {
 
 // A tiny HTTP/1.0 server on 127.0.0.1 for tests: serves fixed bodies by path, answers 404 for
 // anything else, honours "Range: bytes=N-" with 206, and can cut a body short (it then declares
-// the full length but closes after `shortBy` bytes less). One connection at a time.
+// the full length but closes after `shortBy` bytes less), or can fall silent before or after its
+// head while keeping the connection open until the server stops. One connection at a time.
 class LoopbackHttpServer {
 public:
+    enum class Silence { None, BeforeHead, AfterHead };
     struct Resource {
         std::vector<std::uint8_t> body;
         std::size_t shortBy = 0;
         bool ranges = true;
+        Silence silence = Silence::None;
     };
 
     LoopbackHttpServer();
