@@ -98,6 +98,28 @@ TEST_F(AnimUVTest, ApplyMapsIntoTheStepsRectangleForItsOwnerOnly)
     EXPECT_FLOAT_EQ(v[1].tv, 1.0f);
 }
 
+TEST_F(AnimUVTest, GroupsLargerThanAnyFixedScratchBufferAreMappedWhole)
+{
+    AnimUVController& c = Controller();
+    c.PlayLoop();
+    c.step = 3;
+    constexpr std::size_t kVertices = 5000;
+    std::vector<platform::Vertex> v(kVertices, { 0, 0, 0, 0, 0, 0, 1.0f, 1.0f });
+    std::vector<std::uint16_t> indices(kVertices);
+    for (std::size_t i = 0; i < kVertices; ++i)
+        indices[i] = static_cast<std::uint16_t>(kVertices - 1 - i);
+    c.Apply(nullptr, v.data(), kVertices, indices.data(), indices.size());
+    for (const std::size_t i : { std::size_t { 0 }, std::size_t { 1999 }, std::size_t { 2000 }, kVertices - 1 }) {
+        EXPECT_FLOAT_EQ(v[i].tu, 1.0f) << i;
+        EXPECT_FLOAT_EQ(v[i].tv, 1.0f) << i;
+    }
+    v[kVertices - 1].tu = 0.0f;
+    c.step = 0;
+    c.Apply(nullptr, v.data(), kVertices, indices.data(), indices.size());
+    EXPECT_FLOAT_EQ(v[kVertices - 1].tu, 0.0f);
+    EXPECT_FLOAT_EQ(v[kVertices - 2].tu, 0.5f);
+}
+
 TEST_F(AnimUVTest, FrameRatesGivePeriods)
 {
     AnimUVController c;

@@ -3,6 +3,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MaterialLibrary.h"
 #include "engine/render/Scene.h"
+#include "engine/render/ScreenDevice3D.h"
 #include "engine/tests/ModelFixture.h"
 
 #include <gtest/gtest.h>
@@ -189,6 +190,48 @@ TEST_F(BRepTest, CullTestUsesTheBoxCornersInTheRasteriserMode)
         EXPECT_EQ(allInside, c.inside) << c.what;
     }
     TheScene = nullptr;
+}
+
+class BRepDrawTest : public test::ModelDeviceFixture { };
+
+TEST_F(BRepDrawTest, MeshesBeyondTheDrawBuffersAreClippedAndDrawnWhole)
+{
+    // 2100 thin triangles across the screen, each with a corner behind the near plane and listed
+    // both ways round: 6300 vertices and 12600 indices before clipping adds more, past the 4000
+    // vertices and 12000 indices that fixed buffers would hold.
+    constexpr std::uint32_t kTriangles = 2100;
+    Material* red = TheMaterialLibrary().Add("Red");
+    red->record.ambient = red->record.diffuse = red->record.emissive = { 1, 0, 0, 1 };
+    red->changed = true;
+    BRep mesh("Fan");
+    mesh.AllocVertices(3 * kTriangles);
+    mesh.AllocGroups(1);
+    mesh.AllocGroupIndices(0, 6 * kTriangles);
+    std::uint16_t* indices = mesh.GroupIndices(0);
+    for (std::uint32_t t = 0; t < kTriangles; ++t) {
+        const float x = -0.9f + 1.8f * static_cast<float>(t) / kTriangles;
+        Vector4* v = mesh.SourceVertices() + 3 * t;
+        v[0] = { x, -0.5f, 0.5f, 1 };
+        v[1] = { x + 0.01f, -0.5f, 0.5f, 1 };
+        v[2] = { x + 0.005f, 0.5f, -0.5f, 1 };
+        const auto a = static_cast<std::uint16_t>(3 * t);
+        const std::uint16_t order[6] = { a, static_cast<std::uint16_t>(a + 1), static_cast<std::uint16_t>(a + 2), a,
+            static_cast<std::uint16_t>(a + 2), static_cast<std::uint16_t>(a + 1) };
+        std::copy(order, order + 6, indices + 6 * t);
+    }
+    mesh.CalcBounds();
+    mesh.SetMaterial(0, red);
+    mesh.ResetLinks(0);
+
+    DrawContext context;
+    context.softwareFlag = 1;
+    ClearScreenViewport(TheScreen());
+    mesh.Draw(context);
+    EXPECT_TRUE(shown.empty());
+    // In front of the near plane the triangles show, up to where their far corner crosses it.
+    EXPECT_TRUE(DrawnAt(-0.5f, -0.3f));
+    EXPECT_TRUE(DrawnAt(0.5f, -0.3f));
+    EXPECT_FALSE(DrawnAt(0.0f, 0.3f));
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 #include "engine/model/AnimUVLibrary.h"
 #include "engine/render/MaterialLibrary.h"
 #include "engine/render/TextureManager.h"
+#include "engine/render/Render3DHooks.h"
+#include "engine/render/Screen.h"
+#include "engine/tests/ScreenFixture.h"
 #include "engine/tests/TestPlatform.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +46,30 @@ protected:
 
     TestPlatform env;
     std::vector<std::string> shown;
+};
+
+// The same with the 640x480x16 screen and its device, whose transforms are the identity: vertices
+// drawn through the device lie in its clip space.
+class ModelDeviceFixture : public ModelFixture {
+protected:
+    ModelDeviceFixture()
+    {
+        InstallRender3DHooks(TheScreen());
+        OpenScreen640(env.folder);
+        // The screen's hooks show error boxes full screen; record them again.
+        ErrorBox::SetHandler([this](std::uint32_t, std::uint32_t, const std::string& text) {
+            shown.push_back(text);
+            return ErrorBox::kAnswerGoOn;
+        });
+    }
+    // Whether the back buffer shows anything at a point of the clip space.
+    static bool DrawnAt(float x, float y)
+    {
+        const Screen& screen = TheScreen();
+        const int px = static_cast<int>((x + 1) * 0.5f * screen.width);
+        const int py = static_cast<int>((1 - y) * 0.5f * screen.height);
+        return BackPixel(px, py) != 0;
+    }
 };
 
 // A small X file: one material, one mesh of a quad and a triangle, one frame naming the mesh and

@@ -6,12 +6,10 @@
 #include "engine/render/GroupNode.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialLibrary.h"
-#include "engine/render/Render3DHooks.h"
 #include "engine/render/Scene.h"
 #include "engine/render/ScreenDevice3D.h"
 #include "engine/render/TriangleOutput.h"
 #include "engine/tests/ModelFixture.h"
-#include "engine/tests/ScreenFixture.h"
 #include "tests/support/BmpFixture.h"
 
 #include <gtest/gtest.h>
@@ -22,19 +20,12 @@
 namespace engine {
 namespace {
 
-// The 640x480x16 screen with its device, and meshes whose vertices lie in the device's clip space
-// (the device's transforms are the identity), so that what a chain draws shows on the back buffer.
-class TriangleOutputTest : public test::ModelFixture {
+// Meshes whose vertices lie in the device's clip space, so that what a chain draws shows on the
+// back buffer.
+class TriangleOutputTest : public test::ModelDeviceFixture {
 protected:
     TriangleOutputTest()
     {
-        InstallRender3DHooks(TheScreen());
-        test::OpenScreen640(env.folder);
-        // The screen's hooks show error boxes full screen; record them again.
-        ErrorBox::SetHandler([this](std::uint32_t, std::uint32_t, const std::string& text) {
-            shown.push_back(text);
-            return ErrorBox::kAnswerGoOn;
-        });
         red = TheMaterialLibrary().Add("Red");
         red->record.ambient = { 1, 0, 0, 1 };
         red->record.emissive = { 1, 0, 0, 1 };
@@ -57,14 +48,6 @@ protected:
         std::copy(indices, indices + 6, mesh.GroupIndices(0));
         mesh.SetMaterial(0, material);
         mesh.ResetLinks(0);
-    }
-    // Whether the back buffer shows anything at the clip-space point.
-    static bool DrawnAt(float x, float y)
-    {
-        const Screen& screen = TheScreen();
-        const int px = static_cast<int>((x + 1) * 0.5f * screen.width);
-        const int py = static_cast<int>((1 - y) * 0.5f * screen.height);
-        return test::BackPixel(px, py) != 0;
     }
     static void ClearBack() { ClearScreenViewport(TheScreen()); }
 

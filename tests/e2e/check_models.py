@@ -20,6 +20,7 @@ import common
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "models"))
 
+import assimp_json  # noqa: E402
 import catalogue  # noqa: E402
 
 
@@ -56,13 +57,7 @@ def _assimp_hierarchy(node):
 
 
 def from_assimp(path, work):
-    out = os.path.join(work, "model.json")
-    run = common.run(["assimp", "export", path, out, "-fassjson"], capture_output=True, text=True, timeout=60)
-    if run.returncode != 0 or not os.path.exists(out):
-        raise RuntimeError("assimp could not read %s: %s" % (path, (run.stdout + run.stderr)[-300:]))
-    with open(out) as f:
-        data = json.load(f)
-    os.remove(out)
+    data = assimp_json.read(path, work)
     meshes = []
     for mesh in data["meshes"]:
         v = mesh["vertices"]

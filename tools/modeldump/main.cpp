@@ -1,6 +1,6 @@
 // Activates a model and its animation from a model file (an X file, or a ".kax" cache) the way the
 // game does, which writes the binary caches beside it, and prints what the engine built as JSON:
-// the parts with their groups (material, indices) and the keyframe nodes with their parents,
+// the parts with their vertices and groups (material, indices) and the keyframe nodes with their parents,
 // mesh references and key counts. Error boxes go to standard error; no display is opened, so
 // textures are named but not loaded.
 //
@@ -54,11 +54,21 @@ int main(int argc, char** argv)
     engine::AnimKeys keys(folder.c_str(), name.c_str());
     keys.Activate();
 
+    std::cout.precision(9);
     std::cout << "{\"parts\": [";
     for (std::size_t p = 0; p < model.PartCount(); ++p) {
         const engine::BRep& part = *model.Part(p);
         std::cout << (p ? ", " : "") << "{\"name\": " << Quoted(part.GetName())
-                  << ", \"vertices\": " << part.GetVertexCount() << ", \"groups\": [";
+                  << ", \"vertices\": " << part.GetVertexCount() << ", \"corners\": [";
+        // Every vertex as position, normal and texture coordinates.
+        for (std::uint32_t v = 0; v < part.GetVertexCount(); ++v) {
+            const engine::Vector4& at = *part.GetSourceVertices(v);
+            const engine::Vector4& normal = *part.GetSourceNormals(v);
+            const engine::TexCoord& uv = *part.GetTexCoords(v);
+            std::cout << (v ? ", " : "") << "[" << at.x << ", " << at.y << ", " << at.z << ", " << normal.x << ", "
+                      << normal.y << ", " << normal.z << ", " << uv.u << ", " << uv.v << "]";
+        }
+        std::cout << "], \"groups\": [";
         for (std::uint32_t g = 0; g < part.GetGroupCount(); ++g) {
             const engine::Material* material = part.GetMaterial(g);
             std::cout << (g ? ", " : "") << "{\"material\": " << Quoted(material ? material->GetName() : "")

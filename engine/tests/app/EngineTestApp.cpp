@@ -25,6 +25,7 @@
 #include "engine/sound/MovieMPEG.h"
 #include "engine/sound/SoundMgr.h"
 #include "engine/sound/StreamedMusic.h"
+#include "engine/tests/app/ModelScreen.h"
 #include "engine/tests/app/CharacterScreen.h"
 #include "engine/tests/app/Scene3DScreen.h"
 #include "engine/tests/app/GadgetScreen.h"
@@ -146,6 +147,9 @@ bool screenTest = false;
 // ---- 3D test: run with the word "scene3d" on the command line (and the display switches) ----
 constexpr const char* kScene3DWord = "scene3d";
 bool scene3DTest = false;
+// ---- model screen: run with "model=<X file or .kax cache of ART>" on the command line ----
+constexpr std::string_view kModelWord = "model=";
+std::string modelFile;
 // ---- character viewer: run with the word "character" (and "snippets=A,B,..." for its play list) ----
 constexpr const char* kCharacterWord = "character";
 constexpr const char* kSnippetsWord = "snippets=";
@@ -456,6 +460,9 @@ public:
             ScreenList().Append(new TestScreen(kFirstScreen, kSecondScreen));
             ScreenList().Append(new TestScreen(kSecondScreen, nullptr));
             SwitchToScreen(nullptr, kMovieScreen);
+        } else if (!modelFile.empty()) {
+            ScreenList().Append(new ModelScreen(Log, modelFile));
+            SwitchToScreen(nullptr, ModelScreen::kName);
         } else if (characterTest) {
             ScreenList().Append(new CharacterScreen(Log, characterPlayList));
             SwitchToScreen(nullptr, CharacterScreen::kName);
@@ -508,6 +515,8 @@ int main(int argc, char** argv)
             if (argument.starts_with(kMovieWord))
                 movieFile = argument.substr(std::string_view(kMovieWord).size());
             scene3DTest = scene3DTest || argument == kScene3DWord;
+            if (argument.starts_with(kModelWord))
+                modelFile = argument.substr(kModelWord.size());
             menuTest = menuTest || argument == kMenuTestWord;
             characterTest = characterTest || argument == kCharacterWord;
             if (argument.starts_with(kSnippetsWord))
