@@ -1,5 +1,7 @@
 #include "engine/app/ApplicationGlobals.h"
 
+#include "engine/core/GlobalState.h"
+
 #include <cmath>
 
 namespace engine {
@@ -56,5 +58,13 @@ void ResetApplicationGlobals()
     Windowed = PreferPrimaryDriver = LowResolution = UseRasteriser = false;
     RenderMode = kRenderHardware;
 }
+
+namespace {
+[[maybe_unused]] const bool kRegistered = globals::Register(
+    { "TheApplication", "ApplicationState", "PreviousApplicationState", "CurrentTime", "FrameTime", "ModeTime",
+        "FrameFactor", "FrameRate", "FramePeriod", "FrameLimiter", "LastFrameStart", "ScreenStart", "Windowed",
+        "PreferPrimaryDriver", "LowResolution", "UseRasteriser", "RenderMode" },
+    ResetApplicationGlobals);
+} // namespace
 
 } // namespace engine

@@ -1,11 +1,17 @@
 #include "engine/app/Menu.h"
 
 #include "engine/core/GlobalLists.h"
+#include "engine/core/GlobalState.h"
 
 namespace engine {
 
 Menu* CurrentScreen = nullptr;
 Menu* PendingScreen = nullptr;
+
+namespace {
+[[maybe_unused]] const bool kRegistered
+    = globals::RegisterValue("CurrentScreen", CurrentScreen) && globals::RegisterValue("PendingScreen", PendingScreen);
+} // namespace
 
 Menu::~Menu()
 {

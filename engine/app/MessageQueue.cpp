@@ -1,10 +1,15 @@
 #include "engine/app/MessageQueue.h"
 
 #include "engine/app/Menu.h"
+#include "engine/core/GlobalState.h"
 
 namespace engine {
 
 MessageQueue* ThePostQueue = nullptr;
+
+namespace {
+[[maybe_unused]] const bool kRegistered = globals::RegisterValue("ThePostQueue", ThePostQueue);
+} // namespace
 
 bool MenuRouter::Route(MessageRecord& record)
 {

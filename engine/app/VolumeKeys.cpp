@@ -1,5 +1,6 @@
 #include "engine/app/VolumeKeys.h"
 
+#include "engine/core/GlobalState.h"
 #include "engine/sound/SoundMgr.h"
 #include "platform/input/ScanCode.h"
 
@@ -23,6 +24,10 @@ void StepMasterVolume(MasterVolume volume, float step)
 }
 
 std::function<void(MasterVolume volume, float step)> VolumeKeyHook = StepMasterVolume;
+
+namespace {
+[[maybe_unused]] const bool kRegistered = globals::RegisterValue("VolumeKeyHook", VolumeKeyHook);
+} // namespace
 
 void HandleVolumeKeys(const std::function<bool(std::uint32_t scanCode)>& isDown)
 {

@@ -1,6 +1,7 @@
 #include "engine/core/ErrorBox.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/GlobalState.h"
 #include "engine/core/ProgramGlobals.h"
 
 namespace engine {
@@ -11,6 +12,8 @@ ErrorBox::Handler& CurrentHandler()
     static ErrorBox::Handler handler;
     return handler;
 }
+
+[[maybe_unused]] const bool kRegistered = globals::Register({ "ErrorBox handler" }, [] { CurrentHandler() = nullptr; });
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "engine/core/GlobalLists.h"
 
+#include "engine/core/GlobalState.h"
+
 namespace engine {
 namespace {
 
@@ -33,5 +35,9 @@ kaListNamedSL& ScreenList()
 {
     return TheLists().screens;
 }
+
+namespace {
+[[maybe_unused]] const bool kRegistered = globals::Register({ "ScreenList" }, [] { ScreenList().Clear(); });
+} // namespace
 
 } // namespace engine

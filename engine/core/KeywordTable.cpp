@@ -1,11 +1,16 @@
 #include "engine/core/KeywordTable.h"
 
 #include "engine/core/File.h"
+#include "engine/core/GlobalState.h"
 #include "platform/text/AsciiCase.h"
 
 namespace engine {
 
 std::string TokenBuffer;
+
+namespace {
+[[maybe_unused]] const bool kRegistered = globals::RegisterValue("TokenBuffer", TokenBuffer);
+} // namespace
 
 int KeywordTable::Match(std::string_view token) const
 {

@@ -1,5 +1,7 @@
 #include "engine/core/ProgramGlobals.h"
 
+#include "engine/core/GlobalState.h"
+
 namespace engine {
 namespace {
 
@@ -33,5 +35,13 @@ void ResetDataFolders()
     DataRawFolder = kDataRawRelative;
     SavesFolder = kSavesRelative;
 }
+
+namespace {
+[[maybe_unused]] const bool kRegistered = globals::RegisterValue("ProgramTitle", ProgramTitle)
+    && globals::RegisterValue("InstallPath", InstallPath) && globals::RegisterValue("CdRomPath", CdRomPath)
+    && globals::Register(
+        { "ArtFolder", "TextureFolder", "DataFolder", "AudioFolder", "MoviesFolder", "DataRawFolder", "SavesFolder" },
+        ResetDataFolders);
+} // namespace
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/input/Mouse.h"
 
+#include "engine/core/GlobalState.h"
 #include "engine/input/ButtonEdges.h"
 #include "engine/input/DeviceSetup.h"
 #include "engine/input/Reacquire.h"
@@ -19,6 +20,11 @@ std::int32_t screenHeight = Mouse::kDefaultScreenHeight;
 
 ScreenPoint MousePoint;
 ScreenPoint MouseDelta;
+
+namespace {
+[[maybe_unused]] const bool kRegistered
+    = globals::RegisterValue("MousePoint", MousePoint) && globals::RegisterValue("MouseDelta", MouseDelta);
+} // namespace
 
 Mouse::Mouse() = default;
 Mouse::~Mouse() = default;

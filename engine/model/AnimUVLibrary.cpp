@@ -1,6 +1,7 @@
 #include "engine/model/AnimUVLibrary.h"
 
 #include "engine/core/ErrorBox.h"
+#include "engine/core/GlobalState.h"
 #include "engine/core/NameCompare.h"
 #include "engine/model/AnimUV.h"
 #include "engine/model/AnimUVController.h"
@@ -18,6 +19,13 @@ AnimUVControllerLibrary& TheAnimUVControllerLibrary()
     static AnimUVControllerLibrary library;
     return library;
 }
+
+namespace {
+[[maybe_unused]] const bool kRegistered = globals::Register({ "TheAnimUVLibrary", "TheAnimUVControllerLibrary" }, [] {
+    TheAnimUVControllerLibrary().Clear();
+    TheAnimUVLibrary().Clear();
+});
+} // namespace
 
 AnimUV* AnimUVLibrary::Add(const char* name)
 {

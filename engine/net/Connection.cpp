@@ -1,5 +1,6 @@
 #include "engine/net/Connection.h"
 
+#include "engine/core/GlobalState.h"
 #include "engine/net/DirectPlay.h"
 
 namespace engine {
@@ -7,6 +8,10 @@ namespace engine {
 namespace net = platform::net;
 
 Connection TheConnection;
+
+namespace {
+[[maybe_unused]] const bool kRegistered = globals::RegisterObject("TheConnection", TheConnection);
+} // namespace
 
 bool Connection::IsKindOf(std::uint32_t id) const
 {

@@ -1,6 +1,7 @@
 #include "engine/net/DirectPlay.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/GlobalState.h"
 
 namespace engine {
 
@@ -130,5 +131,12 @@ void ResetNetworkGlobals()
     HostPlayerId = 0;
     SessionDescBuffer = {};
 }
+
+namespace {
+[[maybe_unused]] const bool kRegistered = globals::Register(
+    { "DirectPlayInterface", "ApplicationGuid", "UseDirectPlayProtocol", "HostingFlag", "FoundSessionTable",
+        "SessionNameBuffer", "LocalPlayerId", "HostPlayerId", "SessionDescBuffer" },
+    ResetNetworkGlobals);
+} // namespace
 
 } // namespace engine

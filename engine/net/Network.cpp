@@ -1,8 +1,14 @@
 #include "engine/net/Network.h"
 
+#include "engine/core/GlobalState.h"
+
 namespace engine {
 
 Network TheNetwork;
+
+namespace {
+[[maybe_unused]] const bool kRegistered = globals::RegisterObject("TheNetwork", TheNetwork);
+} // namespace
 
 bool Network::IsKindOf(std::uint32_t id) const
 {

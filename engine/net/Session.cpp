@@ -1,5 +1,6 @@
 #include "engine/net/Session.h"
 
+#include "engine/core/GlobalState.h"
 #include "engine/net/Connection.h"
 
 namespace engine {
@@ -7,6 +8,10 @@ namespace engine {
 namespace net = platform::net;
 
 Session TheSession;
+
+namespace {
+[[maybe_unused]] const bool kRegistered = globals::RegisterObject("TheSession", TheSession);
+} // namespace
 
 bool Session::IsKindOf(std::uint32_t id) const
 {

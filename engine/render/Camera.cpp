@@ -1,10 +1,16 @@
 #include "engine/render/Camera.h"
 
+#include "engine/core/GlobalState.h"
+
 #include <cmath>
 
 namespace engine {
 
 Camera* CurrentCamera = nullptr;
+
+namespace {
+[[maybe_unused]] const bool kRegistered = globals::RegisterValue("CurrentCamera", CurrentCamera);
+} // namespace
 
 Camera::Camera()
 {

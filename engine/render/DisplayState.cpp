@@ -1,5 +1,7 @@
 #include "engine/render/DisplayState.h"
 
+#include "engine/core/GlobalState.h"
+
 namespace engine {
 
 std::uint32_t PixelFormatCode = kPixelFormatRgb565;
@@ -14,5 +16,10 @@ void ResetDisplayState()
     HardwareAvailable = false;
     ScreenShotCounter = 0;
 }
+
+namespace {
+[[maybe_unused]] const bool kRegistered = globals::Register(
+    { "PixelFormatCode", "LowResolutionActive", "HardwareAvailable", "ScreenShotCounter" }, ResetDisplayState);
+} // namespace
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/app/ApplicationGlobals.h"
 #include "engine/core/ErrorBox.h"
+#include "engine/core/GlobalState.h"
 #include "engine/core/NameCompare.h"
 #include "engine/render/ScreenDevice3D.h"
 
@@ -12,6 +13,11 @@ MaterialLibrary& TheMaterialLibrary()
     static MaterialLibrary library;
     return library;
 }
+
+namespace {
+[[maybe_unused]] const bool kRegistered
+    = globals::Register({ "TheMaterialLibrary" }, [] { TheMaterialLibrary().Clear(); });
+} // namespace
 
 MaterialLibrary::Slot* MaterialLibrary::FreeSlot()
 {

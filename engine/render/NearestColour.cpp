@@ -1,10 +1,16 @@
 #include "engine/render/NearestColour.h"
 
+#include "engine/core/GlobalState.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
 
 ColourTable NearestColourTable {};
+
+namespace {
+[[maybe_unused]] const bool kRegistered
+    = globals::Register({ "NearestColourTable" }, [] { NearestColourTable.fill(0); });
+} // namespace
 
 std::uint8_t FindNearestPaletteIndex(std::uint16_t colour, const platform::Palette* palette)
 {

@@ -1,6 +1,7 @@
 #include "engine/render/Scene.h"
 
 #include "engine/app/ApplicationGlobals.h"
+#include "engine/core/GlobalState.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenDevice3D.h"
 #include "engine/render/TextureManager.h"
@@ -11,6 +12,10 @@
 namespace engine {
 
 Scene* TheScene = nullptr;
+
+namespace {
+[[maybe_unused]] const bool kRegistered = globals::RegisterValue("TheScene", TheScene);
+} // namespace
 
 namespace {
 

@@ -4,14 +4,15 @@
 #include "engine/core/Engine.h"
 #include "engine/core/ErrorBox.h"
 #include "engine/core/File.h"
+#include "engine/core/GlobalState.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/render/DisplayChoice.h"
 #include "engine/render/DisplayState.h"
 #include "engine/render/FullScreenErrorBox.h"
 #include "engine/render/Raster.h"
-#include "platform/draw/DecodedImage.h"
 #include "platform/draw/BitmapToSurface.h"
 #include "platform/draw/Blit.h"
+#include "platform/draw/DecodedImage.h"
 #include "platform/draw/Display.h"
 #include "platform/draw/PictureFile.h"
 #include "platform/draw/ScreenShotWriter.h"
@@ -59,6 +60,26 @@ Screen& TheScreen()
     static Screen screen;
     return screen;
 }
+
+namespace {
+
+// The screen lives for the whole process: put back, it is the screen as constructed.
+void ResetScreen()
+{
+    if (!Engine::IsAttached())
+        return;
+    Screen& screen = TheScreen();
+    screen.Deactivate();
+    screen.ClearError();
+    screen.width = Screen::kDefaultWidth;
+    screen.height = Screen::kDefaultHeight;
+    screen.depth = Screen::kDefaultDepth;
+    screen.Hooks() = {};
+}
+
+[[maybe_unused]] const bool kRegistered = globals::Register({ "TheScreen" }, ResetScreen);
+
+} // namespace
 
 Screen::Screen()
     : Device("Screen")

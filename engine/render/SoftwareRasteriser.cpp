@@ -1,5 +1,6 @@
 #include "engine/render/SoftwareRasteriser.h"
 
+#include "engine/core/GlobalState.h"
 #include "engine/render/NearestColour.h"
 #include "engine/render/PolygonClip.h"
 
@@ -10,6 +11,10 @@
 namespace engine {
 
 DepthBufferArray DepthBuffer {};
+
+namespace {
+[[maybe_unused]] const bool kRegistered = globals::Register({ "DepthBuffer" }, [] { DepthBuffer.fill(0); });
+} // namespace
 
 namespace {
 
@@ -37,8 +42,8 @@ bool Drawable(const RasterTarget& surface, const PipelineVertex* vertices, std::
         return false;
     for (std::size_t i = 0; i < count; ++i) {
         const PipelineVertex& v = vertices[i];
-        if (!(std::fabs(v.x) <= kLargestCoordinate) || !(std::fabs(v.y) <= kLargestCoordinate)
-            || !std::isfinite(v.z) || !std::isfinite(v.tu) || !std::isfinite(v.tv))
+        if (!(std::fabs(v.x) <= kLargestCoordinate) || !(std::fabs(v.y) <= kLargestCoordinate) || !std::isfinite(v.z)
+            || !std::isfinite(v.tu) || !std::isfinite(v.tv))
             return false;
     }
     return true;
@@ -96,8 +101,8 @@ void FlatSpan(std::uint8_t* row, int left, int right, std::uint8_t index)
     std::memset(row + left, index, static_cast<std::size_t>(right - left));
 }
 
-void FlatDepthSpan(std::uint8_t* row, std::int32_t* depth, int left, int right, std::int64_t z, std::int64_t dz,
-    std::uint8_t index)
+void FlatDepthSpan(
+    std::uint8_t* row, std::int32_t* depth, int left, int right, std::int64_t z, std::int64_t dz, std::uint8_t index)
 {
     for (int x = left; x < right; ++x, z += dz) {
         if (z < depth[x]) {
@@ -130,8 +135,8 @@ void TexturedSpan(std::uint8_t* row, std::int32_t* depth, int left, int right, s
     }
 }
 
-void Scan(const RasterTarget& surface, const PipelineVertex* vertices, std::size_t count, Fill fill,
-    std::uint8_t index, const TexelWalk* texels)
+void Scan(const RasterTarget& surface, const PipelineVertex* vertices, std::size_t count, Fill fill, std::uint8_t index,
+    const TexelWalk* texels)
 {
     // The top vertex: the smallest y (rounded for the textured fill), the last one among equals.
     std::size_t top = 0;
@@ -228,8 +233,8 @@ void FillPolygonTexturedZ(
     const RasterTarget& surface, PipelineVertex* vertices, std::size_t count, const TextureImage& texture)
 {
     if (!texture.bits || texture.width == 0 || texture.height == 0 || texture.height > kTextureRowTableSize
-        || texture.width > kLargestTextureWidth
-        || texture.pitch < static_cast<std::int32_t>(texture.width) || !Drawable(surface, vertices, count))
+        || texture.width > kLargestTextureWidth || texture.pitch < static_cast<std::int32_t>(texture.width)
+        || !Drawable(surface, vertices, count))
         return;
     static std::array<const std::uint8_t*, kTextureRowTableSize> rowTable;
     for (std::uint32_t i = 0; i < texture.height; ++i)

@@ -1,6 +1,7 @@
 #include "engine/render/TextureManager.h"
 
 #include "engine/core/ErrorBox.h"
+#include "engine/core/GlobalState.h"
 #include "engine/core/NameCompare.h"
 #include "engine/render/ScreenDevice3D.h"
 
@@ -13,6 +14,11 @@ TextureManager& TheTextureManager()
     static TextureManager manager;
     return manager;
 }
+
+namespace {
+[[maybe_unused]] const bool kRegistered
+    = globals::Register({ "TheTextureManager" }, [] { TheTextureManager().Clear(); });
+} // namespace
 
 const TextureManager::Slot* TextureManager::Find(const char* name) const
 {

@@ -1,5 +1,6 @@
 #include "engine/render/VertexLighting.h"
 
+#include "engine/core/GlobalState.h"
 #include "engine/render/Material.h"
 #include "engine/render/SceneNode.h"
 #include "engine/render/ScreenDevice3D.h"
@@ -7,6 +8,10 @@
 namespace engine {
 
 LightTable TheLightTable;
+
+namespace {
+[[maybe_unused]] const bool kRegistered = globals::RegisterValue("TheLightTable", TheLightTable);
+} // namespace
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "engine/script/TextCommandFactory.h"
 
 #include "engine/core/File.h"
+#include "engine/core/GlobalState.h"
 #include "engine/core/KeywordTable.h"
 #include "engine/core/TextFormat.h"
 #include "engine/script/FlowCommands.h"
@@ -38,6 +39,10 @@ template <typename T> Command* ReadBlock(File& file, Script& script)
 } // namespace
 
 ScriptTextFactory* TextCommandFactory = nullptr;
+
+namespace {
+[[maybe_unused]] const bool kRegistered = globals::RegisterValue("TextCommandFactory", TextCommandFactory);
+} // namespace
 
 Command* KeywordCommandFactory::Create(std::string_view keyword, File& file, Script* script)
 {

@@ -2,6 +2,7 @@
 
 #include "engine/core/BinaryFile.h"
 #include "engine/core/File.h"
+#include "engine/core/GlobalState.h"
 #include "engine/core/KeywordTable.h"
 #include "engine/script/Variable.h"
 
@@ -42,5 +43,9 @@ kaListVariableSL& VariableList()
     static kaListVariableSL list;
     return list;
 }
+
+namespace {
+[[maybe_unused]] const bool kRegistered = globals::Register({ "VariableList" }, [] { VariableList().Clear(); });
+} // namespace
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/app/ApplicationGlobals.h"
 #include "engine/core/BinaryFile.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GlobalState.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundInstance.h"
 #include "platform/sound/SoundResult.h"
@@ -15,6 +16,10 @@
 namespace engine {
 
 platform::SoundDevice* ActiveSoundDevice = nullptr;
+
+namespace {
+[[maybe_unused]] const bool kRegistered = globals::RegisterValue("ActiveSoundDevice", ActiveSoundDevice);
+} // namespace
 
 namespace {
 

@@ -1,17 +1,7 @@
 #include "engine/tests/TestPlatform.h"
 
-#include "engine/app/ApplicationGlobals.h"
-#include "engine/app/Menu.h"
-#include "engine/app/VolumeKeys.h"
-#include "engine/core/ErrorBox.h"
-#include "engine/core/GlobalLists.h"
+#include "engine/core/GlobalState.h"
 #include "engine/core/ProgramGlobals.h"
-#include "engine/net/DirectPlay.h"
-#include "engine/render/DisplayState.h"
-#include "engine/render/MaterialLibrary.h"
-#include "engine/render/Scene.h"
-#include "engine/render/TextureManager.h"
-#include "engine/render/Screen.h"
 #include "platform/draw/headless/HeadlessPresenter.h"
 
 namespace engine::test {
@@ -26,44 +16,6 @@ platform::MessageAnswer ScriptedMessageBox::Show(
     answers.erase(answers.begin());
     return answer;
 }
-
-namespace {
-
-// Puts the engine's globals back, so that no test sees what another left behind.
-// The screen lives for the whole process: each test starts with a screen as constructed.
-void ResetScreen()
-{
-    Screen& screen = TheScreen();
-    screen.Deactivate();
-    screen.ClearError();
-    screen.width = Screen::kDefaultWidth;
-    screen.height = Screen::kDefaultHeight;
-    screen.depth = Screen::kDefaultDepth;
-    screen.Hooks() = {};
-    ResetDisplayState();
-}
-
-void ResetEngineGlobals()
-{
-    if (Engine::IsAttached())
-        ResetScreen();
-    TheTextureManager().Clear();
-    TheMaterialLibrary().Clear();
-    TheScene = nullptr;
-    CurrentCamera = nullptr;
-    ErrorBox::SetHandler(nullptr);
-    ResetDataFolders();
-    ResetApplicationGlobals();
-    CurrentScreen = nullptr;
-    PendingScreen = nullptr;
-    ScreenList().Clear();
-    VolumeKeyHook = nullptr;
-    InstallPath.clear();
-    CdRomPath.clear();
-    ResetNetworkGlobals();
-}
-
-} // namespace
 
 void TickingWindow::Pump(std::deque<platform::WindowMessage>& incoming)
 {
@@ -98,14 +50,15 @@ TestPlatform::TestPlatform()
     platform.display = std::make_unique<platform::Display>(std::move(headlessPresenter));
     platform.backendName = "test";
     Engine::Attach(platform);
-    ResetEngineGlobals();
+    // No test sees what another left behind.
+    globals::ResetAll();
     ProgramTitle = "Test";
     DataFolder = folder.Prefix() + "DATA/";
 }
 
 TestPlatform::~TestPlatform()
 {
-    ResetEngineGlobals();
+    globals::ResetAll();
     Engine::Detach();
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/BinaryFile.h"
 #include "engine/core/File.h"
 #include "engine/core/GlobalLists.h"
+#include "engine/core/GlobalState.h"
 #include "engine/core/KeywordTable.h"
 #include "engine/ui/FontNumbers.h"
 
@@ -48,5 +49,10 @@ kaListFontSL& FontList()
     static kaListFontSL list;
     return list;
 }
+
+namespace {
+// The fonts go, and with them their places in the resource and raster lists.
+[[maybe_unused]] const bool kRegistered = globals::Register({ "FontList" }, [] { FontList().Clear(); });
+} // namespace
 
 } // namespace engine

@@ -6,9 +6,9 @@
 #include "engine/core/KeywordTable.h"
 #include "engine/core/ProgramGlobals.h"
 #include "game/files/ReplaceFile.h"
+#include "platform/text/AsciiCase.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <string>
 
@@ -56,9 +56,7 @@ void MazeList::Remove(const MazeConfig* entry)
 
 bool MazeList::OrderByFileName(const MazeConfig& a, const MazeConfig& b)
 {
-    return std::ranges::lexicographical_compare(a.GetFileName(), b.GetFileName(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-    });
+    return platform::ToLowerAscii(a.GetFileName()) < platform::ToLowerAscii(b.GetFileName());
 }
 
 void MazeList::ScanUserMazes(const char* setFolder, bool save)

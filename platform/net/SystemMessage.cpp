@@ -1,5 +1,7 @@
 #include "platform/net/SystemMessage.h"
 
+#include "platform/bytes/LittleEndian.h"
+
 #include <algorithm>
 
 namespace platform::net {
@@ -7,16 +9,12 @@ namespace {
 
 void Put32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value)
 {
-    for (int i = 0; i < 4; ++i)
-        bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    StoreLE32(bytes.data() + offset, value);
 }
 
 std::uint32_t Get32(std::span<const std::uint8_t> bytes, std::size_t offset)
 {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = value << 8 | bytes[offset + i];
-    return value;
+    return LoadLE32(bytes.data() + offset);
 }
 
 constexpr std::uint32_t kNameRecordSize = 16;

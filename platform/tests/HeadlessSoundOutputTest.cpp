@@ -1,9 +1,11 @@
 #include "platform/sound/headless/HeadlessSoundOutput.h"
 
+#include "platform/bytes/LittleEndian.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sound/MixerSoundDevice.h"
 #include "platform/sound/SoundResult.h"
 #include "platform/sound/WavReader.h"
+#include "tests/support/TempFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -25,14 +27,6 @@ namespace soundresult = platform::soundresult;
 
 class HeadlessSoundOutputTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        path_ = std::filesystem::temp_directory_path()
-            / ("sound_" + std::to_string(::getpid()) + "_"
-                + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".wav");
-    }
-    void TearDown() override { std::filesystem::remove(path_); }
-
     // The samples of the recording, after checking that it is a canonical 16-bit mono file.
     std::vector<std::int16_t> Recorded() const
     {
@@ -45,11 +39,12 @@ protected:
         EXPECT_EQ(std::uint64_t { info.dataOffset } + info.dataBytes, file.size());
         std::vector<std::int16_t> samples;
         for (std::size_t i = info.dataOffset; i + 1 < file.size(); i += 2)
-            samples.push_back(static_cast<std::int16_t>(file[i] | file[i + 1] << 8));
+            samples.push_back(static_cast<std::int16_t>(platform::LoadLE16(file.data() + i)));
         return samples;
     }
 
-    std::filesystem::path path_;
+    testsupport::TempFolder folder_;
+    std::filesystem::path path_ = folder_.File("sound.wav");
 };
 
 // Counts the samples of each run of equal values.

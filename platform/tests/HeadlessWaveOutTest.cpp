@@ -1,5 +1,7 @@
 #include "platform/sound/headless/HeadlessWaveOut.h"
 
+#include "tests/support/TempFolder.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -127,8 +129,8 @@ TEST(HeadlessWaveOut, AnEmptyQueueBanksNoTimeAndPauseHoldsThePosition)
 
 TEST(HeadlessWaveOut, RecordsWhatWasPlayedButNotWhatAResetCut)
 {
-    const std::filesystem::path path
-        = std::filesystem::temp_directory_path() / ("headless-waveout-" + std::to_string(getpid()) + ".wav");
+    const testsupport::TempFolder folder;
+    const std::filesystem::path path = folder.File("waveout.wav");
     {
         ManualClock clock;
         HeadlessWaveOut device(clock, path.string());
@@ -146,7 +148,6 @@ TEST(HeadlessWaveOut, RecordsWhatWasPlayedButNotWhatAResetCut)
     }
     std::ifstream in(path, std::ios::binary);
     const std::vector<std::uint8_t> file { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-    std::filesystem::remove(path);
     ASSERT_EQ(file.size(), 44u + 20u);
     EXPECT_EQ(file[44], 0x11);
     EXPECT_EQ(file.back(), 0x11);

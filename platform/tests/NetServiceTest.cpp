@@ -1,7 +1,8 @@
+#include "platform/bytes/LittleEndian.h"
+#include "platform/clock/Clock.h"
 #include "platform/net/EnetNetService.h"
 #include "platform/net/SystemMessage.h"
 #include "platform/net/WireFormat.h"
-#include "platform/clock/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ namespace {
 
 std::uint32_t Word(const std::vector<std::uint8_t>& bytes, std::size_t offset)
 {
-    return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 | std::uint32_t { bytes[offset + 3] } << 24;
+    return LoadLE32(bytes.data() + offset);
 }
 
 TEST(SystemMessage, LayoutsTheGameReads)

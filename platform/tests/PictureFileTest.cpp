@@ -1,11 +1,11 @@
 #include "platform/draw/PictureFile.h"
 
 #include "platform/WinError.h"
+#include "platform/text/AsciiCase.h"
 
 #include "tests/support/BmpFixture.h"
 #include "tests/support/TempFolder.h"
 
-#include <cctype>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -64,10 +64,7 @@ TEST(PictureFile, LoadsTheInstalledArt)
     for (const auto& [folder, depth] : folders) {
         int loaded = 0;
         for (const auto& entry : std::filesystem::directory_iterator(art / folder)) {
-            std::string extension = entry.path().extension().string();
-            for (char& c : extension)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (extension != ".bmp" || !entry.is_regular_file())
+            if (!platform::EqualsIgnoreCase(entry.path().extension().string(), ".bmp") || !entry.is_regular_file())
                 continue;
             SCOPED_TRACE(entry.path().string());
             DecodedImage bitmap;

@@ -1,5 +1,6 @@
 #include "platform/draw/ScreenShotWriter.h"
 
+#include "platform/bytes/LittleEndian.h"
 #include "platform/draw/BmpReader.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +15,11 @@ namespace result = platform::surfaceresult;
 
 std::uint32_t U32At(const std::vector<std::uint8_t>& b, std::size_t at)
 {
-    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | std::uint32_t { b[at + 3] } << 24;
+    return platform::LoadLE32(b.data() + at);
 }
 std::uint32_t U16At(const std::vector<std::uint8_t>& b, std::size_t at)
 {
-    return b[at] | b[at + 1] << 8;
+    return platform::LoadLE16(b.data() + at);
 }
 
 void Put16(MemorySurface& s, std::uint32_t x, std::uint32_t y, std::uint16_t p)

@@ -3,6 +3,7 @@
 #include "platform/sound/MixerSoundDevice.h"
 #include "platform/sound/SoundResult.h"
 #include "platform/sound/WavReader.h"
+#include "tests/support/TempFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,7 +19,8 @@ namespace soundresult = platform::soundresult;
 
 TEST(SdlSoundOutput, FallsBackToTheHeadlessSinkWhenSdlAudioCannotOpen)
 {
-    const auto path = std::filesystem::temp_directory_path() / ("sdl_sound_" + std::to_string(::getpid()) + ".wav");
+    const testsupport::TempFolder folder;
+    const std::filesystem::path path = folder.File("sound.wav");
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1); // SDL reads its driver choice from here
     platform::ManualClock clock;
     ::testing::internal::CaptureStderr();
@@ -46,7 +48,6 @@ TEST(SdlSoundOutput, FallsBackToTheHeadlessSinkWhenSdlAudioCannotOpen)
     EXPECT_EQ(log.find("SDL audio could not open"), log.rfind("SDL audio could not open")); // said once
     std::ifstream in(path, std::ios::binary);
     const std::vector<std::uint8_t> file { std::istreambuf_iterator<char>(in), {} };
-    std::filesystem::remove(path);
     platform::WavInfo info;
     ASSERT_EQ(platform::WavReader::Parse(file, info), platform::WavStatus::Ok);
     ASSERT_EQ(info.dataBytes, 2205u * 2);

@@ -1,5 +1,7 @@
 #include "puzzle/music/SongFile.h"
 
+#include "platform/bytes/LittleEndian.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -11,7 +13,7 @@ constexpr std::uint32_t kLongestBeat = 10'000'000;
 
 std::uint32_t LittleEndian32(std::span<const std::uint8_t> bytes, std::size_t at)
 {
-    return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
+    return platform::LoadLE32(bytes.data() + at);
 }
 
 bool IsId(std::span<const std::uint8_t> bytes, std::size_t at, const char* id)
@@ -20,8 +22,7 @@ bool IsId(std::span<const std::uint8_t> bytes, std::size_t at, const char* id)
 }
 
 // Calls visit(id offset, body) for each chunk of `area`; false when a chunk runs past it.
-template <typename Visit>
-bool ForEachChunk(std::span<const std::uint8_t> area, Visit visit)
+template <typename Visit> bool ForEachChunk(std::span<const std::uint8_t> area, Visit visit)
 {
     std::size_t pos = 0;
     while (pos < area.size()) {
@@ -43,7 +44,7 @@ std::optional<std::vector<NamedMotif>> ReadStyle(std::span<const std::uint8_t> l
     ok = ForEachChunk(list, [&](std::size_t at, std::span<const std::uint8_t> body) {
         if (!IsId(list, at, "motf"))
             return true;
-        const auto end = std::find(body.begin(), body.end(), std::uint8_t{0});
+        const auto end = std::find(body.begin(), body.end(), std::uint8_t { 0 });
         if (end == body.end())
             return false;
         const auto nameLength = static_cast<std::size_t>(end - body.begin());
@@ -51,7 +52,8 @@ std::optional<std::vector<NamedMotif>> ReadStyle(std::span<const std::uint8_t> l
         if (!clip)
             return false;
         NamedMotif motif;
-        motif.name.assign(body.begin(), body.begin() + static_cast<std::ptrdiff_t>(std::min(nameLength, kMaxMotifName)));
+        motif.name.assign(
+            body.begin(), body.begin() + static_cast<std::ptrdiff_t>(std::min(nameLength, kMaxMotifName)));
         motif.clip = std::move(*clip);
         motifs.push_back(std::move(motif));
         return true;
@@ -114,13 +116,13 @@ std::optional<SongFile> ReadSongFile(std::span<const std::uint8_t> bytes)
 
 std::vector<std::uint8_t> WriteSongFile(const SongFile& file)
 {
-    std::vector<std::uint8_t> form = {'L', 'S', 'G', 'P'};
+    std::vector<std::uint8_t> form = { 'L', 'S', 'G', 'P' };
     std::vector<std::uint8_t> tempo;
     PutLittleEndian32(tempo, file.microsPerBeat);
     PutChunk(form, "tmpo", tempo);
     PutChunk(form, "song", WriteMidiClip(file.song));
     if (file.style) {
-        std::vector<std::uint8_t> list = {'s', 't', 'y', 'l'};
+        std::vector<std::uint8_t> list = { 's', 't', 'y', 'l' };
         for (const NamedMotif& motif : *file.style) {
             std::vector<std::uint8_t> body(motif.name.begin(), motif.name.end());
             body.push_back(0);

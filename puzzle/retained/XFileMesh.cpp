@@ -1,5 +1,7 @@
 #include "puzzle/retained/XFileMesh.h"
 
+#include "platform/bytes/LittleEndian.h"
+
 #include <cstring>
 #include <string>
 
@@ -26,7 +28,10 @@ constexpr int kMaxDepth = 32;
 
 class TokenReader {
 public:
-    explicit TokenReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    explicit TokenReader(std::span<const std::uint8_t> bytes)
+        : bytes_(bytes)
+    {
+    }
 
     bool Ok() const { return ok_; }
     bool AtEnd() const { return pos_ >= bytes_.size() && listLeft_ == 0; }
@@ -35,7 +40,7 @@ public:
     {
         if (listLeft_ != 0 || !Has(2))
             return 0;
-        return static_cast<std::uint16_t>(bytes_[pos_] | bytes_[pos_ + 1] << 8);
+        return platform::LoadLE16(bytes_.data() + pos_);
     }
     std::uint16_t NextToken()
     {
@@ -110,7 +115,7 @@ private:
         }
         const std::uint8_t* p = bytes_.data() + pos_;
         pos_ += 4;
-        return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+        return platform::LoadLE32(p);
     }
     void Skip(std::size_t count)
     {
@@ -265,7 +270,8 @@ bool ReadMaterialList(TokenReader& reader, XFileMesh& mesh, int depth)
 
 bool ReadMesh(TokenReader& reader, XFileMesh& mesh, int depth)
 {
-    if (!ReadVectors(reader, mesh.positions) || !ReadFaces(reader, static_cast<std::uint32_t>(mesh.positions.size()), mesh.faces))
+    if (!ReadVectors(reader, mesh.positions)
+        || !ReadFaces(reader, static_cast<std::uint32_t>(mesh.positions.size()), mesh.faces))
         return false;
     while (reader.Ok() && reader.PeekToken() != kCloseBrace) {
         const std::uint16_t token = reader.NextToken();
@@ -345,7 +351,8 @@ bool FindMesh(TokenReader& reader, XFileMesh& mesh, int depth)
 
 std::optional<XFileMesh> ReadBinaryXMesh(std::span<const std::uint8_t> bytes)
 {
-    if (bytes.size() < 16 || std::memcmp(bytes.data(), "xof 03", 6) != 0 || std::memcmp(bytes.data() + 8, "bin 0032", 8) != 0)
+    if (bytes.size() < 16 || std::memcmp(bytes.data(), "xof 03", 6) != 0
+        || std::memcmp(bytes.data() + 8, "bin 0032", 8) != 0)
         return std::nullopt;
     TokenReader reader(bytes);
     XFileMesh mesh;

@@ -321,22 +321,14 @@ def private_dist(dist, folder):
 
 def prepare(folder, dist, tool, env):
     os.makedirs(folder, exist_ok=True)
-    common.run([tool, dist, "--type", "4", "--cdrom", os.path.join(folder, "cd") + "/"], timeout=30, env=env,
-               check=True, stdout=subprocess.DEVNULL)
+    common.install(tool, dist, env, cdrom=os.path.join(folder, "cd") + "/")
     # Screen shots go to the program's folder: the program runs from a copy there.
     shutil.copy2(os.path.join(dist, APP), os.path.join(folder, APP))
 
 
 def run_headless(root, name, dist, tool, mode):
     folder = os.path.join(root, name)
-    env = dict(os.environ)
-    for variable in ("DISPLAY", "WAYLAND_DISPLAY", "PLATFORM_DISPLAY_MODES"):
-        env.pop(variable, None)
-    script = os.path.join(root, "script.txt")
-    with open(script, "w") as f:
-        f.write(SCRIPT)
-    env.update(PLATFORM_BACKEND="headless", PLATFORM_REGISTRY=os.path.join(root, "registry.txt"),
-               PLATFORM_INPUT_SCRIPT=script, PLATFORM_FIXED_STEP_MS="5")
+    env = common.headless_environment(root, SCRIPT)
     prepare(folder, dist, tool, env)
     result = common.run([os.path.join(folder, APP), "character", "snippets=" + ",".join(PLAY_LIST)] + SWITCHES[mode],
                         timeout=240, env=env, cwd=folder, capture_output=True, text=True, check=True)

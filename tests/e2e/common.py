@@ -131,6 +131,34 @@ def run(command, timeout=120, **options):
     return result
 
 
+def headless_environment(folder, script=None, step_ms=5, **extra):
+    """The environment of a program run headless for a test: no display, and the registry file
+    `folder`/registry.txt. With `script`, that input script is written to `folder`/script.txt and
+    every clock reading moves on by `step_ms` milliseconds (None: real time). `extra` adds
+    variables."""
+    env = dict(os.environ)
+    for name in ("DISPLAY", "WAYLAND_DISPLAY", "PLATFORM_DISPLAY_MODES", "PLATFORM_INPUT_SCRIPT",
+                 "PLATFORM_FIXED_STEP_MS"):
+        env.pop(name, None)
+    env.update(PLATFORM_BACKEND="headless", PLATFORM_REGISTRY=os.path.join(folder, "registry.txt"))
+    if script is not None:
+        path = os.path.join(folder, "script.txt")
+        with open(path, "w") as f:
+            f.write(script)
+        env["PLATFORM_INPUT_SCRIPT"] = path
+        if step_ms is not None:
+            env["PLATFORM_FIXED_STEP_MS"] = str(step_ms)
+    env.update(extra)
+    return env
+
+
+def install(tool, dist, env, install_type=4, cdrom=None):
+    """The install step: points the programs that run with `env` (its registry) at the tree `dist`,
+    with the folders of the install type on `cdrom`."""
+    command = [tool, dist, "--type", str(install_type)] + (["--cdrom", cdrom] if cdrom else [])
+    run(command, env=env, check=True, stdout=subprocess.DEVNULL, timeout=30)
+
+
 def _tail(*outputs):
     text = ""
     for output in outputs:

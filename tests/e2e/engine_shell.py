@@ -15,20 +15,6 @@ import common
 APP = "EngineTestApp"
 
 
-def environment(folder, **extra):
-    env = dict(os.environ)
-    for name in ("DISPLAY", "WAYLAND_DISPLAY", "PLATFORM_INPUT_SCRIPT", "PLATFORM_FIXED_STEP_MS"):
-        env.pop(name, None)
-    env.update(PLATFORM_BACKEND="headless", PLATFORM_REGISTRY=os.path.join(folder, "registry.txt"))
-    env.update(extra)
-    return env
-
-
-def install(tool, dist, env, install_type, cdrom):
-    common.run([tool, dist, "--type", str(install_type), "--cdrom", cdrom], env=env, check=True,
-                   stdout=subprocess.DEVNULL, timeout=30)
-
-
 def run_app(dist, env, script_text, folder):
     script = os.path.join(folder, "script.txt")
     with open(script, "w") as f:
@@ -53,10 +39,10 @@ def check_run(dist, tool):
     dist = os.path.abspath(dist) + "/"
     with tempfile.TemporaryDirectory() as folder:
         cdrom = os.path.join(folder, "cdrom") + "/"
-        env = environment(folder)
+        env = common.headless_environment(folder)
         # Each install type places the folders on the hard disk or the CD-ROM.
         for install_type, on_cd in ((1, "art audio movies"), (2, "art audio movies"), (3, "movies"), (4, "")):
-            install(tool, dist, env, install_type, cdrom)
+            common.install(tool, dist, env, install_type, cdrom)
             code, lines, err = run_app(dist, env, "0 close\n", folder)
             common.require("install type %d: the program ran" % install_type, code == 0, err)
             base = {name: (cdrom if name in on_cd.split() else dist) for name in ("art", "audio", "movies")}
@@ -75,7 +61,7 @@ def check_run(dist, tool):
                       code != 0 and "Invalid install type" in err and "activate MENU_FIRST" not in lines,
                       "status %d, log %s, errors %s" % (code, lines, err))
 
-        install(tool, dist, env, 4, cdrom)
+        common.install(tool, dist, env, 4, cdrom)
         script = ("# deactivate, activate, hold F3, close\n"
                   "400 deactivate\n"
                   "600 activate\n"
@@ -129,8 +115,8 @@ def wait_for(path, text, process, seconds=30):
 def check_instance(dist, tool):
     dist = os.path.abspath(dist) + "/"
     with tempfile.TemporaryDirectory() as folder:
-        env = environment(folder)
-        install(tool, dist, env, 4, dist)
+        env = common.headless_environment(folder)
+        common.install(tool, dist, env, 4, dist)
         out_path = os.path.join(folder, "first.out")
         err_path = os.path.join(folder, "first.err")
         with open(out_path, "w") as out, open(err_path, "w") as err:
@@ -146,8 +132,8 @@ def check_instance(dist, tool):
             first.terminate()
             first.wait(timeout=30)
         # Another registry is another installation: its program starts on its own.
-        other = environment(folder, PLATFORM_REGISTRY=os.path.join(folder, "other.txt"))
-        install(tool, dist, other, 4, dist)
+        other = common.headless_environment(folder, PLATFORM_REGISTRY=os.path.join(folder, "other.txt"))
+        common.install(tool, dist, other, 4, dist)
         code, lines, err = run_app(dist, other, "0 close\n", folder)
         common.expect("another installation's program starts on its own", code == 0 and "activate MENU_FIRST" in lines,
                       "status %d, log %s, errors %s" % (code, lines, err))

@@ -10,7 +10,6 @@ composed where the gadgets stand.
 """
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 
@@ -251,16 +250,8 @@ def main():
     tool = sys.argv[2]
     script = build_script()
     with tempfile.TemporaryDirectory() as folder:
-        env = dict(os.environ)
-        for name in ("DISPLAY", "WAYLAND_DISPLAY", "PLATFORM_DISPLAY_MODES"):
-            env.pop(name, None)
-        path = os.path.join(folder, "script.txt")
-        with open(path, "w") as f:
-            f.write("\n".join(script.lines) + "\n")
-        env.update(PLATFORM_BACKEND="headless", PLATFORM_REGISTRY=os.path.join(folder, "registry.txt"),
-                   PLATFORM_INPUT_SCRIPT=path, PLATFORM_FIXED_STEP_MS="5")
-        common.run([tool, dist, "--type", "4", "--cdrom", os.path.join(folder, "cd") + "/"], env=env,
-                       check=True, stdout=subprocess.DEVNULL, timeout=30)
+        env = common.headless_environment(folder, "\n".join(script.lines) + "\n")
+        common.install(tool, dist, env, cdrom=os.path.join(folder, "cd") + "/")
         program = os.path.join(folder, APP)
         shutil.copy2(os.path.join(dist, APP), program)
         result = common.run([program, "menutest"], env=env, cwd=folder, capture_output=True, text=True,

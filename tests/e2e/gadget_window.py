@@ -150,8 +150,7 @@ def run(folder, env, args):
 
 def prepare(folder, dist, tool, env):
     os.makedirs(folder, exist_ok=True)
-    common.run([tool, dist, "--type", "4", "--cdrom", os.path.join(folder, "cd") + "/"], env=env, check=True,
-                   stdout=subprocess.DEVNULL, timeout=30)
+    common.install(tool, dist, env, cdrom=os.path.join(folder, "cd") + "/")
     shutil.copy2(os.path.join(dist, APP), os.path.join(folder, APP))
 
 

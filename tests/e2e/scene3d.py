@@ -15,7 +15,6 @@ reader and checked against the generated pictures they show:
 """
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 
@@ -91,16 +90,8 @@ def at_most(what, value, limit):
 
 
 def run(dist, tool, mode, folder):
-    env = dict(os.environ)
-    for name in ("DISPLAY", "WAYLAND_DISPLAY", "PLATFORM_DISPLAY_MODES"):
-        env.pop(name, None)
-    script = os.path.join(folder, "script.txt")
-    with open(script, "w") as f:
-        f.write(SCRIPT)
-    env.update(PLATFORM_BACKEND="headless", PLATFORM_REGISTRY=os.path.join(folder, "registry.txt"),
-               PLATFORM_INPUT_SCRIPT=script, PLATFORM_FIXED_STEP_MS="5")
-    common.run([tool, dist, "--type", "4", "--cdrom", os.path.join(folder, "cd") + "/"], env=env, check=True,
-                   stdout=subprocess.DEVNULL, timeout=30)
+    env = common.headless_environment(folder, SCRIPT)
+    common.install(tool, dist, env, cdrom=os.path.join(folder, "cd") + "/")
     # Screen shots go to the program's folder: run a copy of the program from the temporary folder.
     program = os.path.join(folder, APP)
     shutil.copy2(os.path.join(dist, APP), program)

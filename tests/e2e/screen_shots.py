@@ -12,7 +12,6 @@ the shots must show each scripted text for exactly its frames, and the branch th
 """
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 
@@ -175,16 +174,8 @@ def main():
     dist = os.path.abspath(sys.argv[1])
     tool = sys.argv[2]
     with tempfile.TemporaryDirectory() as folder:
-        env = dict(os.environ)
-        for name in ("DISPLAY", "WAYLAND_DISPLAY", "PLATFORM_DISPLAY_MODES"):
-            env.pop(name, None)
-        script = os.path.join(folder, "script.txt")
-        with open(script, "w") as f:
-            f.write(SCRIPT)
-        env.update(PLATFORM_BACKEND="headless", PLATFORM_REGISTRY=os.path.join(folder, "registry.txt"),
-                   PLATFORM_INPUT_SCRIPT=script, PLATFORM_FIXED_STEP_MS="5")
-        common.run([tool, dist, "--type", "4", "--cdrom", os.path.join(folder, "cd") + "/"], env=env,
-                       check=True, stdout=subprocess.DEVNULL, timeout=30)
+        env = common.headless_environment(folder, SCRIPT)
+        common.install(tool, dist, env, cdrom=os.path.join(folder, "cd") + "/")
         # Screen shots go to the program's folder: run a copy of the program from the temporary
         # folder, with the data found through the registry in the installation tree.
         program = os.path.join(folder, APP)

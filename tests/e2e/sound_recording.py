@@ -12,7 +12,6 @@ playing, from where it was, not with track 0 from its start.
 import array
 import math
 import os
-import subprocess
 import sys
 import tempfile
 import wave
@@ -103,17 +102,9 @@ def check(dist, tool):
     dist = os.path.abspath(dist) + "/"
     audio = os.path.join(dist, "AUDIO")
     with tempfile.TemporaryDirectory() as folder:
-        env = dict(os.environ)
-        for name in ("DISPLAY", "WAYLAND_DISPLAY"):
-            env.pop(name, None)
-        script = os.path.join(folder, "script.txt")
-        with open(script, "w") as f:
-            f.write(SCRIPT)
         record = os.path.join(folder, "record.wav")
-        env.update(PLATFORM_BACKEND="headless", PLATFORM_REGISTRY=os.path.join(folder, "registry.txt"),
-                   PLATFORM_INPUT_SCRIPT=script, PLATFORM_FIXED_STEP_MS="5", PLATFORM_SOUND_RECORD=record)
-        common.run([tool, dist, "--type", "4", "--cdrom", dist], env=env, check=True,
-                       stdout=subprocess.DEVNULL, timeout=30)
+        env = common.headless_environment(folder, SCRIPT, PLATFORM_SOUND_RECORD=record)
+        common.install(tool, dist, env, cdrom=dist)
         result = common.run([os.path.join(dist, APP)], env=env, capture_output=True, text=True, timeout=60)
         common.require("the program ran", result.returncode == 0, f"status {result.returncode}\n{result.stderr}")
         lines = result.stdout.splitlines()

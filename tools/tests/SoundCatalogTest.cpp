@@ -1,6 +1,7 @@
 #include "tools/sounds/SoundCatalog.h"
 
 #include "tools/sounds/Music.h"
+#include "platform/text/AsciiCase.h"
 
 #include <algorithm>
 #include <cctype>
@@ -38,9 +39,7 @@ TEST(SoundCatalog, EveryFileHasAShortUniqueNameAndADistinctAudibleSound)
     for (const auto& entry : Catalog()) {
         SCOPED_TRACE(entry.file);
         EXPECT_TRUE(IsShortName(entry.file));
-        std::string lower = entry.file;
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-        EXPECT_TRUE(names.insert(lower).second) << "listed twice";
+        EXPECT_TRUE(names.insert(platform::ToLowerAscii(entry.file)).second) << "listed twice";
         Noise noise = Noise::FromName(entry.file);
         const Wave wave = entry.make(noise);
         ASSERT_GT(wave.size(), 400u); // at least about 20 ms

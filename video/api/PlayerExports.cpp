@@ -37,10 +37,11 @@ std::string PictureText(MovieSession& session)
     const std::size_t chromaRows = static_cast<std::size_t>((decoder.height + 1) / 2);
     const std::uint8_t* data = shown->Data();
     video::ContentsDump::PictureView view;
-    view.luma = { data + video::DecodedPicture::kDataAt, static_cast<std::size_t>(decoder.height) * 352 };
-    view.cb = { data + shown->chromaBase, chromaRows * 352 };
+    view.luma = { data + video::DecodedPicture::kDataAt,
+        static_cast<std::size_t>(decoder.height) * video::DecodedPicture::kStride };
+    view.cb = { data + shown->chromaBase, chromaRows * video::DecodedPicture::kStride };
     view.cr = { data + shown->chromaBase + video::DecodedPicture::kChromaHalf,
-        chromaRows * 352 - video::DecodedPicture::kChromaHalf };
+        chromaRows * video::DecodedPicture::kStride - video::DecodedPicture::kChromaHalf };
     view.width = decoder.width;
     view.height = decoder.height;
     const video::DisplayBinding& binding = session.Binding();

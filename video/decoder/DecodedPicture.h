@@ -1,6 +1,7 @@
 #pragma once
 
 #include "video/player/PlayerPicture.h"
+#include "video/pool/PictureBuffer.h"
 
 #include <array>
 #include <cstddef>
@@ -15,13 +16,14 @@ namespace video {
 // player reads and writes (number, type, flags, time stamps, display time) are the PlayerPicture
 // part; the flags share their values.
 struct DecodedPicture : PlayerPicture {
-    static constexpr std::size_t kBytes = 133'384;
-    static constexpr std::size_t kDataAt = 6'664;
-    static constexpr std::size_t kStride = 352;
-    static constexpr std::size_t kChromaHalf = 176;
-    static constexpr std::size_t kMacroblockRowBytes = 16 * kStride;
-    static constexpr std::size_t kChromaRowBytes = 8 * kStride;
-    static constexpr int kMaxMacroblocks = 330;
+    // The layout is the pool's picture buffer's.
+    static constexpr std::size_t kBytes = PictureBuffer::kSize;
+    static constexpr std::size_t kDataAt = PictureBuffer::kHeaderSize;
+    static constexpr std::size_t kStride = PictureBuffer::kRowBytes;
+    static constexpr std::size_t kChromaHalf = PictureBuffer::kChromaHalf;
+    static constexpr std::size_t kMacroblockRowBytes = PictureBuffer::kMacroblockRowBytes;
+    static constexpr std::size_t kChromaRowBytes = PictureBuffer::kChromaRowBytes;
+    static constexpr int kMaxMacroblocks = PictureBuffer::kMacroblocks;
 
     // Macroblock type flags of the per-macroblock type array.
     static constexpr std::int32_t kMbBackward = 0x01;
@@ -60,5 +62,17 @@ private:
     std::unique_ptr<std::uint8_t[]> owned_;
     std::uint8_t* data_;
 };
+
+// A picture of the largest size fits its buffer: the luminance rows and then the chroma rows.
+static_assert(DecodedPicture::kDataAt
+        + PictureBuffer::MacroblockRows(PictureBuffer::kMaxHeight)
+            * (DecodedPicture::kMacroblockRowBytes + DecodedPicture::kChromaRowBytes)
+    <= DecodedPicture::kBytes);
+// The player's flags are the buffer header's.
+static_assert(PlayerPicture::kQueued == PictureBuffer::kQueued && PlayerPicture::kComplete == PictureBuffer::kComplete
+    && PlayerPicture::kNewestReference == PictureBuffer::kNewestReference
+    && PlayerPicture::kPreviousReference == PictureBuffer::kPreviousReference
+    && PlayerPicture::kExamined == PictureBuffer::kTimingExamined
+    && PlayerPicture::kOnScreen == PictureBuffer::kOnScreen);
 
 } // namespace video

@@ -13,11 +13,20 @@ namespace video {
 // then 8 x R chrominance rows of 352 bytes, Cb in bytes 0-175 and Cr in bytes 176-351 of each.
 class PictureBuffer {
 public:
-    static constexpr std::size_t kSize = 133384;
+    // The largest picture, in 16 x 16 macroblocks.
+    static constexpr int kMaxWidth = 352;
+    static constexpr int kMaxHeight = 240;
+    static constexpr int kMacroblockColumns = kMaxWidth / 16;
+    static constexpr int kMaxMacroblockRows = kMaxHeight / 16;
+    static constexpr int kMacroblocks = kMacroblockColumns * kMaxMacroblockRows;
+    // Rows are as long as the largest picture is wide, whatever the picture's width; a chroma
+    // row holds Cb in its first half and Cr in its second.
+    static constexpr std::size_t kRowBytes = kMaxWidth;
+    static constexpr std::size_t kChromaHalf = kRowBytes / 2;
+    static constexpr std::size_t kMacroblockRowBytes = 16 * kRowBytes;
+    static constexpr std::size_t kChromaRowBytes = 8 * kRowBytes; // the chroma of one macroblock row
     static constexpr std::size_t kHeaderSize = 6664;
-    static constexpr std::size_t kRowBytes = 352;
-    static constexpr std::size_t kMacroblockRowBytes = 16 * kRowBytes; // 5,632
-    static constexpr int kMacroblocks = 330; // 22 x 15, a 352 x 240 picture
+    static constexpr std::size_t kSize = kHeaderSize + kMaxMacroblockRows * (kMacroblockRowBytes + kChromaRowBytes);
 
     // Frame numbers with a meaning of their own.
     static constexpr std::int32_t kFree = -42;
@@ -47,14 +56,16 @@ public:
     static constexpr std::size_t kSkippedTypesHighOffset = 24;
     static constexpr std::size_t kVideoTimeStampOffset = 28;
     static constexpr std::size_t kAudioTimeStampOffset = 32;
+    // Five arrays of one 32-bit value per macroblock follow each other from kForwardXOffset.
+    static constexpr std::size_t kVectorArrayBytes = 4 * kMacroblocks;
     static constexpr std::size_t kForwardXOffset = 36;
-    static constexpr std::size_t kForwardYOffset = 1356;
-    static constexpr std::size_t kBackwardXOffset = 2676;
-    static constexpr std::size_t kBackwardYOffset = 3996;
-    static constexpr std::size_t kMacroblockTypeOffset = 5316;
-    static constexpr std::size_t kMark1Offset = 6636;
-    static constexpr std::size_t kMark2Offset = 6640;
-    static constexpr std::size_t kChromaAddressOffset = 6644;
+    static constexpr std::size_t kForwardYOffset = kForwardXOffset + kVectorArrayBytes;
+    static constexpr std::size_t kBackwardXOffset = kForwardYOffset + kVectorArrayBytes;
+    static constexpr std::size_t kBackwardYOffset = kBackwardXOffset + kVectorArrayBytes;
+    static constexpr std::size_t kMacroblockTypeOffset = kBackwardYOffset + kVectorArrayBytes;
+    static constexpr std::size_t kMark1Offset = kMacroblockTypeOffset + kVectorArrayBytes;
+    static constexpr std::size_t kMark2Offset = kMark1Offset + 4;
+    static constexpr std::size_t kChromaAddressOffset = kMark2Offset + 4;
 
     enum class VectorArray : std::size_t {
         ForwardX = kForwardXOffset,
@@ -74,7 +85,7 @@ public:
     bool operator==(const PictureBuffer& other) const { return base_ == other.base_; }
 
     // The macroblock rows a picture of `height` lines takes.
-    static std::size_t MacroblockRows(int height) { return static_cast<std::size_t>((height + 15) / 16); }
+    static constexpr std::size_t MacroblockRows(int height) { return static_cast<std::size_t>((height + 15) / 16); }
 
     std::int32_t FrameNumber() const { return I32(kFrameNumberOffset); }
     void SetFrameNumber(std::int32_t value) { SetI32(kFrameNumberOffset, value); }
@@ -118,5 +129,11 @@ private:
 
     std::uint8_t* base_ = nullptr;
 };
+
+// Other processes share these buffers: their size and the places of the header's fields are fixed.
+static_assert(PictureBuffer::kSize == 133'384);
+static_assert(PictureBuffer::kChromaAddressOffset == 6'644);
+// The chroma address, widened to 64 bits, still ends inside the header.
+static_assert(PictureBuffer::kChromaAddressOffset + sizeof(std::uint64_t) <= PictureBuffer::kHeaderSize);
 
 } // namespace video

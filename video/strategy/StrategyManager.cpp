@@ -20,6 +20,26 @@ std::string StrategyKey()
     return std::string(kProductKey) + StrategyManager::kStrategySubkey;
 }
 
+// The span the filter takes, in ms, is clamped to at least kSpanFloorBase plus kSpanFloorPerLevel
+// for each strategy level (a level that skips more is allowed a shorter span), and to at most
+// kSpanCeiling.
+constexpr std::int64_t kSpanFloorBase = 800;
+constexpr std::int64_t kSpanFloorPerLevel = 67;
+constexpr std::int64_t kSpanCeiling = 1200;
+// Weight of the audio queue level against the span in stage 1.
+constexpr std::int64_t kQueueLevelWeight = 79;
+// Each step an integrator leaks 1/32 of itself.
+constexpr int kIntegratorLeakShift = 5;
+// Stage 1's integrator (scaled back) above this: playback is falling behind.
+constexpr std::int32_t kFallingBehind = 16;
+// Stage 2's integrator (scaled back) above this: playback is steady enough to try a better level;
+// one within a level of the best reached must be steadier still.
+constexpr std::int32_t kSteady = 45;
+constexpr std::int32_t kSteadyNearBest = 90;
+// Stage 1 restarts from these: at construction and after a speed change, and after a step worse.
+constexpr std::int32_t kStage1Start = -700;
+constexpr std::int32_t kStage1AfterWorse = -67;
+
 // The filters compute in 32-bit signed arithmetic that wraps; done in 64 bits and cut back so
 // that an extreme queue level cannot overflow into undefined behaviour.
 std::int32_t Wrap(std::int64_t value)
@@ -65,42 +85,42 @@ void StrategyManager::Filter(int queueLevel)
         span = lastSpan_;
     else
         lastSpan_ = span;
-    const std::int32_t floor = 67 * Level() + 800;
-    const std::int64_t b = std::min(std::max(span, floor), 1200);
+    const std::int64_t floor = kSpanFloorPerLevel * Level() + kSpanFloorBase;
+    const std::int64_t b = std::min(std::max(std::int64_t { span }, floor), kSpanCeiling);
     const std::int64_t q = queueLevel;
 
     std::lock_guard lock(filterMutex_);
     FilterStage& s1 = stage1_;
     const std::int32_t p1 = s1.output;
-    s1.output = Wrap(s1.bias + b + s1.output - 79 * q - (s1.integrator >> s1.shift) - (b >> 2));
-    s1.integrator = Wrap(std::int64_t { s1.integrator } - (s1.integrator >> 5) - p1 + s1.output);
+    s1.output = Wrap(s1.bias + b + s1.output - kQueueLevelWeight * q - (s1.integrator >> s1.shift) - (b >> 2));
+    s1.integrator = Wrap(std::int64_t { s1.integrator } - (s1.integrator >> kIntegratorLeakShift) - p1 + s1.output);
     s1.previousOutput = p1;
 
     FilterStage& s2 = stage2_;
     const std::int32_t p2 = s2.output;
     s2.output
         = Wrap(std::int64_t { s2.bias } + s2.output - (s2.integrator >> s2.shift) - (s1.output >> (s1.shift + 1)));
-    s2.integrator = Wrap(std::int64_t { s2.integrator } - (s2.integrator >> 5) - p2 + s2.output);
+    s2.integrator = Wrap(std::int64_t { s2.integrator } - (s2.integrator >> kIntegratorLeakShift) - p2 + s2.output);
     s2.previousOutput = p2;
 }
 
 void StrategyManager::Adjust()
 {
     std::unique_lock lock(filterMutex_);
-    if ((stage1_.integrator >> (stage1_.shift + 1)) > 16) {
+    if ((stage1_.integrator >> (stage1_.shift + 1)) > kFallingBehind) {
         if (hold_)
             return;
-        ResetLocked(Stage::One, -67);
+        ResetLocked(Stage::One, kStage1AfterWorse);
         ResetLocked(Stage::Two, 0);
         lock.unlock();
         Worse();
         return;
     }
     const std::int32_t steadiness = stage2_.integrator >> (stage2_.shift + 1);
-    if (steadiness <= 45)
+    if (steadiness <= kSteady)
         return;
     const int level = Level();
-    if (level <= best_ + 1 && steadiness <= 90)
+    if (level <= best_ + 1 && steadiness <= kSteadyNearBest)
         return;
     ResetLocked(Stage::One, 0);
     ResetLocked(Stage::Two, 0);
@@ -208,7 +228,7 @@ void StrategyManager::ResetFilter(Stage stage, std::int32_t value)
 void StrategyManager::ResetFilters()
 {
     std::lock_guard lock(filterMutex_);
-    ResetLocked(Stage::One, -700);
+    ResetLocked(Stage::One, kStage1Start);
     ResetLocked(Stage::Two, 0);
 }
 

@@ -27,6 +27,10 @@ public:
     static constexpr int kSkipBLevel = 17;
     static constexpr int kSkipPLevel = 21;
     static constexpr int kSmallWidth = 176;
+    // Scale shifts of the two filter stages: their outputs and integrators carry that many
+    // fraction bits.
+    static constexpr int kStage1Shift = 4;
+    static constexpr int kStage2Shift = 6;
     static constexpr const char* kStrategySubkey = "Playback Strategy";
     static constexpr const char* kGenericValue = "generic";
     static constexpr const char* kGenericValueWritten = "Generic";
@@ -112,8 +116,8 @@ private:
     std::uint8_t savedSmall_ = 0;
     bool hold_ = false;
     mutable std::mutex filterMutex_;
-    FilterStage stage1_ { .shift = 4 };
-    FilterStage stage2_ { .shift = 6 };
+    FilterStage stage1_ { .shift = kStage1Shift };
+    FilterStage stage2_ { .shift = kStage2Shift };
     std::int32_t lastSpan_ = 0; // only the filter touches it
 };
 

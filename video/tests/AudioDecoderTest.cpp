@@ -1,6 +1,7 @@
 #include "video/audio/AudioDecoder.h"
 
 #include "AudioStreamBuilder.h"
+#include "platform/bytes/LittleEndian.h"
 #include "platform/sound/NoWaveOut.h"
 #include "platform/sound/WaveOutFake.h"
 #include "video/audio/AudioTables.h"
@@ -43,7 +44,7 @@ struct Fixture {
         std::vector<std::int16_t> samples;
         const Bytes& bytes = devices.Written();
         for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
-            samples.push_back(static_cast<std::int16_t>(bytes[i] | bytes[i + 1] << 8));
+            samples.push_back(static_cast<std::int16_t>(platform::LoadLE16(bytes.data() + i)));
         return samples;
     }
     std::string Description() const

@@ -1,5 +1,8 @@
 #include "video/player/ContentsDump.h"
 
+#include "platform/bytes/LittleEndian.h"
+#include "tests/support/TempFolder.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -14,8 +17,7 @@ using video::StreamStats;
 
 std::int32_t Int32At(const std::array<std::uint8_t, StreamStats::kSize>& bytes, std::size_t offset)
 {
-    return static_cast<std::int32_t>(bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16
-        | static_cast<std::uint32_t>(bytes[offset + 3]) << 24);
+    return static_cast<std::int32_t>(platform::LoadLE32(bytes.data() + offset));
 }
 
 TEST(StreamStats, WritesEachFieldAtItsOffset)
@@ -117,9 +119,8 @@ TEST(ContentsDump, StatisticsLineNeverPrintsPastThePathField)
 
 TEST(ContentsDump, AppendsThePartsInOrder)
 {
-    const auto dir = std::filesystem::temp_directory_path() / ("dump_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string path = (dir / "dump.txt").string();
+    const testsupport::TempFolder dir;
+    const std::string path = dir.File("dump.txt");
     const ContentsDump::Parts parts {
         [] { return std::string("picture\n"); },
         [] { return std::optional<std::string>("statistics\n"); },
@@ -128,12 +129,11 @@ TEST(ContentsDump, AppendsThePartsInOrder)
     ContentsDump::Append(path, 0x19, parts);
     ContentsDump::Append(path, 0x8, parts);
     ContentsDump::Append(path, 0x8, { nullptr, [] { return std::optional<std::string>(); }, nullptr });
-    ContentsDump::Append((dir / "missing" / "dump.txt").string(), 0x19, parts); // cannot be opened
+    ContentsDump::Append((dir.Path() / "missing" / "dump.txt").string(), 0x19, parts); // cannot be opened
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "picture\nstatistics\nlog\nstatistics\n");
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

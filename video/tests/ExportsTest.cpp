@@ -3,8 +3,9 @@
 
 #include "TestPlatform.h"
 #include "platform/WinError.h"
-#include "platform/draw/Surface.h"
+#include "platform/bytes/LittleEndian.h"
 #include "platform/clock/Clock.h"
+#include "platform/draw/Surface.h"
 #include "video/api/ProductKey.h"
 #include "video/api/Quilst32.h"
 
@@ -245,8 +246,7 @@ TEST_F(Exports, PlaysAMovieToItsEndInTheGamesOrder)
     std::uint8_t stats[452] = {};
     ASSERT_EQ(QST(MPSGetStats)(handle, stats), kSuccess);
     EXPECT_STREQ(reinterpret_cast<const char*>(stats), kMovie);
-    const auto field
-        = [&stats](int at) { return stats[at] | stats[at + 1] << 8 | stats[at + 2] << 16 | stats[at + 3] << 24; };
+    const auto field = [&stats](int at) { return static_cast<std::int32_t>(platform::LoadLE32(stats + at)); };
     EXPECT_EQ(field(388), 1) << "system layer";
     EXPECT_GT(field(296) + field(300), 0) << "pictures decoded or dropped while the clock ran";
     EXPECT_EQ(field(436), 7) << "audio delay";

@@ -1,6 +1,7 @@
 #include "video/pool/PicturePool.h"
 
 #include "platform/registry/RegistryStore.h"
+#include "tests/support/TempFolder.h"
 #include "video/api/ProductKey.h"
 #include "video/api/Status.h"
 #include "video/pool/PoolSizing.h"
@@ -53,17 +54,13 @@ TEST(PoolSizing, FollowsTheRegistryValueOrTheMachinesMemory)
 class PicturePoolTest : public ::testing::Test {
 protected:
     PicturePoolTest()
-        : folder_(std::filesystem::temp_directory_path()
-            / ("pooltest-" + std::to_string(getpid()) + "-"
-                + ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-        , registry_((std::filesystem::create_directories(folder_), (folder_ / "registry.txt").string()))
+        : registry_(folder_.File("registry.txt"))
     {
         services_.registry = &registry_;
         services_.physicalMemory = 64 * kMB;
         services_.ipcNamespace = "pooltest-" + std::to_string(getpid()) + "-"
             + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     }
-    ~PicturePoolTest() override { std::filesystem::remove_all(folder_); }
 
     void SetVideoBuffers(std::vector<std::uint8_t> value)
     {
@@ -77,7 +74,7 @@ protected:
         buffer.SetFlags(PictureBuffer::kComplete);
     }
 
-    std::filesystem::path folder_;
+    testsupport::TempFolder folder_;
     platform::RegistryStore registry_;
     PicturePool::Services services_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/registry/RegistryStore.h"
+#include "tests/support/TempFolder.h"
 #include "video/player/DebuggerText.h"
 
 #include <filesystem>
@@ -35,20 +36,14 @@ private:
 class TempRegistry {
 public:
     TempRegistry()
-        : dir_(std::filesystem::temp_directory_path()
-            / ("player_reg_" + std::to_string(::getpid()) + "_"
-                + ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-        , store_((dir_ / "registry.txt").string())
+        : store_(dir_.File("registry.txt"))
     {
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
     }
-    ~TempRegistry() { std::filesystem::remove_all(dir_); }
     platform::RegistryStore& Store() { return store_; }
     bool Exists() const { return std::filesystem::exists(store_.Path()); }
 
 private:
-    std::filesystem::path dir_;
+    testsupport::TempFolder dir_;
     platform::RegistryStore store_;
 };
 
