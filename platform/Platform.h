@@ -45,7 +45,7 @@ struct Platform {
     std::unique_ptr<SoundDevice> sound; // uses `clock`; declared after it
     std::unique_ptr<WaveOutDevices> waveOut;
     std::unique_ptr<InputSystem> input; // uses `clock`; declared after it
-    std::unique_ptr<ProgressDialog> progress; // the index-building dialog, run on a worker thread
+    std::unique_ptr<ProgressDialog> progress; // the index-building dialog, driven by the building thread
     // Makes the session service of network play each time the program asks for one.
     net::NetServiceFactory createNetService = net::CreateUdpNetService;
 };

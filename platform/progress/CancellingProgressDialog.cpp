@@ -2,22 +2,20 @@
 
 namespace platform {
 
-void CancellingProgressDialog::Run(const std::string& heading, ProgressState& state)
+void CancellingProgressDialog::Open(const std::string& heading)
 {
+    cancelled_ = false;
     texts_.push_back(heading);
-    std::uint64_t seen = 0;
-    for (;;) {
-        const ProgressState::Snapshot now = state.WaitForChange(seen);
-        seen = now.version;
-        if (!now.text.empty() && texts_.back() != now.text)
-            texts_.push_back(now.text);
-        if (now.closeRequested)
-            return;
-        if (now.frame >= cancelAtFrame_) {
-            state.Cancel();
-            return;
-        }
-    }
+}
+
+bool CancellingProgressDialog::Update(std::int64_t frame, const std::string& text)
+{
+    if (cancelled_)
+        return true;
+    if (!text.empty() && texts_.back() != text)
+        texts_.push_back(text);
+    cancelled_ = frame >= cancelAtFrame_;
+    return cancelled_;
 }
 
 } // namespace platform

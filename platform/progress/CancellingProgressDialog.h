@@ -8,22 +8,23 @@
 
 namespace platform {
 
-// A test double: shows nothing, keeps every text it was given, and presses Cancel once a posted
-// frame reaches the chosen one.
+// A test double: shows nothing, keeps the heading and every text it was given, and presses
+// Cancel once an update reaches the chosen frame.
 class CancellingProgressDialog final : public ProgressDialog {
 public:
     explicit CancellingProgressDialog(std::int64_t cancelAtFrame)
         : cancelAtFrame_(cancelAtFrame)
     {
     }
-    void Run(const std::string& heading, ProgressState& state) override;
-    bool WantsLockStep() const override { return true; }
+    void Open(const std::string& heading) override;
+    bool Update(std::int64_t frame, const std::string& text) override;
+    void Close() override { }
 
-    // Read after Run has returned.
     const std::vector<std::string>& Texts() const { return texts_; }
 
 private:
     std::int64_t cancelAtFrame_;
+    bool cancelled_ = false;
     std::vector<std::string> texts_;
 };
 

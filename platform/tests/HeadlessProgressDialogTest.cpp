@@ -2,26 +2,20 @@
 
 #include <gtest/gtest.h>
 #include <sstream>
-#include <thread>
 
 namespace platform {
 namespace {
 
-TEST(HeadlessProgressDialog, WritesEachTextUntilAskedToClose)
+TEST(HeadlessProgressDialog, WritesTheHeadingAndEachNewTextAndNeverCancels)
 {
     std::ostringstream out;
     headless::HeadlessProgressDialog dialog(out);
-    ProgressState state;
-    std::thread worker([&] { dialog.Run("Heading", state); });
-    state.Post(1, "first");
-    state.Post(2, "second");
-    state.RequestClose();
-    worker.join();
-    // Texts may be merged when posted faster than shown, but the last one is always written.
-    const std::string text = out.str();
-    EXPECT_EQ(text.rfind("Heading\n", 0), 0u);
-    EXPECT_NE(text.find("second\n"), std::string::npos);
-    EXPECT_FALSE(state.Cancelled());
+    dialog.Open("Heading");
+    EXPECT_FALSE(dialog.Update(1, "first"));
+    EXPECT_FALSE(dialog.Update(2, "first")); // the same text again is not repeated
+    EXPECT_FALSE(dialog.Update(3, "second"));
+    dialog.Close();
+    EXPECT_EQ(out.str(), "Heading\nfirst\nsecond\n");
 }
 
 } // namespace

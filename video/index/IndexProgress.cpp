@@ -5,22 +5,21 @@
 namespace video {
 
 IndexProgress::IndexProgress(platform::ProgressDialog& dialog, std::string moviePath, std::int32_t target)
-    : state_(dialog.WantsLockStep())
+    : dialog_(dialog)
     , moviePath_(std::move(moviePath))
     , target_(target)
-    , worker_([this, &dialog] { dialog.Run(kIndexProgressHeading, state_); })
 {
+    dialog_.Open(kIndexProgressHeading);
 }
 
 IndexProgress::~IndexProgress()
 {
-    state_.RequestClose();
-    worker_.join();
+    dialog_.Close();
 }
 
 void IndexProgress::Update(std::int32_t current)
 {
-    state_.Post(current, IndexProgressText(moviePath_, current, target_));
+    cancelled_ = dialog_.Update(current, IndexProgressText(moviePath_, current, target_));
 }
 
 } // namespace video

@@ -1,16 +1,14 @@
 #pragma once
 
 #include "platform/progress/ProgressDialog.h"
-#include "platform/progress/ProgressState.h"
 
 #include <cstdint>
 #include <string>
-#include <thread>
 
 namespace video {
 
-// The progress dialog of an index build, run on a worker thread of its own while the index is
-// built on the calling thread. Destroying it closes the dialog and waits for the thread.
+// The progress dialog of an index build, shown from the thread that builds the index (the host's
+// thread, which owns its windows). Destroying it closes the dialog.
 class IndexProgress {
 public:
     IndexProgress(platform::ProgressDialog& dialog, std::string moviePath, std::int32_t target);
@@ -18,16 +16,16 @@ public:
     IndexProgress(const IndexProgress&) = delete;
     IndexProgress& operator=(const IndexProgress&) = delete;
 
-    // Shows the frame reached.
+    // Shows the frame reached and takes the dialog's events.
     void Update(std::int32_t current);
     // Whether the user pressed Cancel.
-    bool Cancelled() const { return state_.Cancelled(); }
+    bool Cancelled() const { return cancelled_; }
 
 private:
-    platform::ProgressState state_;
+    platform::ProgressDialog& dialog_;
     std::string moviePath_;
     std::int32_t target_;
-    std::thread worker_;
+    bool cancelled_ = false;
 };
 
 } // namespace video

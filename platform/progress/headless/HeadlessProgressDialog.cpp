@@ -14,22 +14,19 @@ HeadlessProgressDialog::HeadlessProgressDialog()
 {
 }
 
-void HeadlessProgressDialog::Run(const std::string& heading, ProgressState& state)
+void HeadlessProgressDialog::Open(const std::string& heading)
 {
-    out_ << heading << '\n';
-    std::uint64_t seen = 0;
-    std::string shown;
-    for (;;) {
-        const ProgressState::Snapshot now = state.WaitForChange(seen);
-        seen = now.version;
-        // Lines posted faster than they are written merge, but the last one is always written.
-        if (now.text != shown) {
-            shown = now.text;
-            out_ << shown << '\n' << std::flush;
-        }
-        if (now.closeRequested)
-            return;
+    shown_.clear();
+    out_ << heading << '\n' << std::flush;
+}
+
+bool HeadlessProgressDialog::Update(std::int64_t, const std::string& text)
+{
+    if (text != shown_) {
+        shown_ = text;
+        out_ << shown_ << '\n' << std::flush;
     }
+    return false;
 }
 
 } // namespace platform::headless

@@ -9,7 +9,9 @@ namespace {
 constexpr int kWidth = 270;
 constexpr int kHeight = 132;
 constexpr SDL_Rect kCancelButton { 67, 90, 130, 21 };
-constexpr int kPollMilliseconds = 50;
+// Updates come once a picture, far more often than anyone can read; the window is redrawn at
+// most this often, while events are taken at every update.
+constexpr Uint32 kRedrawMilliseconds = 50;
 
 // The title bar shows one line: the line breaks of the progress text become blanks.
 std::string OneLine(const std::string& heading, const std::string& text)
@@ -39,57 +41,104 @@ void Draw(SDL_Renderer* renderer, bool pressed)
     SDL_RenderPresent(renderer);
 }
 
+// The window an event belongs to; 0 for events of no window (quit, joysticks, user events).
+Uint32 EventWindow(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_WINDOWEVENT:
+        return event.window.windowID;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        return event.key.windowID;
+    case SDL_TEXTINPUT:
+        return event.text.windowID;
+    case SDL_TEXTEDITING:
+        return event.edit.windowID;
+    case SDL_MOUSEMOTION:
+        return event.motion.windowID;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        return event.button.windowID;
+    case SDL_MOUSEWHEEL:
+        return event.wheel.windowID;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
-void SdlProgressDialog::Run(const std::string& heading, ProgressState& state)
+SdlProgressDialog::~SdlProgressDialog()
 {
-    SDL_Window* window = SDL_CreateWindow(heading.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
-        kHeight, SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
-    if (!renderer) {
+    Close();
+}
+
+void SdlProgressDialog::Open(const std::string& heading)
+{
+    Close();
+    heading_ = heading;
+    cancelled_ = false;
+    pressed_ = false;
+    drawn_ = false;
+    window_ = SDL_CreateWindow(heading.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
+        SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR);
+    renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    if (!renderer_) {
         // No window to show: the work goes on without a dialog, and nobody can cancel it.
-        if (window)
-            SDL_DestroyWindow(window);
-        for (std::uint64_t seen = 0;;) {
-            const ProgressState::Snapshot now = state.WaitForChange(seen);
-            if (now.closeRequested)
-                break;
-            seen = now.version;
-        }
+        Close();
         return;
     }
-    const Uint32 windowId = SDL_GetWindowID(window);
-    std::uint64_t shown = 0;
-    bool pressed = false;
-    bool cancelled = false;
-    while (!cancelled) {
-        const ProgressState::Snapshot now = state.Peek();
-        if (now.closeRequested)
-            break;
-        if (now.version != shown) {
-            shown = now.version;
-            SDL_SetWindowTitle(window, OneLine(heading, now.text).c_str());
-        }
-        Draw(renderer, pressed);
-        SDL_Event event;
-        if (!SDL_WaitEventTimeout(&event, kPollMilliseconds))
-            continue;
-        if (event.type == SDL_WINDOWEVENT && event.window.windowID == windowId
-            && event.window.event == SDL_WINDOWEVENT_CLOSE)
-            cancelled = true;
-        else if (event.type == SDL_KEYDOWN && event.key.windowID == windowId && event.key.keysym.sym == SDLK_ESCAPE)
-            cancelled = true;
-        else if (event.type == SDL_MOUSEBUTTONDOWN && event.button.windowID == windowId)
-            pressed = InCancelButton(event.button.x, event.button.y);
-        else if (event.type == SDL_MOUSEBUTTONUP && event.button.windowID == windowId) {
-            cancelled = pressed && InCancelButton(event.button.x, event.button.y);
-            pressed = false;
-        }
+    windowId_ = SDL_GetWindowID(window_);
+}
+
+bool SdlProgressDialog::Update(std::int64_t, const std::string& text)
+{
+    if (!window_ || cancelled_)
+        return cancelled_;
+    SDL_PumpEvents();
+    SDL_FilterEvents(&SdlProgressDialog::TakeOwnEvent, this);
+    const Uint32 now = SDL_GetTicks();
+    if (!cancelled_ && (!drawn_ || now - lastDrawn_ >= kRedrawMilliseconds)) {
+        drawn_ = true;
+        lastDrawn_ = now;
+        SDL_SetWindowTitle(window_, OneLine(heading_, text).c_str());
+        Draw(renderer_, pressed_);
     }
-    if (cancelled)
-        state.Cancel();
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
+    return cancelled_;
+}
+
+void SdlProgressDialog::Close()
+{
+    if (renderer_)
+        SDL_DestroyRenderer(renderer_);
+    if (window_)
+        SDL_DestroyWindow(window_);
+    renderer_ = nullptr;
+    window_ = nullptr;
+    windowId_ = 0;
+}
+
+int SdlProgressDialog::TakeOwnEvent(void* self, SDL_Event* event)
+{
+    auto& dialog = *static_cast<SdlProgressDialog*>(self);
+    if (dialog.windowId_ == 0 || EventWindow(*event) != dialog.windowId_)
+        return 1;
+    dialog.Handle(*event);
+    return 0;
+}
+
+void SdlProgressDialog::Handle(const SDL_Event& event)
+{
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
+        cancelled_ = true;
+    else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE)
+        cancelled_ = true;
+    else if (event.type == SDL_MOUSEBUTTONDOWN)
+        pressed_ = InCancelButton(event.button.x, event.button.y);
+    else if (event.type == SDL_MOUSEBUTTONUP) {
+        cancelled_ = cancelled_ || (pressed_ && InCancelButton(event.button.x, event.button.y));
+        pressed_ = false;
+    }
 }
 
 } // namespace platform::sdl
