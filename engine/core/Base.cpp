@@ -52,18 +52,35 @@ std::string Base::GetErrorText(ErrorCode code)
     return system.empty() ? fallback : system;
 }
 
+std::string Base::GetErrorTextForFile(ErrorCode code, const std::string& path)
+{
+    return GetErrorText(code) + FormatText(kFileLineFormat, { path });
+}
+
 int Base::ShowError(std::uint32_t type, std::uint32_t flags)
 {
-    if (!HasError())
-        return 0;
+    return HasError() ? ShowWithFacility(type, flags, GetErrorText(error_)) : 0;
+}
+
+int Base::ShowError(std::uint32_t type, std::uint32_t flags, const std::string& path)
+{
+    return HasError() ? ShowWithFacility(type, flags, GetErrorTextForFile(error_, path)) : 0;
+}
+
+int Base::ShowWithFacility(std::uint32_t type, std::uint32_t flags, const std::string& message) const
+{
     const std::string facility = GetFacilityName(FacilityOf(error_));
-    const std::string message = GetErrorText(error_);
     return ErrorBox::Show(type, flags, FormatText(kShowErrorFormat, { facility, message }));
 }
 
 void ShowErrorCode(ErrorCode code)
 {
     ErrorBox::Show(ErrorBox::kStop, ErrorBox::kOk, Base::GetErrorText(code));
+}
+
+void ShowErrorCode(ErrorCode code, const std::string& path)
+{
+    ErrorBox::Show(ErrorBox::kStop, ErrorBox::kOk, Base::GetErrorTextForFile(code, path));
 }
 
 } // namespace engine

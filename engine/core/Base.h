@@ -14,6 +14,8 @@ public:
     static constexpr ClassId kClassId = 0x2006;
     static constexpr const char* kShowErrorFormat = "The following %s error has occurred:\r\n\r\n%s\r\n"
                                                     "Please consult the manual for trouble-shooting tips.";
+    // The line that names the file an error concerns, after the message text.
+    static constexpr const char* kFileLineFormat = "File: %s\r\n";
 
     Base() = default;
     explicit Base(const char* name)
@@ -40,12 +42,23 @@ public:
     // Shows the error word with its facility through the ErrorBox and returns the answer; 0 and
     // nothing shown when no error is set. The word stays set.
     int ShowError(std::uint32_t type, std::uint32_t flags);
+    // The same for an error that concerns a file (a picture or data file that could not be read):
+    // the file's path follows the message text.
+    int ShowError(std::uint32_t type, std::uint32_t flags, const std::string& path);
+
+    // The message for a code followed by the line that names the file.
+    static std::string GetErrorTextForFile(ErrorCode code, const std::string& path);
 
 private:
+    // The box of the error word's facility around the message.
+    int ShowWithFacility(std::uint32_t type, std::uint32_t flags, const std::string& message) const;
+
     ErrorCode error_ = kNoError;
 };
 
 // Shows the message text of a code alone in a stop box with OK only, which ends the program.
 void ShowErrorCode(ErrorCode code);
+// The same, with the path of the file that the error concerns after the text.
+void ShowErrorCode(ErrorCode code, const std::string& path);
 
 } // namespace engine

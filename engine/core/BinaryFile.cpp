@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cassert>
 #include <cstring>
 
 namespace engine {
@@ -21,12 +20,18 @@ BinaryFile::~BinaryFile()
     Close();
 }
 
-void BinaryFile::Claim()
+bool BinaryFile::Claim(const char* folder, const char* name)
 {
-    // Only one file at a time may use a buffer; a second one would corrupt the first one's bytes.
-    assert((buffer_.owner == nullptr || buffer_.owner == this) && "a BinaryFile buffer is already in use");
+    // Only one file at a time may use a buffer; a second one would corrupt the first one's bytes,
+    // so it is refused before its own file is touched (an existing file is not replaced).
+    if (buffer_.owner != nullptr && buffer_.owner != this) {
+        NameFile(folder, name);
+        SetError(kErrorFileInvalid);
+        return false;
+    }
     buffer_.owner = this;
     buffer_.Rewind();
+    return true;
 }
 
 void BinaryFile::Release()
@@ -37,32 +42,43 @@ void BinaryFile::Release()
 
 bool BinaryFile::Create(const char* folder, const char* name, std::string_view title)
 {
-    constexpr std::uint32_t kSequentialScan = 0x08000000;
-    const std::uint32_t access = kWrite | kShareRead;
-    if (!CreateForWrite(folder, name, access, kSequentialScan, kCreateAlways)) {
-        if (GetError() != platform::winerror::kPathNotFound)
-            return false;
-        ClearError();
-        const std::uint32_t made = platform::fs::CreateDirectory(folder ? folder : "");
-        if (made != platform::winerror::kSuccess) {
-            SetError(made);
-            return false;
-        }
-        if (!CreateForWrite(folder, name, access, kSequentialScan, kCreateAlways))
-            return false;
+    if (!Claim(folder, name))
+        return false;
+    if (!CreateInFolder(folder, name)) {
+        Release();
+        return false;
     }
-    Claim();
     writing_ = true;
     const auto header = BinaryFileHeader::Format(title);
     return File::Write(header.data(), header.size());
 }
 
+bool BinaryFile::CreateInFolder(const char* folder, const char* name)
+{
+    constexpr std::uint32_t kSequentialScan = 0x08000000;
+    const std::uint32_t access = kWrite | kShareRead;
+    if (CreateForWrite(folder, name, access, kSequentialScan, kCreateAlways))
+        return true;
+    if (GetError() != platform::winerror::kPathNotFound)
+        return false;
+    ClearError();
+    const std::uint32_t made = platform::fs::CreateDirectory(folder ? folder : "");
+    if (made != platform::winerror::kSuccess) {
+        SetError(made);
+        return false;
+    }
+    return CreateForWrite(folder, name, access, kSequentialScan, kCreateAlways);
+}
+
 bool BinaryFile::Open(const char* folder, const char* name)
 {
     writing_ = false;
-    if (!File::Open(folder, name, kRead | kShareRead, false))
+    if (!Claim(folder, name))
         return false;
-    Claim();
+    if (!File::Open(folder, name, kRead | kShareRead, false)) {
+        Release();
+        return false;
+    }
     if (!Refill() || buffer_.end < BinaryFileHeader::kSize) {
         SetError(platform::winerror::kHandleEof);
         return false;
@@ -135,8 +151,7 @@ bool BinaryFile::Close()
     if (writing_ && IsOpen())
         ok = Flush();
     writing_ = false;
-    if (IsOpen())
-        Release();
+    Release();
     return File::Close() && ok;
 }
 

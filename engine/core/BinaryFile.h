@@ -19,11 +19,12 @@ public:
     ~BinaryFile() override;
 
     // Creates or replaces folder + name and writes the header with the title. A missing folder
-    // (one level) is created. False, with the error word set, on failure.
+    // (one level) is created. False, with the error word set, on failure; kErrorFileInvalid when
+    // another open file uses the buffer (the file on disk is then left as it was).
     bool Create(const char* folder, const char* name, std::string_view title);
     // Opens folder + name and reads the header. A file shorter than the header fails with
     // the end-of-file error; a newer version sets kErrorNewerVersion and answers true, so the
-    // caller tests the error word.
+    // caller tests the error word. kErrorFileInvalid when another open file uses the buffer.
     bool Open(const char* folder, const char* name);
     // The body. A read past the end of the data fails with the end-of-file error and never hands
     // out bytes that the file does not hold; false while an error is set.
@@ -55,8 +56,12 @@ public:
     void PutFixedString(std::string_view text, std::size_t size);
 
 private:
-    void Claim();
+    // Takes the buffer for this file; false, with kErrorFileInvalid and the file's name kept for
+    // the error box, when another open file holds it.
+    bool Claim(const char* folder, const char* name);
     void Release();
+    // Creates folder + name, and the folder (one level) when it is missing.
+    bool CreateInFolder(const char* folder, const char* name);
     // Loads the next block of the file; false at the end of the file or on failure.
     bool Refill();
 

@@ -40,10 +40,15 @@ ClassId File::GetClassId() const
     return kClassId;
 }
 
+void File::NameFile(const char* folder, const char* name)
+{
+    fileName_ = NamePart(std::string(folder ? folder : "") + (name ? name : "")).substr(0, kMaxFileName);
+}
+
 bool File::OpenHandle(const char* folder, const char* name, std::uint32_t access, FileHandle::Disposition disposition)
 {
     const std::string path = std::string(folder ? folder : "") + (name ? name : "");
-    fileName_ = NamePart(path).substr(0, kMaxFileName);
+    NameFile(folder, name);
     const std::uint32_t result = handle_.Open(path, access & (kRead | kWrite), disposition);
     if (result == platform::winerror::kSuccess) {
         lineCounter_ = 0;

@@ -112,6 +112,8 @@ public:
     std::uint32_t LineCount() const { return lineCounter_; }
 
 protected:
+    // Keeps the name part of folder + name for the error box, as an open does.
+    void NameFile(const char* folder, const char* name);
     // Reads up to count bytes; a system failure sets the error word.
     bool ReadSome(void* buffer, std::size_t count, std::size_t& transferred);
 

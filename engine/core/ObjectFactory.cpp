@@ -48,6 +48,8 @@ Object* ObjectFactory(BinaryFile& file, ClassId)
     const NestingLevel level;
     Object* object = nullptr;
     switch (id) {
+    case 0:
+        return nullptr;
     case Named::kClassId:
         object = new Named();
         break;
@@ -94,6 +96,7 @@ Object* ObjectFactory(BinaryFile& file, ClassId)
         object = new Sprite2D();
         break;
     default:
+        file.SetError(kErrorFileInvalid);
         return nullptr;
     }
     object->Load(file);

@@ -27,7 +27,8 @@ public:
     virtual void Save(BinaryFile& file);
     virtual void ParseText(File& file);
     // u32 count (above kMaxLoadCount sets kErrorListTooLong on the file and reads nothing more),
-    // then that many objects through ObjectFactory, each appended when built.
+    // then that many objects through ObjectFactory, each appended when built. An unknown class id
+    // stops the list there with kErrorFileInvalid on the file.
     virtual void Load(BinaryFile& file);
 
     bool IsOwning() const { return owning_; }

@@ -136,7 +136,7 @@ bool Raster::LoadBitmap()
     // the program).
     while (platform::LoadPictureFile(path, picture) != platform::ImageStatus::Ok) {
         SetError(kErrorFileNotFound);
-        const int answer = ShowError(ErrorBox::kStop, ErrorBox::kRetryCancel);
+        const int answer = ShowError(ErrorBox::kStop, ErrorBox::kRetryCancel, path);
         ClearError();
         if (answer != ErrorBox::kAnswerGoOn) {
             SetError(kErrorFileNotFound);

@@ -73,7 +73,7 @@ bool Texture::LoadBitmap(platform::Device3D* device, const char* name, std::uint
     }
     platform::DecodedImage bitmap;
     if (platform::LoadPictureFile(path, bitmap) != platform::ImageStatus::Ok) {
-        ShowErrorCode(kErrorTextureLoad);
+        ShowErrorCode(kErrorTextureLoad, path);
         return false;
     }
     ReleaseSurfaces();
@@ -82,7 +82,7 @@ bool Texture::LoadBitmap(platform::Device3D* device, const char* name, std::uint
     // The rasteriser addresses texture rows through a table of fixed size: a taller picture is
     // refused here rather than drawn out of bounds later.
     if (!format || bitmap.height > kTextureRowTableSize) {
-        ShowErrorCode(kErrorTextureLoad);
+        ShowErrorCode(kErrorTextureLoad, path);
         return false;
     }
     deviceSurface_ = std::make_shared<platform::MemorySurface>(bitmap.width, bitmap.height, *format);

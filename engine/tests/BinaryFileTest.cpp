@@ -215,5 +215,69 @@ TEST_F(BinaryFileTest, FailedWritesAreVisible)
     EXPECT_FALSE(file.Close());
 }
 
+TEST_F(BinaryFileTest, SecondFileOnTheSharedBufferIsRefused)
+{
+    const std::string readBody = HeaderFor("R") + "\x11\x22\x33\x44";
+    env.folder.Write("first.bin", readBody);
+    env.folder.Write("second.bin", HeaderFor("S") + "\x55\x66\x77\x08");
+    for (const bool firstWrites : { false, true }) {
+        for (const bool secondCreates : { false, true }) {
+            SCOPED_TRACE(::testing::Message() << "first writes " << firstWrites << ", second creates " << secondCreates);
+            BinaryFile first;
+            if (firstWrites) {
+                ASSERT_TRUE(first.Create(folder.c_str(), "out.bin", "W"));
+                first.PutU16(0xA1A2);
+            } else {
+                ASSERT_TRUE(first.Open(folder.c_str(), "first.bin"));
+                EXPECT_EQ(first.GetU16(), 0x2211);
+            }
+            {
+                BinaryFile second;
+                const bool opened = secondCreates ? second.Create(folder.c_str(), "second.bin", "S")
+                                                  : second.Open(folder.c_str(), "second.bin");
+                EXPECT_FALSE(opened);
+                EXPECT_EQ(second.GetError(), kErrorFileInvalid);
+                EXPECT_EQ(second.GetFileName(), "second.bin");
+                EXPECT_EQ(second.GetU16(), 0u);
+                second.PutU16(0xBEEF);
+            }
+            // The second file was left as it was, and the first goes on with its own bytes.
+            EXPECT_EQ(env.folder.ReadAll("second.bin"), HeaderFor("S") + "\x55\x66\x77\x08");
+            if (firstWrites) {
+                first.PutU16(0xB1B2);
+                ASSERT_TRUE(first.Close());
+                EXPECT_EQ(env.folder.ReadAll("out.bin"), HeaderFor("W") + "\xA2\xA1\xB2\xB1");
+            } else {
+                EXPECT_EQ(first.GetU16(), 0x4433);
+                EXPECT_FALSE(first.HasError());
+                first.Close();
+            }
+            // Once the first is closed the buffer is free again.
+            BinaryFile later;
+            ASSERT_TRUE(later.Open(folder.c_str(), "second.bin"));
+            EXPECT_EQ(later.GetU32(), 0x08776655u);
+        }
+    }
+}
+
+TEST_F(BinaryFileTest, FailedOpenOrOwnBufferLeavesTheSharedBufferFree)
+{
+    env.folder.Write("a.bin", HeaderFor("A") + std::string("\x01\x00", 2));
+    {
+        BinaryFile missing;
+        EXPECT_FALSE(missing.Open(folder.c_str(), "none.bin"));
+        BinaryFile deep;
+        EXPECT_FALSE(deep.Create((folder + "A\\B\\").c_str(), "x.bin", "X"));
+        // Both failed objects are still alive: the shared buffer must not be held by them.
+        BinaryFile shared;
+        ASSERT_TRUE(shared.Open(folder.c_str(), "a.bin"));
+        FileBuffer own;
+        BinaryFile beside(&own);
+        ASSERT_TRUE(beside.Open(folder.c_str(), "a.bin"));
+        EXPECT_EQ(beside.GetU16(), 1);
+        EXPECT_EQ(shared.GetU16(), 1);
+    }
+}
+
 } // namespace
 } // namespace engine

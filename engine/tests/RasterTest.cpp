@@ -132,7 +132,11 @@ TEST_F(RasterTest, MissingBitmapReportsAndEndsOnCancel)
     ASSERT_EQ(test.messageBox->shown.size(), 2u);
     for (const auto& shown : test.messageBox->shown)
         EXPECT_EQ(shown.buttons, platform::MessageButtons::RetryCancel) << shown.text;
-    EXPECT_NE(test.messageBox->shown[0].text.find("The file was not found."), std::string::npos);
+    // The message file's text as it stands, then the picture that could not be read.
+    EXPECT_NE(test.messageBox->shown[0].text.find(
+                  "The file was not found.\r\nFile: " + test.folder.Prefix() + "LATE.bmp\r\n"),
+        std::string::npos)
+        << test.messageBox->shown[0].text;
 }
 
 TEST_F(RasterTest, FileFormStoresTheSizeOnlyWithoutABitmap)

@@ -181,7 +181,7 @@ TEST_F(TextureTest, LoadFailuresAnswerFalse)
         EXPECT_EQ(texture.LoadBitmap(nullptr, c.name, 0), c.loads);
         EXPECT_EQ(shown.size(), c.loads ? 0u : 1u);
         if (!c.loads) {
-            EXPECT_EQ(shown[0], textureError);
+            EXPECT_EQ(shown[0], textureError + "File: " + TextureFolder + c.name + "\r\n");
             EXPECT_EQ(texture.Surface(), nullptr);
         }
     }

@@ -219,6 +219,39 @@ TEST_F(ListFileTest, TruncatedListStopsAtTheEnd)
     EXPECT_EQ(list.Count(), 1u);
 }
 
+TEST_F(ListFileTest, UnknownClassIdRefusesTheList)
+{
+    // The unknown record's body happens to read as a Named record; a reader that skipped only the
+    // id would take it for an item of the list.
+    {
+        BinaryFile file;
+        ASSERT_TRUE(file.Create(folder.c_str(), "unknown.bin", "Unknown"));
+        file.PutU32(3);
+        file.PutU16(Named::kClassId);
+        file.PutFixedString("ONE", 32);
+        file.PutU16(0x2999); // no class has this id
+        file.PutU16(Named::kClassId);
+        file.PutFixedString("GHOST", 32);
+        file.PutU16(Named::kClassId);
+        file.PutFixedString("TWO", 32);
+        ASSERT_TRUE(file.Close());
+    }
+    for (const bool named : { false, true }) {
+        SCOPED_TRACE(named ? "named list" : "base list");
+        std::unique_ptr<kaListBaseSL> list;
+        if (named)
+            list = std::make_unique<kaListSL>(true);
+        else
+            list = std::make_unique<kaListBaseSL>(true);
+        BinaryFile file;
+        ASSERT_TRUE(file.Open(folder.c_str(), "unknown.bin"));
+        list->Load(file);
+        EXPECT_EQ(file.GetError(), kErrorFileInvalid);
+        ASSERT_EQ(list->Count(), 1u);
+        EXPECT_EQ(static_cast<Named*>(list->Front())->GetName(), "ONE");
+    }
+}
+
 TEST_F(ListFileTest, FactoryAndNamedReferences)
 {
     kaListSL targets(true);
@@ -228,7 +261,6 @@ TEST_F(ListFileTest, FactoryAndNamedReferences)
         BinaryFile file;
         ASSERT_TRUE(file.Create(folder.c_str(), "f.bin", "Factory"));
         file.PutU16(0);
-        file.PutU16(0x2999); // no class has this id
         file.PutU16(Named::kClassId);
         file.PutFixedString("BUILT", 32);
         SaveNamedReference(file, nullptr);
@@ -241,7 +273,7 @@ TEST_F(ListFileTest, FactoryAndNamedReferences)
     BinaryFile file;
     ASSERT_TRUE(file.Open(folder.c_str(), "f.bin"));
     EXPECT_EQ(ObjectFactory(file, Object::kClassId), nullptr);
-    EXPECT_EQ(ObjectFactory(file, Object::kClassId), nullptr);
+    EXPECT_FALSE(file.HasError());
     std::unique_ptr<Object> built(ObjectFactory(file, Named::kClassId));
     ASSERT_NE(built, nullptr);
     EXPECT_EQ(built->GetClassId(), Named::kClassId);

@@ -143,9 +143,9 @@ bool CGameBoard::FindLines(bool score)
         return false;
     if (score) {
         lastGain_ = GainForRemoved(removed);
-        if (EarnsTrick(score_, removed))
+        if (EarnsTrick(score_, removed) && tricks_ < kMaxTricks)
             ++tricks_;
-        score_ += lastGain_;
+        score_ = AddPoints(score_, lastGain_);
     }
     return true;
 }
@@ -398,8 +398,9 @@ void CGameBoard::SaveGame()
     position.score = score_;
     position.tricks = tricks_;
     position.board = board_;
-    // A failed write keeps the previous file; there is nobody to tell at program end.
-    (void)saveFile_.Write(position);
+    // A failed write keeps the previous file; the player is told, since the game is about to go.
+    if (saveFile_.Write(position) != 0)
+        dialogs_.ShowMessage(kSaveFailedMessage + saveFile_.Path());
 }
 
 bool CGameBoard::LoadGame()

@@ -30,6 +30,8 @@ enum class TurnState : std::int32_t {
 
 // Shown when a saved game holds values that no game can reach; a new game starts instead.
 inline constexpr char kDamagedSaveMessage[] = "The saved game could not be read; a new game has been started.";
+// Shown, followed by the file's path, when the game in progress cannot be saved at the end.
+inline constexpr char kSaveFailedMessage[] = "The game could not be saved to the file ";
 
 // The game: the 9 x 9 board with its gems, the rules of a turn, the score and tricks, the turn
 // state machine stepped by the frame clock, the high-score table and the saved game. It reaches

@@ -1,6 +1,7 @@
 #include "puzzle/store/SavedGame.h"
 
 #include "platform/bytes/LittleEndian.h"
+#include "puzzle/board/Scoring.h"
 
 namespace puzzle {
 
@@ -33,7 +34,7 @@ SavedGameStatus ParseSavedGame(std::span<const std::uint8_t> bytes, SavedGame& g
         read.board[cell] = static_cast<std::int8_t>(bytes[kBoardOffset + cell]);
     if (read.score == 0)
         return SavedGameStatus::NoGame;
-    if (read.score < 0 || read.tricks < 0)
+    if (read.score < 0 || read.tricks < 0 || read.score > kMaxScore || read.tricks > kMaxTricks)
         return SavedGameStatus::Damaged;
     for (const std::int8_t cell : read.board)
         if (cell != kEmpty && !IsGemColour(cell))

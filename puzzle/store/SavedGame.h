@@ -26,7 +26,8 @@ enum class SavedGameStatus {
 };
 
 // Reads the first 89 bytes; anything after them is ignored. A score of 0 marks "no game"; a
-// negative score or trick count, or a cell outside 0..7, marks the file as damaged.
+// score or trick count below 0 or above the game's limits (kMaxScore, kMaxTricks), or a cell
+// outside 0..7, marks the file as damaged.
 [[nodiscard]] SavedGameStatus ParseSavedGame(std::span<const std::uint8_t> bytes, SavedGame& game);
 // The 89 bytes of a saved game, field for field as ParseSavedGame reads them.
 std::vector<std::uint8_t> FormatSavedGame(const SavedGame& game);

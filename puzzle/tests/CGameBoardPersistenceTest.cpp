@@ -1,10 +1,12 @@
 #include "PuzzleTestSupport.h"
 #include "puzzle/game/CGameBoard.h"
+#include "puzzle/board/Scoring.h"
 #include "puzzle/headless/MovePlanner.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace puzzle {
 namespace {
@@ -130,6 +132,15 @@ TEST(CGameBoardPersistence, UnusableFilesStartANewGame)
                 return bytes;
             }(),
             true, true },
+        { "a score near the integer limit",
+            FormatSavedGame(test::LineFreeFullBoard(std::numeric_limits<std::int32_t>::max() - 3)), true, true },
+        { "a trick count near the integer limit",
+            [] {
+                SavedGame game = test::LineFreeFullBoard(10);
+                game.tricks = std::numeric_limits<std::int32_t>::max();
+                return FormatSavedGame(game);
+            }(),
+            true, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,6 +161,45 @@ TEST(CGameBoardPersistence, UnusableFilesStartANewGame)
         EXPECT_EQ(gems, 3);
         EXPECT_EQ(fx.Board().Score(), 0);
         ExpectSceneMatchesBoard(fx.Board(), fx.driver->Scene());
+    }
+}
+
+TEST(CGameBoardPersistence, ScoreAndTricksStopAtTheLimitAndStillSave)
+{
+    DriverFixture fx;
+    ASSERT_TRUE(fx.Board().RestorePosition(test::Position({ ".........", ".........", ".........", ".........",
+                                                "1111.....", ".........", "......1..", ".........", "........." },
+        kMaxScore - 1, kMaxTricks)));
+    ASSERT_TRUE(fx.driver->Move({ 6, 6 }, { 4, 4 }));
+    EXPECT_EQ(fx.Board().Score(), kMaxScore);
+    EXPECT_EQ(fx.Board().Tricks(), kMaxTricks);
+    fx.Board().SaveGame();
+    auto next = Restart(fx);
+    ASSERT_TRUE(next->Board().LoadGame());
+    EXPECT_EQ(next->Board().Score(), kMaxScore);
+    EXPECT_EQ(next->Board().Tricks(), kMaxTricks);
+    EXPECT_TRUE(next->Dialogs().Messages().empty());
+}
+
+TEST(CGameBoardPersistence, ASaveThatCannotBeWrittenIsReported)
+{
+    const struct {
+        const char* name;
+        bool directoryInTheWay;
+    } cases[] = { { "missing folder", false }, { "a directory in the way", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder folder;
+        platform::RegistryStore registry(folder.File("registry.txt"));
+        const std::filesystem::path saveFolder = c.directoryInTheWay ? folder.Path() : folder.Path() / "gone";
+        GameDriver driver(registry, saveFolder.string(), 1000, "Tester");
+        if (c.directoryInTheWay)
+            std::filesystem::create_directory(driver.Board().GetSaveFilePath());
+        ASSERT_TRUE(driver.Board().RestorePosition(test::LineFreeFullBoard(12)));
+        driver.Board().SaveGame();
+        ASSERT_EQ(driver.Dialogs().Messages().size(), 1u);
+        EXPECT_EQ(driver.Dialogs().Messages()[0], kSaveFailedMessage + driver.Board().GetSaveFilePath());
+        EXPECT_FALSE(std::filesystem::is_regular_file(driver.Board().GetSaveFilePath()));
     }
 }
 

@@ -1,6 +1,9 @@
 #include "puzzle/store/SavedGame.h"
 
+#include "puzzle/board/Scoring.h"
+
 #include <gtest/gtest.h>
+#include <limits>
 #include <vector>
 
 namespace puzzle {
@@ -53,6 +56,11 @@ TEST(SavedGame, JudgesEveryFieldAgainstTheGamesLimits)
         { "score 0 is no game", File(0, 3), SavedGameStatus::NoGame },
         { "negative score", File(-5, 0), SavedGameStatus::Damaged },
         { "negative tricks", File(5, -1), SavedGameStatus::Damaged },
+        { "score and tricks at the game's limits", File(kMaxScore, kMaxTricks), SavedGameStatus::Ok },
+        { "score above the limit", File(kMaxScore + 1, 0), SavedGameStatus::Damaged },
+        { "tricks above the limit", File(5, kMaxTricks + 1), SavedGameStatus::Damaged },
+        { "score at the integer limit", File(std::numeric_limits<std::int32_t>::max(), 0), SavedGameStatus::Damaged },
+        { "tricks at the integer limit", File(5, std::numeric_limits<std::int32_t>::max()), SavedGameStatus::Damaged },
     };
     for (const std::uint8_t badCell : { std::uint8_t { 8 }, std::uint8_t { 127 }, std::uint8_t { 0xFF } }) {
         std::vector<std::uint8_t> bytes = File(9, 0);

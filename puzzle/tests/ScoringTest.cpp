@@ -37,5 +37,26 @@ TEST(Scoring, TrickComesFromTheGemCountCrossingAMultipleOfFifty)
     }
 }
 
+TEST(Scoring, TotalsStopAtTheLimitInsteadOfWrapping)
+{
+    const struct {
+        std::int32_t score;
+        std::int32_t gain;
+        std::int32_t total;
+    } points[] = {
+        { 10, 5, 15 },
+        { kMaxScore - 5, 5, kMaxScore },
+        { kMaxScore - 1, 845, kMaxScore }, // the most one removal can gain
+        { kMaxScore, 5, kMaxScore },
+    };
+    for (const auto& c : points) {
+        SCOPED_TRACE(testing::Message() << c.score << " + " << c.gain);
+        EXPECT_EQ(AddPoints(c.score, c.gain), c.total);
+    }
+    // At the limit the score no longer crosses a multiple of 50, so no more tricks come from it.
+    EXPECT_FALSE(EarnsTrick(kMaxScore, 33));
+    EXPECT_EQ(EarnsTrick(kMaxScore - 10, 33), (kMaxScore - 10) / 50 < kMaxScore / 50);
+}
+
 } // namespace
 } // namespace puzzle

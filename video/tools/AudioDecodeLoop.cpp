@@ -7,14 +7,19 @@
 
 namespace video {
 
-bool DecodeAudioStream(const std::vector<std::uint8_t>& stream, int quality, std::size_t packetBytes, std::FILE* out)
+bool DecodeAudioStream(const std::vector<std::uint8_t>& stream, int quality, std::size_t packetBytes, std::FILE* out,
+    std::uint64_t& pcmBytes)
 {
+    pcmBytes = 0;
     // Every buffer the decoder hands over is written out at once instead of being played.
     platform::WaveOutInstant devices(
         [](const platform::WaveFormat& format) {
             std::fprintf(stderr, "rate=%u channels=%u\n", format.sampleRate, format.channels);
         },
-        [out](const std::uint8_t* data, std::uint32_t bytes) { std::fwrite(data, 1, bytes, out); });
+        [out, &pcmBytes](const std::uint8_t* data, std::uint32_t bytes) {
+            std::fwrite(data, 1, bytes, out);
+            pcmBytes += bytes;
+        });
     platform::ManualClock clock;
     {
         AudioDecoder decoder(devices, clock);

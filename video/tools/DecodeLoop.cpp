@@ -1,14 +1,15 @@
 #include "video/tools/DecodeLoop.h"
 
 #include "platform/Environment.h"
+#include "platform/fs/WholeFile.h"
 #include "platform/ipc/IpcName.h"
 #include "video/decoder/DecoderStatus.h"
 #include "video/decoder/FixedPicturePool.h"
 #include "video/decoder/MemoryStreamInput.h"
 #include "video/decoder/VideoDecoder.h"
 
-#include <fstream>
-#include <iterator>
+#include <limits>
+#include <optional>
 
 namespace video {
 
@@ -55,16 +56,12 @@ std::string ProcessIpcNamespace()
 
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::optional<std::vector<std::uint8_t>> whole
+        = platform::fs::ReadWholeFile(path, std::numeric_limits<std::int64_t>::max());
+    if (!whole)
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
-bool IsSystemStream(std::span<const std::uint8_t> stream)
-{
-    return stream.size() >= 4 && stream[0] == 0 && stream[1] == 0 && stream[2] == 1 && stream[3] == 0xBA;
+    bytes = std::move(*whole);
+    return true;
 }
 
 } // namespace video

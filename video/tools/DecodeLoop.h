@@ -23,10 +23,7 @@ std::uint32_t DecodeStream(std::span<const std::uint8_t> stream, bool mmx, const
 // The IPC namespace that the process environment names (PLATFORM_IPC_NAMESPACE, else the user's).
 std::string ProcessIpcNamespace();
 
-// Reads a whole file; false when it cannot be read.
+// Reads a whole file; false when it cannot be read (missing, a folder, a read error).
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes);
-
-// Whether the bytes begin with a system-stream pack start code rather than bare video.
-bool IsSystemStream(std::span<const std::uint8_t> stream);
 
 } // namespace video

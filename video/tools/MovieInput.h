@@ -13,12 +13,19 @@
 
 namespace video {
 
-// The decoder's input for a movie file, chosen by its first bytes: a system stream (it begins
-// with a pack start code) is read through the demultiplexer, anything else as a bare video stream.
+// The kind of a movie file by its first start code, judged as the library does when it opens a
+// movie; nothing when the file cannot be opened.
+std::optional<MpegStream::Kind> MovieKind(const std::string& path);
+
+// The decoder's input for a movie file, chosen by its first start code: a system stream is read
+// through the demultiplexer, bare video from memory.
 class MovieInput {
 public:
-    // `bytes` is the whole file, already read. False when a system stream cannot be opened.
-    [[nodiscard]] bool Open(const std::string& path, std::vector<std::uint8_t> bytes);
+    enum class Opened { Ok, CannotOpen, NotMpeg };
+
+    // `bytes` is the whole file, already read. NotMpeg when the file holds neither a system stream
+    // nor bare video.
+    [[nodiscard]] Opened Open(const std::string& path, std::vector<std::uint8_t> bytes);
 
     bool IsSystem() const { return stream_ != nullptr; }
     // Valid after a successful Open.

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,22 +98,42 @@ int main(int argc, char** argv)
     const bool toStdout = paths.size() == 1 || paths[1] == "-";
     if (audio) {
         std::FILE* pcm = toStdout ? stdout : std::fopen(paths[1].c_str(), "wb");
-        const bool written = pcm && video::DecodeAudioStream(stream, quality, static_cast<std::size_t>(packet), pcm);
+        std::uint64_t pcmBytes = 0;
+        const bool written
+            = pcm && video::DecodeAudioStream(stream, quality, static_cast<std::size_t>(packet), pcm, pcmBytes);
         if (!written || (!toStdout && std::fclose(pcm) != 0)) {
             std::fprintf(stderr, "qstdecode: cannot write %s\n", toStdout ? "standard output" : paths[1].c_str());
             return 1;
         }
+        if (pcmBytes == 0) {
+            std::fprintf(stderr, "qstdecode: %s holds no MPEG-1 audio stream\n", paths[0].c_str());
+            return 1;
+        }
         return 0;
     }
-    if (seek >= 0 && video::IsSystemStream(stream)) {
-        std::fprintf(
-            stderr, "qstdecode: %s is a system stream; --seek reads bare video streams only\n", paths[0].c_str());
-        return 1;
+    if (seek >= 0) {
+        const std::optional<video::MpegStream::Kind> kind = video::MovieKind(paths[0]);
+        if (kind == video::MpegStream::Kind::System) {
+            std::fprintf(
+                stderr, "qstdecode: %s is a system stream; --seek reads bare video streams only\n", paths[0].c_str());
+            return 1;
+        }
+        if (kind != video::MpegStream::Kind::BareVideo) {
+            std::fprintf(stderr, "qstdecode: %s holds no MPEG-1 stream\n", paths[0].c_str());
+            return 1;
+        }
     }
     video::MovieInput movie;
-    if (seek < 0 && !movie.Open(paths[0], std::move(stream))) {
-        std::fprintf(stderr, "qstdecode: cannot open the system stream %s\n", paths[0].c_str());
-        return 1;
+    if (seek < 0) {
+        const video::MovieInput::Opened opened = movie.Open(paths[0], std::move(stream));
+        if (opened == video::MovieInput::Opened::NotMpeg) {
+            std::fprintf(stderr, "qstdecode: %s holds no MPEG-1 stream\n", paths[0].c_str());
+            return 1;
+        }
+        if (opened != video::MovieInput::Opened::Ok) {
+            std::fprintf(stderr, "qstdecode: cannot open %s\n", paths[0].c_str());
+            return 1;
+        }
     }
     std::FILE* out = toStdout ? stdout : std::fopen(paths[1].c_str(), "wb");
     if (!out) {

@@ -5,6 +5,7 @@
 
 #include "video/decoder/CoefficientTables.h"
 #include "video/tools/DecodeLoop.h"
+#include "video/tools/MovieInput.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +30,10 @@ int main(int argc, char** argv)
     std::vector<std::uint8_t> stream;
     if (!video::ReadWholeFile(args[0], stream)) {
         std::fprintf(stderr, "qstdecodeonly: cannot read %s\n", args[0].c_str());
+        return 1;
+    }
+    if (video::MovieKind(args[0]) != video::MpegStream::Kind::BareVideo) {
+        std::fprintf(stderr, "qstdecodeonly: %s holds no bare MPEG-1 video stream\n", args[0].c_str());
         return 1;
     }
     const int repeat = args.size() > 1 ? std::max(1, std::atoi(args[1].c_str())) : 1;
