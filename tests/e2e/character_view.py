@@ -25,11 +25,10 @@ import struct
 import subprocess
 import sys
 import tempfile
-import time
 
 import common
 from common import expect, read_bmp, require
-from gadget_window import LogReader, WINDOW_TITLE, start_xvfb, xdotool
+from gadget_window import LogReader, find_window, start_xvfb, xdotool
 
 APP = "EngineTestApp"
 SWITCHES = {0: [], 1: ["/M"], 2: ["/S"]}
@@ -431,15 +430,7 @@ def check_window(dist, tool):
                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
             log = LogReader(process.stdout)
             try:
-                window = None
-                deadline = time.time() + 30
-                while window is None and time.time() < deadline:
-                    found = subprocess.run(["xdotool", "search", "--name", WINDOW_TITLE], env=env,
-                                           capture_output=True, text=True)
-                    window = found.stdout.split()[0] if found.stdout.split() else None
-                    time.sleep(0.2)
-                require("a window appeared", window)
-                xdotool(env, "windowfocus", "--sync", window)
+                xdotool(env, "windowfocus", "--sync", find_window(env))
                 # The hero runs through its list in the window's own time; a shot while it runs.
                 log.wait_for("arrive RUN", 60)
                 xdotool(env, "keydown", "F12")

@@ -98,6 +98,17 @@ class LogReader:
     seen = 0
 
 
+def find_window(env, timeout=30):
+    """Answers the id of the program's window once it appears; stops the script when it does not."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        found = common.run(["xdotool", "search", "--name", WINDOW_TITLE], env=env, capture_output=True, text=True)
+        if found.stdout.split():
+            return found.stdout.split()[0]
+        time.sleep(0.2)
+    common.require("a window appears", False)
+
+
 def drive_window(display, log):
     """The actions through the X server; each waits for the frames that take it in."""
     for action in ACTIONS:
@@ -188,15 +199,7 @@ def main():
             process = run(shown, env, ["menutest"])
             log = LogReader(process.stdout)
             try:
-                window = None
-                deadline = time.time() + 30
-                while window is None and time.time() < deadline:
-                    found = common.run(["xdotool", "search", "--name", WINDOW_TITLE], env=env,
-                                           capture_output=True, text=True)
-                    window = found.stdout.split()[0] if found.stdout.split() else None
-                    time.sleep(0.2)
-                common.require("a window appears", window)
-                xdotool(env, "windowfocus", "--sync", window)
+                xdotool(env, "windowfocus", "--sync", find_window(env))
                 log.wait_for("state 0", 30)
                 drive_window(env, log)
             finally:

@@ -22,17 +22,6 @@ from common import read_bmp
 PRESSES = [("F12", "shot heading=0"), ("t", "turn heading=8"), ("F12", "shot heading=8")]
 
 
-def find_window(env):
-    deadline = time.time() + 30
-    while time.time() < deadline:
-        found = common.run(["xdotool", "search", "--name", window.WINDOW_TITLE], env=env, capture_output=True,
-                           text=True)
-        if found.stdout.split():
-            return found.stdout.split()[0]
-        time.sleep(0.2)
-    common.require("a window appears", False)
-
-
 def run_in_window(dist, tool, mode, folder, display):
     """Runs the 3D screen in the window and presses the keys; answers the program's log."""
     env = dict(os.environ, PLATFORM_BACKEND="sdl", DISPLAY=display, SDL_AUDIODRIVER="dummy",
@@ -43,7 +32,7 @@ def run_in_window(dist, tool, mode, folder, display):
     process = window.run(folder, env, ["scene3d"] + scene3d.SWITCHES[mode])
     log = window.LogReader(process.stdout)
     try:
-        window.xdotool(env, "windowfocus", "--sync", find_window(env))
+        window.xdotool(env, "windowfocus", "--sync", window.find_window(env))
         log.wait_for("scene3d mode=", 30)
         for key, taken in PRESSES:
             window.xdotool(env, "keydown", key)
