@@ -25,6 +25,14 @@ function(zorby_unit_tests name)
     add_executable(${name} ${exclude} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    # Parsing the test framework's header is most of a test file's compile time: it is parsed once
+    # per program.
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
+    # Line tables are enough for a failing test's trace and build much faster than full debug
+    # information (the sanitizer trees have line tables only already).
+    if(NOT ZORBY_SANITIZE)
+        target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+    endif()
     if(exclude)
         return()
     endif()
