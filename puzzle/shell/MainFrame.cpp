@@ -192,7 +192,9 @@ bool MainFrame::Start()
 bool MainFrame::OnIdleTime()
 {
     music_.Update();
-    return view_.OnIdle(IsIconized());
+    const bool more = view_.OnIdle(IsIconized());
+    ReportTurn();
+    return more;
 }
 
 void MainFrame::OnCommandEvent(wxCommandEvent& event)
@@ -248,6 +250,19 @@ void MainFrame::ShowAbout()
     AboutDialog dialog(DialogParent(), LoadArt(programFolder_, "ICON.bmp"));
     dialog.ShowModal();
     view_.EndModalDialog();
+}
+
+void MainFrame::ReportTurn()
+{
+    if (!diagnostics_)
+        return;
+    // The turn's state and the score whenever either changes, for tools that wait for a move to end.
+    const std::pair<TurnState, std::int32_t> turn { board_.State(), board_.Score() };
+    if (turn == reportedTurn_)
+        return;
+    reportedTurn_ = turn;
+    std::printf("turn %d score %d\n", static_cast<int>(turn.first), static_cast<int>(turn.second));
+    std::fflush(stdout);
 }
 
 void MainFrame::ShowHighScores(const HighScoreTable& table)
