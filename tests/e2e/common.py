@@ -148,8 +148,9 @@ def run(command, timeout=120, **options):
 def end(process, name, timeout=30):
     """Ends a program started with Popen: asks it to stop (SIGTERM) if it still runs and waits for
     it (`timeout` scaled by `limit`; then it is killed). Records a failure unless it ended cleanly,
-    with status 0 or by that request: a program that a sanitizer stopped exits with an error status.
-    Answers its exit status."""
+    with status 0 or by that request: a program that a sanitizer stopped exits with an error status
+    (the failure then shows the end of its standard error, when that is a pipe). Answers its exit
+    status."""
     if process.poll() is None:
         process.terminate()
     try:
@@ -159,7 +160,10 @@ def end(process, name, timeout=30):
         process.wait()
         fail(f"{name} did not end within {limit(timeout):g} s of being asked to")
         return process.returncode
-    expect(f"{name} ended cleanly", status in (0, -signal.SIGTERM), f"status {status}")
+    if status not in (0, -signal.SIGTERM):
+        # What it wrote to a pipe of its standard error (a sanitizer's report) goes with the failure.
+        errors = process.stderr.read() if process.stderr and not process.stderr.closed else ""
+        fail(f"{name} ended cleanly", f"status {status}\n{_tail(errors)}")
     return status
 
 

@@ -9,7 +9,9 @@ back buffer, then the engine's screens) and is checked against independent reade
            to its end and the program goes on with its screens; the sound manager's recording
            holds the music before the movie, silence while the movie plays (the sound device is
            given up) and the music again after it.
-  space    Space pressed in the middle of the movie ends it there; the program goes on.
+  space    Space pressed in the middle of the movie ends it there; the program goes on. The press is
+           timed from when the movie started in the play run, and the run is made again with a
+           later press while the movie started too late for it (a busy machine).
   held     Space held down from before the movie does not end it.
   missing  A movie file that is not there: no box, the program goes on, the music too.
   library  No movie library beside the program: one box that says so, and the program goes on.
@@ -141,9 +143,12 @@ def shot_match(shot, picture, points):
 
 
 def check_play(dist, tool, folder, pictures):
+    """Answers how long after the sound opened the movie started."""
     script = "0 activate\n" + "".join(f"{t} keydown F12\n{t + 300} keyup F12\n" for t in SHOTS_MS) + "17000 close\n"
     run_dir, lines, stderr = run(dist, tool, folder, "play", MOVIE, script)
     start, end = field(lines, "movie start", "at"), field(lines, "movie end", "at")
+    lead = start - field(lines, "sound open", "at")
+    print(f"play: the movie started {lead} ms after the sound opened")
     expect("play: the movie plays to its end", end - start >= MOVIE_SECONDS * 1000 - 200, f"{end - start} ms")
     expect("play: the sound is back after the movie", "released=0" in next(l for l in lines if l.startswith("movie end")))
     goes_on("play", lines)
@@ -168,13 +173,23 @@ def check_play(dist, tool, folder, pictures):
         due = (at1 - at0) * RATE // 1000
         expect("play: the pictures keep pace with the clock between shots", abs((second - first) - due) <= 25,
                f"pictures {first} and {second} shown {at1 - at0} ms apart")
+    return lead
 
 
-def check_space(dist, tool, folder):
-    _, lines, _ = run(dist, tool, folder, "space", MOVIE, "0 activate\n3000 keydown SPACE\n3200 keyup SPACE\n"
-                      "8000 close\n")
-    # The movie starts a little over a second into the run: Space comes about two seconds in.
-    start, end = field(lines, "movie start", "at"), field(lines, "movie end", "at")
+def check_space(dist, tool, folder, lead):
+    # Space goes down about two seconds into the movie (script times count from about when the
+    # sound opens). A movie that started less than a second before the press is played again with
+    # the press that much later.
+    press = lead + 2000
+    for attempt in range(3):
+        _, lines, _ = run(dist, tool, folder, f"space{attempt}", MOVIE,
+                          f"0 activate\n{press} keydown SPACE\n{press + 200} keyup SPACE\n{press + 5000} close\n")
+        start, end = field(lines, "movie start", "at"), field(lines, "movie end", "at")
+        lead = start - field(lines, "sound open", "at")
+        if lead <= press - 1000:
+            break
+        print(f"space: the movie started {lead} ms after the sound opened, too late for the press at {press} ms")
+        press = lead + 2000
     expect("space: Space in the middle ends the movie there", 500 <= end - start <= 4000, f"{end - start} ms")
     goes_on("space", lines)
 
@@ -210,8 +225,8 @@ def main():
     dist, tool = os.path.abspath(sys.argv[1]), sys.argv[2]
     pictures = decoded_pictures(Path(dist) / "Video" / MOVIE)
     with tempfile.TemporaryDirectory() as folder:
-        check_play(dist, tool, folder, pictures)
-        check_space(dist, tool, folder)
+        lead = check_play(dist, tool, folder, pictures)
+        check_space(dist, tool, folder, lead)
         check_held(dist, tool, folder)
         check_missing(dist, tool, folder)
         check_no_library(dist, tool, folder)
