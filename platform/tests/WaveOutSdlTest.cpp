@@ -1,9 +1,11 @@
 #include "platform/sound/sdl/WaveOutSdl.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {

@@ -14,7 +14,10 @@
 #include <wx/frame.h>
 #include <wx/timer.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace puzzle {
 
@@ -59,6 +62,7 @@ private:
     BoardCanvas* DrawingCanvas() const;
     wxWindow* DialogParent();
     void ReportCanvas();
+    void ReportTurn();
 
     platform::Platform& platform_;
     std::string programFolder_;
@@ -75,6 +79,7 @@ private:
     BoardCanvas* fullScreenCanvas_ = nullptr;
     wxTimer musicTimer_;
     bool diagnostics_ = false;
+    std::optional<std::pair<TurnState, std::int32_t>> reportedTurn_;
 };
 
 } // namespace puzzle
