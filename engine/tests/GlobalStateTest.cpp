@@ -24,7 +24,6 @@ const std::map<std::string, std::string> kNotReset = {
     { "namedListChain", "links the named lists alive; each leaves it when destroyed" },
     { "KeywordCommandFactory::Instance()::factory", "a factory without fields" },
     { "SineTable()::table", "a constant table computed on first use" },
-    { "kRegistered", "the registrations themselves (kept in builds without optimisation)" },
 };
 
 // A global added without a registration would carry one test's leftovers into the next.
@@ -38,7 +37,7 @@ TEST(GlobalState, EveryGlobalTheEngineDefinesIsRegistered)
              "FileBuffer::Shared()::buffer" })
         EXPECT_NE(std::ranges::find(defined, known), defined.end()) << known;
     for (const std::string& name : defined) {
-        if (!kNotReset.contains(name))
+        if (!kNotReset.contains(name) && !test::IsRegistrationFlag(name))
             EXPECT_NE(std::ranges::find(registered, name), registered.end())
                 << name << " is a global of the engine but not registered with engine::globals";
     }

@@ -88,4 +88,9 @@ std::vector<std::string> StaticVariables(const std::string& library, const std::
     return names;
 }
 
+bool IsRegistrationFlag(const std::string& name)
+{
+    return name.starts_with('k') && name.ends_with("Registered") && name.find(':') == std::string::npos;
+}
+
 } // namespace engine::test

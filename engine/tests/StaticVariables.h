@@ -17,4 +17,9 @@ namespace engine::test {
 // parameters: "TheScene", "screenHeight", "FileBuffer::Shared()::buffer".
 std::vector<std::string> StaticVariables(const std::string& library, const std::string& ns);
 
+// Whether a variable is the flag that keeps a registration with the reset registry
+// ("kRegistered", "kManagerRegistered"): it holds no state to reset, and is listed only where the
+// compiler keeps it in writable data (builds without optimisation, the sanitizer builds).
+bool IsRegistrationFlag(const std::string& name);
+
 } // namespace engine::test
