@@ -4,15 +4,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/ErrorBox.h"
 #include "engine/core/File.h"
-#include "engine/core/NameCompare.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/render/DisplayState.h"
 #include "engine/render/Screen.h"
-#include "platform/text/AsciiCase.h"
 #include "platform/draw/BitmapToSurface.h"
 #include "platform/draw/Blit.h"
 #include "platform/draw/Display.h"
 #include "platform/draw/PictureFile.h"
+#include "platform/text/AsciiCase.h"
 
 #include <cstdio>
 
@@ -184,8 +183,8 @@ void Raster::Blit(platform::Surface& target, std::int32_t x, std::int32_t y)
         SetError(result);
 }
 
-void Raster::Stretch(
-    platform::Surface& target, const platform::SurfaceRect& source, const platform::SurfaceRect& destination, bool ignoreUnsupported)
+void Raster::Stretch(platform::Surface& target, const platform::SurfaceRect& source,
+    const platform::SurfaceRect& destination, bool ignoreUnsupported)
 {
     if (HasError() || !surface)
         return;

@@ -5,15 +5,14 @@
 #include "puzzle/shell/DriverDialog.h"
 #include "puzzle/view/Commands.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <wx/accel.h>
 #include <wx/app.h>
 #include <wx/icon.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
-
-#include <cstdio>
-#include <cstdlib>
 
 namespace puzzle {
 
@@ -48,10 +47,9 @@ wxString TooltipOf(int id)
 
 MainFrame::MainFrame(platform::Platform& platform, const std::string& programFolder)
     : wxFrame(nullptr, wxID_ANY, "Lumo 3D v1.1", wxDefaultPosition, wxSize(640, 480))
-    , platform_(platform)
     , programFolder_(programFolder)
     , profile_(platform.registry)
-    , music_(*platform.sound, messageBox_, {DefaultSoundFont(), std::nullopt})
+    , music_(*platform.sound, messageBox_, { DefaultSoundFont(), std::nullopt })
     , scene_(messageBox_, programFolder + "LUMO")
     , board_(clock_, scene_, music_, *this, profile_, programFolder)
     , view_(*this, framework_, scene_, board_, music_, profile_, clock_)
@@ -138,18 +136,18 @@ void MainFrame::BuildMenu()
     // The keys, as virtual keys: function keys and the keypad's plus and minus alone, M and F
     // with Control, X with Alt.
     wxAcceleratorEntry keys[] = {
-        {wxACCEL_NORMAL, WXK_F1, command::kAbout},
-        {wxACCEL_NORMAL, WXK_F2, command::kNewGame},
-        {wxACCEL_NORMAL, WXK_F3, command::kMusic},
-        {wxACCEL_NORMAL, WXK_F4, command::kPerspective},
-        {wxACCEL_NORMAL, WXK_F5, command::kTopScores},
-        {wxACCEL_NORMAL, WXK_F6, command::kFullScreen},
-        {wxACCEL_NORMAL, WXK_F7, command::kFlatShading},
-        {wxACCEL_NORMAL, WXK_NUMPAD_ADD, command::kMoreFaces},
-        {wxACCEL_NORMAL, WXK_NUMPAD_SUBTRACT, command::kFewerFaces},
-        {wxACCEL_CTRL, 'M', command::kAlternativeMouse},
-        {wxACCEL_CTRL, 'F', command::kFrameRate},
-        {wxACCEL_ALT, 'X', command::kExit},
+        { wxACCEL_NORMAL, WXK_F1, command::kAbout },
+        { wxACCEL_NORMAL, WXK_F2, command::kNewGame },
+        { wxACCEL_NORMAL, WXK_F3, command::kMusic },
+        { wxACCEL_NORMAL, WXK_F4, command::kPerspective },
+        { wxACCEL_NORMAL, WXK_F5, command::kTopScores },
+        { wxACCEL_NORMAL, WXK_F6, command::kFullScreen },
+        { wxACCEL_NORMAL, WXK_F7, command::kFlatShading },
+        { wxACCEL_NORMAL, WXK_NUMPAD_ADD, command::kMoreFaces },
+        { wxACCEL_NORMAL, WXK_NUMPAD_SUBTRACT, command::kFewerFaces },
+        { wxACCEL_CTRL, 'M', command::kAlternativeMouse },
+        { wxACCEL_CTRL, 'F', command::kFrameRate },
+        { wxACCEL_ALT, 'X', command::kExit },
     };
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
 }
@@ -279,7 +277,7 @@ bool MainFrame::ShowDriverDialog(DisplayFramework& framework, bool windowed)
 std::pair<std::uint32_t, std::uint32_t> MainFrame::ClientSize() const
 {
     const wxSize size = canvas_ ? canvas_->GetClientSize() : wxSize(640, 480);
-    return {static_cast<std::uint32_t>(std::max(1, size.x)), static_cast<std::uint32_t>(std::max(1, size.y))};
+    return { static_cast<std::uint32_t>(std::max(1, size.x)), static_cast<std::uint32_t>(std::max(1, size.y)) };
 }
 
 void MainFrame::OpenFullScreenWindow(std::uint32_t width, std::uint32_t height)
@@ -336,7 +334,7 @@ std::optional<std::pair<int, int>> MainFrame::Pointer() const
     const wxSize size = canvas->GetClientSize();
     if (p.x < 0 || p.y < 0 || p.x >= size.x || p.y >= size.y)
         return std::nullopt;
-    return std::pair{p.x, p.y};
+    return std::pair { p.x, p.y };
 }
 
 } // namespace puzzle

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Platform.h"
 #include "puzzle/display/DisplayFramework.h"
 #include "puzzle/game/CGameBoard.h"
 #include "puzzle/game/GameDialogs.h"
@@ -9,12 +10,9 @@
 #include "puzzle/store/ProfileStore.h"
 #include "puzzle/view/BoardView.h"
 
-#include "platform/Platform.h"
-
+#include <memory>
 #include <wx/frame.h>
 #include <wx/timer.h>
-
-#include <memory>
 
 namespace puzzle {
 
@@ -60,7 +58,6 @@ private:
     wxWindow* DialogParent();
     void ReportCanvas();
 
-    platform::Platform& platform_;
     std::string programFolder_;
     platform::SystemClock clock_;
     WxMessageBox messageBox_;
