@@ -7,7 +7,8 @@
 namespace platform::ipc {
 
 // A mutex shared by name between processes: a process-shared, robust mutex in a SharedMemory
-// block. When a holder dies, the next Lock takes the mutex over instead of waiting forever.
+// block. When a holder dies while others use the mutex, the next Lock takes it over instead of
+// waiting forever; when no user is left, the next Create makes a new mutex (see SharedMemory).
 class NamedMutex {
 public:
     NamedMutex() = default;

@@ -7,13 +7,20 @@
 
 namespace platform::ipc {
 
-// A named block of memory shared between processes (POSIX shared memory). The first user creates
-// it exclusively and fills it while every other opener waits; later users attach to the filled
-// block. The object counts its users in a small header of its own, and the last user's Close
-// removes the name, so the block lives exactly as long as someone has it open. A user that dies
-// without closing leaves its count behind; the block then stays until the name is removed by hand.
-// A block that is not usable and has not changed for a few seconds (its creator died while filling
-// it, or it has another layout) is replaced by a creating opener.
+// A named block of memory shared between processes (POSIX shared memory). It stands in for a
+// named object that vanishes when its last handle closes, and keeps that promise even for users
+// that are killed:
+// - Every attached user holds a shared record lock on the object for as long as it is attached.
+//   The kernel drops the lock when the user's process ends, however it ends.
+// - Creating, attaching and closing take the object's guard lock, so they happen one at a time.
+// - A creator makes and sizes the block unnamed, already recorded as a user, then gives it its
+//   name and fills it under the guard. Nobody can see a block without a user, and attachers wait
+//   until the creator has filled it.
+// - A closing user that finds no other user removes the name.
+// - An opener that finds a block with no user left (every user died without closing) removes
+//   it. A creating opener then makes it anew, so nothing a dead process left there is reused.
+// A forked child shares its parent's descriptors, and with them the parent's records: it opens its
+// own objects and never closes the parent's.
 class SharedMemory {
 public:
     enum class Result { Created, Attached, Failed };
@@ -26,7 +33,8 @@ public:
     SharedMemory& operator=(const SharedMemory&) = delete;
 
     // Creates or attaches to `posixName` (see PosixName). `size` is what a creator makes; an
-    // attacher gets the creator's size. With createIfMissing false, a missing name fails.
+    // attacher gets the creator's size. With createIfMissing false, a missing name fails. A block
+    // that is in use but was not made by this layout (another build) fails too.
     [[nodiscard]] Result Open(const std::string& posixName, std::size_t size, bool createIfMissing, const FillFn& fill);
     // Detaches; the last user removes the name. Closing a closed object does nothing.
     void Close();
@@ -38,15 +46,16 @@ public:
     std::uint8_t* Data() const { return data_; }
     std::size_t Size() const { return size_; }
     bool IsOpen() const { return base_ != nullptr; }
-    // The number of users attached right now (for tests and diagnostics).
-    std::uint32_t Users() const;
 
 private:
-    [[nodiscard]] Result Create(const std::string& posixName, std::size_t size, const FillFn& fill);
-    [[nodiscard]] bool Attach(int fd, bool& retry);
-    // Removes the name of the unusable object open on `fd` once it has not changed for a while,
-    // and only while the name still names that object.
-    static void RemoveIfStale(const std::string& posixName, int fd);
+    enum class Step { Done, Retry, Failed };
+
+    // Makes, names and fills a new block. Retry when another creator named one first.
+    [[nodiscard]] Step Create(const std::string& posixName, std::size_t size, const FillFn& fill);
+    // Attaches to the block open on `fd` (and takes over the descriptor when it succeeds). Retry
+    // when the block lost its name meanwhile or was left without users and has been removed.
+    [[nodiscard]] Step Attach(const std::string& posixName, int fd, bool createIfMissing);
+    void Take(int fd, std::uint8_t* base, std::size_t mappedSize);
 
     std::string name_;
     int fd_ = -1;

@@ -25,6 +25,11 @@ namespace video {
 // FindCached can take it back while it waits in the free ring. Each pool knows its buffers by
 // the owner number it got when it attached, and never takes another pool's cached pictures.
 //
+// The shared block and its mutex live while some process uses them (platform::ipc::SharedMemory):
+// a player counts as a user until it ends, however it ends, and once none is left the next player
+// makes both anew, so a killed player's buffers or held mutex never reach it. While other players
+// go on, the buffers a killed player had taken stay out of the ring.
+//
 // Pictures of up to 113 lines are small enough to put two in one buffer (dual-picture mode):
 // the halves are then handed out one by one, each laid out like a buffer of its own.
 class PicturePool {

@@ -174,7 +174,6 @@ TEST(CoefficientTablesSharing, ABlockOfTheWrongSizeIsRefused)
         CoefficientTables tables;
         EXPECT_EQ(tables.Attach(ns), Source::Private);
         EXPECT_TRUE(SameAsReference(tables));
-        EXPECT_EQ(foreign.Users(), 1u);
         EXPECT_EQ(foreign.Data()[size - 1], 0x5A);
         tables.Detach();
     }

@@ -1,6 +1,7 @@
 #include "video/pool/PicturePool.h"
 
 #include "platform/registry/RegistryStore.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 #include "video/api/ProductKey.h"
 #include "video/api/Status.h"
@@ -345,6 +346,34 @@ TEST_F(PicturePoolTest, ASecondProcessSharesTheRingButNotTheCachedPictures)
     EXPECT_EQ(WEXITSTATUS(status), 0);
     for (const int fd : { toChild[0], toChild[1], toParent[0], toParent[1] })
         close(fd);
+}
+
+// A player killed in the middle of play leaves its pool, with its buffers taken and perhaps the
+// mutex held. The next player, alone, gets a new pool: owner 1, every buffer free, nothing waited for.
+TEST_F(PicturePoolTest, APlayerAfterAKilledOneGetsAFreshPool)
+{
+    SetVideoBuffers({ 3, 3 });
+    {
+        testsupport::ChildProcess killed([&](testsupport::ChildProcess& self) {
+            PicturePool pool;
+            if (pool.Create(false, services_) != video::status::kSuccess || !pool.HasSharedPool())
+                return 10;
+            while (pool.Allocate().Valid()) { }
+            self.Tell('t');
+            pause();
+            return 0;
+        });
+        ASSERT_EQ(killed.Heard(), 't');
+        killed.Kill();
+    }
+    PicturePool next;
+    ASSERT_EQ(next.Create(false, services_), video::status::kSuccess);
+    ASSERT_TRUE(next.HasSharedPool());
+    EXPECT_EQ(next.OwnerNumber(), 1);
+    int taken = 0;
+    while (next.Allocate().Valid())
+        ++taken;
+    EXPECT_EQ(taken, PicturePool::kPrivateBuffers + 3);
 }
 
 TEST(PictureBuffer, KeepsEveryFieldAtItsOffset)
