@@ -1,5 +1,7 @@
 #include "engine/core/Engine.h"
 
+#include "engine/core/GlobalState.h"
+
 #include <cassert>
 #include <cstdlib>
 #include <utility>
@@ -7,9 +9,16 @@
 namespace engine {
 namespace {
 
+// The platform is attached and detached by its owner (a program's main, a test), not put back
+// with the other globals.
 platform::Platform* attached = nullptr;
 std::function<void()> teardownHook;
 bool shuttingDown = false;
+
+[[maybe_unused]] const bool kRegistered = globals::Register({ "teardownHook", "shuttingDown" }, [] {
+    teardownHook = nullptr;
+    shuttingDown = false;
+});
 
 } // namespace
 

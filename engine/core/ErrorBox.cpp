@@ -13,7 +13,7 @@ ErrorBox::Handler& CurrentHandler()
     return handler;
 }
 
-[[maybe_unused]] const bool kRegistered = globals::Register({ "ErrorBox handler" }, [] { CurrentHandler() = nullptr; });
+[[maybe_unused]] const bool kRegistered = globals::Register({ "CurrentHandler()::handler" }, [] { CurrentHandler() = nullptr; });
 
 } // namespace
 

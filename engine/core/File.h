@@ -107,6 +107,25 @@ public:
     Mark Where();
     void GoBack(const Mark& mark);
 
+    // Records that hold records (an object its list of objects, a select its commands) are read by
+    // recursion. Each reader counts its level on the file it reads, so that it can refuse a depth
+    // that would exhaust the stack before the file runs out.
+    class Nesting {
+    public:
+        explicit Nesting(File& file)
+            : file_(file)
+        {
+            ++file_.nesting_;
+        }
+        ~Nesting() { --file_.nesting_; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        File& file_;
+    };
+    int NestingDepth() const { return nesting_; }
+
     bool HasSyntaxError() const { return syntaxError_; }
     const std::string& LastSyntaxError() const { return lastSyntaxError_; }
     std::uint32_t LineCount() const { return lineCounter_; }
@@ -134,6 +153,7 @@ private:
     std::uint32_t lineCounter_ = 0;
     bool syntaxError_ = false;
     std::string lastSyntaxError_;
+    int nesting_ = 0;
 };
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/core/FileBuffer.h"
 
+#include "engine/core/GlobalState.h"
+
 namespace engine {
 
 FileBuffer& FileBuffer::Shared()
@@ -7,5 +9,14 @@ FileBuffer& FileBuffer::Shared()
     static FileBuffer buffer;
     return buffer;
 }
+
+namespace {
+// Its bytes stay: a binary file reads only what it has put in the buffer.
+[[maybe_unused]] const bool kRegistered = globals::Register({ "FileBuffer::Shared()::buffer" }, [] {
+    FileBuffer& buffer = FileBuffer::Shared();
+    buffer.Rewind();
+    buffer.owner = nullptr;
+});
+} // namespace
 
 } // namespace engine

@@ -37,7 +37,13 @@ kaListNamedSL& ScreenList()
 }
 
 namespace {
-[[maybe_unused]] const bool kRegistered = globals::Register({ "ScreenList" }, [] { ScreenList().Clear(); });
+// In the order of their destruction: the screens go (leaving DeviceList), then the devices that
+// DeviceList owns (leaving ResourceList), then what is left of ResourceList.
+[[maybe_unused]] const bool kRegistered = globals::Register({ "TheLists()::lists" }, [] {
+    ScreenList().Clear();
+    DeviceList().Clear();
+    ResourceList().Clear();
+});
 } // namespace
 
 } // namespace engine

@@ -32,6 +32,17 @@ template <class T> bool RegisterObject(const char* name, T& global)
     });
 }
 
+// The same for an object built on first use by `accessor` (a function-local static); the first
+// reset builds it when nothing has yet.
+template <class Accessor> bool RegisterAccessedObject(const char* name, Accessor accessor)
+{
+    return Register({ name }, [accessor] {
+        auto& object = accessor();
+        std::destroy_at(&object);
+        std::construct_at(&object);
+    });
+}
+
 // Puts every registered global back to its start value, in the order of registration.
 void ResetAll();
 

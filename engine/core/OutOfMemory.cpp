@@ -1,6 +1,7 @@
 #include "engine/core/OutOfMemory.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/GlobalState.h"
 
 #include <new>
 
@@ -8,6 +9,8 @@ namespace engine {
 namespace {
 
 bool outOfMemoryOnce = false;
+
+[[maybe_unused]] const bool kRegistered = globals::RegisterValue("outOfMemoryOnce", outOfMemoryOnce);
 
 } // namespace
 

@@ -1,11 +1,15 @@
 #include "engine/core/Random.h"
 
+#include "engine/core/GlobalState.h"
+
 #include "platform/random/SeededRandom.h"
 
 namespace engine {
 namespace {
 
 platform::SeededRandom generator;
+
+[[maybe_unused]] const bool kRegistered = globals::Register({ "generator" }, [] { generator = {}; });
 
 } // namespace
 

@@ -16,6 +16,9 @@ namespace pi = platform::inputresult;
 std::int32_t screenWidth = Mouse::kDefaultScreenWidth;
 std::int32_t screenHeight = Mouse::kDefaultScreenHeight;
 
+[[maybe_unused]] const bool kScreenRegistered
+    = globals::RegisterValue("screenWidth", screenWidth) && globals::RegisterValue("screenHeight", screenHeight);
+
 } // namespace
 
 ScreenPoint MousePoint;

@@ -21,7 +21,7 @@ AnimUVControllerLibrary& TheAnimUVControllerLibrary()
 }
 
 namespace {
-[[maybe_unused]] const bool kRegistered = globals::Register({ "TheAnimUVLibrary", "TheAnimUVControllerLibrary" }, [] {
+[[maybe_unused]] const bool kRegistered = globals::Register({ "TheAnimUVLibrary()::library", "TheAnimUVControllerLibrary()::library" }, [] {
     TheAnimUVControllerLibrary().Clear();
     TheAnimUVLibrary().Clear();
 });

@@ -4,6 +4,7 @@
 #include "engine/core/BinaryFile.h"
 #include "engine/core/ErrorBox.h"
 #include "engine/core/ErrorCode.h"
+#include "engine/core/GlobalState.h"
 #include "engine/core/TextFormat.h"
 #include "engine/model/AnimUVController.h"
 #include "engine/model/MaterialRecordIO.h"
@@ -46,6 +47,9 @@ DrawBuffers& Buffers()
     static DrawBuffers buffers;
     return buffers;
 }
+
+// Given back, so that the memory a large mesh took does not stay.
+[[maybe_unused]] const bool kRegistered = globals::Register({ "Buffers()::buffers" }, [] { Buffers() = {}; });
 
 void ShowFatal(const char* format, std::uint32_t value)
 {

@@ -16,7 +16,7 @@ MaterialLibrary& TheMaterialLibrary()
 
 namespace {
 [[maybe_unused]] const bool kRegistered
-    = globals::Register({ "TheMaterialLibrary" }, [] { TheMaterialLibrary().Clear(); });
+    = globals::Register({ "TheMaterialLibrary()::library" }, [] { TheMaterialLibrary().Clear(); });
 } // namespace
 
 MaterialLibrary::Slot* MaterialLibrary::FreeSlot()

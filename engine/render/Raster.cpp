@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/ErrorBox.h"
 #include "engine/core/File.h"
+#include "engine/core/GlobalState.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/render/DisplayState.h"
 #include "engine/render/Screen.h"
@@ -16,11 +17,17 @@
 #include <cstdio>
 
 namespace engine {
+
 kaListNamedSL& RasterList()
 {
     static kaListNamedSL list(false);
     return list;
 }
+
+namespace {
+// The list does not own its rasters: each leaves it when destroyed, and those left are dropped.
+[[maybe_unused]] const bool kRegistered = globals::Register({ "RasterList()::list" }, [] { RasterList().Clear(); });
+} // namespace
 
 Raster::Raster(std::uint32_t width, std::uint32_t height, std::uint32_t flags)
     : Resource(kNoBitmap)

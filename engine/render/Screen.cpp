@@ -77,7 +77,7 @@ void ResetScreen()
     screen.Hooks() = {};
 }
 
-[[maybe_unused]] const bool kRegistered = globals::Register({ "TheScreen" }, ResetScreen);
+[[maybe_unused]] const bool kRegistered = globals::Register({ "TheScreen()::screen" }, ResetScreen);
 
 } // namespace
 

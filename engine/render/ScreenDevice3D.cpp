@@ -2,6 +2,7 @@
 
 #include "engine/app/ApplicationGlobals.h"
 #include "engine/core/ErrorCode.h"
+#include "engine/core/GlobalState.h"
 #include "engine/render/RasteriserSeam.h"
 #include "engine/render/Screen.h"
 
@@ -76,6 +77,18 @@ void ReleaseScreenDevice()
     objects.viewport.reset();
     objects.device.reset();
 }
+
+namespace {
+// The device goes, then the renderer is made anew in its place (references to it stay good), with
+// none of the materials and lights made before.
+[[maybe_unused]] const bool kRegistered
+    = globals::Register({ "Objects()::objects", "TheRenderer()::renderer" }, [] {
+          ReleaseScreenDevice();
+          platform::Renderer3D& renderer = TheRenderer();
+          std::destroy_at(&renderer);
+          std::construct_at(&renderer);
+      });
+} // namespace
 
 void SetScreenRenderStates()
 {

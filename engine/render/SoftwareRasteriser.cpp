@@ -236,7 +236,7 @@ void FillPolygonTexturedZ(
         || texture.width > kLargestTextureWidth || texture.pitch < static_cast<std::int32_t>(texture.width)
         || !Drawable(surface, vertices, count))
         return;
-    static std::array<const std::uint8_t*, kTextureRowTableSize> rowTable;
+    std::array<const std::uint8_t*, kTextureRowTableSize> rowTable;
     for (std::uint32_t i = 0; i < texture.height; ++i)
         rowTable[i] = texture.bits + static_cast<std::ptrdiff_t>(i) * texture.pitch;
     const float uScale = static_cast<float>(texture.width - 1) * 65536.0f;

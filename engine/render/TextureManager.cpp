@@ -17,7 +17,7 @@ TextureManager& TheTextureManager()
 
 namespace {
 [[maybe_unused]] const bool kRegistered
-    = globals::Register({ "TheTextureManager" }, [] { TheTextureManager().Clear(); });
+    = globals::Register({ "TheTextureManager()::manager" }, [] { TheTextureManager().Clear(); });
 } // namespace
 
 const TextureManager::Slot* TextureManager::Find(const char* name) const

@@ -1,7 +1,7 @@
 #include "engine/script/ScriptCommandFactory.h"
 
 #include "engine/core/BinaryFile.h"
-#include "engine/core/ErrorCode.h"
+#include "engine/core/ClassRecord.h"
 #include "engine/script/FlowCommands.h"
 #include "engine/script/Message.h"
 #include "engine/script/Select.h"
@@ -11,18 +11,7 @@
 namespace engine {
 namespace {
 
-constexpr int kMaxNesting = 32;
-int nesting = 0;
-
-class NestingLevel {
-public:
-    NestingLevel() { ++nesting; }
-    ~NestingLevel() { --nesting; }
-    NestingLevel(const NestingLevel&) = delete;
-    NestingLevel& operator=(const NestingLevel&) = delete;
-};
-
-Command* NewCommand(ClassId id)
+Object* NewCommand(ClassId id)
 {
     switch (id) {
     case AbortIf::kClassId:
@@ -52,20 +41,8 @@ Command* NewCommand(ClassId id)
 
 Command* ScriptCommandFactory(BinaryFile& file)
 {
-    const ClassId id = file.GetU16();
-    if (file.HasError())
-        return nullptr;
-    Command* command = NewCommand(id);
-    if (command == nullptr)
-        return nullptr;
-    if (nesting >= kMaxNesting) {
-        delete command;
-        file.SetError(kErrorFileInvalid);
-        return nullptr;
-    }
-    const NestingLevel level;
-    command->Load(file);
-    return command;
+    // Every object that NewCommand builds is a command.
+    return static_cast<Command*>(ReadClassRecord(file, NewCommand));
 }
 
 void SaveCommand(BinaryFile& file, Command* command)

@@ -10,19 +10,6 @@
 #include <string>
 
 namespace engine {
-namespace {
-
-int textNesting = 0;
-
-class TextNesting {
-public:
-    TextNesting() { ++textNesting; }
-    ~TextNesting() { --textNesting; }
-    TextNesting(const TextNesting&) = delete;
-    TextNesting& operator=(const TextNesting&) = delete;
-};
-
-} // namespace
 
 bool Select::IsKindOf(std::uint32_t id) const
 {
@@ -38,11 +25,11 @@ void Select::ParseText(File& file)
 {
     selector = ParseExpression(file);
     cases.clear();
-    if (textNesting >= kMaxNesting) {
+    if (file.NestingDepth() >= kMaxNesting) {
         file.SyntaxError(Operator::kTooDeep);
         return;
     }
-    const TextNesting level;
+    const File::Nesting level(file);
     if (!file.Expect("{"))
         return;
     std::string keyword;

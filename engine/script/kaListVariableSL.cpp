@@ -45,7 +45,7 @@ kaListVariableSL& VariableList()
 }
 
 namespace {
-[[maybe_unused]] const bool kRegistered = globals::Register({ "VariableList" }, [] { VariableList().Clear(); });
+[[maybe_unused]] const bool kRegistered = globals::Register({ "VariableList()::list" }, [] { VariableList().Clear(); });
 } // namespace
 
 } // namespace engine

@@ -1,9 +1,11 @@
 #include "engine/sound/MovieLibrary.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/GlobalState.h"
 #include "platform/dynlib/DynamicLibrary.h"
 #include "platform/process/ModulePath.h"
 
+#include <memory>
 
 namespace engine {
 
@@ -26,6 +28,21 @@ Binding& TheBinding()
     static Binding binding;
     return binding;
 }
+
+// The library is let go, so that the next use loads it again and hands it the platform of that
+// time: it must not keep one that is gone.
+void Unbind()
+{
+    Binding& binding = TheBinding();
+    if (binding.bound) {
+        if (auto setPlatform = reinterpret_cast<decltype(&QstSetPlatform)>(binding.library.Symbol(kSetPlatformName)))
+            setPlatform(nullptr);
+    }
+    std::destroy_at(&binding);
+    std::construct_at(&binding);
+}
+
+[[maybe_unused]] const bool kRegistered = globals::Register({ "TheBinding()::binding" }, Unbind);
 
 // Resolves the export of `ordinal` into `slot`; false (with the failure noted) when it is missing.
 template <typename Fn> bool Resolve(Binding& binding, int ordinal, Fn& slot)

@@ -1,6 +1,7 @@
 #include "engine/sound/MovieMPEG.h"
 
 #include "engine/core/ErrorBox.h"
+#include "engine/core/GlobalState.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/core/TextFormat.h"
 #include "engine/input/InputGlobals.h"
@@ -46,12 +47,15 @@ bool GoesOn(std::uint32_t status)
 }
 
 // Shown once per run: without the library no movie can play, and the game goes on without them.
+bool missingLibraryReported = false;
+
+[[maybe_unused]] const bool kReportRegistered = globals::RegisterValue("missingLibraryReported", missingLibraryReported);
+
 void ReportMissingLibrary()
 {
-    static bool reported = false;
-    if (reported)
+    if (missingLibraryReported)
         return;
-    reported = true;
+    missingLibraryReported = true;
     ErrorBox::Show(ErrorBox::kExclamation, ErrorBox::kOk, "Movies cannot be shown: " + MovieLibraryFailure() + ".");
 }
 
@@ -106,5 +110,9 @@ MovieMPEG& TheMovieMPEG()
     static MovieMPEG movie;
     return movie;
 }
+
+namespace {
+[[maybe_unused]] const bool kMovieRegistered = globals::RegisterAccessedObject("TheMovieMPEG()::movie", TheMovieMPEG);
+} // namespace
 
 } // namespace engine

@@ -55,7 +55,7 @@ ClassId Sound::GetClassId() const
 
 void Sound::ParseText(File& file)
 {
-    static const KeywordTable table(SoundKeywords);
+    const KeywordTable table(SoundKeywords);
     int index = 0;
     while (table.Read(file, index)) {
         std::string value;

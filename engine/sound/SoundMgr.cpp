@@ -23,8 +23,6 @@ namespace {
 
 namespace {
 
-const platform::PcmFormat kPrimaryFormat = platform::PcmFormat::Make(22050, 1, 16);
-
 template <typename T> T* As(Object* item)
 {
     return static_cast<T*>(item);
@@ -37,6 +35,11 @@ SoundMgr& SoundManager()
     static SoundMgr manager;
     return manager;
 }
+
+namespace {
+// Its sounds go with it, and the sound device is let go.
+[[maybe_unused]] const bool kManagerRegistered = globals::RegisterAccessedObject("SoundManager()::manager", SoundManager);
+} // namespace
 
 SoundMgr::SoundMgr()
     : Device(kName)
@@ -71,7 +74,7 @@ void SoundMgr::Activate()
         SetError(platform::soundresult::kNoDriver);
         return;
     }
-    const std::uint32_t result = device->Open(kPrimaryFormat);
+    const std::uint32_t result = device->Open(platform::PcmFormat::Make(22050, 1, 16));
     if (platform::soundresult::Failed(result)) {
         SetError(result);
         return;

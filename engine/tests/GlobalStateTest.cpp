@@ -1,59 +1,47 @@
 #include "engine/core/GlobalState.h"
 
 #include "engine/app/ApplicationGlobals.h"
+#include "engine/core/Device.h"
+#include "engine/core/GlobalLists.h"
 #include "engine/core/KeywordTable.h"
 #include "engine/core/ProgramGlobals.h"
+#include "engine/core/Random.h"
 #include "engine/input/Mouse.h"
 #include "engine/net/DirectPlay.h"
+#include "engine/tests/StaticVariables.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <regex>
+#include <map>
 
 namespace engine {
 namespace {
 
-// The mutable globals that the engine's headers declare: `extern` variables that are not constants.
-std::vector<std::string> DeclaredGlobals()
-{
-    // extern <type> <name>[<size>]; with an optional comment after it ("C" blocks are not variables).
-    const std::regex declaration(R"(^\s*extern\s+(?!"C")(.*[\s*&])(\w+)\s*(\[[^\]]*\])?\s*;\s*(//.*)?$)");
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(ENGINE_SOURCE_DIR)) {
-        const std::string path = entry.path().generic_string();
-        if (entry.path().extension() != ".h" || path.find("/tests/") != std::string::npos
-            || path.find("/fuzz/") != std::string::npos)
-            continue;
-        std::ifstream text(entry.path());
-        std::string line;
-        std::smatch match;
-        while (std::getline(text, line)) {
-            if (!std::regex_match(line, match, declaration))
-                continue;
-            const std::string type = match[1];
-            // A constant object (not a pointer to constant data) never changes.
-            const bool constant = type.find("constexpr") != std::string::npos
-                || (type.rfind("const ", 0) == 0 && type.find('*') == std::string::npos);
-            if (!constant)
-                names.push_back(match[2]);
-        }
-    }
-    return names;
-}
+// Variables of static storage that are not reset between tests, each with the reason.
+const std::map<std::string, std::string> kNotReset = {
+    { "globals::Entries()::entries", "the reset registry itself" },
+    { "attached", "the platform, attached by its owner and detached after every test" },
+    { "namedListChain", "links the named lists alive; each leaves it when destroyed" },
+    { "KeywordCommandFactory::Instance()::factory", "a factory without fields" },
+    { "SineTable()::table", "a constant table computed on first use" },
+    { "kRegistered", "the registrations themselves (kept in builds without optimisation)" },
+};
 
 // A global added without a registration would carry one test's leftovers into the next.
-TEST(GlobalState, EveryGlobalTheEngineDeclaresIsRegistered)
+TEST(GlobalState, EveryGlobalTheEngineDefinesIsRegistered)
 {
-    const std::vector<std::string> declared = DeclaredGlobals();
+    const std::vector<std::string> defined = test::StaticVariables(ENGINE_LIBRARY, "engine");
     const std::vector<std::string> registered = globals::Names();
-    // The scan finds the globals it must: a pattern that matched nothing would pass any tree.
-    for (const char* known : { "TheScene", "InstallPath", "ApplicationGuid", "DepthBuffer", "VolumeKeyHook" })
-        EXPECT_NE(std::find(declared.begin(), declared.end(), known), declared.end()) << known;
-    for (const std::string& name : declared)
-        EXPECT_NE(std::find(registered.begin(), registered.end(), name), registered.end())
-            << name << " is declared in the engine's headers but not registered with engine::globals";
+    // The scan finds the globals it must, of every kind: one that matched nothing would pass any
+    // library.
+    for (const char* known : { "TheScene", "InstallPath", "DepthBuffer", "screenHeight", "SoundManager()::manager",
+             "FileBuffer::Shared()::buffer" })
+        EXPECT_NE(std::ranges::find(defined, known), defined.end()) << known;
+    for (const std::string& name : defined) {
+        if (!kNotReset.contains(name))
+            EXPECT_NE(std::ranges::find(registered, name), registered.end())
+                << name << " is a global of the engine but not registered with engine::globals";
+    }
 }
 
 TEST(GlobalState, ResetPutsEveryKindOfGlobalBackToItsStartValue)
@@ -67,6 +55,19 @@ TEST(GlobalState, ResetPutsEveryKindOfGlobalBackToItsStartValue)
     MousePoint = { 12, 34 };
     UseDirectPlayProtocol = 0;
     TokenBuffer = "left over";
+    const std::uint32_t firstDraw = NextRandom();
+    // A device handed to the device list and never taken out: the list owns it.
+    bool deviceDeleted = false;
+    struct LeftDevice : Device {
+        explicit LeftDevice(bool& deleted)
+            : Device("LEFT")
+            , deleted_(deleted)
+        {
+        }
+        ~LeftDevice() override { deleted_ = true; }
+        bool& deleted_;
+    };
+    (new LeftDevice(deviceDeleted))->Activate();
 
     globals::ResetAll();
 
@@ -77,6 +78,10 @@ TEST(GlobalState, ResetPutsEveryKindOfGlobalBackToItsStartValue)
     EXPECT_EQ(MousePoint.y, 0);
     EXPECT_EQ(UseDirectPlayProtocol, startProtocol);
     EXPECT_EQ(TokenBuffer, "");
+    EXPECT_EQ(NextRandom(), firstDraw);
+    EXPECT_TRUE(deviceDeleted);
+    EXPECT_EQ(DeviceList().Count(), 0u);
+    EXPECT_EQ(ResourceList().Find("LEFT"), nullptr);
 }
 
 } // namespace

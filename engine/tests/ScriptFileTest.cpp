@@ -182,11 +182,10 @@ TEST_F(ScriptFileTest, StoredScriptsThatCannotBeRead)
     script.Load(Stored([&](BinaryFile& out) { header(out, Script::kMaxStoredCommands + 1); }));
     EXPECT_EQ(binary->GetError(), kErrorFileInvalid);
 
-    // Ids 0 and unknown ids give no command; the abort list keeps abort conditions only.
+    // Id 0 gives no command; the abort list keeps abort conditions only.
     script.Load(Stored([&](BinaryFile& out) {
-        header(out, 3);
+        header(out, 2);
         out.PutU16(0);
-        out.PutU16(0x2401);
         out.PutU16(EndIf::kClassId);
         out.PutU32(1);
         out.PutU16(EmptyCommand::kClassId);
@@ -195,6 +194,37 @@ TEST_F(ScriptFileTest, StoredScriptsThatCannotBeRead)
     ASSERT_EQ(script.Commands().size(), 1u);
     EXPECT_EQ(script.Commands()[0]->GetClassId(), EndIf::kClassId);
     EXPECT_TRUE(script.AbortConditions().empty());
+
+    // An id that names no command refuses the script at that record. What follows it would read
+    // as a further command; none of it is taken.
+    script.Load(Stored([&](BinaryFile& out) {
+        header(out, 3);
+        out.PutU16(EmptyCommand::kClassId);
+        out.PutU16(0x2401);
+        out.PutU16(EndIf::kClassId);
+        out.PutU32(1);
+        out.PutU16(EmptyCommand::kClassId);
+    }));
+    EXPECT_EQ(binary->GetError(), kErrorFileInvalid);
+    ASSERT_EQ(script.Commands().size(), 1u);
+    EXPECT_EQ(script.Commands()[0]->GetClassId(), EmptyCommand::kClassId);
+    EXPECT_TRUE(script.AbortConditions().empty());
+
+    // The same inside a select: its cases before the unknown id are read, nothing after it.
+    std::unique_ptr<Command> broken(ScriptCommandFactory(Stored([](BinaryFile& out) {
+        out.PutU16(Select::kClassId);
+        out.PutU32(0);
+        out.PutU32(3);
+        out.PutU16(EmptyCommand::kClassId);
+        out.PutU16(0x2401);
+        out.PutU16(EndIf::kClassId);
+    })));
+    EXPECT_EQ(binary->GetError(), kErrorFileInvalid);
+    ASSERT_NE(broken, nullptr);
+    const auto& cases = static_cast<Select&>(*broken).cases;
+    ASSERT_EQ(cases.size(), 2u);
+    EXPECT_EQ(cases[0]->GetClassId(), EmptyCommand::kClassId);
+    EXPECT_EQ(cases[1], nullptr);
 
     // A select with more than 20 cases, and selects nested deeper than the factory allows.
     Select select;

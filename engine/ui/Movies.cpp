@@ -2,6 +2,7 @@
 
 #include "engine/core/File.h"
 #include "engine/core/GlobalLists.h"
+#include "engine/core/GlobalState.h"
 #include "engine/core/KeywordTable.h"
 #include "engine/ui/Movie.h"
 
@@ -46,5 +47,9 @@ Movies& MovieList()
     static Movies list;
     return list;
 }
+
+namespace {
+[[maybe_unused]] const bool kRegistered = globals::Register({ "MovieList()::list" }, [] { MovieList().Clear(); });
+} // namespace
 
 } // namespace engine

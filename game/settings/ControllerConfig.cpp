@@ -1,6 +1,7 @@
 #include "game/settings/ControllerConfig.h"
 
 #include "engine/core/BinaryFile.h"
+#include "engine/core/GlobalState.h"
 
 namespace game {
 namespace {
@@ -20,6 +21,9 @@ GamepadProbe& CurrentProbe()
     static GamepadProbe probe;
     return probe;
 }
+
+[[maybe_unused]] const bool kRegistered
+    = engine::globals::Register({ "CurrentProbe()::probe" }, [] { CurrentProbe() = nullptr; });
 
 } // namespace
 

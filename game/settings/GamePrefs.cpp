@@ -2,6 +2,7 @@
 
 #include "engine/core/BinaryFile.h"
 #include "engine/core/ErrorBox.h"
+#include "engine/core/GlobalState.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/sound/SoundMgr.h"
 #include "game/files/FileNames.h"
@@ -36,6 +37,10 @@ GamePrefs& GamePreferences()
     static GamePrefs prefs;
     return prefs;
 }
+
+namespace {
+[[maybe_unused]] const bool kRegistered = engine::globals::RegisterAccessedObject("GamePreferences()::prefs", GamePreferences);
+} // namespace
 
 void GamePrefs::SetDefaults()
 {

@@ -2,6 +2,7 @@
 
 #include "engine/core/BinaryFile.h"
 #include "engine/core/ErrorBox.h"
+#include "engine/core/GlobalState.h"
 #include "engine/core/KeywordTable.h"
 #include "engine/core/ProgramGlobals.h"
 #include "game/files/FileNames.h"
@@ -22,6 +23,11 @@ PlayerPrefs& PlayerPreferences()
     static PlayerPrefs prefs;
     return prefs;
 }
+
+namespace {
+[[maybe_unused]] const bool kRegistered
+    = engine::globals::RegisterAccessedObject("PlayerPreferences()::prefs", PlayerPreferences);
+} // namespace
 
 void PlayerPrefs::SetDefaults()
 {

@@ -30,15 +30,31 @@ ColourTable& ColourTable::Process()
 
 void ColourTable::SetPixelFormat555(bool rgb555)
 {
+    std::lock_guard<std::mutex> guard(formatMutex_);
     rgb555_ = rgb555;
     formatKnown_ = true;
 }
 
 bool ColourTable::IsRgb555(const FormatProbe& probe)
 {
-    if (!formatKnown_)
-        SetPixelFormat555(probe ? probe() : false);
+    std::lock_guard<std::mutex> guard(formatMutex_);
+    if (!formatKnown_) {
+        rgb555_ = probe ? probe() : false;
+        formatKnown_ = true;
+    }
     return rgb555_;
+}
+
+bool ColourTable::FormatKnown() const
+{
+    std::lock_guard<std::mutex> guard(formatMutex_);
+    return formatKnown_;
+}
+
+bool ColourTable::Filled() const
+{
+    std::lock_guard<std::mutex> guard(fillMutex_);
+    return filled_;
 }
 
 void ColourTable::Load(const std::string& libraryFolder, const FormatProbe& probe, const DebugOutput& debug)

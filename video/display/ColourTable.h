@@ -29,21 +29,24 @@ public:
     void SetPixelFormat555(bool rgb555);
     // The format, probing once when it is not known yet.
     bool IsRgb555(const FormatProbe& probe);
-    bool FormatKnown() const { return formatKnown_; }
+    bool FormatKnown() const;
 
     // Fills the table once: calls InitCtab of the colour-table library "quils555" or "quils565"
     // loaded from libraryFolder (an absolute path), or computes the table when that library
     // cannot be loaded. A library without
     // the export leaves the table zero. Later calls do nothing.
     void Load(const std::string& libraryFolder, const FormatProbe& probe, const DebugOutput& debug);
-    bool Filled() const { return filled_; }
+    bool Filled() const;
 
     const std::uint16_t* Entries() const { return entries_.data(); }
 
 private:
     std::vector<std::uint16_t> entries_;
-    std::mutex fillMutex_;
+    mutable std::mutex fillMutex_; // guards the filling
     bool filled_ = false;
+    // Guards the format: one session may bind its surface, and so set the format, while another
+    // fills the table or reads the format.
+    mutable std::mutex formatMutex_;
     bool formatKnown_ = false;
     bool rgb555_ = false;
 };

@@ -65,6 +65,7 @@ public:
     void ClearFastAverages() { depthAverage_ = latenessAverage_ = 0.0; }
 
     DisplayQueue& Queue() { return queue_; }
+    const DisplayQueue& Queue() const { return queue_; }
     DisplayTiming& Timing() { return timing_; }
     const DisplayTiming& Timing() const { return timing_; }
     PlayerClock& Clock() { return clock_; }

@@ -127,6 +127,11 @@ std::uint32_t MoviePlayer::WaitForTheHead()
     return kStatusTryLater;
 }
 
+bool MoviePlayer::StarvedOfBuffers(std::uint32_t decoderStatus) const
+{
+    return decoderStatus == kStatusTryLater && context_.Queue().Empty() && !services_.pool.HasFree();
+}
+
 std::uint32_t MoviePlayer::Work(WorkReport* info)
 {
     WorkReport local;
@@ -216,6 +221,8 @@ std::uint32_t MoviePlayer::Work(WorkReport* info)
         if (status == kWorkStopped || status == kStatusTryLater) {
             report.frameNumber = savedFrame;
             report.type = savedType;
+            if (StarvedOfBuffers(status))
+                return kWorkNoPictureBuffer;
             return status == kStatusTryLater ? WaitForTheHead() : status;
         }
         if (status == kStatusPackStart || status == kStatusEndOfStream) {
@@ -283,6 +290,8 @@ std::uint32_t MoviePlayer::Step(WorkReport* info)
     const std::uint32_t status = services_.source.DecodePicture(&report);
 
     RestoreLevel(level, best);
+    if (StarvedOfBuffers(status))
+        return kWorkNoPictureBuffer;
 
     if (StatusCode(status) == StatusCode(kStatusEndOfStream)) {
         services_.source.ClearEndOfStream();

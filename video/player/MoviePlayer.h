@@ -66,6 +66,10 @@ private:
     // kLongestWait): nothing can be done before, and a host calling again at once would only
     // spin. Nothing is slept with the queue empty or its head due.
     std::uint32_t WaitForTheHead();
+    // The decoder waits for a picture buffer (it answered "call again") while the pool has none
+    // free and the display queue holds none to give back: no buffer can ever come, and waiting
+    // would never end. Such a stream ends with kWorkNoPictureBuffer.
+    bool StarvedOfBuffers(std::uint32_t decoderStatus) const;
     void Count(std::uint32_t status);
     // After a call that decoded every picture: the level the option word fixes, else in adaptive
     // mode the given one.

@@ -182,7 +182,6 @@ bool PicturePool::AllocatePrivate(int count)
 
 void PicturePool::Destroy()
 {
-    ClearDualSlots();
     ReleaseAll();
     memory_.Close();
     mutex_.Close();
@@ -265,7 +264,7 @@ PictureBuffer PicturePool::Allocate()
     if (!dual_)
         return AllocateWhole();
     for (DualSlot& slot : dualSlots_) {
-        if (!slot.whole.Valid())
+        if (!slot.whole.Valid() || slot.halfSize != halfSize_)
             continue;
         for (int half = 0; half < 2; ++half) {
             if (!slot.halfInUse[half]) {
@@ -282,8 +281,7 @@ PictureBuffer PicturePool::Allocate()
         const PictureBuffer whole = AllocateWhole();
         if (!whole.Valid())
             return whole;
-        slot.whole = whole;
-        slot.halfInUse = { true, false };
+        slot = { whole, { true, false }, halfSize_ };
         return whole;
     }
     return {};
@@ -345,7 +343,7 @@ void PicturePool::ReturnHalf(PictureBuffer piece, End end)
         int half = -1;
         if (piece.Base() == slot.whole.Base())
             half = 0;
-        else if (piece.Base() == slot.whole.Base() + halfSize_)
+        else if (piece.Base() == slot.whole.Base() + slot.halfSize)
             half = 1;
         if (half < 0)
             continue;
@@ -448,7 +446,6 @@ PictureBuffer PicturePool::FindCached(std::int32_t frame)
 void PicturePool::InvalidateAfter(std::int32_t frame)
 {
     if (dual_) {
-        ClearDualSlots();
         ReleaseAll();
         return;
     }
@@ -482,6 +479,7 @@ template <typename Visit> void PicturePool::ForEachOwnSharedBuffer(Visit visit)
 
 void PicturePool::ReleaseAll()
 {
+    dualSlots_ = {};
     std::fill(privateFree_.begin(), privateFree_.end(), true);
     ForEachOwnSharedBuffer([this](SharedPoolHeader& header, int index, PictureBuffer buffer) {
         buffer.SetFrameNumber(PictureBuffer::kFree);
@@ -511,7 +509,7 @@ bool PicturePool::HasFree() const
 {
     if (dual_) {
         for (const DualSlot& slot : dualSlots_) {
-            if (slot.whole.Valid() && (!slot.halfInUse[0] || !slot.halfInUse[1]))
+            if (slot.whole.Valid() && slot.halfSize == halfSize_ && (!slot.halfInUse[0] || !slot.halfInUse[1]))
                 return true;
         }
     }
@@ -528,11 +526,6 @@ void PicturePool::SetPictureSize(int, int height)
 {
     halfSize_ = 528 * static_cast<std::size_t>(std::max(height, 0)) + PictureBuffer::kHeaderSize;
     dual_ = height > 0 && 2 * halfSize_ <= PictureBuffer::kSize;
-}
-
-void PicturePool::ClearDualSlots()
-{
-    dualSlots_ = {};
 }
 
 } // namespace video

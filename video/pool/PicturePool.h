@@ -72,13 +72,14 @@ public:
     PictureBuffer FindCached(std::int32_t frame);
     // Freed buffers of this pool holding frames after `frame` can no longer be found.
     void InvalidateAfter(std::int32_t frame);
-    // Every buffer of this pool becomes free.
+    // Every buffer of this pool becomes free, the halves of split buffers with them.
     void ReleaseAll();
     // Frees every buffer of this pool that is neither listed nor already free: buffers lost on
     // the way are recovered when playback stops.
     void Sweep(std::span<const PictureBuffer> inUse);
     bool HasFree() const;
-    // Chooses single- or dual-picture mode for pictures of this size.
+    // Chooses single- or dual-picture mode for pictures of this size. Pictures of the old size
+    // still out are given back as before.
     void SetPictureSize(int width, int height);
 
     bool HasSharedPool() const { return memory_.IsOpen(); }
@@ -113,7 +114,6 @@ private:
     int SharedIndex(PictureBuffer buffer) const;
     int PrivateIndex(PictureBuffer buffer) const;
     void Stamp(PictureBuffer buffer) const;
-    void ClearDualSlots();
 
     mutable platform::ipc::NamedMutex mutex_; // HasFree reads the shared head under it
     platform::ipc::SharedMemory memory_;
@@ -124,9 +124,12 @@ private:
     int privateCount_ = 0;
     std::vector<bool> privateFree_;
     bool dual_ = false;
+    // A whole buffer split into two halves of the size in force when it was split: a picture of
+    // another size splits other buffers, and this one goes back once both its halves are back.
     struct DualSlot {
         PictureBuffer whole;
         std::array<bool, 2> halfInUse {};
+        std::size_t halfSize = 0;
     };
     std::array<DualSlot, kDualSlots> dualSlots_ {};
     std::size_t halfSize_ = 0;

@@ -61,12 +61,17 @@ std::string LoopbackHttpServer::Url(const std::string& path) const
     return "http://127.0.0.1:" + std::to_string(port_) + path;
 }
 
+void LoopbackHttpServer::Add(const std::string& path, Resource resource)
+{
+    auto shared = std::make_shared<const Resource>(std::move(resource));
+    std::lock_guard lock(mutex_);
+    resources_[path] = std::move(shared);
+}
+
 std::vector<std::string> LoopbackHttpServer::Requests() const
 {
-    while (requestsLock_.test_and_set()) { }
-    std::vector<std::string> copy = requests_;
-    requestsLock_.clear();
-    return copy;
+    std::lock_guard lock(mutex_);
+    return requests_;
 }
 
 void LoopbackHttpServer::Serve()
@@ -93,19 +98,21 @@ void LoopbackHttpServer::Answer(int client)
             return;
         head.append(chunk, static_cast<std::size_t>(got));
     }
-    while (requestsLock_.test_and_set()) { }
-    requests_.push_back(head);
-    requestsLock_.clear();
-
     const std::size_t pathStart = head.find(' ') + 1;
     const std::string path = head.substr(pathStart, head.find(' ', pathStart) - pathStart);
-    const auto found = resources_.find(path);
-    if (found == resources_.end()) {
+    std::shared_ptr<const Resource> found;
+    {
+        std::lock_guard lock(mutex_);
+        requests_.push_back(head);
+        if (const auto it = resources_.find(path); it != resources_.end())
+            found = it->second;
+    }
+    if (!found) {
         static constexpr char kNotFound[] = "HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n";
         SendAll(client, kNotFound, sizeof kNotFound - 1, stopping_);
         return;
     }
-    const Resource& resource = found->second;
+    const Resource& resource = *found;
     // A silent server holds the connection open, sending nothing more, until the client goes or
     // the server stops.
     const auto holdSilent = [this, client] {

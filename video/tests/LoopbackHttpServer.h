@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,8 +29,9 @@ public:
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
-    // Set before the first request.
-    void Add(const std::string& path, Resource resource) { resources_[path] = std::move(resource); }
+    // Serves `resource` at `path` from the next request on; an answer being sent keeps the
+    // resource it started with.
+    void Add(const std::string& path, Resource resource);
     std::string Url(const std::string& path) const;
     // The request heads received so far.
     std::vector<std::string> Requests() const;
@@ -39,10 +42,10 @@ private:
 
     int listener_ = -1;
     int port_ = 0;
-    std::map<std::string, Resource> resources_;
     std::atomic<bool> stopping_ { false };
-    mutable std::vector<std::string> requests_;
-    mutable std::atomic_flag requestsLock_ = ATOMIC_FLAG_INIT;
+    mutable std::mutex mutex_; // guards the resources and the requests: the server reads them on its thread
+    std::map<std::string, std::shared_ptr<const Resource>> resources_;
+    std::vector<std::string> requests_;
     std::thread thread_;
 };
 

@@ -149,6 +149,46 @@ TEST_F(MoviePlayerTest, TryLaterFromTheDecoderKeepsTheCallersFrame)
     EXPECT_EQ(report.type, 2);
 }
 
+// The decoder waits for a picture buffer. While the display queue holds pictures that will go
+// back to the pool, or the pool has one free, the host is told to call again; with neither, no
+// buffer can ever come and the stream ends with an error instead of "call again" for ever.
+TEST_F(MoviePlayerTest, ADecoderWaitingForABufferThatCannotComeEndsTheStream)
+{
+    struct Case {
+        const char* name;
+        bool poolHasFree;
+        bool pictureQueued;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        { "a buffer free", true, false, video::kStatusTryLater },
+        { "a picture queued", false, true, video::kStatusTryLater },
+        { "nothing free, nothing queued", false, false, video::kWorkNoPictureBuffer },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        video::testing::PlayerRig rig;
+        rig.pool.hasFree = c.poolHasFree;
+        if (c.pictureQueued)
+            rig.source.AddDecoded(0);
+        rig.source.Add({ video::kStatusTryLater });
+        MoviePlayer player(rig.services);
+        player.SetPlaySpeed(100, 9999);
+        WorkReport report;
+        EXPECT_EQ(player.Work(&report), c.expected);
+        EXPECT_EQ(player.Context().Queue().Depth(), c.pictureQueued ? 1 : 0);
+    }
+    EXPECT_LT(static_cast<std::int32_t>(video::kWorkNoPictureBuffer), 0); // hosts stop on any error
+}
+
+TEST_F(MoviePlayerTest, AStepWaitingForABufferThatCannotComeFails)
+{
+    rig_.pool.hasFree = false;
+    rig_.source.Add({ video::kStatusTryLater });
+    WorkReport report;
+    EXPECT_EQ(Player().Step(&report), video::kWorkNoPictureBuffer);
+}
+
 TEST_F(MoviePlayerTest, StatisticsCountWhatHappenedWhileTheClockRan)
 {
     rig_.source.Add({ video::kStatusPictureDropped, -1, 1, 3 });

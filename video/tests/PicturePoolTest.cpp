@@ -254,6 +254,92 @@ TEST_F(PicturePoolTest, PutsTwoSmallPicturesInOneBuffer)
     EXPECT_EQ(header.RingCount(), 1); // both halves free: the whole buffer goes back
 }
 
+// Takes every picture the pool hands out, until it has none.
+std::vector<PictureBuffer> TakeAll(PicturePool& pool)
+{
+    std::vector<PictureBuffer> taken;
+    for (PictureBuffer b = pool.Allocate(); b.Valid(); b = pool.Allocate())
+        taken.push_back(b);
+    return taken;
+}
+
+// A stream whose sequence headers change the picture size while pictures of the old size are
+// still out (in the display queue, on screen, as references): once they are all back, the pool
+// hands out as many pictures of the new size as it has room for. A split buffer whose second
+// half could not be given back stayed out for good, and a movie alternating sizes ran the pool
+// dry.
+TEST_F(PicturePoolTest, PicturesOfTheOldSizeComeBackAfterTheSizeChanges)
+{
+    struct Case {
+        const char* name;
+        int before;
+        int after;
+        std::size_t room; // pictures of the new size in the six private buffers
+    };
+    const Case cases[] = {
+        { "split to whole", 16, 240, 6 },
+        { "split, larger halves", 16, 32, 12 },
+        { "split, smaller halves", 112, 16, 12 },
+        { "whole to split", 240, 16, 12 },
+    };
+    SetVideoBuffers({ 0, 0 }); // private buffers only: six
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PicturePool pool;
+        ASSERT_EQ(pool.Create(false, services_), video::status::kSuccess);
+        pool.SetPictureSize(352, c.before);
+        const std::vector<PictureBuffer> old = TakeAll(pool);
+        pool.SetPictureSize(352, c.after);
+        for (const PictureBuffer b : old)
+            pool.Return(b);
+        const std::vector<PictureBuffer> fresh = TakeAll(pool);
+        EXPECT_EQ(fresh.size(), c.room);
+        EXPECT_FALSE(pool.HasFree());
+        for (const PictureBuffer b : fresh)
+            pool.Return(b);
+        EXPECT_EQ(TakeAll(pool).size(), c.room);
+    }
+}
+
+// Pictures of the new size never share memory with pictures of the old size still out.
+TEST_F(PicturePoolTest, NewHalvesNeverOverlapOldOnesStillOut)
+{
+    SetVideoBuffers({ 0, 0 });
+    PicturePool pool;
+    ASSERT_EQ(pool.Create(false, services_), video::status::kSuccess);
+    pool.SetPictureSize(352, 16);
+    const std::size_t oldHalf = pool.HalfSize();
+    PictureBuffer first = pool.Allocate();
+    PictureBuffer second = pool.Allocate(); // the second half of the same buffer
+    ASSERT_EQ(second.Base(), first.Base() + oldHalf);
+    pool.Return(first); // the buffer's first half is free again, its second still out
+    pool.SetPictureSize(352, 96);
+    const std::size_t newHalf = pool.HalfSize();
+    for (const PictureBuffer b : TakeAll(pool)) {
+        const bool overlaps = b.Base() < second.Base() + oldHalf && second.Base() < b.Base() + newHalf;
+        EXPECT_FALSE(overlaps) << "a new picture at " << static_cast<const void*>(b.Base())
+                               << " overlaps the old one still out";
+    }
+}
+
+// Releasing everything (a new position) frees the halves of split buffers too: a half left
+// marked as taken was lost, and a half left marked as free was handed out again together with
+// its whole buffer, so two pictures shared memory.
+TEST_F(PicturePoolTest, ReleaseAllFreesTheHalvesOfSplitBuffers)
+{
+    SetVideoBuffers({ 0, 0 });
+    PicturePool pool;
+    ASSERT_EQ(pool.Create(false, services_), video::status::kSuccess);
+    pool.SetPictureSize(352, 16);
+    pool.Allocate(); // half of the first buffer taken, the other half free
+    pool.ReleaseAll();
+    const std::vector<PictureBuffer> taken = TakeAll(pool);
+    EXPECT_EQ(taken.size(), 12u);
+    std::set<std::uint8_t*> seen;
+    for (const PictureBuffer b : taken)
+        EXPECT_TRUE(seen.insert(b.Base()).second) << "handed out twice";
+}
+
 // Any process of the user can write the shared head; damaged values must not lead outside it.
 TEST_F(PicturePoolTest, NeverHandsOutABufferOutsideTheSharedMemory)
 {
