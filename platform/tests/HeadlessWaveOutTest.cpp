@@ -18,9 +18,10 @@ using platform::headless::HeadlessWaveOut;
 // 1,000 frames a second, mono: one frame per millisecond keeps the arithmetic readable.
 constexpr WaveFormat kFormat { 1000, 1, 16 };
 
+// The stream comes last: closing it completes the blocks still queued, into `done`.
 struct Opened {
-    std::unique_ptr<platform::WaveOut> stream;
     std::vector<const WaveBlock*> done;
+    std::unique_ptr<platform::WaveOut> stream;
 };
 
 void Open(HeadlessWaveOut& device, Opened& opened)

@@ -28,6 +28,35 @@ wxBitmap LoadArt(const std::string& folder, const char* name)
     return bitmap;
 }
 
+// wxWidgets takes menu, tool and accelerator ids from 0 to 0x7ffe only, and most commands'
+// numbers lie above that: the window's items carry ids of their own, from kFirstItemId on in the
+// order of kCommandTexts.
+constexpr int kFirstItemId = wxID_HIGHEST + 1;
+static_assert(kFirstItemId + static_cast<int>(kCommandTexts.size()) <= 0x7fff);
+
+int ItemId(int command)
+{
+    const CommandText* text = FindCommand(command);
+    return kFirstItemId + static_cast<int>(text - kCommandTexts.data());
+}
+
+// The command of a window item's id; 0 for an id that is none of the commands'.
+int CommandOf(int itemId)
+{
+    const int slot = itemId - kFirstItemId;
+    return slot >= 0 && slot < static_cast<int>(kCommandTexts.size()) ? kCommandTexts[slot].id : 0;
+}
+
+// With diagnostics on, a failed check inside wxWidgets (a misuse of it) is written to standard
+// error and ends the program, so that the tools driving it see it.
+void ReportFailedCheck(const wxString& file, int line, const wxString& function, const wxString& condition,
+    const wxString& message)
+{
+    std::fprintf(stderr, "Lumo: wxWidgets check failed at %s:%d in %s: %s %s\n", file.utf8_str().data(), line,
+        function.utf8_str().data(), condition.utf8_str().data(), message.utf8_str().data());
+    std::abort();
+}
+
 wxString PromptOf(int id)
 {
     const CommandText* text = FindCommand(id);
@@ -56,6 +85,8 @@ MainFrame::MainFrame(platform::Platform& platform, const std::string& programFol
     , musicTimer_(this)
     , diagnostics_(std::getenv("LUMO_DIAGNOSTICS") != nullptr)
 {
+    if (diagnostics_)
+        wxSetAssertHandler(ReportFailedCheck);
     scene_.AttachBoard(board_);
     const wxBitmap icon = LoadArt(programFolder_, "ICON.bmp");
     if (icon.IsOk()) {
@@ -105,7 +136,7 @@ void MainFrame::BuildMenu()
 {
     const auto add = [](wxMenu* menu, int id, bool check) {
         const CommandText* text = FindCommand(id);
-        menu->Append(id, wxString::FromUTF8(text->menu), PromptOf(id), check ? wxITEM_CHECK : wxITEM_NORMAL);
+        menu->Append(ItemId(id), wxString::FromUTF8(text->menu), PromptOf(id), check ? wxITEM_CHECK : wxITEM_NORMAL);
     };
     auto* game = new wxMenu;
     add(game, command::kNewGame, false);
@@ -136,18 +167,18 @@ void MainFrame::BuildMenu()
     // The keys, as virtual keys: function keys and the keypad's plus and minus alone, M and F
     // with Control, X with Alt.
     wxAcceleratorEntry keys[] = {
-        { wxACCEL_NORMAL, WXK_F1, command::kAbout },
-        { wxACCEL_NORMAL, WXK_F2, command::kNewGame },
-        { wxACCEL_NORMAL, WXK_F3, command::kMusic },
-        { wxACCEL_NORMAL, WXK_F4, command::kPerspective },
-        { wxACCEL_NORMAL, WXK_F5, command::kTopScores },
-        { wxACCEL_NORMAL, WXK_F6, command::kFullScreen },
-        { wxACCEL_NORMAL, WXK_F7, command::kFlatShading },
-        { wxACCEL_NORMAL, WXK_NUMPAD_ADD, command::kMoreFaces },
-        { wxACCEL_NORMAL, WXK_NUMPAD_SUBTRACT, command::kFewerFaces },
-        { wxACCEL_CTRL, 'M', command::kAlternativeMouse },
-        { wxACCEL_CTRL, 'F', command::kFrameRate },
-        { wxACCEL_ALT, 'X', command::kExit },
+        {wxACCEL_NORMAL, WXK_F1, ItemId(command::kAbout)},
+        {wxACCEL_NORMAL, WXK_F2, ItemId(command::kNewGame)},
+        {wxACCEL_NORMAL, WXK_F3, ItemId(command::kMusic)},
+        {wxACCEL_NORMAL, WXK_F4, ItemId(command::kPerspective)},
+        {wxACCEL_NORMAL, WXK_F5, ItemId(command::kTopScores)},
+        {wxACCEL_NORMAL, WXK_F6, ItemId(command::kFullScreen)},
+        {wxACCEL_NORMAL, WXK_F7, ItemId(command::kFlatShading)},
+        {wxACCEL_NORMAL, WXK_NUMPAD_ADD, ItemId(command::kMoreFaces)},
+        {wxACCEL_NORMAL, WXK_NUMPAD_SUBTRACT, ItemId(command::kFewerFaces)},
+        {wxACCEL_CTRL, 'M', ItemId(command::kAlternativeMouse)},
+        {wxACCEL_CTRL, 'F', ItemId(command::kFrameRate)},
+        {wxACCEL_ALT, 'X', ItemId(command::kExit)},
     };
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
 }
@@ -168,8 +199,8 @@ void MainFrame::BuildToolBar()
             : wxBitmap(16, 15);
         const bool check = id == command::kFullScreen || id == command::kMusic || id == command::kPerspective
             || id == command::kAlternativeMouse || id == command::kFlatShading;
-        bar->AddTool(id, TooltipOf(id), picture, TooltipOf(id), check ? wxITEM_CHECK : wxITEM_NORMAL);
-        bar->SetToolLongHelp(id, PromptOf(id));
+        bar->AddTool(ItemId(id), TooltipOf(id), picture, TooltipOf(id), check ? wxITEM_CHECK : wxITEM_NORMAL);
+        bar->SetToolLongHelp(ItemId(id), PromptOf(id));
         ++button;
     }
     bar->Realize();
@@ -190,23 +221,31 @@ bool MainFrame::Start()
 bool MainFrame::OnIdleTime()
 {
     music_.Update();
-    return view_.OnIdle(IsIconized());
+    const bool more = view_.OnIdle(IsIconized());
+    ReportTurn();
+    return more;
 }
 
 void MainFrame::OnCommandEvent(wxCommandEvent& event)
 {
-    view_.OnCommand(event.GetId());
+    const int id = CommandOf(event.GetId());
+    if (id == 0) {
+        event.Skip();
+        return;
+    }
+    view_.OnCommand(id);
 }
 
 void MainFrame::OnUpdateCommand(wxUpdateUIEvent& event)
 {
-    switch (event.GetId()) {
+    const int id = CommandOf(event.GetId());
+    switch (id) {
     case command::kFullScreen:
     case command::kMusic:
     case command::kPerspective:
     case command::kAlternativeMouse:
     case command::kFlatShading:
-        event.Check(view_.IsChecked(event.GetId()));
+        event.Check(view_.IsChecked(id));
         break;
     default:
         event.Skip();
@@ -246,6 +285,19 @@ void MainFrame::ShowAbout()
     AboutDialog dialog(DialogParent(), LoadArt(programFolder_, "ICON.bmp"));
     dialog.ShowModal();
     view_.EndModalDialog();
+}
+
+void MainFrame::ReportTurn()
+{
+    if (!diagnostics_)
+        return;
+    // The turn's state and the score whenever either changes, for tools that wait for a move to end.
+    const std::pair<TurnState, std::int32_t> turn { board_.State(), board_.Score() };
+    if (turn == reportedTurn_)
+        return;
+    reportedTurn_ = turn;
+    std::printf("turn %d score %d\n", static_cast<int>(turn.first), static_cast<int>(turn.second));
+    std::fflush(stdout);
 }
 
 void MainFrame::ShowHighScores(const HighScoreTable& table)

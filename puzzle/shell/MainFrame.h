@@ -10,7 +10,10 @@
 #include "puzzle/store/ProfileStore.h"
 #include "puzzle/view/BoardView.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <wx/frame.h>
 #include <wx/timer.h>
 
@@ -57,6 +60,7 @@ private:
     BoardCanvas* DrawingCanvas() const;
     wxWindow* DialogParent();
     void ReportCanvas();
+    void ReportTurn();
 
     std::string programFolder_;
     platform::SystemClock clock_;
@@ -72,6 +76,7 @@ private:
     BoardCanvas* fullScreenCanvas_ = nullptr;
     wxTimer musicTimer_;
     bool diagnostics_ = false;
+    std::optional<std::pair<TurnState, std::int32_t>> reportedTurn_;
 };
 
 } // namespace puzzle

@@ -437,8 +437,7 @@ def check_window(dist, tool):
                 log.wait_for("shot ", 30)
                 xdotool(env, "keyup", "F12")
             finally:
-                process.terminate()
-                process.wait(timeout=30)
+                common.end(process, "the window's program")
                 log.thread.join(timeout=10)
                 err = process.stderr.read()
             shot = os.path.join(folder, "Tssr0000.bmp")

@@ -1,6 +1,9 @@
 """What every end-to-end script shares: one way to report failures, running a program with a time
 limit, and an independent reader for the bitmap files the programs write and read.
 
+Time limits go through `limit` (and `run`, which uses it): E2E_TIME_SCALE multiplies them all, for
+trees whose programs run slower (the sanitizer builds), so no script keeps a limit of its own.
+
 Failures are collected as the script runs and printed together at its end, with a non-zero exit:
 `expect` records a failed check and lets the script go on; `require` records one and stops the
 script when what follows cannot run without it. A script ends with `report(...)`; failures that
@@ -18,6 +21,7 @@ also run under `python -O`.
 """
 import atexit
 import os
+import signal
 import struct
 import subprocess
 import sys
@@ -26,6 +30,9 @@ import sys
 SKIP = 77
 # Failures printed in full; the rest are counted.
 SHOWN_FAILURES = 40
+
+# Every time limit of the scripts is multiplied by this (E2E_TIME_SCALE, at least 1).
+TIME_SCALE = max(1.0, float(os.environ.get("E2E_TIME_SCALE") or 1))
 
 _failures = []
 _reported = False
@@ -115,20 +122,49 @@ def _unreported():
 sys.excepthook = _excepthook
 
 
+def limit(seconds):
+    """A time limit of `seconds` on a normal build, scaled for this tree (TIME_SCALE)."""
+    return seconds * TIME_SCALE
+
+
 def run(command, timeout=120, **options):
-    """`subprocess.run` with a time limit in seconds (default two minutes). A program that overruns
-    is killed and stops the script with a failure; with check=True so does a non-zero exit."""
+    """`subprocess.run` with a time limit in seconds (default two minutes, scaled by `limit`). A
+    program that overruns is killed and stops the script with a failure; with check=True so does a
+    non-zero exit."""
     check = options.pop("check", False)
     name = os.path.basename(str(command[0]))
+    timeout = limit(timeout)
     try:
         result = subprocess.run(command, timeout=timeout, **options)
     except subprocess.TimeoutExpired as error:
-        fail(f"{name} did not finish within {timeout} s", _tail(error.stdout, error.stderr))
+        fail(f"{name} did not finish within {timeout:g} s", _tail(error.stdout, error.stderr))
         raise Stop(f"{name} timed out") from None
     if check and result.returncode != 0:
         fail(f"{name} exited with status {result.returncode}", _tail(result.stdout, result.stderr))
         raise Stop(f"{name} failed")
     return result
+
+
+def end(process, name, timeout=30):
+    """Ends a program started with Popen: asks it to stop (SIGTERM) if it still runs and waits for
+    it (`timeout` scaled by `limit`; then it is killed). Records a failure unless it ended cleanly,
+    with status 0 or by that request: a program that a sanitizer stopped exits with an error status
+    (the failure then shows the end of its standard error, when that is a pipe). Answers its exit
+    status."""
+    if process.poll() is None:
+        process.terminate()
+    try:
+        status = process.wait(timeout=limit(timeout))
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+        fail(f"{name} did not end within {limit(timeout):g} s of being asked to")
+        return process.returncode
+    if status not in (0, -signal.SIGTERM):
+        # What it wrote to a pipe of its standard error (a sanitizer's report) goes with the failure.
+        errors = process.stderr.read() if process.stderr and not process.stderr.closed else ""
+        fail(f"{name} ended cleanly", f"status {status}\n{_tail(errors)}")
+    return status
 
 
 def headless_environment(folder, script=None, step_ms=5, **extra):

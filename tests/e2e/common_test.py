@@ -2,8 +2,9 @@
 """Checks the end-to-end scripts' shared module on small scripts run in their own interpreters:
 every failed check is reported and fails the run (also under python -O, also when the script ends
 without reporting or with an exception), `require` stops, `skip` exits with ctest's skip status, a
-program that overruns its time limit fails, and the bitmap reader reads the layouts the programs
-write (8, 16 and 24 bits, bottom-up and top-down, padded and unpadded rows).
+program that overruns its time limit (scaled by E2E_TIME_SCALE) or fails on its own fails, and the
+bitmap reader reads the layouts the programs write (8, 16 and 24 bits, bottom-up and top-down,
+padded and unpadded rows).
 
 usage: common_test.py
 """
@@ -17,7 +18,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import common  # noqa: E402
 
-# Script body, interpreter options, expected exit status, texts the output must hold, texts it must not.
+# Script body, interpreter options, expected exit status, texts the output must hold, texts it must
+# not, and the time scale the script runs with.
 SCRIPTS = [
     ("common.expect('first', False, 'detail one')\ncommon.expect('second', True)\n"
      "common.expect('third', False)\ncommon.report('all passed')",
@@ -34,13 +36,24 @@ SCRIPTS = [
      [], 1, ["did not finish within 1 s"], ["ran"]),
     ("common.run([sys.executable, '-c', 'import sys; sys.exit(3)'], check=True)\ncommon.report('ran')",
      [], 1, ["exited with status 3"], ["ran"]),
+    ("common.run([sys.executable, '-c', 'import time; time.sleep(30)'], timeout=0.5)\ncommon.report('ran')",
+     [], 1, ["did not finish within 1.5 s"], ["ran"], "3"),
+    ("print('limit', common.limit(20))\ncommon.report('ran')", [], 0, ["limit 60.0", "ran"], [], "3"),
+    # A started program that failed on its own fails the script; one asked to stop does not.
+    ("import subprocess\np = subprocess.Popen([sys.executable, '-c', 'import sys; sys.exit(1)'])\np.wait()\n"
+     "common.end(p, 'sick')\ncommon.report('ran')", [], 1, ["FAIL: sick ended cleanly status 1"], ["ran"]),
+    ("import subprocess\np = subprocess.Popen([sys.executable, '-c', 'import time; time.sleep(30)'])\n"
+     "common.end(p, 'sleeper')\ncommon.report('ran')", [], 0, ["ran"], ["FAIL"]),
+    ("print('limit', common.limit(20))\ncommon.report('ran')", [], 0, ["limit 20", "ran"], [], "0.5"),
 ]
 
 
 def check_scripts():
-    for number, (body, options, status, present, absent) in enumerate(SCRIPTS):
+    for number, (body, options, status, present, absent, *scale) in enumerate(SCRIPTS):
         source = f"import sys\nsys.path.insert(0, {HERE!r})\nimport common\n{body}\n"
-        result = subprocess.run([sys.executable, *options, "-c", source], capture_output=True, text=True, timeout=60)
+        env = dict(os.environ, E2E_TIME_SCALE=scale[0] if scale else "")
+        result = subprocess.run([sys.executable, *options, "-c", source], capture_output=True, text=True, timeout=60,
+                                env=env)
         output = result.stdout + result.stderr
         what = f"script {number} ({body.splitlines()[0]})"
         common.expect_equal(f"{what}: exit status", result.returncode, status)

@@ -102,6 +102,7 @@ def check_run(dist, tool):
 
 
 def wait_for(path, text, process, seconds=30):
+    seconds = common.limit(seconds)
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         with open(path) as f:
@@ -129,8 +130,7 @@ def check_instance(dist, tool):
                           "start" in second.stdout and "activate" not in second.stdout, second.stdout)
             wait_for(err_path, "[window] raised", first)
         finally:
-            first.terminate()
-            first.wait(timeout=30)
+            common.end(first, "the first instance")
         # Another registry is another installation: its program starts on its own.
         other = common.headless_environment(folder, PLATFORM_REGISTRY=os.path.join(folder, "other.txt"))
         common.install(tool, dist, other, 4, dist)

@@ -84,6 +84,7 @@ class LogReader:
 
     def wait_for(self, start, timeout):
         """Waits until a line after the first `seen` ones starts with `start`; answers its index."""
+        timeout = common.limit(timeout)
         deadline = time.time() + timeout
         with self.changed:
             while True:
@@ -100,7 +101,7 @@ class LogReader:
 
 def find_window(env, timeout=30):
     """Answers the id of the program's window once it appears; stops the script when it does not."""
-    deadline = time.time() + timeout
+    deadline = time.time() + common.limit(timeout)
     while time.time() < deadline:
         found = common.run(["xdotool", "search", "--name", WINDOW_TITLE], env=env, capture_output=True, text=True)
         if found.stdout.split():
@@ -187,7 +188,7 @@ def main():
                 f.write(headless_script())
             prepare(quiet, dist, tool, env)
             process = run(quiet, env, ["menutest"])
-            out, err = process.communicate(timeout=120)
+            out, err = process.communicate(timeout=common.limit(120))
             common.require("the headless run", process.returncode == 0, f"status {process.returncode}\n{out}\n{err}")
             headless_log = out.splitlines()
 
@@ -203,8 +204,7 @@ def main():
                 log.wait_for("state 0", 30)
                 drive_window(env, log)
             finally:
-                process.terminate()
-                process.wait(timeout=30)
+                common.end(process, "the window's program")
                 log.thread.join(timeout=10)
                 err = process.stderr.read()
             window_log = log.lines

@@ -16,9 +16,10 @@ import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+import common  # noqa: E402
 from common import expect, report  # noqa: E402
 
-LIMIT = 60  # well above the library's connect and stall time-outs
+LIMIT = common.limit(60)  # well above the library's connect and stall time-outs
 
 
 class SilentServer:
@@ -81,7 +82,7 @@ def run(name, args, env):
     try:
         result = subprocess.run(args, env=env, capture_output=True, text=True, timeout=LIMIT)
     except subprocess.TimeoutExpired:
-        expect(name, False, f"still running after {LIMIT} s")
+        expect(name, False, f"still running after {LIMIT:g} s")
         return None
     print(f"{name}: exit {result.returncode} after {time.monotonic() - start:.1f} s")
     return result

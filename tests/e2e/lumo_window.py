@@ -5,11 +5,13 @@ The program is installed into a private folder with a saved game one move from a
 and its own registry file, then:
 - the first start shows the About box, which Return closes;
 - the pointer goes to a gem and clicks it, then to a free cell and clicks it: the gem moves and
-  completes the line, which vanishes and scores (read back from the saved game at exit);
+  completes the line, which vanishes and scores (each step awaited in the turns the program
+  reports, and the result read back from the saved game at exit);
 - F4 and the Options menu's Perspective item each toggle the view and write "Perspective";
 - F5 opens the high-score dialog and Return closes it;
-- a capture of the view is compared with lumo_render's picture of the same position and hover;
-- Alt+X ends the program, leaving the saved game and the settings on disk;
+- a capture of the view, once two in a row agree, is compared with lumo_render's picture of the
+  same position and hover;
+- Alt+X ends the program (with status 0), leaving the saved game and the settings on disk;
 - the second start shows no About box.
 
 usage: lumo_window.py <Lumo> <lumo_render> <installation folder>
@@ -27,12 +29,13 @@ import time
 
 import common
 from common import expect, read_bmp
+from gadget_window import LogReader
 
 LUMO, RENDER, DIST = (os.path.abspath(p) for p in sys.argv[1:4])
 
 
 def wait_for(predicate, seconds=20.0, step=0.2):
-    end = time.time() + seconds
+    end = time.time() + common.limit(seconds)
     while time.time() < end:
         value = predicate()
         if value:
@@ -145,7 +148,15 @@ try:
     REGISTRY = os.path.join(work, "registry.txt")
     ENV = dict(os.environ, DISPLAY=display, PLATFORM_REGISTRY=REGISTRY, PLATFORM_BACKEND="headless",
                LUMO_DIAGNOSTICS="1", NO_AT_BRIDGE="1")
-    log = open(os.path.join(work, "out.txt"), "w")
+    log_path = os.path.join(work, "out.txt")
+    log = open(log_path, "w")
+
+    def errors():
+        """The end of what the program wrote to its standard error (a sanitizer's report goes there)."""
+        log.flush()
+        with open(log_path) as f:
+            return f.read()[-3000:]
+
     program = subprocess.Popen([os.path.join(work, "Lumo")], cwd=work, env=ENV, stdout=subprocess.PIPE,
                                stderr=log, text=True)
 
@@ -158,34 +169,32 @@ try:
         expect("Return closes the About box", wait_for(lambda: window("^About Lumo$") is None, 10) is not None)
 
     # The drawing area's place in the window, as the program reports it once shown.
+    report = LogReader(program.stdout)
     canvas = None
-    while True:
-        line = program.stdout.readline()
-        m = re.match(r"canvas (-?\d+) (-?\d+) (\d+) (\d+)", line or "")
+    while canvas is None:
+        m = re.match(r"canvas (-?\d+) (-?\d+) (\d+) (\d+)", report.lines[report.wait_for("canvas ", 30)])
         if m and int(m.group(1)) >= 0:
             canvas = tuple(map(int, m.groups()))
-            break
-        if not line:
-            break
-    expect("the program reports its drawing area", canvas is not None)
     if main and canvas:
         ox, oy, width, height = canvas
         project = projector(width, height)
-        time.sleep(1.0)
 
         def point_at(p):
             x, y = project(p)
             xdo("mousemove", "--window", main, str(ox + x), str(oy + y))
             time.sleep(0.4)
 
-        def click_at(p):
+        def click_at(p, turn):
+            """Clicks at `p` and waits for the turn the program reports next to start with `turn`."""
             point_at(p)
             xdo("click", "1")
-            time.sleep(0.6)
+            return report.lines[report.wait_for(turn, 30)]
 
-        click_at((5.65, 0.45, 7.65))  # the lone gem of colour 2
-        click_at((4.65, 0.0, 4.8))  # the free cell that completes the row
-        time.sleep(5.0)  # the gem's run and the line's fading take about a second and a half
+        click_at((5.65, 0.45, 7.65), "turn 1 ")  # the lone gem of colour 2 is selected
+        click_at((4.65, 0.0, 4.8), "turn 2 ")  # the free cell that completes the row: the gem runs
+        # The run and the line's fading end the turn, with the line's points.
+        ended = report.lines[report.wait_for("turn 0 ", 60)]
+        expect("the turn ends with the line's points", int(ended.split()[-1]) > 10, ended)
 
         before = registry_value("Perspective")
         key(main, "F4")
@@ -207,18 +216,29 @@ try:
         # on an empty tile, let the frames settle, capture, then exit (which saves the position).
         rest = (6.65, 0.0, 2.8)
         point_at(rest)
-        time.sleep(1.5)
         capture = os.path.join(work, "capture.ppm")
         geometry = xdo("getwindowgeometry", main)
         pos = re.search(r"Position: (\d+),(\d+)", geometry)
         sx, sy = (int(pos.group(1)) + ox, int(pos.group(2)) + oy) if pos else (ox, oy)
-        common.run(["import", "-window", "root", "-crop", f"{width}x{height}+{sx}+{sy}", "+repage", "-depth", "8",
-                        capture],
-                       env=ENV, capture_output=True, timeout=60)
+
+        def capture_view():
+            common.run(["import", "-window", "root", "-crop", f"{width}x{height}+{sx}+{sy}", "+repage", "-depth",
+                        "8", capture], env=ENV, capture_output=True, timeout=60)
+            with open(capture, "rb") as f:
+                return f.read()
+        # The frames have settled on the hover once two captures in a row agree.
+        previous = [capture_view()]
+
+        def settled():
+            time.sleep(0.5)
+            now = capture_view()
+            same, previous[0] = now == previous[0], now
+            return same
+        expect("the view settles", wait_for(settled, 30, 0))
         key(main, "alt+x")
     try:
-        program.wait(timeout=30)
-        expect("Alt+X ends the program", True)
+        status = program.wait(timeout=common.limit(30))
+        expect("Alt+X ends the program with status 0", status == 0, f"status {status}\n{errors()}")
     except subprocess.TimeoutExpired:
         program.kill()
         expect("Alt+X ends the program", False)
@@ -265,9 +285,11 @@ try:
     if main:
         key(main, "alt+x")
     try:
-        again.wait(timeout=30)
+        status = again.wait(timeout=common.limit(30))
+        expect("the second start ends with status 0", status == 0, f"status {status}\n{errors()}")
     except subprocess.TimeoutExpired:
         again.kill()
+        expect("Alt+X ends the second start", False)
 finally:
     server.kill()
     if os.environ.get("LUMO_WINDOW_KEEP"):

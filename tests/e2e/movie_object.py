@@ -10,6 +10,10 @@ back buffer, then the engine's screens) and is checked against independent reade
            holds the music before the movie, silence while the movie plays (the sound device is
            given up) and the music again after it.
   space    Space pressed in the middle of the movie ends it there; the program goes on.
+
+The script's times count from the program's start, and on a busy machine the movie starts later:
+a run whose movie did not cover the times meant to fall into it (the play run's shots, the space
+run's press) is made again with those times later, up to ATTEMPTS runs in all.
   held     Space held down from before the movie does not end it.
   missing  A movie file that is not there: no box, the program goes on, the music too.
   library  No movie library beside the program: one box that says so, and the program goes on.
@@ -41,6 +45,9 @@ WIDTH, HEIGHT, RATE = 352, 240, 25
 SOUND_RATE = 22050
 # The movie starts about a second after the program (on the 17th frame at 17 frames a second).
 SHOTS_MS = (3000, 5000, 7000)
+SPACE_MS = 3000
+ATTEMPTS = 3
+LATER_MS = 2000  # how much later each new attempt puts its times
 
 
 def run(dist, tool, folder, name, movie, script, library=True):
@@ -140,9 +147,30 @@ def shot_match(shot, picture, points):
     return close / len(points)
 
 
+def run_until(dist, tool, folder, name, script, covered):
+    """Runs `script(later)` with later = 0, LATER_MS, ... until `covered(lines)` says the movie
+    covered the times meant to fall into it; answers the last run."""
+    for attempt in range(ATTEMPTS):
+        later = attempt * LATER_MS
+        run_dir, lines, stderr = run(dist, tool, folder, f"{name}{attempt}", MOVIE, script(later))
+        if covered(lines):
+            break
+        print(f"{name}: the movie did not cover the script's times {later} ms later than planned")
+    return run_dir, lines, stderr
+
+
+def movie_time(lines):
+    """How long the movie played."""
+    return field(lines, "movie end", "at") - field(lines, "movie start", "at")
+
+
 def check_play(dist, tool, folder, pictures):
-    script = "0 activate\n" + "".join(f"{t} keydown F12\n{t + 300} keyup F12\n" for t in SHOTS_MS) + "17000 close\n"
-    run_dir, lines, stderr = run(dist, tool, folder, "play", MOVIE, script)
+    def script(later):
+        return "0 activate\n" + "".join(f"{t + later} keydown F12\n{t + later + 300} keyup F12\n"
+                                        for t in SHOTS_MS) + f"{17000 + later} close\n"
+    def covered(lines):
+        return sum(line.startswith("movie shot") for line in lines) == len(SHOTS_MS)
+    run_dir, lines, stderr = run_until(dist, tool, folder, "play", script, covered)
     start, end = field(lines, "movie start", "at"), field(lines, "movie end", "at")
     expect("play: the movie plays to its end", end - start >= MOVIE_SECONDS * 1000 - 200, f"{end - start} ms")
     expect("play: the sound is back after the movie", "released=0" in next(l for l in lines if l.startswith("movie end")))
@@ -171,11 +199,15 @@ def check_play(dist, tool, folder, pictures):
 
 
 def check_space(dist, tool, folder):
-    _, lines, _ = run(dist, tool, folder, "space", MOVIE, "0 activate\n3000 keydown SPACE\n3200 keyup SPACE\n"
-                      "8000 close\n")
-    # The movie starts a little over a second into the run: Space comes about two seconds in.
-    start, end = field(lines, "movie start", "at"), field(lines, "movie end", "at")
-    expect("space: Space in the middle ends the movie there", 500 <= end - start <= 4000, f"{end - start} ms")
+    # Space goes down about two seconds into the movie: a run whose movie started after the press
+    # (and so played to its end) or just before it is made again with the press later.
+    def script(later):
+        press = SPACE_MS + later
+        return f"0 activate\n{press} keydown SPACE\n{press + 200} keyup SPACE\n{press + 5000} close\n"
+    _, lines, _ = run_until(dist, tool, folder, "space", script,
+                            lambda lines: 500 <= movie_time(lines) < MOVIE_SECONDS * 1000 - 200)
+    expect("space: Space in the middle ends the movie there", 500 <= movie_time(lines) <= 4000,
+           f"{movie_time(lines)} ms")
     goes_on("space", lines)
 
 
@@ -189,7 +221,7 @@ def check_held(dist, tool, folder):
 
 
 def check_missing(dist, tool, folder):
-    run_dir, lines, stderr = run(dist, tool, folder, "missing", "NOSUCH.MPG", "0 activate\n6000 close\n")
+    run_dir, lines, stderr = run(dist, tool, folder, "missing", "NOSUCH.MPG", "0 activate\n8000 close\n")
     expect("missing: no box", "[message box]" not in stderr, stderr)
     start, end = field(lines, "movie start", "at"), field(lines, "movie end", "at")
     expect("missing: nothing plays", end - start < 1000, f"{end - start} ms")
@@ -198,7 +230,7 @@ def check_missing(dist, tool, folder):
 
 
 def check_no_library(dist, tool, folder):
-    _, lines, stderr = run(dist, tool, folder, "library", MOVIE, "0 activate\n4000 close\n", library=False)
+    _, lines, stderr = run(dist, tool, folder, "library", MOVIE, "0 activate\n6000 close\n", library=False)
     expect("library: one box says the movie library is missing",
            stderr.count("[message box]") == 1 and "libQuilst32.so" in stderr, stderr)
     goes_on("library", lines)

@@ -91,7 +91,7 @@ def check(qstplay, namespace):
         first = subprocess.Popen([qstplay, str(movie)], env=paused_env, stdout=subprocess.DEVNULL,
                                  stderr=subprocess.DEVNULL)
         try:
-            deadline = time.monotonic() + APPEAR_SECONDS
+            deadline = time.monotonic() + common.limit(APPEAR_SECONDS)
             while ours(namespace) != expected and first.poll() is None and time.monotonic() < deadline:
                 time.sleep(0.05)
             require("the first player made its shared objects while playing",

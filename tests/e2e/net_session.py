@@ -22,12 +22,14 @@ import time
 
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import common  # noqa: E402
 from common import expect, report  # noqa: E402
 
 BROADCAST = "127.255.255.255"
 SESSION = "Loopback Cup"
 KEEP_ALIVE_S = 5.0
-# Generous margins: CI runs on two cores with other tests beside this one.
+# Generous margins: CI runs on two cores with other tests beside this one. Every wait is scaled by
+# common.limit (slower sanitizer trees); the time in which a lost peer must be noticed is not.
 SETTLE_S = 20.0
 RECV = re.compile(r"recv (\d+) from (\d+) seq (\d+) len (\d+)( corrupt)?$")
 
@@ -79,7 +81,7 @@ class Node:
     def wait_line(self, pattern, timeout, start=0):
         """The first line from index `start` that matches, or None after the time-out."""
         rx = re.compile(pattern)
-        deadline = time.monotonic() + timeout
+        deadline = time.monotonic() + common.limit(timeout)
         with self.lock:
             while True:
                 for when, line in self.lines[start:]:
@@ -119,7 +121,7 @@ class Node:
     def quit(self, timeout=15):
         self.send("quit")
         try:
-            return self.proc.wait(timeout)
+            return self.proc.wait(common.limit(timeout))
         except subprocess.TimeoutExpired:
             self.proc.kill()
             self.proc.wait()
@@ -230,7 +232,7 @@ def start_session(tool, names, port, relay=None, host_extra=()):
 
 def wait_all_known(nodes, timeout=SETTLE_S):
     """Waits until every process lists every player; answers the ids by name."""
-    deadline = time.monotonic() + timeout
+    deadline = time.monotonic() + common.limit(timeout)
     names = sorted(n.name for n in nodes)
     while time.monotonic() < deadline:
         lists = []
@@ -252,7 +254,7 @@ def exchange(nodes, ids, to_all, to_one, timeout):
     for i, node in enumerate(nodes):
         node.send(f"send-all {to_all}")
         node.send(f"send-to {nodes[(i + 1) % len(nodes)].name} {to_one}")
-    deadline = time.monotonic() + timeout
+    deadline = time.monotonic() + common.limit(timeout)
     while True:
         complete = True
         for i, node in enumerate(nodes):
@@ -306,7 +308,7 @@ def mesh(tool):
         refused = Node(tool, "join", "dan", port, ["--enum-all"])
         expect("a join to a closed session is refused", refused.wait_line(r"^join-failed", 20) is not None,
                str(refused.text()))
-        expect("the refused joiner ends", refused.proc.wait(15) == 3)
+        expect("the refused joiner ends", refused.proc.wait(common.limit(15)) == 3)
         start = host.count()
         host.send("join-enabled 1")
         expect("joining switched on", host.wait_line(r"^join-enabled 1 result 00000000", 5, start))
@@ -344,7 +346,7 @@ def migration(tool):
         before = {n.name: n.received()[0] for n in survivors}
         for node in survivors:
             node.send("send-all 30")
-        deadline = time.monotonic() + 30
+        deadline = time.monotonic() + common.limit(30)
         while time.monotonic() < deadline:
             done = all(len(n.received()[0].get((ids[o.name], 30), [])) >= 30 + len(before[n.name].get((ids[o.name], 30), []))
                        for n in survivors for o in survivors if o is not n)
@@ -439,7 +441,7 @@ def dead_relay(tool):
 
 def main():
     tool, scenario = sys.argv[1], sys.argv[2]
-    signal.alarm(280)
+    signal.alarm(int(common.limit(280)))
     if scenario == "mesh":
         mesh(tool)
     elif scenario == "migration":

@@ -40,8 +40,7 @@ def run_in_window(dist, tool, mode, folder, display):
             window.xdotool(env, "keyup", key)
             time.sleep(0.2)
     finally:
-        process.terminate()
-        process.wait(timeout=30)
+        common.end(process, "the window's program")
         log.thread.join(timeout=10)
     return log.lines
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -23,10 +24,12 @@ std::vector<std::uint8_t> ReadFile(const char* path)
     return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
-// The decoder behind the player's picture source, over a whole bare stream.
+// The decoder behind the player's picture source, over a whole bare stream (the rig keeps the
+// bytes: the input only looks at them).
 struct SourceRig {
-    explicit SourceRig(const std::vector<std::uint8_t>& stream)
-        : input(stream)
+    explicit SourceRig(std::vector<std::uint8_t> stream)
+        : bytes(std::move(stream))
+        , input(bytes)
     {
         source.SetContext(&context);
     }
@@ -52,6 +55,7 @@ struct SourceRig {
     video::testing::PlayerRig rig;
     video::PlaySpeed speed;
     video::DecoderContext context { rig.services, speed };
+    std::vector<std::uint8_t> bytes;
     video::MemoryStreamInput input;
     video::FixedPicturePool pool { 6 };
     video::DisplayBinding binding;

@@ -165,7 +165,8 @@ TEST(DemuxVideoInput, PassingOverEndCodesStillEnds)
 {
     const Bytes bare = Fixture("odd_66x50.m1v");
     const std::size_t expected = DecodeBare(bare).size();
-    const std::unique_ptr<video::MpegStream> stream = OpenSystem(Multiplex(bare), 512);
+    const Bytes system = Multiplex(bare);
+    const std::unique_ptr<video::MpegStream> stream = OpenSystem(system, 512);
     video::DemuxVideoInput input(*stream);
     video::FixedPicturePool pool(5);
     video::VideoDecoder decoder(input, pool, testing_support::TestIpcNamespace());
