@@ -2,7 +2,6 @@
 
 #include "engine/anim3d/CharacterFile.h"
 #include "engine/core/ErrorBox.h"
-#include "engine/core/NameCompare.h"
 #include "engine/core/TextFormat.h"
 #include "engine/model/AnimUV.h"
 #include "engine/model/AnimUVController.h"
@@ -10,6 +9,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureManager.h"
+#include "platform/text/AsciiCase.h"
 
 #include <cmath>
 #include <cstdio>
@@ -215,7 +215,7 @@ Transition* Object3D::FindTransition(std::string_view name, bool anyFrame)
         if (!anyFrame && static_cast<float>(key.frame) != whole)
             continue;
         Transition* transition = anim_->TransitionAt(key.transition);
-        if (transition != nullptr && EqualsNoCase(transition->targetSnippet, name))
+        if (transition != nullptr && platform::EqualsIgnoreCase(transition->targetSnippet, name))
             return transition;
     }
     return nullptr;
@@ -279,7 +279,7 @@ std::int32_t Object3D::GetPartHierarchy(std::int32_t modelN, std::string_view no
     }
     for (std::size_t i = 0; i < animation->NodeCount(); ++i) {
         KeyframeTransform* node = animation->Node(i);
-        if (EqualsNoCase(node->GetName(), nodeName)) {
+        if (platform::EqualsIgnoreCase(node->GetName(), nodeName)) {
             node->SetEnabled(enable ? 1 : 0);
             SetEnabledFrom(node->FirstChild(), enable ? 1 : 0);
             SetEnabledFrom(node->NextSibling(), enable ? 1 : 0);
@@ -366,7 +366,7 @@ void Object3D::SwapTextures(std::int32_t modelN, std::int32_t partN, std::string
     Texture* texture = TheTextureManager().GetTextureByName(newName);
     bool matched = false;
     const bool checked = ForMaterials(modelN, partN, kSwapModelError, kSwapPartError, [&](Material& material) {
-        if (material.texture == nullptr || !EqualsNoCase(material.texture->GetName(), oldName))
+        if (material.texture == nullptr || !platform::EqualsIgnoreCase(material.texture->GetName(), oldName))
             return;
         material.texture = texture;
         material.record.texture = texture != nullptr ? texture->Handle() : 0;
@@ -404,7 +404,7 @@ Material* Object3D::GetMaterial(std::int32_t modelN, std::string_view name)
         const BRep& part = *model->Part(i);
         for (std::uint32_t group = 0; group < part.GetGroupCount(); ++group) {
             Material* material = part.GetMaterial(group);
-            if (material != nullptr && EqualsNoCase(material->GetName(), name))
+            if (material != nullptr && platform::EqualsIgnoreCase(material->GetName(), name))
                 return material;
         }
     }

@@ -2,9 +2,9 @@
 
 #include "engine/core/ErrorBox.h"
 #include "engine/core/GlobalState.h"
-#include "engine/core/NameCompare.h"
 #include "engine/model/AnimUV.h"
 #include "engine/model/AnimUVController.h"
+#include "platform/text/AsciiCase.h"
 
 namespace engine {
 
@@ -34,7 +34,7 @@ AnimUV* AnimUVLibrary::Add(const char* name)
     for (Slot& slot : slots_) {
         if (!slot.anim)
             free = &slot;
-        else if (EqualsNoCase(slot.name, wanted))
+        else if (platform::EqualsIgnoreCase(slot.name, wanted))
             return slot.anim.get();
     }
     if (!free) {
@@ -62,7 +62,7 @@ AnimUVController* AnimUVControllerLibrary::Add(const char* name, Material* owner
     for (Slot& slot : slots_) {
         if (!slot.controller)
             free = &slot;
-        else if (slot.controller->owner == owner && EqualsNoCase(slot.name, wanted))
+        else if (slot.controller->owner == owner && platform::EqualsIgnoreCase(slot.name, wanted))
             return slot.controller.get();
     }
     if (!free) {

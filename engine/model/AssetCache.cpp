@@ -2,8 +2,8 @@
 
 #include "engine/core/BinaryFile.h"
 #include "engine/core/File.h"
-#include "engine/core/NameCompare.h"
 #include "engine/core/Resource.h"
+#include "platform/text/AsciiCase.h"
 
 namespace engine {
 
@@ -14,7 +14,7 @@ void ActivateFromCache(Resource& object, const AssetCacheRule& rule)
     if (dot == std::string::npos)
         return;
     const std::string extension = fileName.substr(dot);
-    const bool hasText = !EqualsNoCase(extension, rule.cacheExtension);
+    const bool hasText = !platform::EqualsIgnoreCase(extension, rule.cacheExtension);
     const std::string cacheName = hasText ? fileName.substr(0, dot) + std::string(rule.cacheExtension) : fileName;
     const std::string folder = object.GetDescription().value_or(std::string());
 

@@ -1,7 +1,6 @@
 #include "engine/model/XMeshReader.h"
 
 #include "engine/core/ErrorBox.h"
-#include "engine/core/NameCompare.h"
 #include "engine/core/TextFormat.h"
 #include "engine/model/Model.h"
 #include "engine/model/XWordReader.h"
@@ -9,6 +8,7 @@
 #include "engine/render/MaterialLibrary.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureManager.h"
+#include "platform/text/AsciiCase.h"
 
 #include <memory>
 #include <vector>
@@ -60,7 +60,7 @@ bool MeshReader::ReadMaterial()
         value = words_.NextFloat();
     Texture* texture = nullptr;
     bool more = words_.NextWord();
-    if (more && EqualsNoCase(words_.Word(), "TextureFileName")) {
+    if (more && platform::EqualsIgnoreCase(words_.Word(), "TextureFileName")) {
         if (words_.NextWord())
             texture = TheTextureManager().AddTexture(words_.Word().c_str(), 0);
         more = words_.NextWord();
@@ -134,7 +134,7 @@ bool MeshReader::ReadMesh(BRep& part)
     }
 
     bool more = words_.NextWord();
-    if (more && EqualsNoCase(words_.Word(), "MeshMaterialList")) {
+    if (more && platform::EqualsIgnoreCase(words_.Word(), "MeshMaterialList")) {
         const long materialCount = std::max(0L, words_.NextInteger());
         const long entryCount = words_.NextInteger();
         std::vector<long> faceMaterials;
@@ -164,7 +164,7 @@ bool MeshReader::ReadMesh(BRep& part)
             part.AllocGroupIndices(group, static_cast<std::uint32_t>(groupIndices[group].size()));
             std::copy(groupIndices[group].begin(), groupIndices[group].end(), part.GroupIndices(group));
             for (const XMaterial& m : materials_)
-                if (EqualsNoCase(m.name, reference)) {
+                if (platform::EqualsIgnoreCase(m.name, reference)) {
                     part.SetMaterial(group, m.material);
                     part.SetMaterialManagerIndex(group, m.libraryIndex);
                     break;
@@ -172,7 +172,7 @@ bool MeshReader::ReadMesh(BRep& part)
         }
         more = words_.NextWord();
     }
-    if (more && EqualsNoCase(words_.Word(), "MeshNormals")) {
+    if (more && platform::EqualsIgnoreCase(words_.Word(), "MeshNormals")) {
         const long count = words_.NextInteger();
         for (long i = 0; i < count && !words_.AtEnd(); ++i) {
             const float x = words_.NextFloat(), y = words_.NextFloat(), z = words_.NextFloat();
@@ -187,7 +187,7 @@ bool MeshReader::ReadMesh(BRep& part)
         }
         more = words_.NextWord();
     }
-    if (more && EqualsNoCase(words_.Word(), "MeshTextureCoords")) {
+    if (more && platform::EqualsIgnoreCase(words_.Word(), "MeshTextureCoords")) {
         const long count = words_.NextInteger();
         for (long i = 0; i < count && !words_.AtEnd(); ++i) {
             const float u = words_.NextFloat(), v = words_.NextFloat();
@@ -206,12 +206,12 @@ void MeshReader::Run(Model& model)
     bool more = words_.NextWord();
     while (more) {
         const std::string word = words_.Word();
-        if (EqualsNoCase(word, "template") || EqualsNoCase(word, "Header")) {
+        if (platform::EqualsIgnoreCase(word, "template") || platform::EqualsIgnoreCase(word, "Header")) {
             words_.SkipTo('}');
             more = words_.NextWord();
-        } else if (EqualsNoCase(word, "Material")) {
+        } else if (platform::EqualsIgnoreCase(word, "Material")) {
             more = ReadMaterial();
-        } else if (EqualsNoCase(word, "Mesh")) {
+        } else if (platform::EqualsIgnoreCase(word, "Mesh")) {
             parts.push_back(std::make_unique<BRep>());
             more = ReadMesh(*parts.back());
         } else {

@@ -3,8 +3,8 @@
 #include "engine/app/ApplicationGlobals.h"
 #include "engine/core/ErrorBox.h"
 #include "engine/core/GlobalState.h"
-#include "engine/core/NameCompare.h"
 #include "engine/render/ScreenDevice3D.h"
+#include "platform/text/AsciiCase.h"
 
 namespace engine {
 
@@ -34,7 +34,7 @@ Material* MaterialLibrary::Add(const char* name)
 {
     const std::string_view wanted = name ? name : "";
     for (Slot& slot : slots_)
-        if (slot.material && EqualsNoCase(slot.name, wanted))
+        if (slot.material && platform::EqualsIgnoreCase(slot.name, wanted))
             return slot.material.get();
     Slot* free = FreeSlot();
     if (!free)
@@ -64,7 +64,7 @@ int MaterialLibrary::IndexOf(const char* name) const
 {
     const std::string_view wanted = name ? name : "";
     for (std::size_t i = 0; i < slots_.size(); ++i)
-        if (slots_[i].material && EqualsNoCase(slots_[i].name, wanted))
+        if (slots_[i].material && platform::EqualsIgnoreCase(slots_[i].name, wanted))
             return static_cast<int>(i);
     return -1;
 }

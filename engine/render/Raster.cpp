@@ -5,15 +5,14 @@
 #include "engine/core/ErrorBox.h"
 #include "engine/core/File.h"
 #include "engine/core/GlobalState.h"
-#include "engine/core/NameCompare.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/render/DisplayState.h"
 #include "engine/render/Screen.h"
-#include "platform/text/AsciiCase.h"
 #include "platform/draw/BitmapToSurface.h"
 #include "platform/draw/Blit.h"
 #include "platform/draw/Display.h"
 #include "platform/draw/PictureFile.h"
+#include "platform/text/AsciiCase.h"
 
 #include <cstdio>
 
@@ -191,8 +190,8 @@ void Raster::Blit(platform::Surface& target, std::int32_t x, std::int32_t y)
         SetError(result);
 }
 
-void Raster::Stretch(
-    platform::Surface& target, const platform::SurfaceRect& source, const platform::SurfaceRect& destination, bool ignoreUnsupported)
+void Raster::Stretch(platform::Surface& target, const platform::SurfaceRect& source,
+    const platform::SurfaceRect& destination, bool ignoreUnsupported)
 {
     if (HasError() || !surface)
         return;

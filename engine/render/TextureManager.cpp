@@ -2,8 +2,8 @@
 
 #include "engine/core/ErrorBox.h"
 #include "engine/core/GlobalState.h"
-#include "engine/core/NameCompare.h"
 #include "engine/render/ScreenDevice3D.h"
+#include "platform/text/AsciiCase.h"
 
 #include <cstdio>
 
@@ -24,7 +24,7 @@ const TextureManager::Slot* TextureManager::Find(const char* name) const
 {
     const std::string_view wanted = name ? name : "";
     for (const Slot& slot : slots_)
-        if (slot.texture && EqualsNoCase(slot.name, wanted))
+        if (slot.texture && platform::EqualsIgnoreCase(slot.name, wanted))
             return &slot;
     return nullptr;
 }
@@ -36,7 +36,7 @@ Texture* TextureManager::AddTexture(const char* name, std::uint32_t keyColour)
     for (Slot& slot : slots_) {
         if (!slot.texture)
             free = &slot;
-        else if (EqualsNoCase(slot.name, wanted))
+        else if (platform::EqualsIgnoreCase(slot.name, wanted))
             return slot.texture.get();
     }
     if (!free) {

@@ -37,9 +37,10 @@ TEST(GlobalState, EveryGlobalTheEngineDefinesIsRegistered)
              "FileBuffer::Shared()::buffer" })
         EXPECT_NE(std::ranges::find(defined, known), defined.end()) << known;
     for (const std::string& name : defined) {
-        if (!kNotReset.contains(name) && !test::IsRegistrationFlag(name))
+        if (!kNotReset.contains(name) && !test::IsRegistrationFlag(name)) {
             EXPECT_NE(std::ranges::find(registered, name), registered.end())
                 << name << " is a global of the engine but not registered with engine::globals";
+        }
     }
 }
 

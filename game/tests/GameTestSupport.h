@@ -6,11 +6,10 @@
 #include "engine/tests/TestPlatform.h"
 #include "game/world/SlotCharacter.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -64,15 +63,19 @@ protected:
             ASSERT_TRUE(file.Close());
         }
     }
-    // Moves a file's modification time by whole seconds from now.
+    // Sets a file's modification time whole seconds from the fixture's start, so that two files
+    // given the same age get the same time however long the test takes between them.
     void SetAge(const std::string& relative, int secondsFromNow) const
     {
-        std::filesystem::last_write_time(Path(relative),
-            std::filesystem::file_time_type::clock::now() + std::chrono::seconds(secondsFromNow));
+        std::filesystem::last_write_time(Path(relative), start_ + std::chrono::seconds(secondsFromNow));
     }
 
     engine::test::TestPlatform env;
     std::vector<std::string> errors;
+
+private:
+    const std::filesystem::file_time_type start_
+        = std::chrono::floor<std::chrono::seconds>(std::filesystem::file_time_type::clock::now());
 };
 
 inline void PutLE32(Bytes& bytes, std::size_t offset, std::uint32_t value)

@@ -5,15 +5,14 @@
 #include "puzzle/shell/DriverDialog.h"
 #include "puzzle/view/Commands.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <wx/accel.h>
 #include <wx/app.h>
 #include <wx/icon.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
-
-#include <cstdio>
-#include <cstdlib>
 
 namespace puzzle {
 
@@ -77,10 +76,9 @@ wxString TooltipOf(int id)
 
 MainFrame::MainFrame(platform::Platform& platform, const std::string& programFolder)
     : wxFrame(nullptr, wxID_ANY, "Lumo 3D v1.1", wxDefaultPosition, wxSize(640, 480))
-    , platform_(platform)
     , programFolder_(programFolder)
     , profile_(platform.registry)
-    , music_(*platform.sound, messageBox_, {DefaultSoundFont(), std::nullopt})
+    , music_(*platform.sound, messageBox_, { DefaultSoundFont(), std::nullopt })
     , scene_(messageBox_, programFolder + "LUMO")
     , board_(clock_, scene_, music_, *this, profile_, programFolder)
     , view_(*this, framework_, scene_, board_, music_, profile_, clock_)
@@ -331,7 +329,7 @@ bool MainFrame::ShowDriverDialog(DisplayFramework& framework, bool windowed)
 std::pair<std::uint32_t, std::uint32_t> MainFrame::ClientSize() const
 {
     const wxSize size = canvas_ ? canvas_->GetClientSize() : wxSize(640, 480);
-    return {static_cast<std::uint32_t>(std::max(1, size.x)), static_cast<std::uint32_t>(std::max(1, size.y))};
+    return { static_cast<std::uint32_t>(std::max(1, size.x)), static_cast<std::uint32_t>(std::max(1, size.y)) };
 }
 
 void MainFrame::OpenFullScreenWindow(std::uint32_t width, std::uint32_t height)
@@ -388,7 +386,7 @@ std::optional<std::pair<int, int>> MainFrame::Pointer() const
     const wxSize size = canvas->GetClientSize();
     if (p.x < 0 || p.y < 0 || p.x >= size.x || p.y >= size.y)
         return std::nullopt;
-    return std::pair{p.x, p.y};
+    return std::pair { p.x, p.y };
 }
 
 } // namespace puzzle

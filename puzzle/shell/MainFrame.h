@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Platform.h"
 #include "puzzle/display/DisplayFramework.h"
 #include "puzzle/game/CGameBoard.h"
 #include "puzzle/game/GameDialogs.h"
@@ -9,15 +10,12 @@
 #include "puzzle/store/ProfileStore.h"
 #include "puzzle/view/BoardView.h"
 
-#include "platform/Platform.h"
-
-#include <wx/frame.h>
-#include <wx/timer.h>
-
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <utility>
+#include <wx/frame.h>
+#include <wx/timer.h>
 
 namespace puzzle {
 
@@ -64,7 +62,6 @@ private:
     void ReportCanvas();
     void ReportTurn();
 
-    platform::Platform& platform_;
     std::string programFolder_;
     platform::SystemClock clock_;
     WxMessageBox messageBox_;

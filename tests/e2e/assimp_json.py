@@ -16,3 +16,8 @@ def read(path, work, timeout=120):
         data = json.load(f)
     os.remove(out)
     return data
+
+
+def hierarchy(node):
+    """The frame tree below a node of the export as [name, [children...]]."""
+    return [node["name"], [hierarchy(c) for c in node.get("children", [])]]

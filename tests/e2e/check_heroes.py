@@ -14,6 +14,7 @@ import re
 import sys
 import tempfile
 
+import assimp_json
 import common
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -35,23 +36,10 @@ def hierarchy(frame):
     return [frame.name, [hierarchy(c) for c in frame.children]]
 
 
-def assimp_hierarchy(node):
-    return [node["name"], [assimp_hierarchy(c) for c in node.get("children", [])]]
-
-
 def names(tree):
     yield tree[0]
     for child in tree[1]:
         yield from names(child)
-
-
-def read_assimp(path, work):
-    out = os.path.join(work, "model.json")
-    run = common.run(["assimp", "export", path, out, "-fassjson"], capture_output=True, text=True, timeout=120)
-    if run.returncode != 0 or not os.path.exists(out):
-        raise RuntimeError("assimp could not read %s: %s" % (path, (run.stdout + run.stderr)[-300:]))
-    with open(out) as f:
-        return json.load(f)
 
 
 def met_spans(path):
@@ -65,8 +53,8 @@ def check(art, file_name, style, make_timeline, work):
 
     fig = figure.build(style)
     timeline = make_timeline(style.name.upper())
-    data = read_assimp(os.path.join(art, file_name), work)
-    got = assimp_hierarchy(data["rootnode"])
+    data = assimp_json.read(os.path.join(art, file_name), work)
+    got = assimp_json.hierarchy(data["rootnode"])
     if got != hierarchy(fig.root):
         fail("frame hierarchy differs: %s" % json.dumps(got)[:300])
     frame_names = set(names(got))

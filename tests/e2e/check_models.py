@@ -2,14 +2,13 @@
 """Checks the generated model set with an independent reader, the Open Asset Import Library's
 command-line tool: every X file of the catalogue loads, and its frame hierarchy, meshes (triangles
 and distinct vertices per material), material names and animation key counts are those that the
-catalogue wrote. With --dump, the engine's own readers (modeldump) must agree as well. Every
-UV animation, texture and the wall's character file exist, the textures at 64 x 64 in ART (16
-bits) and ART\\8bit (8 bits).
+catalogue wrote (x_readers_agree.py compares the engine's own readers with this one). Every UV
+animation, texture and the wall's character file exist, the textures at 64 x 64 in ART (16 bits)
+and ART\\8bit (8 bits).
 
-usage: check_models.py <ART folder> [--dump <modeldump>]
+usage: check_models.py <ART folder>
 """
 
-import json
 import os
 import shutil
 import sys
@@ -52,10 +51,6 @@ def _hierarchy(frame):
     return [frame.name, [_hierarchy(c) for c in frame.children]]
 
 
-def _assimp_hierarchy(node):
-    return [node["name"], [_assimp_hierarchy(c) for c in node.get("children", [])]]
-
-
 def from_assimp(path, work):
     data = assimp_json.read(path, work)
     meshes = []
@@ -78,53 +73,26 @@ def from_assimp(path, work):
         for channel in animation["channels"]:
             keys[channel["name"]] = (len(channel["rotationkeys"]), len(channel["scalingkeys"]),
                                      len(channel["positionkeys"]))
-    return {"hierarchy": _assimp_hierarchy(data["rootnode"]), "meshes": meshes, "materials": materials, "keys": keys}
-
-
-def from_engine(dump, path):
-    run = common.run([dump, path], capture_output=True, text=True, timeout=60)
-    if run.returncode != 0:
-        raise RuntimeError("modeldump failed on %s: %s" % (path, run.stderr[-300:]))
-    data = json.loads(run.stdout)
-    nodes = data["nodes"]
-
-    def tree(index):
-        return [nodes[index]["name"], [tree(i) for i, n in enumerate(nodes) if n["parent"] == index]]
-
-    roots = [i for i, n in enumerate(nodes) if n["parent"] < 0]
-    meshes = []
-    for part in data["parts"]:
-        for group in part["groups"]:
-            if group["indices"]:
-                meshes.append((len(group["indices"]) // 3, len(set(group["indices"]))))
-    materials = sorted({g["material"] for p in data["parts"] for g in p["groups"]})
-    keys = {n["name"]: tuple(n["keys"]) for n in nodes if any(n["keys"])}
-    return {"hierarchy": tree(roots[0]) if len(roots) == 1 else [tree(r) for r in roots],
-            "meshes": meshes, "materials": materials, "keys": keys}
+    return {"hierarchy": assimp_json.hierarchy(data["rootnode"]), "meshes": meshes, "materials": materials,
+            "keys": keys}
 
 
 def main():
     art = sys.argv[1]
-    dump = sys.argv[sys.argv.index("--dump") + 1] if "--dump" in sys.argv else None
     common.require("the assimp tool is installed (scripts/setup installs assimp-utils)", shutil.which("assimp"))
     work = tempfile.mkdtemp()
     try:
         for model in catalogue.models():
             path = os.path.join(art, model.file_name)
             want = expected(model)
-            readers = [("assimp", lambda: from_assimp(path, work))]
-            if dump:
-                readers.append(("engine", lambda: from_engine(dump, path)))
-            for reader, read in readers:
-                try:
-                    got = read()
-                except Exception as error:  # a reader that fails is a failure of the file
-                    common.fail("%s: %s" % (model.file_name, error))
-                    continue
-                for field in want:
-                    if got[field] != want[field]:
-                        common.fail("%s, %s, %s: %s, expected %s" % (model.file_name, reader, field,
-                                                                          got[field], want[field]))
+            try:
+                got = from_assimp(path, work)
+            except Exception as error:  # a file the reader refuses is a failure of that file
+                common.fail("%s: %s" % (model.file_name, error))
+                continue
+            for field in want:
+                if got[field] != want[field]:
+                    common.fail("%s, %s: %s, expected %s" % (model.file_name, field, got[field], want[field]))
     finally:
         shutil.rmtree(work)
     for uva in catalogue.UV_ANIMATIONS:

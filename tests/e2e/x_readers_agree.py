@@ -54,9 +54,6 @@ def assimp_view(data):
     per face corner, so vertices are compared as the distinct corners of each group."""
     names = [next(p["value"] for p in m["properties"] if p["key"] == "?mat.name") for m in data["materials"]]
 
-    def tree(node):
-        return [node["name"], [tree(c) for c in node.get("children", [])]]
-
     groups = []
     for mesh in data["meshes"]:
         v, n = mesh["vertices"], mesh.get("normals", [])
@@ -72,7 +69,8 @@ def assimp_view(data):
         for channel in animation["channels"]:
             keys[channel["name"]] = [len(channel["rotationkeys"]), len(channel["scalingkeys"]),
                                      len(channel["positionkeys"])]
-    return {"hierarchy": tree(data["rootnode"]), "groups": groups, "materials": sorted(set(names)), "keys": keys}
+    return {"hierarchy": assimp_json.hierarchy(data["rootnode"]), "groups": groups, "materials": sorted(set(names)),
+            "keys": keys}
 
 
 def engine_view(data):

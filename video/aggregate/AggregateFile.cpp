@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <mutex>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -127,7 +128,12 @@ AggregateFile* AggFileInit(const std::string& path, int handles)
         return Fail(aggregate, kShortDescriptors);
     if (handles <= 0 || handles > kMaxHandles)
         return Fail(aggregate, kNoHandleMemory);
-    aggregate->descriptors.resize(count);
+    // Bounded by the file's size, but a large archive can still ask for more than there is.
+    try {
+        aggregate->descriptors.resize(count);
+    } catch (const std::bad_alloc&) {
+        return Fail(aggregate, kNoDescriptorMemory);
+    }
     aggregate->handles.resize(static_cast<std::size_t>(handles));
     for (std::size_t slot = 0; slot < aggregate->handles.size(); ++slot) {
         aggregate->handles[slot].slot = static_cast<std::uint16_t>(slot);

@@ -129,7 +129,7 @@ struct Fixture {
         std::promise<void> entered;
         std::shared_future<void> released = release.get_future().share();
         bool gated = false;
-        stream.onLock = [this, &entered, released, gated]() mutable {
+        stream.onLock = [&entered, released, gated]() mutable {
             if (std::exchange(gated, true))
                 return;
             entered.set_value();

@@ -2,7 +2,6 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/ApplicationGlobals.h"
-#include "engine/core/NameCompare.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/input/InputGlobals.h"
 #include "engine/input/Keyboard.h"
@@ -11,6 +10,7 @@
 #include "engine/render/ScreenDevice3D.h"
 #include "engine/render/TextureManager.h"
 #include "platform/input/ScanCode.h"
+#include "platform/text/AsciiCase.h"
 
 #include <cstdio>
 
@@ -178,17 +178,17 @@ void CharacterScreen::FollowPlayList()
     const std::string current = anim->GetSnippetName();
     if (!arrived_) {
         // The step that makes the entry current reports the hand-over, not the snippet's end.
-        if (EqualsNoCase(current, playList_[entry_]))
+        if (platform::EqualsIgnoreCase(current, playList_[entry_]))
             Arrive();
         return;
     }
-    if (entry_ + 1 < playList_.size() && EqualsNoCase(current, playList_[entry_ + 1])) {
+    if (entry_ + 1 < playList_.size() && platform::EqualsIgnoreCase(current, playList_[entry_ + 1])) {
         // A transition of the character file led on by itself.
         ++entry_;
         Arrive();
         return;
     }
-    if (!EqualsNoCase(current, playList_[entry_]))
+    if (!platform::EqualsIgnoreCase(current, playList_[entry_]))
         return;
     if (hero_->snippetEvent != 0 && !entryEnded_) {
         entryEnded_ = true;
@@ -201,7 +201,7 @@ void CharacterScreen::FollowPlayList()
         // A request succeeds only on a key frame of the current snippet; until then it is made
         // again each step.
         hero_->RequestTransition(next);
-        if (anim->pendingTransition == nullptr && !EqualsNoCase(anim->GetSnippetName(), next))
+        if (anim->pendingTransition == nullptr && !platform::EqualsIgnoreCase(anim->GetSnippetName(), next))
             return;
         log_("request " + next);
     } else {

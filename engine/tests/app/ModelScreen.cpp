@@ -13,9 +13,9 @@
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenDevice3D.h"
 #include "engine/render/TextureManager.h"
+#include "platform/text/AsciiCase.h"
 
 #include <algorithm>
-#include <string_view>
 
 namespace engine {
 namespace {
@@ -28,12 +28,6 @@ constexpr float kStepsPerSecond = 10.0f;
 // The camera looks at the model standing on y = 0 at the origin, from the front and above.
 constexpr Vector3 kEye { 0, 7, 20 };
 constexpr Vector3 kTarget { 0, 2.5f, 0 };
-
-bool SameName(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-        [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y)); });
-}
 
 } // namespace
 
@@ -91,7 +85,7 @@ void ModelScreen::LoadModel()
         clock_.length = std::max<std::uint32_t>(clock_.length, static_cast<std::uint32_t>(node.rotationKeys.size()));
         for (std::size_t p = 0; p < model_->PartCount(); ++p) {
             BRep& part = *model_->Part(p);
-            if (SameName(part.GetName(), node.MeshReference()) && !part.Parent()) {
+            if (platform::EqualsIgnoreCase(part.GetName(), node.MeshReference()) && !part.Parent()) {
                 node.AddChild(&part);
                 ++hung;
             }
@@ -110,7 +104,8 @@ void ModelScreen::PlayUVAnimation()
     for (std::size_t p = 0; p < model_->PartCount() && !owner; ++p) {
         const BRep& part = *model_->Part(p);
         for (std::uint32_t g = 0; g < part.GetGroupCount() && !owner; ++g)
-            if (Material* material = part.GetMaterial(g); material && SameName(material->GetName(), kAnimatedMaterial))
+            if (Material* material = part.GetMaterial(g);
+                material && platform::EqualsIgnoreCase(material->GetName(), kAnimatedMaterial))
                 owner = material;
     }
     if (!owner)
@@ -150,8 +145,8 @@ void ModelScreen::Update()
     scene_->Update();
     screen.Flip();
     if (TheKeyboard && TheKeyboard->WasPressed(Application::kScreenShotKey))
-        log_("shot frame=" + std::to_string(clock_.frame) + " step=" + std::to_string(controller_ ? controller_->step : 0)
-            + " mode=" + std::to_string(RenderMode));
+        log_("shot frame=" + std::to_string(clock_.frame)
+            + " step=" + std::to_string(controller_ ? controller_->step : 0) + " mode=" + std::to_string(RenderMode));
     clock_.frame = (clock_.frame + 1) % clock_.length;
 }
 

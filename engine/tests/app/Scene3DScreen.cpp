@@ -10,6 +10,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenDevice3D.h"
 #include "engine/render/TextureManager.h"
+#include "engine/tests/app/QuadMeshBuilder.h"
 #include "platform/input/ScanCode.h"
 
 namespace engine {
@@ -111,42 +112,42 @@ void Scene3DScreen::BuildWorld()
     Material* materials[std::size(kMaterials)];
     for (std::size_t i = 0; i < std::size(kMaterials); ++i)
         materials[i] = MakeMaterial(kMaterials[i]);
-    const TestMesh::Point up { 0, 1, 0 };
-    const TestMesh::Point towardCamera { 0, 0, 1 };
+    const QuadMeshBuilder::Point up { 0, 1, 0 };
+    const QuadMeshBuilder::Point towardCamera { 0, 0, 1 };
 
-    auto floor = std::make_unique<TestMesh>("Floor");
+    QuadMeshBuilder floor;
     for (int ix = 0; ix < kTilesAcross; ++ix) {
         for (int iz = 0; iz < kTilesDeep; ++iz) {
             const float x0 = (ix - kTilesAcross / 2) * kTile;
             const float z0 = kFloorNear - iz * kTile;
-            floor->AddQuad(materials[(ix + iz) % 2], { x0, 0, z0 }, { x0 + kTile, 0, z0 }, { x0 + kTile, 0, z0 - kTile },
+            floor.AddQuad(materials[(ix + iz) % 2], { x0, 0, z0 }, { x0 + kTile, 0, z0 }, { x0 + kTile, 0, z0 - kTile },
                 { x0, 0, z0 - kTile }, up);
         }
     }
     // The near wall comes before the far wall it stands in front of: only the depth test keeps
     // the far one from covering it.
-    auto nearWall = std::make_unique<TestMesh>("NearWall");
-    nearWall->AddQuad(materials[2], { -5, 0, -25 }, { 5, 0, -25 }, { 5, 10, -25 }, { -5, 10, -25 }, towardCamera);
-    auto farWall = std::make_unique<TestMesh>("FarWall");
+    QuadMeshBuilder nearWall;
+    nearWall.AddQuad(materials[2], { -5, 0, -25 }, { 5, 0, -25 }, { 5, 10, -25 }, { -5, 10, -25 }, towardCamera);
+    QuadMeshBuilder farWall;
     for (int column = 0; column < 6; ++column) {
         for (int row = 0; row < 2; ++row) {
             const float x0 = -30.0f + column * 10.0f;
             const float y0 = row * 7.0f;
-            farWall->AddQuad(materials[3], { x0, y0, -55 }, { x0 + 10, y0, -55 }, { x0 + 10, y0 + 7, -55 },
+            farWall.AddQuad(materials[3], { x0, y0, -55 }, { x0 + 10, y0, -55 }, { x0 + 10, y0 + 7, -55 },
                 { x0, y0 + 7, -55 }, towardCamera);
         }
     }
     // A wall along the camera's view on the right, facing left.
-    auto sideWall = std::make_unique<TestMesh>("SideWall");
+    QuadMeshBuilder sideWall;
     for (int segment = 0; segment < 2; ++segment) {
         const float z0 = -50.0f + segment * kTile;
-        sideWall->AddQuad(materials[4], { 15, 0, z0 }, { 15, 0, z0 + kTile }, { 15, 10, z0 + kTile }, { 15, 10, z0 },
-            { -1, 0, 0 });
+        sideWall.AddQuad(
+            materials[4], { 15, 0, z0 }, { 15, 0, z0 + kTile }, { 15, 10, z0 + kTile }, { 15, 10, z0 }, { -1, 0, 0 });
     }
-    meshes_.push_back(std::move(floor));
-    meshes_.push_back(std::move(nearWall));
-    meshes_.push_back(std::move(farWall));
-    meshes_.push_back(std::move(sideWall));
+    meshes_.push_back(floor.Build("Floor"));
+    meshes_.push_back(nearWall.Build("NearWall"));
+    meshes_.push_back(farWall.Build("FarWall"));
+    meshes_.push_back(sideWall.Build("SideWall"));
     for (const auto& mesh : meshes_)
         scene_->AddObject(mesh.get());
 
@@ -160,7 +161,8 @@ void Scene3DScreen::PlaceCamera()
 {
     const Vector3 eye { 0, kEyeHeight, kEyeZ };
     const Vector3 forward { ByteAngleSine(heading_), -kLookDown, -ByteAngleCosine(heading_) };
-    scene_->camera.view = BuildLookAtMatrix(eye, { eye.x + forward.x, eye.y + forward.y, eye.z + forward.z }, { 0, 1, 0 });
+    scene_->camera.view
+        = BuildLookAtMatrix(eye, { eye.x + forward.x, eye.y + forward.y, eye.z + forward.z }, { 0, 1, 0 });
 }
 
 void Scene3DScreen::Update()

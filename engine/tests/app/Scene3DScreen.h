@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/app/Menu.h"
+#include "engine/model/BRep.h"
 #include "engine/render/Light.h"
 #include "engine/render/Scene.h"
-#include "engine/tests/app/TestMesh.h"
 #include "engine/ui/Sprite2D.h"
 
 #include <cstdint>
@@ -38,7 +38,7 @@ private:
     std::unique_ptr<Scene> scene_;
     Sprite2D backdrop_;
     std::unique_ptr<DirectionalLight> light_;
-    std::vector<std::unique_ptr<TestMesh>> meshes_;
+    std::vector<std::unique_ptr<BRep>> meshes_;
     std::uint8_t heading_ = 0;
 };
 
