@@ -14,9 +14,10 @@ TEST(GameGlobals, EveryGlobalTheGameDefinesIsRegistered)
     const std::vector<std::string> registered = engine::globals::Names();
     EXPECT_NE(std::ranges::find(defined, "GamePreferences()::prefs"), defined.end());
     for (const std::string& name : defined) {
-        if (!engine::test::IsRegistrationFlag(name))
+        if (!engine::test::IsRegistrationFlag(name)) {
             EXPECT_NE(std::ranges::find(registered, name), registered.end())
                 << name << " is a global of the game but not registered with engine::globals";
+        }
     }
 }
 

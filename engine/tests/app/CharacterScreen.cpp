@@ -9,6 +9,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenDevice3D.h"
 #include "engine/render/TextureManager.h"
+#include "engine/tests/app/SceneDisplay.h"
 #include "platform/input/ScanCode.h"
 #include "platform/text/AsciiCase.h"
 
@@ -75,14 +76,8 @@ void CharacterScreen::Place(Object3D& object, const char* fileName, float x, std
 
 void CharacterScreen::Activate()
 {
-    Screen& screen = TheScreen();
-    if (UseRasteriser) {
-        RenderMode = kRenderRasteriser;
-        screen.SetMode(640, 480, 8);
-    }
-    scene_ = std::make_unique<Scene>(screen.width, screen.height);
-    TheScene = scene_.get();
-    scene_->ApplyViewMode();
+    scene_ = OpenSceneDisplay(false);
+    const Screen& screen = TheScreen();
     scene_->camera.view = BuildLookAtMatrix(kEye, kLookAt, { 0.0f, 1.0f, 0.0f });
     TheTextureManager().AddTexture(kSwappedTexture, 0);
 
@@ -132,9 +127,7 @@ void CharacterScreen::Deactivate()
     spinner_.reset();
     cheese_.reset();
     hero_.reset();
-    if (TheScene == scene_.get())
-        TheScene = nullptr;
-    scene_.reset();
+    CloseSceneDisplay(scene_);
 }
 
 void CharacterScreen::HandleKeys()

@@ -13,6 +13,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenDevice3D.h"
 #include "engine/render/TextureManager.h"
+#include "engine/tests/app/SceneDisplay.h"
 #include "platform/text/AsciiCase.h"
 
 #include <algorithm>
@@ -46,15 +47,8 @@ ModelScreen::~ModelScreen()
 
 void ModelScreen::Activate()
 {
-    Screen& screen = TheScreen();
-    // The display of a maze run: the engine's rasteriser at 8 bits, or the device at 16 bits.
-    if (UseRasteriser) {
-        RenderMode = kRenderRasteriser;
-        screen.SetMode(640, 480, 8);
-    }
-    scene_ = std::make_unique<Scene>(screen.width, screen.height);
-    TheScene = scene_.get();
-    scene_->ApplyViewMode();
+    scene_ = OpenSceneDisplay(false);
+    const Screen& screen = TheScreen();
     backdrop_.raster.SetFileName(kBackdrop);
     backdrop_.Activate();
     scene_->SetBackdrop(&backdrop_);
@@ -133,9 +127,7 @@ void ModelScreen::Deactivate()
     controller_ = nullptr;
     light_.reset();
     backdrop_.Deactivate();
-    if (TheScene == scene_.get())
-        TheScene = nullptr;
-    scene_.reset();
+    CloseSceneDisplay(scene_);
 }
 
 void ModelScreen::Update()

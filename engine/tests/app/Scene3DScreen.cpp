@@ -11,6 +11,7 @@
 #include "engine/render/ScreenDevice3D.h"
 #include "engine/render/TextureManager.h"
 #include "engine/tests/app/QuadMeshBuilder.h"
+#include "engine/tests/app/SceneDisplay.h"
 #include "platform/input/ScanCode.h"
 
 namespace engine {
@@ -71,20 +72,8 @@ Scene3DScreen::~Scene3DScreen()
 
 void Scene3DScreen::Activate()
 {
-    Screen& screen = TheScreen();
-    // The display of a maze run: the engine's rasteriser at 8 bits, or the device at 16 bits.
-    if (UseRasteriser) {
-        RenderMode = kRenderRasteriser;
-        if (LowResolution) {
-            LowResolutionActive = true;
-            screen.SetMode(320, 200, 8);
-        } else {
-            screen.SetMode(640, 480, 8);
-        }
-    }
-    scene_ = std::make_unique<Scene>(screen.width, screen.height);
-    TheScene = scene_.get();
-    scene_->ApplyViewMode();
+    scene_ = OpenSceneDisplay(true);
+    const Screen& screen = TheScreen();
     backdrop_.raster.SetFileName(kBackdrop);
     backdrop_.Activate();
     scene_->SetBackdrop(&backdrop_);
@@ -102,9 +91,7 @@ void Scene3DScreen::Deactivate()
     meshes_.clear();
     light_.reset();
     backdrop_.Deactivate();
-    if (TheScene == scene_.get())
-        TheScene = nullptr;
-    scene_.reset();
+    CloseSceneDisplay(scene_);
 }
 
 void Scene3DScreen::BuildWorld()
