@@ -28,7 +28,7 @@ import tempfile
 
 import common
 from common import expect, read_bmp, require
-from gadget_window import LogReader, find_window, start_xvfb, xdotool
+from gadget_window import LogReader, find_window, xdotool
 
 APP = "EngineTestApp"
 SWITCHES = {0: [], 1: ["/M"], 2: ["/S"]}
@@ -412,7 +412,7 @@ def check_headless(dist, tool, mode):
 
 
 def check_window(dist, tool):
-    server, display = start_xvfb()
+    server, display = common.start_xvfb()
     if server is None:
         common.skip("Xvfb cannot start")
     try:
@@ -430,7 +430,7 @@ def check_window(dist, tool):
                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
             log = LogReader(process.stdout)
             try:
-                xdotool(env, "windowfocus", "--sync", find_window(env))
+                xdotool(env, "windowfocus", "--sync", find_window(env, process))
                 # The hero runs through its list in the window's own time; a shot while it runs.
                 log.wait_for("arrive RUN", 60)
                 xdotool(env, "keydown", "F12")

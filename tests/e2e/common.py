@@ -21,10 +21,12 @@ also run under `python -O`.
 """
 import atexit
 import os
+import shutil
 import signal
 import struct
 import subprocess
 import sys
+import time
 
 # The exit status that tells ctest a test was skipped (SKIP_RETURN_CODE 77).
 SKIP = 77
@@ -186,6 +188,44 @@ def headless_environment(folder, script=None, step_ms=5, **extra):
             env["PLATFORM_FIXED_STEP_MS"] = str(step_ms)
     env.update(extra)
     return env
+
+
+def start_xvfb():
+    """A virtual X server for the programs a test shows in a window, on a display number it picks
+    itself (so tests running side by side never share one): answers (server, display name ":N"),
+    or (None, None) when Xvfb or xdotool is missing or the server does not start. The caller ends
+    the server.
+
+    The server never resets (-noreset): by default an X server resets when its last client leaves,
+    and a program that connects while it resets is refused. The tests' short-lived xdotool calls
+    are often the only clients, so a program starting beside them would now and then find no
+    display."""
+    if not shutil.which("Xvfb") or not shutil.which("xdotool"):
+        return None, None
+    read_end, write_end = os.pipe()
+    try:
+        server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                                   "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    except OSError:
+        os.close(read_end)
+        os.close(write_end)
+        return None, None
+    os.close(write_end)
+    # The server writes its display number once it takes connections.
+    number = b""
+    deadline = time.time() + limit(20)
+    while time.time() < deadline and not number.endswith(b"\n"):
+        chunk = os.read(read_end, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read_end)
+    if not number.strip():
+        server.kill()
+        server.wait()
+        return None, None
+    return server, ":" + number.decode().strip()
 
 
 def install(tool, dist, env, install_type=4, cdrom=None):

@@ -99,13 +99,24 @@ class LogReader:
     seen = 0
 
 
-def find_window(env, timeout=30):
-    """Answers the id of the program's window once it appears; stops the script when it does not."""
+def shown_windows(env):
+    """The ids of the shown windows with the program's title."""
+    found = common.run(["xdotool", "search", "--onlyvisible", "--name", WINDOW_TITLE], env=env, capture_output=True,
+                       text=True)
+    return found.stdout.split()
+
+
+def find_window(env, process, timeout=30):
+    """Answers the id of the program's window once it shows; stops the script when it does not, or
+    when the program (`process`, its standard error a pipe) ends first."""
     deadline = time.time() + common.limit(timeout)
     while time.time() < deadline:
-        found = common.run(["xdotool", "search", "--name", WINDOW_TITLE], env=env, capture_output=True, text=True)
-        if found.stdout.split():
-            return found.stdout.split()[0]
+        shown = shown_windows(env)
+        if shown:
+            return shown[0]
+        if process.poll() is not None:
+            common.require("a window appears", False, "the program ended first, status %d\n%s"
+                           % (process.returncode, process.stderr.read()[-2000:]))
         time.sleep(0.2)
     common.require("a window appears", False)
 
@@ -126,33 +137,6 @@ def drive_window(display, log):
         time.sleep(STEP_MS / 1000)
 
 
-def start_xvfb():
-    """An Xvfb server on a free display, or None when it cannot start."""
-    if not shutil.which("Xvfb") or not shutil.which("xdotool"):
-        return None, None
-    read_end, write_end = os.pipe()
-    try:
-        server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                                   "-nolisten", "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.DEVNULL)
-    except OSError:
-        return None, None
-    os.close(write_end)
-    number = b""
-    deadline = time.time() + 20
-    while time.time() < deadline and not number.endswith(b"\n"):
-        chunk = os.read(read_end, 16)
-        if not chunk:
-            break
-        number += chunk
-    os.close(read_end)
-    if not number.strip():
-        server.kill()
-        server.wait()
-        return None, None
-    return server, ":" + number.decode().strip()
-
-
 def run(folder, env, args):
     """Runs the program from a copy in `folder`, where its screen shots land."""
     program = os.path.join(folder, APP)
@@ -169,7 +153,7 @@ def prepare(folder, dist, tool, env):
 def main():
     dist = os.path.abspath(sys.argv[1])
     tool = sys.argv[2]
-    server, display = start_xvfb()
+    server, display = common.start_xvfb()
     if server is None:
         common.skip("Xvfb cannot start")
     try:
@@ -200,8 +184,10 @@ def main():
             process = run(shown, env, ["menutest"])
             log = LogReader(process.stdout)
             try:
-                xdotool(env, "windowfocus", "--sync", find_window(env))
+                found = find_window(env, process)
+                xdotool(env, "windowfocus", "--sync", found)
                 log.wait_for("state 0", 30)
+                common.expect_equal("the shown windows once the screen runs", shown_windows(env), [found])
                 drive_window(env, log)
             finally:
                 common.end(process, "the window's program")

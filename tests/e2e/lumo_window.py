@@ -44,26 +44,6 @@ def wait_for(predicate, seconds=20.0, step=0.2):
     return None
 
 
-def start_xvfb():
-    if not shutil.which("Xvfb") or not shutil.which("xdotool"):
-        return None, None
-    read, write = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                              pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read, 16)
-        if not chunk:
-            break
-        number += chunk
-    os.close(read)
-    if not number.strip():
-        server.kill()
-        return None, None
-    return server, ":" + number.decode().strip()
-
-
 def xdo(*args):
     return common.run(["xdotool", *args], env=ENV, capture_output=True, text=True, timeout=30).stdout.strip()
 
@@ -135,7 +115,7 @@ def read_ppm(path):
     return w, h, pixel
 
 
-server, display = start_xvfb()
+server, display = common.start_xvfb()
 if not server:
     common.skip("no virtual X server (Xvfb and xdotool are installed by scripts/setup)")
 work = tempfile.mkdtemp(prefix="lumo_window_")

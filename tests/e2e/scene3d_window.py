@@ -32,7 +32,7 @@ def run_in_window(dist, tool, mode, folder, display):
     process = window.run(folder, env, ["scene3d"] + scene3d.SWITCHES[mode])
     log = window.LogReader(process.stdout)
     try:
-        window.xdotool(env, "windowfocus", "--sync", window.find_window(env))
+        window.xdotool(env, "windowfocus", "--sync", window.find_window(env, process))
         log.wait_for("scene3d mode=", 30)
         for key, taken in PRESSES:
             window.xdotool(env, "keydown", key)
@@ -49,7 +49,7 @@ def main():
     dist = os.path.abspath(sys.argv[1])
     tool = sys.argv[2]
     mode = int(sys.argv[3])
-    server, display = window.start_xvfb()
+    server, display = common.start_xvfb()
     if server is None:
         common.skip("Xvfb cannot start")
     try:

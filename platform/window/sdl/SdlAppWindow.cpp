@@ -41,9 +41,13 @@ std::uint32_t SdlAppWindow::RegisterClass(const std::string&)
 
 bool SdlAppWindow::Create(const std::string& caption, int width, int height)
 {
+    // Hidden until the display has made its renderer, which may replace the system's window
+    // underneath (an OpenGL renderer needs a window made for it): the player, and anything that
+    // looks for the window, only ever sees the one that stays.
     window_ = SDL_CreateWindow(
-        caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);
+        caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_HIDDEN);
     programWindow_ = window_;
+    showOnPump_ = window_ != nullptr;
     return window_ != nullptr;
 }
 
@@ -52,6 +56,7 @@ void SdlAppWindow::Destroy()
     if (!window_)
         return;
     SDL_DestroyWindow(window_);
+    showOnPump_ = false;
     if (programWindow_ == window_)
         programWindow_ = nullptr;
     window_ = nullptr;
@@ -72,6 +77,11 @@ void SdlAppWindow::Raise()
 
 void SdlAppWindow::Pump(std::deque<WindowMessage>& incoming)
 {
+    // The display shows the window once it draws there; a program that draws none sees it now.
+    if (showOnPump_) {
+        SDL_ShowWindow(window_);
+        showOnPump_ = false;
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {

@@ -7,7 +7,9 @@ struct SDL_Window;
 namespace platform::sdl {
 
 // The program's window on SDL2: window events become the Windows messages the program expects
-// (focus gained and lost as activation, the close button as close, keys with virtual keys).
+// (focus gained and lost as activation, the close button as close, keys with virtual keys). The
+// window opens hidden and shows when the display has set up its drawing there (SdlPresenter), or
+// at the latest when the program first takes its messages.
 class SdlAppWindow final : public AppWindow {
 public:
     ~SdlAppWindow() override;
@@ -25,6 +27,7 @@ protected:
 
 private:
     SDL_Window* window_ = nullptr;
+    bool showOnPump_ = false;
     static inline SDL_Window* programWindow_ = nullptr;
 };
 
