@@ -6,6 +6,8 @@
 #include "platform/sdl/SdlPlatform.h"
 #endif
 
+#include <cstdio>
+
 namespace platform {
 
 std::unique_ptr<Platform> CreatePlatform(const Environment& env)
@@ -20,6 +22,7 @@ std::unique_ptr<Platform> CreatePlatform(const Environment& env)
     if (choice.empty() || choice == "headless")
         return headless::CreatePlatform(env);
 #endif
+    std::fprintf(stderr, "platform: PLATFORM_BACKEND names no backend built here: \"%s\"\n", choice.c_str());
     return nullptr;
 }
 

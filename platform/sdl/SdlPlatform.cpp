@@ -11,8 +11,57 @@
 
 #include <SDL.h>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 namespace platform::sdl {
+namespace {
+
+// The video drivers that show the player a window; SDL's others (offscreen, dummy, the console's)
+// run with none.
+constexpr const char* kWindowDrivers = "x11,wayland";
+
+bool ShowsWindows(std::string_view driver)
+{
+    return driver == "x11" || driver == "wayland";
+}
+
+// The displays the environment names, for the messages when none can be opened.
+std::string NamedDisplays(const Environment& env)
+{
+    std::string named;
+    for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY" }) {
+        const std::string value = env.Get(name);
+        if (!value.empty())
+            named += (named.empty() ? "" : ", ") + std::string(name) + "=\"" + value + "\"";
+    }
+    return named.empty() ? "neither DISPLAY nor WAYLAND_DISPLAY is set" : named;
+}
+
+// Starts SDL's video. Unless SDL_VIDEODRIVER chooses a driver, only one that shows windows will
+// do: SDL would otherwise fall back to a driver without any when the display cannot be opened,
+// and the program would run all its screens where no one sees them.
+bool StartVideo(const Environment& env)
+{
+    const bool driverChosen = !env.Get("SDL_VIDEODRIVER").empty();
+    if (!driverChosen && DisplayAvailable(env))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, kWindowDrivers);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "platform: SDL could not start: %s; cannot open the display (%s)\n", SDL_GetError(),
+            NamedDisplays(env).c_str());
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driverChosen || ShowsWindows(driver ? driver : ""))
+        return true;
+    std::fprintf(stderr,
+        "platform: cannot open the display (%s): SDL fell back to its \"%s\" video driver, which shows no window\n",
+        NamedDisplays(env).c_str(), driver ? driver : "");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+}
+
+} // namespace
 
 bool DisplayAvailable(const Environment& env)
 {
@@ -21,10 +70,8 @@ bool DisplayAvailable(const Environment& env)
 
 std::unique_ptr<Platform> CreatePlatform(const Environment& env)
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "platform: SDL could not start: %s\n", SDL_GetError());
+    if (!StartVideo(env))
         return nullptr;
-    }
     auto platform = std::make_unique<Platform>(env);
     platform->backendName = "sdl";
     platform->clock = std::make_unique<SystemClock>();

@@ -59,7 +59,7 @@ int Run(int frames)
 {
     const std::unique_ptr<platform::Platform> platform = platform::CreatePlatform(platform::Environment::FromProcess());
     if (!platform) {
-        std::fprintf(stderr, "input_demo: no platform for PLATFORM_BACKEND\n");
+        std::fprintf(stderr, "input_demo: the platform could not start\n");
         return 2;
     }
     Engine::Attach(*platform);

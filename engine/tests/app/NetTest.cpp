@@ -387,7 +387,7 @@ int main(int argc, char** argv)
     }
     const auto platform = platform::CreatePlatform(platform::Environment::FromProcess());
     if (!platform) {
-        std::fprintf(stderr, "nettest: no platform for PLATFORM_BACKEND\n");
+        std::fprintf(stderr, "nettest: the platform could not start\n");
         return 2;
     }
     Engine::Attach(*platform);

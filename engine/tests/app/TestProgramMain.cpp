@@ -13,7 +13,7 @@ int RunTestProgram(int argc, char** argv, const ProgramEntry& entry,
 {
     auto platform = platform::CreatePlatform(platform::Environment::FromProcess());
     if (!platform) {
-        std::fprintf(stderr, "%s: PLATFORM_BACKEND names no backend that can start\n", entry.title.c_str());
+        std::fprintf(stderr, "%s: the platform could not start\n", entry.title.c_str());
         return 2;
     }
     Engine::Attach(*platform);
