@@ -1,18 +1,18 @@
 #pragma once
 
 #include "platform/Environment.h"
+#include "platform/clock/Clock.h"
 #include "platform/draw/Display.h"
 #include "platform/input/InputSystem.h"
+#include "platform/msgbox/MessageBox.h"
 #include "platform/net/NetService.h"
+#include "platform/process/DebugOutput.h"
+#include "platform/process/Process.h"
+#include "platform/process/SingleInstance.h"
 #include "platform/progress/ProgressDialog.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/sound/SoundDevice.h"
 #include "platform/sound/WaveOut.h"
-#include "platform/clock/Clock.h"
-#include "platform/process/DebugOutput.h"
-#include "platform/msgbox/MessageBox.h"
-#include "platform/process/Process.h"
-#include "platform/process/SingleInstance.h"
 #include "platform/window/AppWindow.h"
 
 #include <memory>

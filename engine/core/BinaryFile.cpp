@@ -1,7 +1,7 @@
 #include "engine/core/BinaryFile.h"
 
-#include "platform/bytes/LittleEndian.h"
 #include "platform/WinError.h"
+#include "platform/bytes/LittleEndian.h"
 #include "platform/fs/FileHandle.h"
 
 #include <algorithm>

@@ -4,10 +4,10 @@
 
 #include "engine/net/DirectPlay.h"
 #include "engine/net/Packet.h"
+#include "platform/clock/Clock.h"
 #include "platform/net/EnetNetService.h"
 #include "platform/net/SystemMessage.h"
 #include "platform/net/WireFormat.h"
-#include "platform/clock/Clock.h"
 
 #include <array>
 #include <cstddef>

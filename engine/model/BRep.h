@@ -24,8 +24,7 @@ public:
     // is allocated for it.
     static constexpr std::uint32_t kMaxGroups = 4096;
     static constexpr std::uint32_t kMaxGroupIndices = 3 * 200000;
-    static constexpr const char* kBadGroupMaterial
-        = "Error: GetMaterial() called with material_n > n_materials  %s";
+    static constexpr const char* kBadGroupMaterial = "Error: GetMaterial() called with material_n > n_materials  %s";
     static constexpr const char* kBadGroupIndex
         = "Error: GetMaterialManagerIndex() called with material_n > n_materials  %s";
     static constexpr const char* kDrawFailed = "Error: error drawing part through drawindexed  %s";

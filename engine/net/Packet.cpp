@@ -1,9 +1,9 @@
 #include "engine/net/Packet.h"
 
-#include "platform/bytes/LittleEndian.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ErrorBox.h"
 #include "engine/net/DirectPlay.h"
+#include "platform/bytes/LittleEndian.h"
 
 #include <algorithm>
 #include <cstring>

@@ -21,6 +21,7 @@ float ByteAngleCosine(std::uint8_t angle);
 // only its upper 3 x 3 block changes. Zero angles are not looked up.
 void RotationMatrixFromByteAngles(Matrix& out, const std::array<std::uint8_t, 3>& angles);
 // The rotation, then the fourth row (x, y, z, 1).
-void RotateTranslateByteAngles(Matrix& out, const std::array<std::uint8_t, 3>& angles, const std::array<float, 3>& position);
+void RotateTranslateByteAngles(
+    Matrix& out, const std::array<std::uint8_t, 3>& angles, const std::array<float, 3>& position);
 
 } // namespace engine

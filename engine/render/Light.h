@@ -17,7 +17,8 @@ namespace engine {
 // `changed`; Use hands it to the device light before adding the light to a viewport.
 class Light : public Named {
 public:
-    static constexpr std::uint32_t kActiveNoSpecular = platform::LightRecord::kActive | platform::LightRecord::kNoSpecular;
+    static constexpr std::uint32_t kActiveNoSpecular
+        = platform::LightRecord::kActive | platform::LightRecord::kNoSpecular;
 
     // A cleared record of no type with the widest range, falloff 1 and attenuation (1, 0, 0), and
     // a device light.
@@ -43,8 +44,8 @@ private:
 // A light that shines one way: the direction is normalised (a zero direction stays zero).
 class DirectionalLight : public Light {
 public:
-    DirectionalLight(platform::Renderer3D& renderer, const std::array<float, 3>& colour,
-        const std::array<float, 3>& direction);
+    DirectionalLight(
+        platform::Renderer3D& renderer, const std::array<float, 3>& colour, const std::array<float, 3>& direction);
 };
 
 } // namespace engine

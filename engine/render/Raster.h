@@ -2,8 +2,8 @@
 
 #include "engine/core/Resource.h"
 #include "engine/core/kaListNamedSL.h"
-#include "platform/draw/SurfaceRect.h"
 #include "platform/draw/Surface.h"
+#include "platform/draw/SurfaceRect.h"
 
 #include <cstdint>
 #include <memory>
@@ -55,8 +55,8 @@ public:
     // Scaled from the source rectangle onto the back buffer's destination rectangle.
     void DrawStretched(const platform::SurfaceRect& source, const platform::SurfaceRect& destination, bool wait);
     void BlitToRaster(Raster& destination, std::int32_t x, std::int32_t y, bool wait);
-    void StretchToRaster(
-        Raster& destination, const platform::SurfaceRect& source, const platform::SurfaceRect& destinationRect, bool wait);
+    void StretchToRaster(Raster& destination, const platform::SurfaceRect& source,
+        const platform::SurfaceRect& destinationRect, bool wait);
 
     // Whether the raster names no bitmap ("NONE" in any case, or empty).
     bool IsBlank() const;
@@ -73,8 +73,8 @@ public:
 private:
     bool LoadBitmap();
     void Blit(platform::Surface& target, std::int32_t x, std::int32_t y);
-    void Stretch(platform::Surface& target, const platform::SurfaceRect& source, const platform::SurfaceRect& destination,
-        bool ignoreUnsupported);
+    void Stretch(platform::Surface& target, const platform::SurfaceRect& source,
+        const platform::SurfaceRect& destination, bool ignoreUnsupported);
 
     std::uint32_t width_;
     std::uint32_t height_;

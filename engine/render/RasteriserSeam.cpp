@@ -34,7 +34,8 @@ void RasteriserSeam::ClearDepth(const platform::SurfaceRect& area)
 {
     const Screen& screen = TheScreen();
     const auto width = static_cast<std::int32_t>(screen.width);
-    const auto height = static_cast<std::int32_t>(std::min<std::size_t>(screen.height, kDepthBufferScreen / std::max<std::size_t>(screen.width, 1)));
+    const auto height = static_cast<std::int32_t>(
+        std::min<std::size_t>(screen.height, kDepthBufferScreen / std::max<std::size_t>(screen.width, 1)));
     const std::int32_t left = std::clamp(area.left, 0, width);
     const std::int32_t right = std::clamp(area.right, left, width);
     const std::int32_t top = std::clamp(area.top, 0, height);

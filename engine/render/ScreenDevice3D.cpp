@@ -81,13 +81,12 @@ void ReleaseScreenDevice()
 namespace {
 // The device goes, then the renderer is made anew in its place (references to it stay good), with
 // none of the materials and lights made before.
-[[maybe_unused]] const bool kRegistered
-    = globals::Register({ "Objects()::objects", "TheRenderer()::renderer" }, [] {
-          ReleaseScreenDevice();
-          platform::Renderer3D& renderer = TheRenderer();
-          std::destroy_at(&renderer);
-          std::construct_at(&renderer);
-      });
+[[maybe_unused]] const bool kRegistered = globals::Register({ "Objects()::objects", "TheRenderer()::renderer" }, [] {
+    ReleaseScreenDevice();
+    platform::Renderer3D& renderer = TheRenderer();
+    std::destroy_at(&renderer);
+    std::construct_at(&renderer);
+});
 } // namespace
 
 void SetScreenRenderStates()
@@ -128,7 +127,8 @@ void ClearScreenViewport(const Screen& screen)
     platform::Viewport3D* viewport = TheViewport();
     if (!viewport)
         return;
-    const platform::SurfaceRect whole { 0, 0, static_cast<std::int32_t>(screen.width), static_cast<std::int32_t>(screen.height) };
+    const platform::SurfaceRect whole { 0, 0, static_cast<std::int32_t>(screen.width),
+        static_cast<std::int32_t>(screen.height) };
     viewport->Clear({ &whole, 1 }, platform::clear::kTarget | platform::clear::kZBuffer);
 }
 

@@ -30,7 +30,8 @@ bool Acceptable(const platform::TextureFormat& format)
     if (HasAlpha(format))
         return false;
     if (format.format.bitsPerPixel <= 8) {
-        const std::uint32_t indexed = platform::TextureFormat::kPaletteIndexed4 | platform::TextureFormat::kPaletteIndexed8;
+        const std::uint32_t indexed
+            = platform::TextureFormat::kPaletteIndexed4 | platform::TextureFormat::kPaletteIndexed8;
         return (format.flags & indexed) != 0 && format.format.bitsPerPixel == 8;
     }
     return (format.flags & platform::TextureFormat::kRgb) != 0;
@@ -162,8 +163,8 @@ bool Texture::LockOwnDesc()
         ErrorBox::Show(ErrorBox::kStop, ErrorBox::kOk, kCannotLock);
         return false;
     }
-    description_ = { systemSurface_->Width(), systemSurface_->Height(), locked.pitch, systemSurface_->Format(),
-        locked.bits };
+    description_
+        = { systemSurface_->Width(), systemSurface_->Height(), locked.pitch, systemSurface_->Format(), locked.bits };
     return true;
 }
 

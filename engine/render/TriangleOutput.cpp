@@ -57,8 +57,8 @@ void TriangleOutput::Collect(SceneNode* list, Matrix)
             Material* material = node->GetMaterial(g);
             const std::uint32_t count = node->GetIndexCount(g);
             for (std::uint32_t i = 0; i < n; ++i)
-                buffer[i] = { positions[i].x, positions[i].y, positions[i].z, normals[i].x, normals[i].y,
-                    normals[i].z, texCoords[i].u, texCoords[i].v };
+                buffer[i] = { positions[i].x, positions[i].y, positions[i].z, normals[i].x, normals[i].y, normals[i].z,
+                    texCoords[i].u, texCoords[i].v };
             if (AnimUVController* controller = node->GetAnimUVController())
                 controller->Apply(material, buffer.data(), n, indices, count);
             if (!device)

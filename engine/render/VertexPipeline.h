@@ -15,7 +15,8 @@ void TransformVectors4(const Matrix& matrix, std::size_t count, const Vector4* s
 // destination = (x, y, z) x the matrix's upper 3 x 3 block, w 0, divided by its length when
 // `normalise` and the length is above 0. A matrix that rotates nothing writes nothing at all: the
 // caller keeps the source.
-void RotateNormals(const Matrix& matrix, std::size_t count, const Vector4* source, Vector4* destination, bool normalise);
+void RotateNormals(
+    const Matrix& matrix, std::size_t count, const Vector4* source, Vector4* destination, bool normalise);
 // The destination vertices' x, y, z, w = (x, y, z, 1) x matrix; their other fields stay.
 void TransformPoints(const Matrix& matrix, std::size_t count, const Vector4* source, PipelineVertex* destination);
 

@@ -35,7 +35,8 @@ bool StopPressed()
     }
     if (TheKeyboard) {
         TheKeyboard->Update();
-        stop = stop || TheKeyboard->WasPressed(platform::dik::kEscape) || TheKeyboard->WasPressed(platform::dik::kSpace);
+        stop
+            = stop || TheKeyboard->WasPressed(platform::dik::kEscape) || TheKeyboard->WasPressed(platform::dik::kSpace);
     }
     return stop;
 }
@@ -49,7 +50,8 @@ bool GoesOn(std::uint32_t status)
 // Shown once per run: without the library no movie can play, and the game goes on without them.
 bool missingLibraryReported = false;
 
-[[maybe_unused]] const bool kReportRegistered = globals::RegisterValue("missingLibraryReported", missingLibraryReported);
+[[maybe_unused]] const bool kReportRegistered
+    = globals::RegisterValue("missingLibraryReported", missingLibraryReported);
 
 void ReportMissingLibrary()
 {

@@ -1,5 +1,6 @@
-#include "engine/core/BinaryFile.h"
 #include "engine/model/BRep.h"
+
+#include "engine/core/BinaryFile.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialLibrary.h"
 #include "engine/render/Scene.h"
@@ -7,7 +8,6 @@
 #include "engine/tests/ModelFixture.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace engine {
@@ -152,8 +152,9 @@ TEST_F(BRepTest, AccessorsAnswerZerosPastTheEndAndGroupsBeyondTheCountAreFatal)
     EXPECT_EQ(*empty.GetIndices(3, 0), 0);
     EXPECT_EQ(empty.GetMaterial(2), nullptr);
     empty.SetMaterialManagerIndex(4, 1);
-    EXPECT_EQ(shown, (std::vector<std::string> { "Error: GetMaterial() called with material_n > n_materials  2",
-                         "Error: GetMaterialManagerIndex() called with material_n > n_materials  4" }));
+    EXPECT_EQ(shown,
+        (std::vector<std::string> { "Error: GetMaterial() called with material_n > n_materials  2",
+            "Error: GetMaterialManagerIndex() called with material_n > n_materials  4" }));
 }
 
 TEST_F(BRepTest, CullTestUsesTheBoxCornersInTheRasteriserMode)

@@ -1,8 +1,8 @@
 #include "engine/core/BinaryFile.h"
 
-#include "platform/bytes/LittleEndian.h"
 #include "engine/tests/TestPlatform.h"
 #include "platform/WinError.h"
+#include "platform/bytes/LittleEndian.h"
 
 #include <gtest/gtest.h>
 
@@ -222,7 +222,8 @@ TEST_F(BinaryFileTest, SecondFileOnTheSharedBufferIsRefused)
     env.folder.Write("second.bin", HeaderFor("S") + "\x55\x66\x77\x08");
     for (const bool firstWrites : { false, true }) {
         for (const bool secondCreates : { false, true }) {
-            SCOPED_TRACE(::testing::Message() << "first writes " << firstWrites << ", second creates " << secondCreates);
+            SCOPED_TRACE(
+                ::testing::Message() << "first writes " << firstWrites << ", second creates " << secondCreates);
             BinaryFile first;
             if (firstWrites) {
                 ASSERT_TRUE(first.Create(folder.c_str(), "out.bin", "W"));

@@ -4,11 +4,11 @@
 #include "engine/core/File.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/render/Screen.h"
-#include "tests/support/BmpFixture.h"
 #include "engine/tests/ScreenFixture.h"
 #include "engine/tests/TestPlatform.h"
 #include "engine/ui/FontNumbers.h"
 #include "engine/ui/kaListFontSL.h"
+#include "tests/support/BmpFixture.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "engine/app/ApplicationGlobals.h"
-#include "tests/support/BmpFixture.h"
 #include "engine/tests/InputTestSupport.h"
 #include "engine/tests/ScreenFixture.h"
 #include "engine/ui/Anim2D.h"
 #include "engine/ui/Object2D.h"
 #include "engine/ui/gadget/Cursor.h"
+#include "tests/support/BmpFixture.h"
 
 #include <initializer_list>
 #include <string>

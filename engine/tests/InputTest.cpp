@@ -1,11 +1,11 @@
 #include "engine/input/Input.h"
 
+#include "engine/input/InclusiveRect.h"
 #include "engine/input/InputAI.h"
 #include "engine/input/InputMgr.h"
 #include "engine/input/Joystick.h"
 #include "engine/input/Keyboard.h"
 #include "engine/input/Mouse.h"
-#include "engine/input/InclusiveRect.h"
 #include "engine/input/VJoystick.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-#include "engine/core/BinaryFile.h"
 #include "engine/model/KeyframeTransform.h"
+
+#include "engine/core/BinaryFile.h"
 #include "engine/tests/ModelFixture.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace engine {

@@ -3,10 +3,9 @@
 #include "engine/model/Model.h"
 #include "engine/tests/ModelFixture.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace engine {
@@ -19,8 +18,8 @@ protected:
     ModelCacheTest() { env.folder.Write("quad.x", test::kQuadFile); }
     void SetTime(const std::string& name, int secondsFromNow)
     {
-        fs::last_write_time(env.folder.Path() / name,
-            fs::file_time_type::clock::now() + std::chrono::seconds(secondsFromNow));
+        fs::last_write_time(
+            env.folder.Path() / name, fs::file_time_type::clock::now() + std::chrono::seconds(secondsFromNow));
     }
     bool Exists(const std::string& name) const { return fs::exists(env.folder.Path() / name); }
     fs::file_time_type Time(const std::string& name) const { return fs::last_write_time(env.folder.Path() / name); }

@@ -4,14 +4,13 @@
 #include "engine/core/ProgramGlobals.h"
 #include "engine/model/AnimUVLibrary.h"
 #include "engine/render/MaterialLibrary.h"
-#include "engine/render/TextureManager.h"
 #include "engine/render/Render3DHooks.h"
 #include "engine/render/Screen.h"
+#include "engine/render/TextureManager.h"
 #include "engine/tests/ScreenFixture.h"
 #include "engine/tests/TestPlatform.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

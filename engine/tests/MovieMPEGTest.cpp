@@ -56,7 +56,8 @@ std::int32_t Open(void* handle, const char* path, std::uint32_t offset, std::uin
 {
     fake->handle = handle;
     const auto* bytes = static_cast<const std::uint8_t*>(handle);
-    fake->handleZeroAtOpen = std::all_of(bytes, bytes + video::kSessionHandleSize, [](std::uint8_t b) { return b == 0; });
+    fake->handleZeroAtOpen
+        = std::all_of(bytes, bytes + video::kSessionHandleSize, [](std::uint8_t b) { return b == 0; });
     Record(handle,
         "open " + std::string(path) + " " + std::to_string(offset) + " " + std::to_string(options) + " "
             + (index ? index : "null") + " " + std::to_string(subfile));
@@ -99,8 +100,7 @@ std::int32_t Work(void* handle, void* info)
     static_cast<std::uint32_t*>(info)[0] = 0xFFFF; // the library writes into the block
     fake->releasedDuringWork.push_back(SoundManager().IsReleased());
     fake->clock->Advance(10);
-    const std::int32_t status
-        = fake->worked < fake->workScript.size() ? fake->workScript[fake->worked] : kEnd;
+    const std::int32_t status = fake->worked < fake->workScript.size() ? fake->workScript[fake->worked] : kEnd;
     ++fake->worked;
     Record(handle, "work");
     return status;

@@ -4,12 +4,12 @@
 #include "engine/core/File.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/render/Screen.h"
-#include "tests/support/BmpFixture.h"
 #include "engine/tests/ScreenFixture.h"
 #include "engine/tests/TestPlatform.h"
 #include "engine/ui/Anim2D.h"
 #include "engine/ui/Cel2D.h"
 #include "engine/ui/Frame2D.h"
+#include "tests/support/BmpFixture.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "engine/net/Packet.h"
 
-#include "platform/bytes/LittleEndian.h"
 #include "engine/net/DirectPlay.h"
 #include "engine/tests/FakeNetService.h"
+#include "platform/bytes/LittleEndian.h"
 
 #include <gtest/gtest.h>
 

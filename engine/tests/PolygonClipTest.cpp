@@ -1,8 +1,7 @@
 #include "engine/render/PolygonClip.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace engine {

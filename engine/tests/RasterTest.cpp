@@ -4,9 +4,9 @@
 #include "engine/core/ProgramGlobals.h"
 #include "engine/render/DisplayState.h"
 #include "engine/render/Screen.h"
-#include "tests/support/BmpFixture.h"
 #include "engine/tests/TestPlatform.h"
 #include "platform/draw/Blit.h"
+#include "tests/support/BmpFixture.h"
 
 #include <gtest/gtest.h>
 

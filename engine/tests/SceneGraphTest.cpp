@@ -1,7 +1,6 @@
 #include "engine/render/SceneGraph.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

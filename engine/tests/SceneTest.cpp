@@ -4,9 +4,8 @@
 #include "engine/core/Number.h"
 #include "engine/tests/TestPlatform.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace engine {
 namespace {
@@ -81,7 +80,8 @@ TEST(Scene, ViewModeFollowsTheRenderMode)
         std::uint32_t renderMode;
         std::uint8_t light, transform, rasteriser;
     };
-    const Case cases[] = { { kRenderHardware, 1, 1, 0 }, { kRenderRasteriser, 0, 0, 1 }, { kRenderEmulation, 1, 1, 0 } };
+    const Case cases[]
+        = { { kRenderHardware, 1, 1, 0 }, { kRenderRasteriser, 0, 0, 1 }, { kRenderEmulation, 1, 1, 0 } };
     Scene scene(640, 480);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.renderMode);

@@ -7,11 +7,11 @@
 #include "engine/script/TextCommandFactory.h"
 #include "engine/script/Variable.h"
 #include "engine/script/kaListVariableSL.h"
-#include "tests/support/BmpFixture.h"
 #include "engine/tests/ScreenFixture.h"
 #include "engine/tests/TestPlatform.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/kaListFontSL.h"
+#include "tests/support/BmpFixture.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,9 +1,8 @@
-#include "engine/script/Script.h"
-
 #include "engine/app/MessageQueue.h"
 #include "engine/core/kaListSL.h"
 #include "engine/render/Screen.h"
 #include "engine/script/FlowCommands.h"
+#include "engine/script/Script.h"
 #include "engine/script/Select.h"
 #include "engine/script/Set.h"
 #include "engine/script/ShowText.h"

@@ -5,9 +5,9 @@
 #include "engine/core/ObjectFactory.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/render/Screen.h"
-#include "tests/support/BmpFixture.h"
 #include "engine/tests/ScreenFixture.h"
 #include "engine/tests/TestPlatform.h"
+#include "tests/support/BmpFixture.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,3 +1,5 @@
+#include "engine/render/TriangleOutput.h"
+
 #include "engine/app/ApplicationGlobals.h"
 #include "engine/model/AnimUVController.h"
 #include "engine/model/AnimUVLibrary.h"
@@ -8,13 +10,11 @@
 #include "engine/render/MaterialLibrary.h"
 #include "engine/render/Scene.h"
 #include "engine/render/ScreenDevice3D.h"
-#include "engine/render/TriangleOutput.h"
 #include "engine/tests/ModelFixture.h"
 #include "tests/support/BmpFixture.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace engine {

@@ -1,8 +1,7 @@
 #include "engine/render/VertexPipeline.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace engine {

@@ -1,9 +1,10 @@
+#include "engine/ui/kaMenu.h"
+
 #include "engine/core/File.h"
 #include "engine/render/Screen.h"
 #include "engine/tests/GadgetTestSupport.h"
 #include "engine/ui/gadget/Button.h"
 #include "engine/ui/gadget/TextBox.h"
-#include "engine/ui/kaMenu.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -10,9 +10,9 @@
 namespace game {
 
 // Applies a theme to the engine: its action sounds to the sound manager's registered sounds and its
-// tracks to a new streamed music play list, which the sound manager owns among its playing sounds. The colour table of the coloured
-// objects and the texture manager belong to the 3D world; until it takes them, the neutral colour
-// and the textures to load are kept here for it.
+// tracks to a new streamed music play list, which the sound manager owns among its playing sounds.
+// The colour table of the coloured objects and the texture manager belong to the 3D world; until it
+// takes them, the neutral colour and the textures to load are kept here for it.
 class EngineThemeTarget : public ThemeTarget {
 public:
     void SetSoundFile(const char* key, const char* file) override;

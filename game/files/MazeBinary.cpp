@@ -2,12 +2,12 @@
 // 9-byte record per cell, rows outermost. Reading takes the whole body first and checks every
 // count, size and index in it, so a damaged or hostile file is refused before anything is used.
 #include "engine/core/BinaryFile.h"
-#include "platform/bytes/LittleEndian.h"
 #include "game/files/MazeBody.h"
 #include "game/settings/GamePrefs.h"
 #include "game/world/Maze.h"
 #include "game/world/MazeSounds.h"
 #include "game/world/SlotCharacter.h"
+#include "platform/bytes/LittleEndian.h"
 
 #include <cstring>
 #include <vector>

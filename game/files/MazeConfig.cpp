@@ -1,9 +1,9 @@
 #include "game/files/MazeConfig.h"
 
 #include "engine/core/BinaryFile.h"
-#include "platform/bytes/LittleEndian.h"
 #include "game/files/MazeBody.h"
 #include "game/world/FixedText.h"
+#include "platform/bytes/LittleEndian.h"
 
 #include <vector>
 

@@ -91,7 +91,8 @@ void MazeList::ParseText(engine::File& file)
         return;
     std::string line;
     file.ReadLine(line, 1024, true);
-    const auto n = static_cast<std::uint32_t>(std::min<unsigned long>(std::strtoul(line.c_str(), nullptr, 10), kMaxEntries));
+    const auto n
+        = static_cast<std::uint32_t>(std::min<unsigned long>(std::strtoul(line.c_str(), nullptr, 10), kMaxEntries));
     if (n == 0)
         return;
     Reserve(n);

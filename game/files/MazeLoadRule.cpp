@@ -4,10 +4,10 @@
 #include "engine/core/BinaryFile.h"
 #include "engine/core/ErrorBox.h"
 #include "engine/core/ProgramGlobals.h"
-#include "platform/WinError.h"
 #include "game/files/FileNames.h"
 #include "game/files/MazeFolders.h"
 #include "game/world/Maze.h"
+#include "platform/WinError.h"
 
 #include <string>
 

@@ -1,7 +1,6 @@
 #include "game/files/ReplaceFile.h"
 
 #include "game/files/FileNames.h"
-
 #include "platform/WinError.h"
 #include "platform/fs/FileHandle.h"
 
@@ -23,7 +22,8 @@ bool WriteReplacing(engine::BinaryFile& file, const char* folder, const char* na
         (void)platform::fs::DeleteFile(temporaryPath);
         return false;
     }
-    if (const std::uint32_t moved = platform::fs::MoveFile(temporaryPath, target); moved != platform::winerror::kSuccess) {
+    if (const std::uint32_t moved = platform::fs::MoveFile(temporaryPath, target);
+        moved != platform::winerror::kSuccess) {
         file.SetError(moved);
         (void)platform::fs::DeleteFile(temporaryPath);
         return false;

@@ -39,7 +39,8 @@ GamePrefs& GamePreferences()
 }
 
 namespace {
-[[maybe_unused]] const bool kRegistered = engine::globals::RegisterAccessedObject("GamePreferences()::prefs", GamePreferences);
+[[maybe_unused]] const bool kRegistered
+    = engine::globals::RegisterAccessedObject("GamePreferences()::prefs", GamePreferences);
 } // namespace
 
 void GamePrefs::SetDefaults()
@@ -138,8 +139,8 @@ void GamePrefs::SaveFile()
 {
     for (;;) {
         engine::BinaryFile file;
-        WriteReplacing(file, engine::SavesFolder.c_str(), kFileName, kTitle,
-            [this](engine::BinaryFile& out) { Save(out); });
+        WriteReplacing(
+            file, engine::SavesFolder.c_str(), kFileName, kTitle, [this](engine::BinaryFile& out) { Save(out); });
         if (!RetryAfterError(file))
             return;
     }

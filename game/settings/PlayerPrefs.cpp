@@ -99,8 +99,8 @@ void PlayerPrefs::LoadFile()
         file.ClearError();
         SetDefaults();
         engine::BinaryFile created;
-        WriteReplacing(created, engine::SavesFolder.c_str(), name.c_str(), kTitle,
-            [this](engine::BinaryFile& out) { Save(out); });
+        WriteReplacing(
+            created, engine::SavesFolder.c_str(), name.c_str(), kTitle, [this](engine::BinaryFile& out) { Save(out); });
         created.ShowError(engine::ErrorBox::kStop, engine::ErrorBox::kOk);
         return;
     }
@@ -117,8 +117,8 @@ bool PlayerPrefs::SaveFile() const
 {
     const std::string name = FileNameFor(GamePreferences().GetPlayerName());
     engine::BinaryFile file;
-    return WriteReplacing(file, engine::SavesFolder.c_str(), name.c_str(), kTitle,
-        [this](engine::BinaryFile& out) { Save(out); });
+    return WriteReplacing(
+        file, engine::SavesFolder.c_str(), name.c_str(), kTitle, [this](engine::BinaryFile& out) { Save(out); });
 }
 
 } // namespace game

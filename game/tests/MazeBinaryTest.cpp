@@ -6,7 +6,6 @@
 #include "game/world/Maze.h"
 
 #include <gtest/gtest.h>
-
 #include <utility>
 
 namespace game::test {

@@ -1,6 +1,7 @@
+#include "game/files/MazeList.h"
+
 #include "engine/core/File.h"
 #include "game/files/MazeFolders.h"
-#include "game/files/MazeList.h"
 #include "game/tests/GameTestSupport.h"
 #include "game/world/Maze.h"
 
@@ -200,7 +201,9 @@ TEST_F(MazeListTest, AddRemoveAndFind)
 
 TEST_F(MazeListTest, TextForm)
 {
-    Write("DATARAW/list.txt", "# tournament\nMAZECOUNT 3\nlevel01.maz First Steps\nlevel02.maz   The Long Way Round To The Cheese and back\nlevel03.maz Third\n");
+    Write("DATARAW/list.txt",
+        "# tournament\nMAZECOUNT 3\nlevel01.maz First Steps\nlevel02.maz   The Long Way Round To The Cheese and "
+        "back\nlevel03.maz Third\n");
     engine::File file;
     ASSERT_TRUE(file.Open(engine::DataRawFolder.c_str(), "list.txt", engine::File::kRead, false));
     MazeList list;

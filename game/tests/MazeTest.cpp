@@ -1,5 +1,6 @@
-#include "game/tests/GameTestSupport.h"
 #include "game/world/Maze.h"
+
+#include "game/tests/GameTestSupport.h"
 
 #include <gtest/gtest.h>
 

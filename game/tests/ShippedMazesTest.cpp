@@ -10,10 +10,9 @@
 #include "platform/fs/FileHandle.h"
 #include "platform/fs/WindowsPath.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <set>
 
 namespace game::test {

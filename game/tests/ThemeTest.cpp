@@ -1,15 +1,15 @@
+#include "game/files/Theme.h"
+
 #include "engine/core/File.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundMgr.h"
 #include "engine/tests/SoundTestSupport.h"
 #include "game/files/EngineThemeTarget.h"
 #include "game/files/MazeFolders.h"
-#include "game/files/Theme.h"
 #include "game/tests/GameTestSupport.h"
 #include "game/world/FixedText.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 
 namespace game::test {
@@ -59,7 +59,8 @@ protected:
 TEST_F(ThemeTest, SourceWithTheFirstLinesOnly)
 {
     const Theme theme = ParseSheet(ThemeSheet(
-        { { { 1, 3 }, "Moon" }, { { 2, 3 }, "Grey dust" }, { { 4, 3 }, "MoonBg.bmp" }, { { 4, 7 }, "MzMus1.wav" } }, 4));
+        { { { 1, 3 }, "Moon" }, { { 2, 3 }, "Grey dust" }, { { 4, 3 }, "MoonBg.bmp" }, { { 4, 7 }, "MzMus1.wav" } },
+        4));
     EXPECT_EQ(Text(theme.name), "MOON");
     EXPECT_EQ(std::string_view(theme.description.data()), "GREY DUST");
     EXPECT_EQ(Text(theme.backdrop), "MOONBG.BMP");
@@ -224,7 +225,8 @@ TEST_F(EngineThemeTest, SoundsAndMusicReachTheEngine)
 {
     for (const char* track : { "M1.wav", "M3.wav", "SpeedPUp.wav" })
         WriteWav(track, Pattern(2000));
-    auto* breakSound = new engine::Sound("BREAK", engine::AudioFolder.c_str(), "old.wav", engine::Sound::kEffect, 100, 0);
+    auto* breakSound
+        = new engine::Sound("BREAK", engine::AudioFolder.c_str(), "old.wav", engine::Sound::kEffect, 100, 0);
     breakSound->Activate();
     Theme theme;
     CopyField(theme.music[0], "M1.wav");

@@ -180,7 +180,8 @@ DeviceMazeRenderer::DeviceMazeRenderer(const MazeView& maze, int renderMode)
 
 void DeviceMazeRenderer::DrawFrame()
 {
-    const SurfaceRect all { 0, 0, static_cast<std::int32_t>(MazeView::kWidth), static_cast<std::int32_t>(MazeView::kHeight) };
+    const SurfaceRect all { 0, 0, static_cast<std::int32_t>(MazeView::kWidth),
+        static_cast<std::int32_t>(MazeView::kHeight) };
     viewport_->Clear({ &all, 1 }, clear::kTarget | clear::kZBuffer);
     device_->BeginScene();
     device_->SetRenderState(RenderState::TextureHandle, backdropTexture_);

@@ -1,8 +1,8 @@
 // The session service on the loopback address, four machines in one process: the round trip of
 // one guaranteed message between two of them, and how many guaranteed messages one machine sends
 // to the three others in a second (each delivered before the run ends).
-#include "platform/net/EnetNetService.h"
 #include "platform/clock/Clock.h"
+#include "platform/net/EnetNetService.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>

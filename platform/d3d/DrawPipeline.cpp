@@ -363,8 +363,8 @@ void DrawPipeline::Clear(const Viewport3D& viewport, std::span<const SurfaceRect
     }
     const std::int32_t width = static_cast<std::int32_t>(target.Width());
     for (const SurfaceRect& rect : rects) {
-        const SurfaceRect cut { std::max(rect.left, area.left), std::max(rect.top, area.top), std::min(rect.right, area.right),
-            std::min(rect.bottom, area.bottom) };
+        const SurfaceRect cut { std::max(rect.left, area.left), std::max(rect.top, area.top),
+            std::min(rect.right, area.right), std::min(rect.bottom, area.bottom) };
         if (cut.Empty())
             continue;
         for (std::int32_t y = cut.top; y < cut.bottom; ++y) {

@@ -2,8 +2,8 @@
 
 #include "platform/d3d/Types3D.h"
 #include "platform/draw/Palette.h"
-#include "platform/draw/SurfaceRect.h"
 #include "platform/draw/Surface.h"
+#include "platform/draw/SurfaceRect.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/draw/SurfaceRect.h"
 #include "platform/draw/Surface.h"
+#include "platform/draw/SurfaceRect.h"
 
 #include <cstdint>
 

@@ -2,11 +2,11 @@
 
 #include "platform/draw/headless/HeadlessPresenter.h"
 #include "platform/input/headless/HeadlessInput.h"
+#include "platform/msgbox/headless/HeadlessMessageBox.h"
 #include "platform/progress/headless/HeadlessProgressDialog.h"
 #include "platform/sound/MixerSoundDevice.h"
 #include "platform/sound/headless/HeadlessSoundOutput.h"
 #include "platform/sound/headless/HeadlessWaveOut.h"
-#include "platform/msgbox/headless/HeadlessMessageBox.h"
 #include "platform/window/headless/HeadlessAppWindow.h"
 
 #include <cstdio>

@@ -1,8 +1,8 @@
 #include "platform/net/EnetNetService.h"
 
 #include "platform/Environment.h"
-#include "platform/net/SystemMessage.h"
 #include "platform/clock/Clock.h"
+#include "platform/net/SystemMessage.h"
 
 #include <algorithm>
 #include <arpa/inet.h>

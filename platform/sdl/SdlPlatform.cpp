@@ -2,11 +2,11 @@
 
 #include "platform/draw/sdl/SdlPresenter.h"
 #include "platform/input/sdl/SdlInput.h"
+#include "platform/msgbox/sdl/SdlMessageBox.h"
 #include "platform/progress/sdl/SdlProgressDialog.h"
 #include "platform/sound/MixerSoundDevice.h"
 #include "platform/sound/sdl/SdlSoundOutput.h"
 #include "platform/sound/sdl/WaveOutSdl.h"
-#include "platform/msgbox/sdl/SdlMessageBox.h"
 #include "platform/window/sdl/SdlAppWindow.h"
 
 #include <SDL.h>

@@ -4,8 +4,8 @@
 
 namespace {
 
-using platform::DecodedImage;
 using platform::CopyBitmapToSurface;
+using platform::DecodedImage;
 using platform::MemorySurface;
 using platform::Palette;
 using platform::PaletteFromBitmap;

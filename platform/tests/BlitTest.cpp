@@ -10,8 +10,8 @@ using platform::ColorKey;
 using platform::FillRect;
 using platform::MemorySurface;
 using platform::PixelFormat;
-using platform::SurfaceRect;
 using platform::StretchBlt;
+using platform::SurfaceRect;
 namespace result = platform::surfaceresult;
 
 // An 8-bit surface drawn from rows of digits, one pixel per digit, and read back the same way.

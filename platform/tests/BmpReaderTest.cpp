@@ -31,8 +31,8 @@ TEST(BmpReader, ReadsEveryDepthInBothRowOrders)
     for (const Case& c : cases) {
         for (const bool topDown : { false, true }) {
             SCOPED_TRACE(testing::Message() << c.bits << " bits, top-down " << topDown);
-            const auto file
-                = testsupport::EncodeBmp(3, 2, c.bits, c.bits <= 8 ? colours : std::vector<PaletteEntry> {}, c.stored, topDown);
+            const auto file = testsupport::EncodeBmp(
+                3, 2, c.bits, c.bits <= 8 ? colours : std::vector<PaletteEntry> {}, c.stored, topDown);
             DecodedImage bitmap;
             ASSERT_EQ(ReadBmp(file, bitmap), ImageStatus::Ok);
             EXPECT_EQ(bitmap.width, 3u);

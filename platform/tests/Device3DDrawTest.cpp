@@ -590,8 +590,8 @@ TEST(Device3DPalette, OwnRasteriserWritesTexelIndices)
 }
 
 struct RecordingRasteriser : PaletteRasteriser {
-    void DrawPolygon(const PaletteTarget& target, const SurfaceRect& clip, std::span<TLVertex> polygon, const TextureView*,
-        const PolygonState&) override
+    void DrawPolygon(const PaletteTarget& target, const SurfaceRect& clip, std::span<TLVertex> polygon,
+        const TextureView*, const PolygonState&) override
     {
         ++polygons;
         for (const TLVertex& v : polygon) {

@@ -8,8 +8,8 @@ namespace {
 
 using platform::PixelFormat;
 using platform::gdi::Dib;
-using platform::gdi::PixelTarget;
 using platform::gdi::PixelBox;
+using platform::gdi::PixelTarget;
 
 std::uint16_t Get16(const PixelTarget& t, int x, int y)
 {

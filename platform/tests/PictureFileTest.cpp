@@ -2,7 +2,6 @@
 
 #include "platform/WinError.h"
 #include "platform/text/AsciiCase.h"
-
 #include "tests/support/BmpFixture.h"
 #include "tests/support/TempFolder.h"
 

@@ -15,8 +15,8 @@ std::vector<DisplayDriver> DisplayFramework::SoftwareDrivers()
     DisplayDevice emulation;
     emulation.name = "RGB Emulation";
     emulation.guid = platform::kRgbDeviceGuid;
-    driver.devices = {hardware, emulation};
-    return {driver};
+    driver.devices = { hardware, emulation };
+    return { driver };
 }
 
 DisplayFramework::DisplayFramework(std::vector<DisplayDriver> drivers)
@@ -40,7 +40,7 @@ void DisplayFramework::SelectDefaultDriver(bool softwareOnly)
 {
     for (std::size_t d = 0; d < drivers_.size(); ++d) {
         const auto& devices = drivers_[d].devices;
-        for (bool wantHardware : {true, false}) {
+        for (bool wantHardware : { true, false }) {
             if (wantHardware && softwareOnly)
                 continue;
             for (std::size_t v = 0; v < devices.size(); ++v)
@@ -125,7 +125,7 @@ std::uint32_t DisplayFramework::RestoreSurfaces()
 
 void DisplayFramework::Move(std::int16_t x, std::int16_t y)
 {
-    position_ = {x, y};
+    position_ = { x, y };
 }
 
 void DisplayFramework::FreeLists()

@@ -20,7 +20,7 @@ struct DisplayMode {
 
 struct DisplayDevice {
     std::string name;
-    platform::DeviceGuid guid{};
+    platform::DeviceGuid guid {};
     bool hardware = false;
     // What the user chose for it in the driver dialog.
     bool windowed = true;
@@ -68,8 +68,8 @@ public:
 
     // Makes the back buffer (the window's client size, or the mode in full screen) and the 3D
     // device on it. kBadDisplayMode for a zero size or no mode in full screen.
-    std::uint32_t Initialise(std::uint32_t windowWidth, std::uint32_t windowHeight, const DisplayMode* mode,
-        std::uint32_t flags);
+    std::uint32_t Initialise(
+        std::uint32_t windowWidth, std::uint32_t windowHeight, const DisplayMode* mode, std::uint32_t flags);
     void Destroy();
     // Hands the back buffer to the presenter; kSurfaceLost when the surfaces were lost.
     std::uint32_t ShowFrame();
@@ -95,7 +95,7 @@ private:
     std::unique_ptr<platform::Device3D> device_;
     bool fullScreen_ = false;
     int framesShown_ = 0;
-    std::pair<std::int16_t, std::int16_t> position_{0, 0};
+    std::pair<std::int16_t, std::int16_t> position_ { 0, 0 };
     Presenter presenter_;
 };
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/clock/Clock.h"
+#include "platform/random/SeededRandom.h"
 #include "puzzle/board/BoardGeometry.h"
 #include "puzzle/board/LineFinder.h"
 #include "puzzle/board/PathFinder.h"
-#include "platform/random/SeededRandom.h"
 #include "puzzle/game/BoardScene.h"
 #include "puzzle/game/GameDialogs.h"
 #include "puzzle/game/MotifPlayer.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/registry/RegistryStore.h"
 #include "platform/clock/Clock.h"
+#include "platform/registry/RegistryStore.h"
 #include "puzzle/game/CGameBoard.h"
 #include "puzzle/headless/HeadlessScene.h"
 #include "puzzle/headless/RecordingMotifPlayer.h"

@@ -16,7 +16,7 @@ namespace {
 void QuietFluidSynth()
 {
     static const bool quiet = [] {
-        for (int level : {FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+        for (int level : { FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG })
             fluid_set_log_function(level, nullptr, nullptr);
         return true;
     }();
@@ -25,7 +25,10 @@ void QuietFluidSynth()
 
 } // namespace
 
-FluidSoftSynth::FluidSoftSynth(std::unique_ptr<Handles> handles) : handles_(std::move(handles)) {}
+FluidSoftSynth::FluidSoftSynth(std::unique_ptr<Handles> handles)
+    : handles_(std::move(handles))
+{
+}
 
 FluidSoftSynth::~FluidSoftSynth()
 {

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "platform/sound/SoundBuffer.h"
 #include "puzzle/game/BackgroundMusic.h"
 #include "puzzle/game/MotifPlayer.h"
 #include "puzzle/music/MusicTimeline.h"
 #include "puzzle/music/SongFile.h"
-
-#include "platform/sound/SoundBuffer.h"
 
 #include <array>
 #include <cstdint>

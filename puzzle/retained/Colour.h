@@ -14,8 +14,8 @@ struct Colour {
 // A surface's reaction to light beyond its colour: the light it gives off itself, extra
 // reflection of the ambient light, and the sharpness of highlights.
 struct Material {
-    Colour emissive{0, 0, 0, 1};
-    Colour ambient{0, 0, 0, 1};
+    Colour emissive { 0, 0, 0, 1 };
+    Colour ambient { 0, 0, 0, 1 };
     float power = 0;
 };
 

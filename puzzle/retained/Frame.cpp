@@ -38,9 +38,9 @@ platform::Matrix4 ReferenceToParent(const Frame& frame, const Frame* reference)
 {
     if (!reference || reference == frame.Parent())
         return {};
-    const platform::Matrix4 parentWorld = frame.Parent() ? frame.Parent()->WorldTransform() : platform::Matrix4{};
+    const platform::Matrix4 parentWorld = frame.Parent() ? frame.Parent()->WorldTransform() : platform::Matrix4 {};
     const auto inverse = Inverse(parentWorld);
-    return platform::Multiply(reference->WorldTransform(), inverse.value_or(platform::Matrix4{}));
+    return platform::Multiply(reference->WorldTransform(), inverse.value_or(platform::Matrix4 {}));
 }
 
 } // namespace

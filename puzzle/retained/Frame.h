@@ -1,9 +1,8 @@
 #pragma once
 
+#include "platform/d3d/Types3D.h"
 #include "puzzle/retained/Colour.h"
 #include "puzzle/retained/Mesh.h"
-
-#include "platform/d3d/Types3D.h"
 
 #include <cstdint>
 #include <functional>
@@ -82,7 +81,7 @@ private:
     Frame* parent_ = nullptr;
     std::vector<std::unique_ptr<Frame>> children_;
     Vector3 position_;
-    Vector3 scale_{1, 1, 1};
+    Vector3 scale_ { 1, 1, 1 };
     platform::Matrix4 rotation_;
     std::vector<std::shared_ptr<Visual>> visuals_;
     std::vector<std::shared_ptr<Light>> lights_;

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "puzzle/game/BoardScene.h"
-
 #include "platform/d3d/Types3D.h"
+#include "puzzle/game/BoardScene.h"
 
 #include <optional>
 

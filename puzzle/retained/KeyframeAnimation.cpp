@@ -37,13 +37,13 @@ Vector3 KeyframeAnimation::ValueAt(const std::vector<AnimationKey>& keys, float 
         return keys.front().value;
     if (time >= last)
         return keys.back().value;
-    const auto next = std::upper_bound(
-        keys.begin(), keys.end(), time, [](float t, const AnimationKey& k) { return t < k.time; });
+    const auto next
+        = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const AnimationKey& k) { return t < k.time; });
     const AnimationKey& b = *next;
     const AnimationKey& a = *(next - 1);
     const float t = b.time > a.time ? (time - a.time) / (b.time - a.time) : 1.0f;
-    return {a.value.x + (b.value.x - a.value.x) * t, a.value.y + (b.value.y - a.value.y) * t,
-        a.value.z + (b.value.z - a.value.z) * t};
+    return { a.value.x + (b.value.x - a.value.x) * t, a.value.y + (b.value.y - a.value.y) * t,
+        a.value.z + (b.value.z - a.value.z) * t };
 }
 
 void KeyframeAnimation::SetTime(float time)

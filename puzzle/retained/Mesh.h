@@ -1,9 +1,8 @@
 #pragma once
 
+#include "puzzle/game/BoardScene.h"
 #include "puzzle/retained/Colour.h"
 #include "puzzle/retained/Texture.h"
-
-#include "puzzle/game/BoardScene.h"
 
 #include <cstdint>
 #include <memory>

@@ -30,7 +30,7 @@ std::shared_ptr<platform::MemorySurface> MakeLevel(
             std::memcpy(pixels.data() + static_cast<std::size_t>(y) * surface->Pitch() + x * 2, &value, 2);
         }
     // Black is the key colour for decal transparency.
-    surface->SetColorKey(platform::ColorKey{0, 0});
+    surface->SetColorKey(platform::ColorKey { 0, 0 });
     return surface;
 }
 
@@ -38,7 +38,7 @@ std::shared_ptr<platform::MemorySurface> MakeLevel(
 
 std::shared_ptr<Texture> Texture::FromBitmap(const platform::DecodedImage& bitmap)
 {
-    if (bitmap.width == 0 || bitmap.height == 0 || bitmap.pixels.size() != std::size_t{bitmap.width} * bitmap.height)
+    if (bitmap.width == 0 || bitmap.height == 0 || bitmap.pixels.size() != std::size_t { bitmap.width } * bitmap.height)
         return nullptr;
     auto texture = std::make_shared<Texture>();
     texture->rgb_.resize(bitmap.pixels.size());
@@ -48,7 +48,7 @@ std::shared_ptr<Texture> Texture::FromBitmap(const platform::DecodedImage& bitma
             texture->rgb_[i] = p & 0xFFFFFF;
         } else if (p < bitmap.colours.size()) {
             const auto& c = bitmap.colours[p];
-            texture->rgb_[i] = std::uint32_t{c.red} << 16 | std::uint32_t{c.green} << 8 | c.blue;
+            texture->rgb_[i] = std::uint32_t { c.red } << 16 | std::uint32_t { c.green } << 8 | c.blue;
         } else {
             texture->rgb_[i] = 0;
         }
@@ -66,7 +66,7 @@ void Texture::GenerateMipMap()
     while (width > 1 || height > 1) {
         const std::uint32_t w = std::max(1u, width / 2);
         const std::uint32_t h = std::max(1u, height / 2);
-        std::vector<std::uint32_t> level(std::size_t{w} * h);
+        std::vector<std::uint32_t> level(std::size_t { w } * h);
         for (std::uint32_t y = 0; y < h; ++y)
             for (std::uint32_t x = 0; x < w; ++x) {
                 std::uint32_t sum[3] = {};

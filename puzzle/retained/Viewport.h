@@ -1,8 +1,7 @@
 #pragma once
 
-#include "puzzle/retained/Frame.h"
-
 #include "platform/d3d/Device3D.h"
+#include "puzzle/retained/Frame.h"
 
 #include <map>
 #include <memory>
@@ -64,8 +63,8 @@ private:
     struct Lights;
     struct Translucent;
 
-    void DrawFrame(const Frame& frame, const platform::Matrix4& view, const Lights& lights,
-        std::vector<Translucent>& later);
+    void DrawFrame(
+        const Frame& frame, const platform::Matrix4& view, const Lights& lights, std::vector<Translucent>& later);
     void DrawGroup(const Frame& frame, const Mesh& mesh, const MeshGroup& group, const platform::Matrix4& world,
         const platform::Matrix4& view, const Lights& lights);
     platform::TextureHandle TextureFor(const Texture& texture, std::size_t level);

@@ -34,7 +34,7 @@ template <std::size_t N> std::shared_ptr<rm::Mesh> QuadMesh(const std::array<Boa
     rm::MeshGroup& group = mesh->Group(mesh->AddGroup(4, std::move(faces)));
     for (const BoardQuad& quad : quads)
         for (const QuadCorner& c : quad.corners)
-            group.vertices.push_back({{c.x, c.y, c.z}, quad.normal, c.u, c.v});
+            group.vertices.push_back({ { c.x, c.y, c.z }, quad.normal, c.u, c.v });
     return mesh;
 }
 

@@ -2,10 +2,9 @@
 
 #include "puzzle/view/BoardView.h"
 
+#include <cstring>
 #include <wx/dcclient.h>
 #include <wx/image.h>
-
-#include <cstring>
 
 namespace puzzle {
 

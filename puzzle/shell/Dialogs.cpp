@@ -64,7 +64,8 @@ AboutDialog::AboutDialog(wxWindow* parent, const wxBitmap& icon)
 HighScoresDialog::HighScoresDialog(wxWindow* parent, const HighScoreTable& table)
     : wxDialog(parent, wxID_ANY, "Top Ten High Scores", wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU)
 {
-    list_ = new wxListCtrl(this, 1001, At(this, 5, 5), Sized(this, 170, 100), wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_SIMPLE);
+    list_ = new wxListCtrl(
+        this, 1001, At(this, 5, 5), Sized(this, 170, 100), wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_SIMPLE);
     const int w = list_->GetClientSize().GetWidth();
     list_->InsertColumn(0, "Place", wxLIST_FORMAT_LEFT, w / 4 - 10);
     list_->InsertColumn(1, "Player", wxLIST_FORMAT_LEFT, w / 2);

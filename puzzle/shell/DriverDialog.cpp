@@ -1,19 +1,18 @@
 #include "puzzle/shell/DriverDialog.h"
 
+#include <array>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/listbox.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include <array>
-
 namespace puzzle {
 
 namespace {
 
 // The full-screen sizes offered.
-constexpr std::array<DisplayMode, 3> kModes = {{{640, 480}, {800, 600}, {1024, 768}}};
+constexpr std::array<DisplayMode, 3> kModes = { { { 640, 480 }, { 800, 600 }, { 1024, 768 } } };
 
 } // namespace
 

@@ -2,16 +2,14 @@
 // models in LUMO, the saved game "Lumo.sav" beside the program, the music "Lumo.sgp" from the
 // current folder, and its settings in the user's registry store.
 
-#include "puzzle/shell/MainFrame.h"
-
 #include "platform/Backend.h"
 #include "platform/Environment.h"
 #include "platform/process/ModulePath.h"
-
-#include <wx/app.h>
-#include <wx/image.h>
+#include "puzzle/shell/MainFrame.h"
 
 #include <cstdio>
+#include <wx/app.h>
+#include <wx/image.h>
 
 namespace puzzle {
 

@@ -1,6 +1,6 @@
 #include "PuzzleTestSupport.h"
-#include "puzzle/game/CGameBoard.h"
 #include "puzzle/board/Scoring.h"
+#include "puzzle/game/CGameBoard.h"
 #include "puzzle/headless/MovePlanner.h"
 
 #include <filesystem>
@@ -167,9 +167,10 @@ TEST(CGameBoardPersistence, UnusableFilesStartANewGame)
 TEST(CGameBoardPersistence, ScoreAndTricksStopAtTheLimitAndStillSave)
 {
     DriverFixture fx;
-    ASSERT_TRUE(fx.Board().RestorePosition(test::Position({ ".........", ".........", ".........", ".........",
-                                                "1111.....", ".........", "......1..", ".........", "........." },
-        kMaxScore - 1, kMaxTricks)));
+    ASSERT_TRUE(
+        fx.Board().RestorePosition(test::Position({ ".........", ".........", ".........", ".........", "1111.....",
+                                                      ".........", "......1..", ".........", "........." },
+            kMaxScore - 1, kMaxTricks)));
     ASSERT_TRUE(fx.driver->Move({ 6, 6 }, { 4, 4 }));
     EXPECT_EQ(fx.Board().Score(), kMaxScore);
     EXPECT_EQ(fx.Board().Tricks(), kMaxTricks);

@@ -94,7 +94,8 @@ std::uint32_t BoardView::InitDevice()
     if (!windowed_)
         flags |= DisplayFramework::kFullScreen;
     const auto [width, height] = host_.ClientSize();
-    const std::uint32_t code = framework_.Initialise(width, height, !windowed_ && device ? &device->mode : nullptr, flags);
+    const std::uint32_t code
+        = framework_.Initialise(width, height, !windowed_ && device ? &device->mode : nullptr, flags);
     if (code != displayerror::kOk)
         return code;
     const std::uint32_t result = scene_.CreateRenderDevice(*framework_.Device());
@@ -272,7 +273,8 @@ void BoardView::DrawOverlay()
     if (board_.GameOver()) {
         const std::string text = "Press F2 to start new game.";
         const int h = kOverlayCellHeight;
-        DrawOverlayText(*surface, (width - OverlayTextWidth(text)) / 2, (height - 2 * h) / 2 - h, text, kYellow, &kBlack);
+        DrawOverlayText(
+            *surface, (width - OverlayTextWidth(text)) / 2, (height - 2 * h) / 2 - h, text, kYellow, &kBlack);
     }
     if (!canRenderWindowed_ || altMouse_)
         if (const auto pointer = host_.Pointer())

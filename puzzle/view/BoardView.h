@@ -1,12 +1,11 @@
 #pragma once
 
+#include "platform/clock/Clock.h"
 #include "puzzle/display/DisplayError.h"
 #include "puzzle/display/DisplayFramework.h"
 #include "puzzle/game/BackgroundMusic.h"
 #include "puzzle/store/HighScoreTable.h"
 #include "puzzle/store/ProfileStore.h"
-
-#include "platform/clock/Clock.h"
 
 #include <cstdint>
 #include <optional>
@@ -73,7 +72,11 @@ public:
     void Close();
 
     // Dialogs ask for these while they are open.
-    void BeginModalDialog() { modalUp_ = true; host_.ShowSystemCursor(true); }
+    void BeginModalDialog()
+    {
+        modalUp_ = true;
+        host_.ShowSystemCursor(true);
+    }
     void EndModalDialog();
 
     bool Ready() const { return ready_; }

@@ -26,7 +26,8 @@ inline std::string AsText(const std::vector<std::uint8_t>& bytes)
 
 // A 16-bit bitmap file (5 bits a channel) whose pixel (x, y) has the colour 0xRRGGBB that
 // `colour` gives, cut to 5 bits a channel.
-inline std::string Bmp16(std::uint32_t width, std::uint32_t height, const std::function<std::uint32_t(int, int)>& colour)
+inline std::string Bmp16(
+    std::uint32_t width, std::uint32_t height, const std::function<std::uint32_t(int, int)>& colour)
 {
     std::vector<std::uint32_t> pixels;
     for (std::uint32_t y = 0; y < height; ++y)
@@ -44,13 +45,13 @@ inline std::string Bmp8(std::uint32_t width, std::uint32_t height, const std::ve
 {
     std::vector<platform::PaletteEntry> table;
     for (const std::uint32_t c : colours)
-        table.push_back({static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c), 0});
+        table.push_back(
+            { static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c), 0 });
     std::vector<std::uint32_t> pixels;
     for (std::uint32_t y = 0; y < height; ++y)
         for (std::uint32_t x = 0; x < width; ++x)
             pixels.push_back(index(static_cast<int>(x), static_cast<int>(y)));
     return AsText(EncodeBmp(width, height, 8, table, pixels));
 }
-
 
 } // namespace testsupport

@@ -129,8 +129,8 @@ int Dump(const std::string& path)
     std::printf("theme       %s\n", std::string(maze.GetThemeFile()).c_str());
     std::printf("movie       %s\n", std::string(maze.GetMovieFile()).c_str());
     std::printf("shots       0x%02X\n", maze.playFlags);
-    std::printf("players     %u  start cells %u  cheese at column %u row %u\n", maze.playerCount,
-        maze.startCellCount, maze.cheeseColumn, maze.cheeseRow);
+    std::printf("players     %u  start cells %u  cheese at column %u row %u\n", maze.playerCount, maze.startCellCount,
+        maze.cheeseColumn, maze.cheeseRow);
     for (std::uint32_t i = 0; i < maze.playerCount; ++i) {
         const game::PlayerSlot& slot = maze.slots[i];
         std::printf("slot %u      %-13s controller %u hero %u colour %u start column %u row %u\n", i,

@@ -1,7 +1,7 @@
 #include "tools/sounds/SoundCatalog.h"
 
-#include "tools/sounds/Music.h"
 #include "platform/text/AsciiCase.h"
+#include "tools/sounds/Music.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/sound/WaveOut.h"
 #include "platform/clock/Clock.h"
+#include "platform/sound/WaveOut.h"
 #include "video/audio/AudioDevice.h"
 #include "video/audio/AudioFrameHeader.h"
 #include "video/audio/AudioLayerDecoder.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/sound/WaveOut.h"
 #include "platform/clock/Clock.h"
+#include "platform/sound/WaveOut.h"
 #include "video/audio/SampleOutput.h"
 #include "video/audio/StrategyFeed.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/registry/RegistryStore.h"
 #include "platform/clock/Clock.h"
+#include "platform/registry/RegistryStore.h"
 #include "video/player/DebuggerText.h"
 #include "video/player/PlayerPorts.h"
 

@@ -1,9 +1,9 @@
 // Clip lists through the exports: three small movies played as one run of virtual frame numbers.
 #include "LumaPlanes.h"
-#include "tests/support/TempFolder.h"
 #include "TestPlatform.h"
-#include "platform/draw/Surface.h"
 #include "platform/clock/Clock.h"
+#include "platform/draw/Surface.h"
+#include "tests/support/TempFolder.h"
 #include "video/api/Quilst32.h"
 #include "video/api/SessionHandle.h"
 #include "video/api/Status.h"

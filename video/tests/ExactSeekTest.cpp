@@ -2,8 +2,8 @@
 // picture of that number in a plain decoding of the whole stream.
 #include "video/seek/ExactSeek.h"
 
-#include "tests/support/TempFolder.h"
 #include "platform/progress/CancellingProgressDialog.h"
+#include "tests/support/TempFolder.h"
 #include "video/api/Status.h"
 #include "video/index/FrameIndexFormat.h"
 #include "video/index/IndexBuilder.h"

@@ -1,7 +1,7 @@
 #include "video/index/IndexBuilder.h"
 
-#include "tests/support/TempFolder.h"
 #include "platform/progress/CancellingProgressDialog.h"
+#include "tests/support/TempFolder.h"
 #include "video/index/FrameIndex.h"
 #include "video/index/IndexProgress.h"
 #include "video/index/IndexProgressText.h"

@@ -1,8 +1,8 @@
 // Seeking through the exports, on a copy of a bare video movie with several groups of pictures.
 #include "AggregateWriter.h"
 #include "LumaPlanes.h"
-#include "tests/support/TempFolder.h"
 #include "TestPlatform.h"
+#include "tests/support/TempFolder.h"
 #include "video/api/Quilst32.h"
 #include "video/api/SessionHandle.h"
 #include "video/api/Status.h"

@@ -469,8 +469,8 @@ TEST_F(StrategyManagerTest, SoundQueuedWithinTheReadAheadLetsTheStrategyShowEver
         { 1, 22050, 576, 3, false },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.channels << " channels at " << c.rate << ", " << c.framesAhead
-                                          << " frames ahead");
+        SCOPED_TRACE(::testing::Message()
+            << c.channels << " channels at " << c.rate << ", " << c.framesAhead << " frames ahead");
         platform::WaveOutFake devices;
         platform::ManualClock clock;
         video::AudioDevice device(devices, clock, c.channels, c.rate, 0);

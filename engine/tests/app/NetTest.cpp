@@ -15,13 +15,13 @@
 //        [--enum-all] [--find-ms MS]
 // A joiner looks for the session called NAME (any, without --session) for --find-ms and joins it.
 
-#include "platform/bytes/LittleEndian.h"
 #include "engine/core/Engine.h"
 #include "engine/net/Connection.h"
 #include "engine/net/DirectPlay.h"
 #include "engine/net/Packet.h"
 #include "engine/net/Session.h"
 #include "platform/Backend.h"
+#include "platform/bytes/LittleEndian.h"
 #include "platform/net/EnetNetService.h"
 #include "platform/net/SystemMessage.h"
 

@@ -25,7 +25,8 @@ std::unique_ptr<SdlOutputWindow> SdlOutputWindow::Create(const std::string& titl
     return std::unique_ptr<SdlOutputWindow>(new SdlOutputWindow(window, renderer, texture, width, height));
 }
 
-SdlOutputWindow::SdlOutputWindow(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture, int width, int height)
+SdlOutputWindow::SdlOutputWindow(
+    SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture, int width, int height)
     : window_(window)
     , renderer_(renderer)
     , texture_(texture)

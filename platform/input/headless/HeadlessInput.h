@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/input/InputSystem.h"
 #include "platform/clock/Clock.h"
+#include "platform/input/InputSystem.h"
 #include "platform/input/headless/InputScript.h"
 
 #include <array>

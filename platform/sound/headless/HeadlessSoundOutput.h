@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/clock/Clock.h"
 #include "platform/sound/SoundOutput.h"
 #include "platform/sound/WavWriter.h"
-#include "platform/clock/Clock.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/clock/Clock.h"
 #include "platform/sound/WavWriter.h"
 #include "platform/sound/WaveOut.h"
-#include "platform/clock/Clock.h"
 
 #include <string>
 #include <vector>

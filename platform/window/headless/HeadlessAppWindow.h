@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/clock/Clock.h"
-#include "platform/window/AppWindow.h"
 #include "platform/input/headless/InputScript.h"
+#include "platform/window/AppWindow.h"
 
 #include <cstdio>
 
