@@ -13,8 +13,8 @@
 namespace engine {
 namespace {
 
-constexpr const char* const kBlockWords[] = { "START", "STOP", "TRANSITIONS", "LOOPMODE", nullptr };
-enum BlockWord { kStart, kStop, kTransitions, kLoopModeWord };
+constexpr const char* const kSnippetBlockWords[] = { "START", "STOP", "TRANSITIONS", "LOOPMODE", nullptr };
+enum SnippetWord { kSnippetStart, kSnippetStop, kSnippetTransitions, kSnippetLoopMode };
 constexpr const char* const kKeyWords[] = { "FRAME", nullptr };
 // In code order of LoopMode.
 constexpr const char* const kLoopModeNames[] = { "NONE", "LOOP", "PING-PONG", nullptr };
@@ -57,7 +57,7 @@ ClassId Snippet::GetClassId() const
 
 void Snippet::ParseText(File& file)
 {
-    const KeywordTable table(kBlockWords);
+    const KeywordTable table(kSnippetBlockWords);
     const KeywordTable modes(kLoopModeNames);
     std::vector<TransitionKey> collected;
     int index = KeywordTable::kNoMatch;
@@ -65,16 +65,16 @@ void Snippet::ParseText(File& file)
         switch (index) {
         case KeywordTable::kOpenBrace:
             break;
-        case kStart:
+        case kSnippetStart:
             start = ReadFrameValue(file);
             break;
-        case kStop:
+        case kSnippetStop:
             stop = ReadFrameValue(file);
             break;
-        case kTransitions:
+        case kSnippetTransitions:
             ParseKeys(file, collected);
             break;
-        case kLoopModeWord: {
+        case kSnippetLoopMode: {
             std::string word;
             file.ReadToken(word, true);
             const int mode = modes.Match(word);

@@ -8,9 +8,9 @@
 namespace engine {
 namespace {
 
-constexpr const char* const kBlockWords[]
+constexpr const char* const kTransitionBlockWords[]
     = { "START", "STOP", "TARGETSNIPPET", "ENTRYFRAME", "TARGET1", "TARGET2", "TARGET3", "TARGET4", nullptr };
-enum BlockWord { kStart, kStop, kTargetSnippet, kEntryFrame, kTarget1 };
+enum TransitionWord { kTransitionStart, kTransitionStop, kTargetSnippet, kEntryFrame, kTarget1 };
 // In code order of TargetCode.
 constexpr const char* const kTargetWords[] = { "BLANK", "*", "U", "D", "L", "R", "N", "S", "E", "W", nullptr };
 constexpr int kTargetWordCount = 10;
@@ -29,17 +29,17 @@ ClassId Transition::GetClassId() const
 
 void Transition::ParseText(File& file)
 {
-    const KeywordTable table(kBlockWords);
+    const KeywordTable table(kTransitionBlockWords);
     const KeywordTable codes(kTargetWords);
     int index = KeywordTable::kNoMatch;
     while (table.Read(file, index)) {
         switch (index) {
         case KeywordTable::kOpenBrace:
             break;
-        case kStart:
+        case kTransitionStart:
             start = ReadFrameValue(file);
             break;
-        case kStop:
+        case kTransitionStop:
             stop = ReadFrameValue(file);
             break;
         case kTargetSnippet: {

@@ -60,7 +60,7 @@ void ResetApplicationGlobals()
 }
 
 namespace {
-[[maybe_unused]] const bool kRegistered = globals::Register(
+[[maybe_unused]] const bool kApplicationGlobalsRegistered = globals::Register(
     { "TheApplication", "ApplicationState", "PreviousApplicationState", "CurrentTime", "FrameTime", "ModeTime",
         "FrameFactor", "FrameRate", "FramePeriod", "FrameLimiter", "LastFrameStart", "ScreenStart", "Windowed",
         "PreferPrimaryDriver", "LowResolution", "UseRasteriser", "RenderMode" },

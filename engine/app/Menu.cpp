@@ -9,7 +9,7 @@ Menu* CurrentScreen = nullptr;
 Menu* PendingScreen = nullptr;
 
 namespace {
-[[maybe_unused]] const bool kRegistered
+[[maybe_unused]] const bool kMenuRegistered
     = globals::RegisterValue("CurrentScreen", CurrentScreen) && globals::RegisterValue("PendingScreen", PendingScreen);
 } // namespace
 

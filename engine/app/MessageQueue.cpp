@@ -8,7 +8,7 @@ namespace engine {
 MessageQueue* ThePostQueue = nullptr;
 
 namespace {
-[[maybe_unused]] const bool kRegistered = globals::RegisterValue("ThePostQueue", ThePostQueue);
+[[maybe_unused]] const bool kMessageQueueRegistered = globals::RegisterValue("ThePostQueue", ThePostQueue);
 } // namespace
 
 bool MenuRouter::Route(MessageRecord& record)

@@ -26,7 +26,7 @@ void StepMasterVolume(MasterVolume volume, float step)
 std::function<void(MasterVolume volume, float step)> VolumeKeyHook = StepMasterVolume;
 
 namespace {
-[[maybe_unused]] const bool kRegistered = globals::RegisterValue("VolumeKeyHook", VolumeKeyHook);
+[[maybe_unused]] const bool kVolumeKeysRegistered = globals::RegisterValue("VolumeKeyHook", VolumeKeyHook);
 } // namespace
 
 void HandleVolumeKeys(const std::function<bool(std::uint32_t scanCode)>& isDown)

@@ -15,7 +15,7 @@ platform::Platform* attached = nullptr;
 std::function<void()> teardownHook;
 bool shuttingDown = false;
 
-[[maybe_unused]] const bool kRegistered = globals::Register({ "teardownHook", "shuttingDown" }, [] {
+[[maybe_unused]] const bool kEngineRegistered = globals::Register({ "teardownHook", "shuttingDown" }, [] {
     teardownHook = nullptr;
     shuttingDown = false;
 });
@@ -37,6 +37,11 @@ void Engine::Detach()
 bool Engine::IsAttached()
 {
     return attached != nullptr;
+}
+
+bool Engine::HasDisplay()
+{
+    return attached != nullptr && attached->display != nullptr;
 }
 
 platform::Platform& Engine::Platform()

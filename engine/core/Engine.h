@@ -19,6 +19,8 @@ public:
     static bool IsAttached();
     // The attached platform; calling it before Attach is a programming error.
     static platform::Platform& Platform();
+    // Whether a platform is attached and has a display.
+    static bool HasDisplay();
 
     // What ShutDownApplication runs before the process ends (the application shell deletes the
     // application object there). Replaces the previous one; null runs nothing.

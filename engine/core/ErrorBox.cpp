@@ -13,7 +13,8 @@ ErrorBox::Handler& CurrentHandler()
     return handler;
 }
 
-[[maybe_unused]] const bool kRegistered = globals::Register({ "CurrentHandler()::handler" }, [] { CurrentHandler() = nullptr; });
+[[maybe_unused]] const bool kErrorBoxRegistered
+    = globals::Register({ "CurrentHandler()::handler" }, [] { CurrentHandler() = nullptr; });
 
 } // namespace
 

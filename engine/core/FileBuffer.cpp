@@ -12,7 +12,7 @@ FileBuffer& FileBuffer::Shared()
 
 namespace {
 // Its bytes stay: a binary file reads only what it has put in the buffer.
-[[maybe_unused]] const bool kRegistered = globals::Register({ "FileBuffer::Shared()::buffer" }, [] {
+[[maybe_unused]] const bool kFileBufferRegistered = globals::Register({ "FileBuffer::Shared()::buffer" }, [] {
     FileBuffer& buffer = FileBuffer::Shared();
     buffer.Rewind();
     buffer.owner = nullptr;

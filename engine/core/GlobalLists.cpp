@@ -39,7 +39,7 @@ kaListNamedSL& ScreenList()
 namespace {
 // In the order of their destruction: the screens go (leaving DeviceList), then the devices that
 // DeviceList owns (leaving ResourceList), then what is left of ResourceList.
-[[maybe_unused]] const bool kRegistered = globals::Register({ "TheLists()::lists" }, [] {
+[[maybe_unused]] const bool kGlobalListsRegistered = globals::Register({ "TheLists()::lists" }, [] {
     ScreenList().Clear();
     DeviceList().Clear();
     ResourceList().Clear();

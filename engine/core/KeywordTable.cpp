@@ -9,7 +9,7 @@ namespace engine {
 std::string TokenBuffer;
 
 namespace {
-[[maybe_unused]] const bool kRegistered = globals::RegisterValue("TokenBuffer", TokenBuffer);
+[[maybe_unused]] const bool kKeywordTableRegistered = globals::RegisterValue("TokenBuffer", TokenBuffer);
 } // namespace
 
 int KeywordTable::Match(std::string_view token) const

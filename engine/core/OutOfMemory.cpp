@@ -10,7 +10,7 @@ namespace {
 
 bool outOfMemoryOnce = false;
 
-[[maybe_unused]] const bool kRegistered = globals::RegisterValue("outOfMemoryOnce", outOfMemoryOnce);
+[[maybe_unused]] const bool kOutOfMemoryRegistered = globals::RegisterValue("outOfMemoryOnce", outOfMemoryOnce);
 
 } // namespace
 

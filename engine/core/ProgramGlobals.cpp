@@ -37,7 +37,7 @@ void ResetDataFolders()
 }
 
 namespace {
-[[maybe_unused]] const bool kRegistered = globals::RegisterValue("ProgramTitle", ProgramTitle)
+[[maybe_unused]] const bool kProgramGlobalsRegistered = globals::RegisterValue("ProgramTitle", ProgramTitle)
     && globals::RegisterValue("InstallPath", InstallPath) && globals::RegisterValue("CdRomPath", CdRomPath)
     && globals::Register(
         { "ArtFolder", "TextureFolder", "DataFolder", "AudioFolder", "MoviesFolder", "DataRawFolder", "SavesFolder" },

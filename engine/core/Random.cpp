@@ -1,7 +1,6 @@
 #include "engine/core/Random.h"
 
 #include "engine/core/GlobalState.h"
-
 #include "platform/random/SeededRandom.h"
 
 namespace engine {
@@ -9,7 +8,7 @@ namespace {
 
 platform::SeededRandom generator;
 
-[[maybe_unused]] const bool kRegistered = globals::Register({ "generator" }, [] { generator = {}; });
+[[maybe_unused]] const bool kRandomRegistered = globals::Register({ "generator" }, [] { generator = {}; });
 
 } // namespace
 

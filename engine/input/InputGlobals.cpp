@@ -10,7 +10,7 @@ Mouse* TheMouse = nullptr;
 Joystick* TheJoystick = nullptr;
 
 namespace {
-[[maybe_unused]] const bool kRegistered = globals::RegisterValue("TheInputMgr", TheInputMgr)
+[[maybe_unused]] const bool kInputGlobalsRegistered = globals::RegisterValue("TheInputMgr", TheInputMgr)
     && globals::RegisterValue("TheKeyboard", TheKeyboard) && globals::RegisterValue("TheMouse", TheMouse)
     && globals::RegisterValue("TheJoystick", TheJoystick);
 } // namespace

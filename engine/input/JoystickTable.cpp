@@ -7,7 +7,7 @@ namespace engine {
 JoystickTable TheJoystickTable;
 
 namespace {
-[[maybe_unused]] const bool kRegistered = globals::RegisterValue("TheJoystickTable", TheJoystickTable);
+[[maybe_unused]] const bool kJoystickTableRegistered = globals::RegisterValue("TheJoystickTable", TheJoystickTable);
 } // namespace
 
 } // namespace engine

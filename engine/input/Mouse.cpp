@@ -3,6 +3,7 @@
 #include "engine/core/GlobalState.h"
 #include "engine/input/ButtonEdges.h"
 #include "engine/input/DeviceSetup.h"
+#include "engine/input/InputGlobals.h"
 #include "engine/input/Reacquire.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ namespace pi = platform::inputresult;
 std::int32_t screenWidth = Mouse::kDefaultScreenWidth;
 std::int32_t screenHeight = Mouse::kDefaultScreenHeight;
 
-[[maybe_unused]] const bool kScreenRegistered
+[[maybe_unused]] const bool kMouseScreenRegistered
     = globals::RegisterValue("screenWidth", screenWidth) && globals::RegisterValue("screenHeight", screenHeight);
 
 } // namespace
@@ -25,7 +26,7 @@ ScreenPoint MousePoint;
 ScreenPoint MouseDelta;
 
 namespace {
-[[maybe_unused]] const bool kRegistered
+[[maybe_unused]] const bool kMouseRegistered
     = globals::RegisterValue("MousePoint", MousePoint) && globals::RegisterValue("MouseDelta", MouseDelta);
 } // namespace
 
@@ -120,6 +121,11 @@ void Mouse::GetAxis(float& x, float& y) const
         x /= larger;
     if (y != 0.0f)
         y /= larger;
+}
+
+Cursor* ShownCursor()
+{
+    return TheMouse ? TheMouse->CurrentCursor : nullptr;
 }
 
 } // namespace engine

@@ -63,4 +63,7 @@ private:
     platform::MouseState previous_;
 };
 
+// The cursor the application's mouse shows now; null before the mouse exists.
+Cursor* ShownCursor();
+
 } // namespace engine

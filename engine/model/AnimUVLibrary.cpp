@@ -21,10 +21,11 @@ AnimUVControllerLibrary& TheAnimUVControllerLibrary()
 }
 
 namespace {
-[[maybe_unused]] const bool kRegistered = globals::Register({ "TheAnimUVLibrary()::library", "TheAnimUVControllerLibrary()::library" }, [] {
-    TheAnimUVControllerLibrary().Clear();
-    TheAnimUVLibrary().Clear();
-});
+[[maybe_unused]] const bool kAnimUVLibraryRegistered
+    = globals::Register({ "TheAnimUVLibrary()::library", "TheAnimUVControllerLibrary()::library" }, [] {
+          TheAnimUVControllerLibrary().Clear();
+          TheAnimUVLibrary().Clear();
+      });
 } // namespace
 
 AnimUV* AnimUVLibrary::Add(const char* name)

@@ -49,7 +49,7 @@ DrawBuffers& Buffers()
 }
 
 // Given back, so that the memory a large mesh took does not stay.
-[[maybe_unused]] const bool kRegistered = globals::Register({ "Buffers()::buffers" }, [] { Buffers() = {}; });
+[[maybe_unused]] const bool kBRepRegistered = globals::Register({ "Buffers()::buffers" }, [] { Buffers() = {}; });
 
 void ShowFatal(const char* format, std::uint32_t value)
 {
@@ -465,10 +465,10 @@ void BRep::DrawBySoftware(DrawContext& context, bool allInside)
             buffers.vertices[i].tv = texCoords_[i].v;
         }
         if (controller_)
-            controller_->Apply(group.material, buffers.vertices.data(), vertexCount_, group.indices.data(),
-                group.indices.size());
-        TransformPoints(
-            context.softwareFlag ? context.current : context.viewProjection, vertexCount_, positions, buffers.vertices.data());
+            controller_->Apply(
+                group.material, buffers.vertices.data(), vertexCount_, group.indices.data(), group.indices.size());
+        TransformPoints(context.softwareFlag ? context.current : context.viewProjection, vertexCount_, positions,
+            buffers.vertices.data());
         ClipBuffers clip { buffers.vertices.data(), vertexCount_, buffers.vertices.size(), group.indices.data(),
             group.indices.size(), buffers.clipped.data(), buffers.clipped.size() };
         ClipTrianglesNearPlane(clip);
@@ -494,8 +494,8 @@ void BRep::DrawBySoftware(DrawContext& context, bool allInside)
         const Texture* texture = group.material->texture;
         const TextureImage image = texture ? texture->Image() : TextureImage {};
         for (std::size_t t = 0; t + 2 < clip.indexCount; t += 3) {
-            PipelineVertex triangle[3] = { buffers.vertices[buffers.clipped[t]], buffers.vertices[buffers.clipped[t + 1]],
-                buffers.vertices[buffers.clipped[t + 2]] };
+            PipelineVertex triangle[3] = { buffers.vertices[buffers.clipped[t]],
+                buffers.vertices[buffers.clipped[t + 1]], buffers.vertices[buffers.clipped[t + 2]] };
             const float cross = (triangle[1].x - triangle[0].x) * (triangle[2].y - triangle[0].y)
                 - (triangle[2].x - triangle[0].x) * (triangle[1].y - triangle[0].y);
             if (cross > 0)
@@ -505,7 +505,8 @@ void BRep::DrawBySoftware(DrawContext& context, bool allInside)
             if (allInside)
                 std::copy(triangle, triangle + 3, polygon);
             else
-                corners = image.bits ? ClipPolygonTextured(rect, polygon, triangle, 3) : ClipPolygon(rect, polygon, triangle, 3);
+                corners = image.bits ? ClipPolygonTextured(rect, polygon, triangle, 3)
+                                     : ClipPolygon(rect, polygon, triangle, 3);
             if (corners < 3)
                 continue;
             if (image.bits)

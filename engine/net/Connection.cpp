@@ -10,7 +10,7 @@ namespace net = platform::net;
 Connection TheConnection;
 
 namespace {
-[[maybe_unused]] const bool kRegistered = globals::RegisterObject("TheConnection", TheConnection);
+[[maybe_unused]] const bool kConnectionRegistered = globals::RegisterObject("TheConnection", TheConnection);
 } // namespace
 
 bool Connection::IsKindOf(std::uint32_t id) const

@@ -133,7 +133,7 @@ void ResetNetworkGlobals()
 }
 
 namespace {
-[[maybe_unused]] const bool kRegistered = globals::Register(
+[[maybe_unused]] const bool kDirectPlayRegistered = globals::Register(
     { "DirectPlayInterface", "ApplicationGuid", "UseDirectPlayProtocol", "HostingFlag", "FoundSessionTable",
         "SessionNameBuffer", "LocalPlayerId", "HostPlayerId", "SessionDescBuffer" },
     ResetNetworkGlobals);

@@ -7,7 +7,7 @@ namespace engine {
 Network TheNetwork;
 
 namespace {
-[[maybe_unused]] const bool kRegistered = globals::RegisterObject("TheNetwork", TheNetwork);
+[[maybe_unused]] const bool kNetworkRegistered = globals::RegisterObject("TheNetwork", TheNetwork);
 } // namespace
 
 bool Network::IsKindOf(std::uint32_t id) const

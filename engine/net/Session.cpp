@@ -10,7 +10,7 @@ namespace net = platform::net;
 Session TheSession;
 
 namespace {
-[[maybe_unused]] const bool kRegistered = globals::RegisterObject("TheSession", TheSession);
+[[maybe_unused]] const bool kSessionRegistered = globals::RegisterObject("TheSession", TheSession);
 } // namespace
 
 bool Session::IsKindOf(std::uint32_t id) const

@@ -9,7 +9,7 @@ namespace engine {
 Camera* CurrentCamera = nullptr;
 
 namespace {
-[[maybe_unused]] const bool kRegistered = globals::RegisterValue("CurrentCamera", CurrentCamera);
+[[maybe_unused]] const bool kCameraRegistered = globals::RegisterValue("CurrentCamera", CurrentCamera);
 } // namespace
 
 Camera::Camera()

@@ -18,7 +18,7 @@ void ResetDisplayState()
 }
 
 namespace {
-[[maybe_unused]] const bool kRegistered = globals::Register(
+[[maybe_unused]] const bool kDisplayStateRegistered = globals::Register(
     { "PixelFormatCode", "LowResolutionActive", "HardwareAvailable", "ScreenShotCounter" }, ResetDisplayState);
 } // namespace
 

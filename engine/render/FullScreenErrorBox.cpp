@@ -8,7 +8,7 @@ namespace {
 
 void ShowCursor(bool visible)
 {
-    if (Engine::IsAttached() && Engine::Platform().display)
+    if (Engine::HasDisplay())
         Engine::Platform().display->ShowCursor(visible);
 }
 

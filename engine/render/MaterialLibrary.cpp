@@ -15,7 +15,7 @@ MaterialLibrary& TheMaterialLibrary()
 }
 
 namespace {
-[[maybe_unused]] const bool kRegistered
+[[maybe_unused]] const bool kMaterialLibraryRegistered
     = globals::Register({ "TheMaterialLibrary()::library" }, [] { TheMaterialLibrary().Clear(); });
 } // namespace
 

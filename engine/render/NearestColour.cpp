@@ -8,7 +8,7 @@ namespace engine {
 ColourTable NearestColourTable {};
 
 namespace {
-[[maybe_unused]] const bool kRegistered
+[[maybe_unused]] const bool kNearestColourRegistered
     = globals::Register({ "NearestColourTable" }, [] { NearestColourTable.fill(0); });
 } // namespace
 

@@ -26,7 +26,8 @@ kaListNamedSL& RasterList()
 
 namespace {
 // The list does not own its rasters: each leaves it when destroyed, and those left are dropped.
-[[maybe_unused]] const bool kRegistered = globals::Register({ "RasterList()::list" }, [] { RasterList().Clear(); });
+[[maybe_unused]] const bool kRasterRegistered
+    = globals::Register({ "RasterList()::list" }, [] { RasterList().Clear(); });
 } // namespace
 
 Raster::Raster(std::uint32_t width, std::uint32_t height, std::uint32_t flags)

@@ -14,7 +14,7 @@ namespace engine {
 Scene* TheScene = nullptr;
 
 namespace {
-[[maybe_unused]] const bool kRegistered = globals::RegisterValue("TheScene", TheScene);
+[[maybe_unused]] const bool kSceneRegistered = globals::RegisterValue("TheScene", TheScene);
 } // namespace
 
 namespace {

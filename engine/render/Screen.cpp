@@ -27,11 +27,6 @@ constexpr std::uint32_t kWindowsCreateAlways = 2;
 constexpr std::uint32_t kWindowsGenericWrite = 0x40000000;
 constexpr std::uint32_t kGreenMask565 = 0x7E0;
 
-bool HasDisplay()
-{
-    return Engine::IsAttached() && Engine::Platform().display != nullptr;
-}
-
 platform::Display& TheDisplay()
 {
     return *Engine::Platform().display;
@@ -77,7 +72,7 @@ void ResetScreen()
     screen.Hooks() = {};
 }
 
-[[maybe_unused]] const bool kRegistered = globals::Register({ "TheScreen()::screen" }, ResetScreen);
+[[maybe_unused]] const bool kScreenRegistered = globals::Register({ "TheScreen()::screen" }, ResetScreen);
 
 } // namespace
 
@@ -89,7 +84,7 @@ Screen::Screen()
 
 Screen::~Screen()
 {
-    if (hasWindow_ && HasDisplay())
+    if (hasWindow_ && Engine::HasDisplay())
         TheDisplay().CloseWindow();
 }
 
@@ -125,7 +120,7 @@ void Screen::Activate()
 void Screen::Deactivate()
 {
     ErrorBox::SetHandler(nullptr);
-    if (hasWindow_ && HasDisplay())
+    if (hasWindow_ && Engine::HasDisplay())
         TheDisplay().CloseWindow();
     hasWindow_ = false;
     TakeDown();
@@ -142,7 +137,7 @@ void Screen::TakeDown()
     Run(hooks_.releaseMaterials);
     Run(hooks_.releaseDevice);
     ReleaseSurfaces();
-    if (displayMade_ && HasDisplay()) {
+    if (displayMade_ && Engine::HasDisplay()) {
         TheDisplay().RestoreDisplayMode();
         TheDisplay().SetCooperativeLevel(platform::CooperativeLevel::Normal);
     }
@@ -155,7 +150,7 @@ void Screen::ReleaseSurfaces()
     back.reset();
     depthBuffer.reset();
     primary.reset();
-    if (HasDisplay())
+    if (Engine::HasDisplay())
         TheDisplay().ReleasePrimary();
 }
 
@@ -167,7 +162,7 @@ void Screen::SetSurfaceError(std::uint32_t result)
 
 bool Screen::TrySetDisplayMode(std::uint32_t newWidth, std::uint32_t newHeight, std::uint32_t newDepth)
 {
-    if (!displayMade_ || !HasDisplay()) {
+    if (!displayMade_ || !Engine::HasDisplay()) {
         ErrorBox::Show(ErrorBox::kStop, ErrorBox::kOk, kNoDirectDraw);
         return false;
     }
@@ -176,7 +171,7 @@ bool Screen::TrySetDisplayMode(std::uint32_t newWidth, std::uint32_t newHeight, 
 
 void Screen::CreateDisplay(bool createWindow)
 {
-    if (!HasDisplay()) {
+    if (!Engine::HasDisplay()) {
         SetError(kErrorUnspecified);
         return;
     }
@@ -304,7 +299,7 @@ void Screen::ClearViewport()
 
 void Screen::ReleaseData()
 {
-    if (!displayMade_ || !HasDisplay())
+    if (!displayMade_ || !Engine::HasDisplay())
         return;
     SetSurfaceError(TheDisplay().RestoreDisplayMode());
     if (HasError())

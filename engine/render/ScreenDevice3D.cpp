@@ -81,12 +81,13 @@ void ReleaseScreenDevice()
 namespace {
 // The device goes, then the renderer is made anew in its place (references to it stay good), with
 // none of the materials and lights made before.
-[[maybe_unused]] const bool kRegistered = globals::Register({ "Objects()::objects", "TheRenderer()::renderer" }, [] {
-    ReleaseScreenDevice();
-    platform::Renderer3D& renderer = TheRenderer();
-    std::destroy_at(&renderer);
-    std::construct_at(&renderer);
-});
+[[maybe_unused]] const bool kScreenDevice3DRegistered
+    = globals::Register({ "Objects()::objects", "TheRenderer()::renderer" }, [] {
+          ReleaseScreenDevice();
+          platform::Renderer3D& renderer = TheRenderer();
+          std::destroy_at(&renderer);
+          std::construct_at(&renderer);
+      });
 } // namespace
 
 void SetScreenRenderStates()

@@ -13,7 +13,8 @@ namespace engine {
 DepthBufferArray DepthBuffer {};
 
 namespace {
-[[maybe_unused]] const bool kRegistered = globals::Register({ "DepthBuffer" }, [] { DepthBuffer.fill(0); });
+[[maybe_unused]] const bool kSoftwareRasteriserRegistered
+    = globals::Register({ "DepthBuffer" }, [] { DepthBuffer.fill(0); });
 } // namespace
 
 namespace {

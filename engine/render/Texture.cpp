@@ -15,11 +15,6 @@
 namespace engine {
 namespace {
 
-bool HasDisplay()
-{
-    return Engine::IsAttached() && Engine::Platform().display != nullptr;
-}
-
 bool HasAlpha(const platform::TextureFormat& format)
 {
     return (format.flags & (platform::TextureFormat::kAlphaPixels | platform::TextureFormat::kAlphaOnly)) != 0;
@@ -68,7 +63,7 @@ Texture::~Texture()
 bool Texture::LoadBitmap(platform::Device3D* device, const char* name, std::uint32_t keyColour)
 {
     const std::string path = TextureFolder + (name ? name : "");
-    if (!HasDisplay()) {
+    if (!Engine::HasDisplay()) {
         ShowErrorCode(kErrorTextureLoad);
         return false;
     }

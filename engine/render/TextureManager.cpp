@@ -16,7 +16,7 @@ TextureManager& TheTextureManager()
 }
 
 namespace {
-[[maybe_unused]] const bool kRegistered
+[[maybe_unused]] const bool kTextureManagerRegistered
     = globals::Register({ "TheTextureManager()::manager" }, [] { TheTextureManager().Clear(); });
 } // namespace
 

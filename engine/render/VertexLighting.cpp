@@ -10,7 +10,7 @@ namespace engine {
 LightTable TheLightTable;
 
 namespace {
-[[maybe_unused]] const bool kRegistered = globals::RegisterValue("TheLightTable", TheLightTable);
+[[maybe_unused]] const bool kVertexLightingRegistered = globals::RegisterValue("TheLightTable", TheLightTable);
 } // namespace
 
 namespace {

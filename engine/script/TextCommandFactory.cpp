@@ -41,7 +41,8 @@ template <typename T> Command* ReadBlock(File& file, Script& script)
 ScriptTextFactory* TextCommandFactory = nullptr;
 
 namespace {
-[[maybe_unused]] const bool kRegistered = globals::RegisterValue("TextCommandFactory", TextCommandFactory);
+[[maybe_unused]] const bool kTextCommandFactoryRegistered
+    = globals::RegisterValue("TextCommandFactory", TextCommandFactory);
 } // namespace
 
 Command* KeywordCommandFactory::Create(std::string_view keyword, File& file, Script* script)

@@ -45,7 +45,8 @@ kaListVariableSL& VariableList()
 }
 
 namespace {
-[[maybe_unused]] const bool kRegistered = globals::Register({ "VariableList()::list" }, [] { VariableList().Clear(); });
+[[maybe_unused]] const bool kKaListVariableSLRegistered
+    = globals::Register({ "VariableList()::list" }, [] { VariableList().Clear(); });
 } // namespace
 
 } // namespace engine

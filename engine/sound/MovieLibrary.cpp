@@ -42,7 +42,7 @@ void Unbind()
     std::construct_at(&binding);
 }
 
-[[maybe_unused]] const bool kRegistered = globals::Register({ "TheBinding()::binding" }, Unbind);
+[[maybe_unused]] const bool kMovieLibraryRegistered = globals::Register({ "TheBinding()::binding" }, Unbind);
 
 // Resolves the export of `ordinal` into `slot`; false (with the failure noted) when it is missing.
 template <typename Fn> bool Resolve(Binding& binding, int ordinal, Fn& slot)

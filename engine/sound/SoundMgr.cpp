@@ -18,7 +18,7 @@ namespace engine {
 platform::SoundDevice* ActiveSoundDevice = nullptr;
 
 namespace {
-[[maybe_unused]] const bool kRegistered = globals::RegisterValue("ActiveSoundDevice", ActiveSoundDevice);
+[[maybe_unused]] const bool kSoundMgrRegistered = globals::RegisterValue("ActiveSoundDevice", ActiveSoundDevice);
 } // namespace
 
 namespace {
@@ -38,7 +38,8 @@ SoundMgr& SoundManager()
 
 namespace {
 // Its sounds go with it, and the sound device is let go.
-[[maybe_unused]] const bool kManagerRegistered = globals::RegisterAccessedObject("SoundManager()::manager", SoundManager);
+[[maybe_unused]] const bool kManagerRegistered
+    = globals::RegisterAccessedObject("SoundManager()::manager", SoundManager);
 } // namespace
 
 SoundMgr::SoundMgr()

@@ -18,7 +18,7 @@ namespace engine::test {
 std::vector<std::string> StaticVariables(const std::string& library, const std::string& ns);
 
 // Whether a variable is the flag that keeps a registration with the reset registry
-// ("kRegistered", "kManagerRegistered"): it holds no state to reset, and is listed only where the
+// ("kMouseRegistered", "kManagerRegistered"): it holds no state to reset, and is listed only where the
 // compiler keeps it in writable data (builds without optimisation, the sanitizer builds).
 bool IsRegistrationFlag(const std::string& name);
 

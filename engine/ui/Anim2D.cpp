@@ -13,7 +13,7 @@ namespace engine {
 
 namespace {
 
-constexpr std::size_t kLineSize = 256;
+constexpr std::size_t kAnimLineSize = 256;
 
 } // namespace
 
@@ -40,11 +40,11 @@ void Anim2D::ParseText(File& file)
     file.ReadToken(token, true);
     SetName(token.c_str());
     std::string line;
-    file.ReadLine(line, kLineSize, true);
+    file.ReadLine(line, kAnimLineSize, true);
     if (std::sscanf(line.c_str(), "%d", &loopCount) != 1)
         return;
     loopsLeft = loopCount;
-    file.ReadLine(line, kLineSize, true);
+    file.ReadLine(line, kAnimLineSize, true);
     Frame2D* last = nullptr;
     while (file.ReadToken(token, true) && token.find('}') == std::string::npos) {
         if (token == kFrameWord) {
@@ -56,7 +56,7 @@ void Anim2D::ParseText(File& file)
             AppendFrame(last);
             Show(static_cast<Frame2D*>(frames_.Front()));
         } else if (token == kMovieWord) {
-            file.ReadLine(line, kLineSize, true);
+            file.ReadLine(line, kAnimLineSize, true);
         } else if (last != nullptr && last->GetScript() == nullptr) {
             // Any other word after a frame opens that frame's script block.
             auto script = std::make_unique<Script>();

@@ -15,7 +15,7 @@ namespace engine {
 
 namespace {
 
-constexpr std::size_t kLineSize = 256;
+constexpr std::size_t kFrameLineSize = 256;
 
 bool IsNoImage(std::string_view name)
 {
@@ -56,7 +56,7 @@ ClassId Frame2D::GetClassId() const
 void Frame2D::ParseText(File& file)
 {
     std::string line;
-    file.ReadLine(line, kLineSize, true);
+    file.ReadLine(line, kFrameLineSize, true);
     char image[kImageNameField] = {};
     unsigned readX = 0;
     unsigned readY = 0;

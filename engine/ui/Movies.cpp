@@ -49,7 +49,7 @@ Movies& MovieList()
 }
 
 namespace {
-[[maybe_unused]] const bool kRegistered = globals::Register({ "MovieList()::list" }, [] { MovieList().Clear(); });
+[[maybe_unused]] const bool kMoviesRegistered = globals::Register({ "MovieList()::list" }, [] { MovieList().Clear(); });
 } // namespace
 
 } // namespace engine

@@ -9,7 +9,7 @@ namespace engine {
 
 namespace {
 
-constexpr std::size_t kLineSize = 256;
+constexpr std::size_t kPointLineSize = 256;
 constexpr const char* kCommaForm = "%d, %d";
 constexpr const char* kBlankForm = "%d %d";
 
@@ -30,7 +30,7 @@ void Point::Save(BinaryFile& file) const
 void Point::ParseText(File& file)
 {
     std::string line;
-    file.ReadLine(line, kLineSize, true);
+    file.ReadLine(line, kPointLineSize, true);
     int readX = 0;
     int readY = 0;
     if (std::sscanf(line.c_str(), kCommaForm, &readX, &readY) != 2

@@ -52,7 +52,8 @@ kaListFontSL& FontList()
 
 namespace {
 // The fonts go, and with them their places in the resource and raster lists.
-[[maybe_unused]] const bool kRegistered = globals::Register({ "FontList()::list" }, [] { FontList().Clear(); });
+[[maybe_unused]] const bool kKaListFontSLRegistered
+    = globals::Register({ "FontList()::list" }, [] { FontList().Clear(); });
 } // namespace
 
 } // namespace engine

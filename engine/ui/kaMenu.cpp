@@ -2,7 +2,6 @@
 
 #include "engine/core/File.h"
 #include "engine/core/KeywordTable.h"
-#include "engine/input/InputGlobals.h"
 #include "engine/input/Mouse.h"
 #include "engine/ui/Object2D.h"
 #include "engine/ui/gadget/Button.h"
@@ -13,11 +12,6 @@
 
 namespace engine {
 namespace {
-
-Cursor* CurrentCursor()
-{
-    return TheMouse ? TheMouse->CurrentCursor : nullptr;
-}
 
 void DrawAll(kaListSL& list)
 {
@@ -137,7 +131,7 @@ void kaMenu::Activate()
 {
     backdrops_.ActivateAll();
     foredrops_.ActivateAll();
-    if (Cursor* cursor = CurrentCursor()) {
+    if (Cursor* cursor = ShownCursor()) {
         cursor->Activate();
         cursor->SetVisible(true);
     }
@@ -160,7 +154,7 @@ void kaMenu::Update()
     for (Gadget* g = gadgets_; g; g = g->Next())
         g->Update();
     foredrops_.UpdateAll();
-    if (Cursor* cursor = CurrentCursor())
+    if (Cursor* cursor = ShownCursor())
         cursor->Update();
     Render();
 }
@@ -173,7 +167,7 @@ void kaMenu::Render()
     for (Gadget* g = gadgets_; g; g = g->Next())
         g->Render();
     DrawAll(foredrops_);
-    if (Cursor* cursor = CurrentCursor(); cursor && drawCursor)
+    if (Cursor* cursor = ShownCursor(); cursor && drawCursor)
         cursor->Render();
 }
 

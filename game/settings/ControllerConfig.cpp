@@ -22,7 +22,7 @@ GamepadProbe& CurrentProbe()
     return probe;
 }
 
-[[maybe_unused]] const bool kRegistered
+[[maybe_unused]] const bool kControllerConfigRegistered
     = engine::globals::Register({ "CurrentProbe()::probe" }, [] { CurrentProbe() = nullptr; });
 
 } // namespace

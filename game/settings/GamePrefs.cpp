@@ -39,7 +39,7 @@ GamePrefs& GamePreferences()
 }
 
 namespace {
-[[maybe_unused]] const bool kRegistered
+[[maybe_unused]] const bool kGamePrefsRegistered
     = engine::globals::RegisterAccessedObject("GamePreferences()::prefs", GamePreferences);
 } // namespace
 

@@ -25,7 +25,7 @@ PlayerPrefs& PlayerPreferences()
 }
 
 namespace {
-[[maybe_unused]] const bool kRegistered
+[[maybe_unused]] const bool kPlayerPrefsRegistered
     = engine::globals::RegisterAccessedObject("PlayerPreferences()::prefs", PlayerPreferences);
 } // namespace
 

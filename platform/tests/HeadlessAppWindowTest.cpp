@@ -1,36 +1,31 @@
 #include "platform/window/headless/HeadlessAppWindow.h"
 
 #include "platform/process/SingleInstance.h"
+#include "platform/tests/InputScriptText.h"
 
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace {
 
 using namespace platform;
 using platform::headless::HeadlessAppWindow;
 using platform::headless::InputScript;
-
-InputScript Parse(const std::string& text, std::vector<std::string>& errors)
-{
-    std::istringstream in(text);
-    return InputScript::Parse(in, errors);
-}
+using platform::test::ParseScriptText;
 
 TEST(InputScript, ParsesEventsAndReportsBadLines)
 {
     std::vector<std::string> errors;
-    const InputScript script = Parse("# a run\n"
-                                     "100 deactivate\n"
-                                     "\n"
-                                     "200 activate\n"
-                                     "300 keydown f3\n"
-                                     "350 keyup 0x72\n"
-                                     "50 close\n"
-                                     "abc close\n"
-                                     "400 jump\n"
-                                     "400 keydown NOKEY\n"
-                                     "400 close now\n",
+    const InputScript script = ParseScriptText("# a run\n"
+                                               "100 deactivate\n"
+                                               "\n"
+                                               "200 activate\n"
+                                               "300 keydown f3\n"
+                                               "350 keyup 0x72\n"
+                                               "50 close\n"
+                                               "abc close\n"
+                                               "400 jump\n"
+                                               "400 keydown NOKEY\n"
+                                               "400 close now\n",
         errors);
     struct Expected {
         std::uint32_t time, message, wParam;
@@ -58,7 +53,7 @@ TEST(HeadlessAppWindow, DeliversEventsWhenDueAndTracksKeys)
 {
     std::vector<std::string> errors;
     ManualClock clock;
-    HeadlessAppWindow window(clock, Parse("10 keydown F2\n20 keyup F2\n20 close\n", errors), nullptr);
+    HeadlessAppWindow window(clock, ParseScriptText("10 keydown F2\n20 keyup F2\n20 close\n", errors), nullptr);
     window.PostQuitMessage(0);
     WindowMessage message;
     ASSERT_TRUE(window.PeekMessage(message)); // posted messages first

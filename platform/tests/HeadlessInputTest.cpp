@@ -2,9 +2,9 @@
 
 #include "platform/input/InputResult.h"
 #include "platform/input/ScanCode.h"
+#include "platform/tests/InputScriptText.h"
 
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace {
 
@@ -12,37 +12,32 @@ using namespace platform;
 using platform::headless::HeadlessInput;
 using platform::headless::InputEvent;
 using platform::headless::InputScript;
+using platform::test::ParseScriptText;
 namespace pi = inputresult;
-
-InputScript Parse(const std::string& text, std::vector<std::string>& errors)
-{
-    std::istringstream in(text);
-    return InputScript::Parse(in, errors);
-}
 
 TEST(InputScript, ParsesDeviceEvents)
 {
     std::vector<std::string> errors;
-    const InputScript script = Parse("10 keydown up\n"
-                                     "10 keyup LCONTROL\n"
-                                     "10 keydown F12\n"
-                                     "10 keydown 0x41\n"
-                                     "20 mousemove -5 7\n"
-                                     "20 mousewheel 120\n"
-                                     "20 mousedown 3\n"
-                                     "30 joystick ff 12 Pad With  Spaces\n"
-                                     "30 joyaxis 0 ry -32768\n"
-                                     "30 joyup 1 31\n"
-                                     "40 deactivate\n"
-                                     "50 mousemove 5\n"
-                                     "50 mousedown 4\n"
-                                     "50 joystick wireless 4 Pad\n"
-                                     "50 joystick ff 33 Pad\n"
-                                     "50 joyaxis 0 w 0\n"
-                                     "50 joyaxis 0 x 32768\n"
-                                     "50 joydown 16 0\n"
-                                     "50 joydown 0 32\n"
-                                     "50 mousemove 1 2 3\n",
+    const InputScript script = ParseScriptText("10 keydown up\n"
+                                               "10 keyup LCONTROL\n"
+                                               "10 keydown F12\n"
+                                               "10 keydown 0x41\n"
+                                               "20 mousemove -5 7\n"
+                                               "20 mousewheel 120\n"
+                                               "20 mousedown 3\n"
+                                               "30 joystick ff 12 Pad With  Spaces\n"
+                                               "30 joyaxis 0 ry -32768\n"
+                                               "30 joyup 1 31\n"
+                                               "40 deactivate\n"
+                                               "50 mousemove 5\n"
+                                               "50 mousedown 4\n"
+                                               "50 joystick wireless 4 Pad\n"
+                                               "50 joystick ff 33 Pad\n"
+                                               "50 joyaxis 0 w 0\n"
+                                               "50 joyaxis 0 x 32768\n"
+                                               "50 joydown 16 0\n"
+                                               "50 joydown 0 32\n"
+                                               "50 mousemove 1 2 3\n",
         errors);
     using Kind = InputEvent::Kind;
     struct Expected {
@@ -88,16 +83,16 @@ TEST(HeadlessInput, DevicesFollowTheScriptAndTheFocus)
     std::vector<std::string> errors;
     ManualClock clock;
     HeadlessInput input(clock,
-        Parse("0 joystick plain 4 Pad\n"
-              "5 keydown SPACE\n"
-              "5 mousemove 3 4\n"
-              "6 mousemove 1 1\n"
-              "6 mousewheel -120\n"
-              "6 mousedown 1\n"
-              "7 joyaxis 0 x 32767\n"
-              "7 joydown 0 3\n"
-              "20 deactivate\n"
-              "30 activate\n",
+        ParseScriptText("0 joystick plain 4 Pad\n"
+                        "5 keydown SPACE\n"
+                        "5 mousemove 3 4\n"
+                        "6 mousemove 1 1\n"
+                        "6 mousewheel -120\n"
+                        "6 mousedown 1\n"
+                        "7 joyaxis 0 x 32767\n"
+                        "7 joydown 0 3\n"
+                        "20 deactivate\n"
+                        "30 activate\n",
             errors));
     ASSERT_TRUE(errors.empty());
     std::uint32_t result = 1;

@@ -36,7 +36,7 @@ void Open(HeadlessWaveOut& device, Opened& opened)
         platform::waveresult::kOk);
 }
 
-std::vector<std::uint8_t> Samples(std::size_t frames, std::uint8_t value)
+std::vector<std::uint8_t> FilledSamples(std::size_t frames, std::uint8_t value)
 {
     return std::vector<std::uint8_t>(frames * 2, value);
 }
@@ -47,7 +47,7 @@ TEST(HeadlessWaveOut, PlaysBlocksAtTheClocksPaceAndStopsAtTheWrittenEnd)
     HeadlessWaveOut device(clock, "");
     Opened opened;
     Open(device, opened);
-    const std::vector<std::uint8_t> first = Samples(100, 1), second = Samples(50, 2);
+    const std::vector<std::uint8_t> first = FilledSamples(100, 1), second = FilledSamples(50, 2);
     WaveBlock a { first.data(), static_cast<std::uint32_t>(first.size()) };
     WaveBlock b { second.data(), static_cast<std::uint32_t>(second.size()) };
     ASSERT_EQ(opened.stream->Write(a), platform::waveresult::kOk);
@@ -100,7 +100,7 @@ TEST(HeadlessWaveOut, PumpCompletesPlayedBlocksWithoutAQuestion)
     HeadlessWaveOut device(clock, "");
     Opened opened;
     Open(device, opened);
-    const std::vector<std::uint8_t> samples = Samples(20, 0);
+    const std::vector<std::uint8_t> samples = FilledSamples(20, 0);
     WaveBlock block { samples.data(), static_cast<std::uint32_t>(samples.size()) };
     ASSERT_EQ(opened.stream->Write(block), platform::waveresult::kOk);
     clock.Advance(20);
@@ -115,7 +115,7 @@ TEST(HeadlessWaveOut, AnEmptyQueueBanksNoTimeAndPauseHoldsThePosition)
 {
     ManualClock clock;
     HeadlessWaveOut device(clock, "");
-    const std::vector<std::uint8_t> samples = Samples(100, 0);
+    const std::vector<std::uint8_t> samples = FilledSamples(100, 0);
     WaveBlock block { samples.data(), static_cast<std::uint32_t>(samples.size()) }; // outlives the stream
     Opened opened;
     Open(device, opened);
@@ -142,7 +142,7 @@ TEST(HeadlessWaveOut, RecordsWhatWasPlayedButNotWhatAResetCut)
         HeadlessWaveOut device(clock, path.string());
         Opened opened;
         Open(device, opened);
-        const std::vector<std::uint8_t> heard = Samples(10, 0x11), cut = Samples(10, 0x22);
+        const std::vector<std::uint8_t> heard = FilledSamples(10, 0x11), cut = FilledSamples(10, 0x22);
         WaveBlock a { heard.data(), static_cast<std::uint32_t>(heard.size()) };
         WaveBlock b { cut.data(), static_cast<std::uint32_t>(cut.size()) };
         ASSERT_EQ(opened.stream->Write(a), platform::waveresult::kOk);

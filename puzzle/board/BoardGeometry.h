@@ -22,6 +22,11 @@ struct BoardPoint {
 // One signed byte per cell: 0 empty, 1..7 a gem colour.
 using BoardCells = std::array<std::int8_t, kCellCount>;
 
+// The steps from a cell to its four neighbours: north, south, west, east. Path finding tries them
+// in this order, which decides which of several equal paths is taken.
+inline constexpr int kStepCol[4] = { 0, 0, -1, 1 };
+inline constexpr int kStepRow[4] = { -1, 1, 0, 0 };
+
 constexpr int CellIndex(int column, int row)
 {
     return row * kBoardSize + column;

@@ -9,10 +9,6 @@ namespace {
 constexpr std::int8_t kSourceMark = 2;
 constexpr std::int8_t kTargetMark = -2;
 
-// North, south, west, east: the order decides which of several equal paths is taken.
-constexpr int kStepCol[4] = { 0, 0, -1, 1 };
-constexpr int kStepRow[4] = { -1, 1, 0, 0 };
-
 // The first neighbour of (col, row) whose value satisfies `match`.
 template <typename Match> std::optional<BoardPoint> FirstNeighbour(const PathGrid& grid, int col, int row, Match match)
 {

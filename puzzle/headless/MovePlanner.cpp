@@ -8,9 +8,6 @@ namespace puzzle {
 
 namespace {
 
-constexpr int kStepCol[4] = { 0, 0, -1, 1 };
-constexpr int kStepRow[4] = { -1, 1, 0, 0 };
-
 // The empty cells reachable from a gem through empty neighbours.
 std::array<bool, kCellCount> Reachable(const BoardCells& board, BoardPoint from)
 {

@@ -19,6 +19,7 @@ inline constexpr std::int32_t kSeekPastEnd = 0x000F010F; // stopped on the last 
 inline constexpr std::int32_t kPictureDecoded = 0x000F0110;
 inline constexpr std::int32_t kPictureSkipped = 0x000F0111;
 inline constexpr std::int32_t kEndOfStream = 0x400F0012;
+inline constexpr std::uint32_t kEndOfStreamCode = kEndOfStream & 0xFFFF; // as hosts test it
 inline constexpr std::int32_t kAlreadyOpen = 0x400F0019;
 inline constexpr std::int32_t kInvalidState = static_cast<std::int32_t>(0x800F0010);
 inline constexpr std::int32_t kBadArgument = static_cast<std::int32_t>(0x800F0011);

@@ -8,8 +8,6 @@ namespace video {
 
 namespace {
 
-constexpr std::size_t kStride = DecodedPicture::kStride;
-
 std::uint8_t Saturate(int value)
 {
     return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
@@ -30,8 +28,8 @@ Corners PlainCorners(const QuadrantAccumulators& acc, int r, int c)
 template <typename Store> void PlainButterflies(std::uint8_t* dst, const QuadrantAccumulators& acc, Store store)
 {
     for (int r = 0; r < 4; ++r) {
-        std::uint8_t* top = dst + r * kStride;
-        std::uint8_t* bottom = dst + (7 - r) * kStride;
+        std::uint8_t* top = dst + r * DecodedPicture::kStride;
+        std::uint8_t* bottom = dst + (7 - r) * DecodedPicture::kStride;
         for (int c = 0; c < 4; ++c) {
             const Corners k = PlainCorners(acc, r, c);
             store(top[c], k.topLeft);
@@ -79,8 +77,9 @@ RowQuad MmxRows(const QuadrantAccumulators& acc, int h)
 void StoreRows(std::uint8_t* dst, int row0, int row1, __m128i values0, __m128i values1)
 {
     const __m128i packed = _mm_packus_epi16(values0, values1);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + row0 * kStride), packed);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + row1 * kStride), _mm_unpackhi_epi64(packed, packed));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + row0 * DecodedPicture::kStride), packed);
+    _mm_storel_epi64(
+        reinterpret_cast<__m128i*>(dst + row1 * DecodedPicture::kStride), _mm_unpackhi_epi64(packed, packed));
 }
 
 __m128i AddPrediction(const std::uint8_t* row, __m128i residual)
@@ -123,10 +122,10 @@ void NonIntraButterfliesMMX(std::uint8_t* dst, const QuadrantAccumulators& acc)
     for (int h = 0; h < 2; ++h) {
         const RowQuad rows = MmxRows(acc, h);
         const int r0 = 2 * h, r1 = 2 * h + 1;
-        StoreRows(
-            dst, r0, r1, AddPrediction(dst + r0 * kStride, rows.top0), AddPrediction(dst + r1 * kStride, rows.top1));
-        StoreRows(dst, 7 - r0, 7 - r1, AddPrediction(dst + (7 - r0) * kStride, rows.bottom0),
-            AddPrediction(dst + (7 - r1) * kStride, rows.bottom1));
+        StoreRows(dst, r0, r1, AddPrediction(dst + r0 * DecodedPicture::kStride, rows.top0),
+            AddPrediction(dst + r1 * DecodedPicture::kStride, rows.top1));
+        StoreRows(dst, 7 - r0, 7 - r1, AddPrediction(dst + (7 - r0) * DecodedPicture::kStride, rows.bottom0),
+            AddPrediction(dst + (7 - r1) * DecodedPicture::kStride, rows.bottom1));
     }
 }
 

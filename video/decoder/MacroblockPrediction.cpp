@@ -6,7 +6,7 @@ namespace video {
 
 namespace {
 
-constexpr std::ptrdiff_t kStride = DecodedPicture::kStride;
+constexpr std::ptrdiff_t kSignedStride = DecodedPicture::kStride;
 
 // Where one direction reads: byte offsets of the luminance and Cb source blocks and their kinds.
 struct SourcePlace {
@@ -23,20 +23,21 @@ HalfKind Kind(int halfX, int halfY)
 
 bool Place(const PredictionSource& source, std::size_t luma, std::size_t chroma, SourcePlace& place)
 {
-    place.luma = static_cast<std::ptrdiff_t>(luma) + (source.y >> 1) * kStride + (source.x >> 1);
+    place.luma = static_cast<std::ptrdiff_t>(luma) + (source.y >> 1) * kSignedStride + (source.x >> 1);
     place.lumaKind = Kind(source.x & 1, source.y & 1);
     // Chroma vectors are the luminance vectors halved toward zero, then split the same way.
     const int cx = source.x / 2, cy = source.y / 2;
-    place.chroma = static_cast<std::ptrdiff_t>(chroma) + (cy >> 1) * kStride + (cx >> 1);
+    place.chroma = static_cast<std::ptrdiff_t>(chroma) + (cy >> 1) * kSignedStride + (cx >> 1);
     place.chromaKind = Kind(cx & 1, cy & 1);
 
     const auto chromaBase = static_cast<std::ptrdiff_t>(source.reference->chromaBase);
-    if (place.luma < static_cast<std::ptrdiff_t>(DecodedPicture::kDataAt) || place.luma + 15 * kStride > chromaBase)
+    if (place.luma < static_cast<std::ptrdiff_t>(DecodedPicture::kDataAt)
+        || place.luma + 15 * kSignedStride > chromaBase)
         return false;
     // The chroma position is not implied by the luminance check: keep every sample that the Cr
     // block reads, interpolation included, inside the buffer.
     const std::ptrdiff_t lastCr = place.chroma + static_cast<std::ptrdiff_t>(DecodedPicture::kChromaHalf)
-        + (7 + (cy & 1)) * kStride + 7 + (cx & 1);
+        + (7 + (cy & 1)) * kSignedStride + 7 + (cx & 1);
     return place.chroma >= static_cast<std::ptrdiff_t>(DecodedPicture::kDataAt)
         && lastCr < static_cast<std::ptrdiff_t>(DecodedPicture::kBytes);
 }

@@ -9,8 +9,6 @@ namespace video {
 
 namespace {
 
-constexpr std::size_t kStride = DecodedPicture::kStride;
-
 // Offset of the second sample that a kind averages with (x, y); 0 for a whole-pixel copy.
 std::size_t PartnerOffset(HalfKind kind)
 {
@@ -18,9 +16,9 @@ std::size_t PartnerOffset(HalfKind kind)
     case HalfKind::Horizontal:
         return 1;
     case HalfKind::Vertical:
-        return kStride;
+        return DecodedPicture::kStride;
     case HalfKind::Both:
-        return kStride + 1;
+        return DecodedPicture::kStride + 1;
     case HalfKind::Whole:
         break;
     }
@@ -79,7 +77,7 @@ std::uint32_t AverageFourBytes(std::uint32_t a, std::uint32_t b)
 void McPredict(std::uint8_t* dst, const std::uint8_t* src, HalfKind kind, int width, bool mmx)
 {
     const std::size_t partner = PartnerOffset(kind);
-    for (int y = 0; y < width; ++y, dst += kStride, src += kStride) {
+    for (int y = 0; y < width; ++y, dst += DecodedPicture::kStride, src += DecodedPicture::kStride) {
         if (mmx) {
             StoreRow(dst, MmxSample(src, partner, width), width);
             continue;
@@ -94,7 +92,8 @@ void McAverage(std::uint8_t* dst, const std::uint8_t* forward, HalfKind forwardK
 {
     const std::size_t forwardPartner = PartnerOffset(forwardKind);
     const std::size_t backwardPartner = PartnerOffset(backwardKind);
-    for (int y = 0; y < width; ++y, dst += kStride, forward += kStride, backward += kStride) {
+    for (int y = 0; y < width;
+         ++y, dst += DecodedPicture::kStride, forward += DecodedPicture::kStride, backward += DecodedPicture::kStride) {
         if (mmx) {
             const __m128i p = MmxSample(forward, forwardPartner, width);
             const __m128i q = MmxSample(backward, backwardPartner, width);

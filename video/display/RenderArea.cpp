@@ -2,14 +2,13 @@
 
 #include "video/api/Status.h"
 #include "video/display/PictureBitmap.h"
+#include "video/display/SurfaceLock.h"
 #include "video/display/WideningRow.h"
 
 #include <algorithm>
 
 namespace video {
 namespace {
-
-constexpr int kMaxBusyRetries = 1 << 20;
 
 bool DirectSurface(const DisplayBinding& b)
 {
@@ -34,9 +33,7 @@ std::int32_t BeginFrameRender(DisplayBinding& b)
         return status::kSuccess;
     }
     platform::LockedSurface locked;
-    std::uint32_t result = b.surface->Lock(locked);
-    for (int tries = 0; (result == kSurfaceBusy || result == kWasStillDrawing) && tries < kMaxBusyRetries; ++tries)
-        result = b.surface->Lock(locked);
+    std::uint32_t result = LockWhenFree(*b.surface, locked);
     if (result != kOk) {
         b.originX = b.originY = 0;
         b.lockedPitch = 0;

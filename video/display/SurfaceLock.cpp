@@ -9,8 +9,6 @@ namespace {
 constexpr const char* kUnknownLockError = "QUILST32: UNKNOWN DDRAW ERROR WHILE LOCKING SURFACE! Bailing...\n";
 constexpr const char* kGetDcFailed = "Clipping rectangle check: GetDC failed!\n";
 
-// A surface that stays busy for this many attempts in a row is treated as failing, so that a
-// surface that is never released (one locked by a frame render, say) cannot hang the caller.
 constexpr int kMaxBusyRetries = 1 << 20;
 
 void DrawWithGdi(const DisplayPicture& picture, DisplayBinding& binding, bool install)
@@ -29,9 +27,7 @@ bool LockOutputSurface(const DisplayPicture& picture, DisplayBinding& binding)
     if (surface == nullptr)
         return false;
     platform::LockedSurface locked;
-    std::uint32_t result = surface->Lock(locked);
-    for (int tries = 0; (result == kSurfaceBusy || result == kWasStillDrawing) && tries < kMaxBusyRetries; ++tries)
-        result = surface->Lock(locked);
+    std::uint32_t result = LockWhenFree(*surface, locked);
 
     // Width and height as the lock described them: a restored surface goes on with an empty
     // description, so every window counts as outside it.
@@ -117,6 +113,15 @@ void UnlockOutputSurface(DisplayBinding& binding)
 {
     if (binding.surface != nullptr)
         binding.surface->Unlock();
+}
+
+std::uint32_t LockWhenFree(platform::Surface& surface, platform::LockedSurface& locked)
+{
+    using namespace platform::surfaceresult;
+    std::uint32_t result = surface.Lock(locked);
+    for (int tries = 0; (result == kSurfaceBusy || result == kWasStillDrawing) && tries < kMaxBusyRetries; ++tries)
+        result = surface.Lock(locked);
+    return result;
 }
 
 } // namespace video

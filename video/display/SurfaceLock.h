@@ -12,6 +12,11 @@ namespace video {
 bool LockOutputSurface(const DisplayPicture& picture, DisplayBinding& binding);
 void UnlockOutputSurface(DisplayBinding& binding);
 
+// Locks the surface, trying again while it reports itself busy or still drawing; the lock's
+// result. A surface busy for 2^20 attempts in a row counts as failing, so that one never released
+// (locked by a frame render, say) cannot hang the caller.
+std::uint32_t LockWhenFree(platform::Surface& surface, platform::LockedSurface& locked);
+
 // The address of destination pixel (x, y), moved by the window origin, in the locked surface.
 inline std::uint8_t* DestinationPixel(const DisplayBinding& binding, int x, int y)
 {

@@ -12,7 +12,6 @@
 namespace video {
 namespace {
 
-constexpr std::uint32_t kEndOfStreamCode = 0x12;
 // How far to move back, in frames, when the jump ran into the end of the stream.
 constexpr double kBackOffFrames = 10.0;
 
@@ -40,7 +39,7 @@ std::int32_t ApproximateSeek::Run(std::int32_t target)
         ports_.NumberNextFromIndex();
         WorkReport report;
         const std::uint32_t stepped = ports_.Step(&report);
-        if ((stepped & 0xFFFF) == kEndOfStreamCode) {
+        if ((stepped & 0xFFFF) == status::kEndOfStreamCode) {
             // Every backing off moves towards the start, so this ends at the latest there.
             if (at <= 0.0)
                 return status::kSuccess;

@@ -13,8 +13,6 @@
 namespace video {
 namespace {
 
-constexpr std::uint32_t kEndOfStreamCode = 0x12;
-
 bool IsAnchorType(std::uint8_t flags)
 {
     const std::uint8_t type = flags & kPictureTypeMask;
@@ -23,7 +21,7 @@ bool IsAnchorType(std::uint8_t flags)
 
 bool EndsBuild(std::uint32_t status)
 {
-    return (status & 0xFFFF) == kEndOfStreamCode || status == static_cast<std::uint32_t>(status::kPackInVideo);
+    return (status & 0xFFFF) == status::kEndOfStreamCode || status == static_cast<std::uint32_t>(status::kPackInVideo);
 }
 
 } // namespace

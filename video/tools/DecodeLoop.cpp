@@ -16,13 +16,13 @@ namespace video {
 namespace {
 
 // Two references, the B picture on show, the picture being decoded and one spare.
-constexpr int kPoolPictures = 5;
+constexpr int kDecodePoolPictures = 5;
 
 } // namespace
 
 std::uint32_t DecodeStream(StreamInput& input, const std::string& ipcNamespace, bool mmx, const ShowPicture& show)
 {
-    FixedPicturePool pool(kPoolPictures);
+    FixedPicturePool pool(kDecodePoolPictures);
     VideoDecoder decoder(input, pool, ipcNamespace);
     decoder.SetMmx(mmx);
     decoder.ResetCounters();

@@ -10,7 +10,7 @@ namespace video {
 namespace {
 
 // Two references, the B picture on show, the picture being decoded and two spare.
-constexpr int kPoolPictures = 6;
+constexpr int kSeekPoolPictures = 6;
 
 } // namespace
 
@@ -18,7 +18,7 @@ SeekDecoder::SeekDecoder(std::span<const std::uint8_t> stream, std::string movie
     platform::MessageBox* messageBox)
     : stream_(stream)
     , input_(stream)
-    , pool_(kPoolPictures)
+    , pool_(kSeekPoolPictures)
     , decoder_(input_, pool_, ProcessIpcNamespace(), nullptr, &hooks_)
     , index_(std::make_unique<FrameIndex>(messageBox))
     , session_ { index_, hooks_, *this, std::move(moviePath), dialog, messageBox }

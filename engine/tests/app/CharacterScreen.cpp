@@ -28,9 +28,9 @@ constexpr const char* kCheeseTexture = "MdlChz.bmp";
 constexpr const char* kSwappedTexture = "MdlSpool.bmp";
 // Byte angles: the figures face -z, so 192 (half a turn from 64) faces the camera.
 constexpr std::uint8_t kFacingCamera = 192;
-constexpr std::uint8_t kTurnStep = 32;
+constexpr std::uint8_t kCharacterTurnStep = 32;
 constexpr float kCheeseOffset = 13.0f;
-constexpr Vector3 kEye { 0.0f, 11.0f, 75.0f };
+constexpr Vector3 kCharacterEye { 0.0f, 11.0f, 75.0f };
 constexpr Vector3 kLookAt { 0.0f, 10.0f, 0.0f };
 
 std::string FrameText(float value)
@@ -78,7 +78,7 @@ void CharacterScreen::Activate()
 {
     scene_ = OpenSceneDisplay(false);
     const Screen& screen = TheScreen();
-    scene_->camera.view = BuildLookAtMatrix(kEye, kLookAt, { 0.0f, 1.0f, 0.0f });
+    scene_->camera.view = BuildLookAtMatrix(kCharacterEye, kLookAt, { 0.0f, 1.0f, 0.0f });
     TheTextureManager().AddTexture(kSwappedTexture, 0);
 
     heading_ = kFacingCamera;
@@ -135,7 +135,7 @@ void CharacterScreen::HandleKeys()
     if (!TheKeyboard)
         return;
     if (TheKeyboard->WasPressed(platform::dik::kT)) {
-        heading_ = static_cast<std::uint8_t>(heading_ + kTurnStep);
+        heading_ = static_cast<std::uint8_t>(heading_ + kCharacterTurnStep);
         hero_->SetAngles(heading_, 0, 0);
         log_("turn heading=" + std::to_string(heading_));
     }

@@ -25,10 +25,11 @@
 #include "engine/sound/MovieMPEG.h"
 #include "engine/sound/SoundMgr.h"
 #include "engine/sound/StreamedMusic.h"
-#include "engine/tests/app/ModelScreen.h"
 #include "engine/tests/app/CharacterScreen.h"
-#include "engine/tests/app/Scene3DScreen.h"
 #include "engine/tests/app/GadgetScreen.h"
+#include "engine/tests/app/ModelScreen.h"
+#include "engine/tests/app/Scene3DScreen.h"
+#include "engine/tests/app/SceneDisplay.h"
 #include "engine/tests/app/TestProgramMain.h"
 #include "engine/ui/Anim2D.h"
 #include "engine/ui/Font.h"
@@ -107,7 +108,6 @@ private:
 // ---- screen test: run with the word "screentest" on the command line ----
 constexpr const char* kScreenTestWord = "screentest";
 constexpr const char* kDisplayScreen = "SCREEN_TEST";
-constexpr const char* kBackdropFile = "MOONBG02.bmp";
 // The screen's fonts and animated door, read from the data folder.
 constexpr const char* kScreenDataFile = "Scrntest.txt";
 constexpr const char* kFontsSection = "FONTS";
@@ -272,7 +272,8 @@ private:
     // Keys 1 to 3 choose the sign's branch and start its scripts.
     void ReadChoiceKeys()
     {
-        static constexpr std::uint8_t kKeys[] = { platform::dik::kDigit1, platform::dik::kDigit2, platform::dik::kDigit3 };
+        static constexpr std::uint8_t kKeys[]
+            = { platform::dik::kDigit1, platform::dik::kDigit2, platform::dik::kDigit3 };
         for (std::int32_t choice = 0; choice < 3; ++choice) {
             if (!TheKeyboard || !TheKeyboard->WasPressed(kKeys[choice]))
                 continue;
@@ -424,8 +425,8 @@ private:
         };
         MovieMPEG& movie = TheMovieMPEG();
         movie.SetFileName(movieFile.c_str());
-        Log("movie start " + movieFile + " at=" + std::to_string(Now()) + " sound released="
-            + std::to_string(SoundManager().IsReleased()));
+        Log("movie start " + movieFile + " at=" + std::to_string(Now())
+            + " sound released=" + std::to_string(SoundManager().IsReleased()));
         movie.Play();
         Log("movie end at=" + std::to_string(Now()) + " sound released=" + std::to_string(SoundManager().IsReleased()));
         screen.Hooks().clearViewport = clear;

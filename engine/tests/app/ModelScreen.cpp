@@ -21,13 +21,12 @@
 namespace engine {
 namespace {
 
-constexpr const char* kBackdrop = "MOONBG02.bmp";
 // The UV animation and the material of the model it plays on (the power-up crate's face).
 constexpr const char* kUVAnimation = "PUBuild.uva";
 constexpr const char* kAnimatedMaterial = "Shader_3";
 constexpr float kStepsPerSecond = 10.0f;
 // The camera looks at the model standing on y = 0 at the origin, from the front and above.
-constexpr Vector3 kEye { 0, 7, 20 };
+constexpr Vector3 kModelEye { 0, 7, 20 };
 constexpr Vector3 kTarget { 0, 2.5f, 0 };
 
 } // namespace
@@ -49,12 +48,12 @@ void ModelScreen::Activate()
 {
     scene_ = OpenSceneDisplay(false);
     const Screen& screen = TheScreen();
-    backdrop_.raster.SetFileName(kBackdrop);
+    backdrop_.raster.SetFileName(kBackdropFile);
     backdrop_.Activate();
     scene_->SetBackdrop(&backdrop_);
     if (RenderMode == kRenderHardware)
-        TheTextureManager().AddTexture(kBackdrop, 0);
-    scene_->camera.view = BuildLookAtMatrix(kEye, kTarget, { 0, 1, 0 });
+        TheTextureManager().AddTexture(kBackdropFile, 0);
+    scene_->camera.view = BuildLookAtMatrix(kModelEye, kTarget, { 0, 1, 0 });
     light_ = std::make_unique<DirectionalLight>(
         TheRenderer(), std::array<float, 3> { 1, 1, 1 }, std::array<float, 3> { -0.4f, -1.0f, -0.6f });
     if (platform::Viewport3D* viewport = TheViewport())

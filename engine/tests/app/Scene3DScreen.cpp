@@ -17,9 +17,8 @@
 namespace engine {
 namespace {
 
-constexpr const char* kBackdrop = "MOONBG02.bmp";
 // Byte-angle units the camera turns on each press of T.
-constexpr std::uint8_t kTurnStep = 8;
+constexpr std::uint8_t kSceneTurnStep = 8;
 constexpr float kEyeHeight = 10.0f;
 constexpr float kEyeZ = 30.0f;
 constexpr float kLookDown = 0.1f;
@@ -74,11 +73,11 @@ void Scene3DScreen::Activate()
 {
     scene_ = OpenSceneDisplay(true);
     const Screen& screen = TheScreen();
-    backdrop_.raster.SetFileName(kBackdrop);
+    backdrop_.raster.SetFileName(kBackdropFile);
     backdrop_.Activate();
     scene_->SetBackdrop(&backdrop_);
     if (RenderMode == kRenderHardware)
-        TheTextureManager().AddTexture(kBackdrop, 0);
+        TheTextureManager().AddTexture(kBackdropFile, 0);
     BuildWorld();
     PlaceCamera();
     log_("scene3d mode=" + std::to_string(RenderMode) + " display=" + std::to_string(screen.width) + "x"
@@ -155,7 +154,7 @@ void Scene3DScreen::PlaceCamera()
 void Scene3DScreen::Update()
 {
     if (TheKeyboard && TheKeyboard->WasPressed(platform::dik::kT)) {
-        heading_ = static_cast<std::uint8_t>(heading_ + kTurnStep);
+        heading_ = static_cast<std::uint8_t>(heading_ + kSceneTurnStep);
         PlaceCamera();
         log_("turn heading=" + std::to_string(heading_));
     }

@@ -1,19 +1,10 @@
 #include "engine/ui/gadget/kaDialogBox.h"
 
-#include "engine/input/InputGlobals.h"
 #include "engine/input/Mouse.h"
 #include "engine/ui/gadget/Cursor.h"
 #include "engine/ui/kaMenu.h"
 
 namespace engine {
-namespace {
-
-Cursor* CurrentCursor()
-{
-    return TheMouse ? TheMouse->CurrentCursor : nullptr;
-}
-
-} // namespace
 
 kaDialogBox::kaDialogBox(kaMenu* owner)
     : owner_(owner)
@@ -85,7 +76,7 @@ void kaDialogBox::Update()
         }
     }
     GadgetMgr::Update();
-    if (Cursor* cursor = CurrentCursor())
+    if (Cursor* cursor = ShownCursor())
         cursor->Update();
 }
 
@@ -98,7 +89,7 @@ void kaDialogBox::Render()
     GadgetMgr::Render();
     if (closeButton_)
         closeButton_->Render();
-    if (Cursor* cursor = CurrentCursor())
+    if (Cursor* cursor = ShownCursor())
         cursor->Render();
 }
 

@@ -1,6 +1,5 @@
 #include "engine/ui/gadget/kaMessageDialog.h"
 
-#include "engine/input/InputGlobals.h"
 #include "engine/input/Mouse.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Object2D.h"
@@ -11,14 +10,6 @@
 #include <vector>
 
 namespace engine {
-namespace {
-
-Cursor* CurrentCursor()
-{
-    return TheMouse ? TheMouse->CurrentCursor : nullptr;
-}
-
-} // namespace
 
 std::string FoldBlanks(std::string_view text)
 {
@@ -225,7 +216,7 @@ void kaMessageDialog::Update()
     GadgetMgr::Update();
     if (okButton_ && okButton_->IsClicked())
         done_ = true;
-    if (Cursor* cursor = CurrentCursor())
+    if (Cursor* cursor = ShownCursor())
         cursor->Update();
 }
 
@@ -241,7 +232,7 @@ void kaMessageDialog::Render()
     GadgetMgr::Render();
     if (okButton_)
         okButton_->Render();
-    if (Cursor* cursor = CurrentCursor())
+    if (Cursor* cursor = ShownCursor())
         cursor->Render();
 }
 
