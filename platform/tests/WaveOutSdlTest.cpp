@@ -40,6 +40,10 @@ TEST(WaveOutSdl, PlaysBlocksThroughTheAudioThread)
         std::unique_lock lock(mutex);
         ASSERT_TRUE(finished.wait_for(lock, std::chrono::seconds(20), [&] { return completions == 1; }));
     }
+    // The audio thread sets `done` once the callback has returned.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!block.done && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_TRUE(block.done);
     std::uint64_t position = 0;
     ASSERT_EQ(stream->Position(position), waveresult::kOk);
