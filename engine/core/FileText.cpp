@@ -3,23 +3,9 @@
 #include "engine/core/File.h"
 #include "engine/core/TextFormat.h"
 #include "platform/text/AsciiCase.h"
-
-#include <cctype>
+#include "platform/text/AsciiClass.h"
 
 namespace engine {
-namespace {
-
-bool IsBlank(char c)
-{
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-} // namespace
 
 bool File::ReadChar(char& c)
 {
@@ -46,7 +32,7 @@ void File::SkipToLineEnd()
 bool File::SkipBlanks(char& first, bool skipComments)
 {
     while (ReadChar(first)) {
-        if (IsBlank(first))
+        if (platform::IsAsciiBlank(first))
             continue;
         if (first == '#' && skipComments) {
             SkipToLineEnd();
@@ -71,7 +57,7 @@ bool File::ReadLine(std::string& line, std::size_t size, bool skipComments)
                 return true;
             continue;
         }
-        if (IsBlank(c)) {
+        if (platform::IsAsciiBlank(c)) {
             pendingBlank = !line.empty();
             continue;
         }
@@ -96,10 +82,10 @@ bool File::ReadRestOfLine(std::string& line, std::size_t size)
     line.clear();
     char c = 0;
     while (ReadChar(c) && c != '\n') {
-        if (line.size() + 1 < size && (!line.empty() || !IsBlank(c)))
+        if (line.size() + 1 < size && (!line.empty() || !platform::IsAsciiBlank(c)))
             line += c;
     }
-    while (!line.empty() && IsBlank(line.back()))
+    while (!line.empty() && platform::IsAsciiBlank(line.back()))
         line.pop_back();
     return !line.empty();
 }
@@ -112,7 +98,7 @@ bool File::ReadToken(std::string& token, bool skipComments)
         return false;
     token += platform::AsciiUpper(c);
     while (token.size() < kMaxToken && ReadChar(c)) {
-        if (IsBlank(c)) {
+        if (platform::IsAsciiBlank(c)) {
             PutBack(c);
             break;
         }
@@ -146,14 +132,14 @@ bool File::ReadNumber(std::uint64_t limit, bool real, std::uint64_t& whole, floa
     bool tooLarge = false;
     float divisor = 10.0f;
     bool more = ReadChar(c);
-    while (more && IsBlank(c))
+    while (more && platform::IsAsciiBlank(c))
         more = ReadChar(c);
     for (; more; more = ReadChar(c)) {
-        if (IsBlank(c))
+        if (platform::IsAsciiBlank(c))
             break;
         if (!started && (c == '+' || (real && c == '-'))) {
             negative = c == '-';
-        } else if (IsDigit(c)) {
+        } else if (platform::IsAsciiDigit(c)) {
             const int digit = c - '0';
             if (fraction) {
                 value += static_cast<float>(digit) / divisor;

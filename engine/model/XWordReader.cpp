@@ -1,19 +1,11 @@
 #include "engine/model/XWordReader.h"
 
 #include "platform/fs/FileHandle.h"
+#include "platform/text/AsciiClass.h"
 
 #include <cstdlib>
 
 namespace engine {
-
-namespace {
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
-
-} // namespace
 
 bool XWordReader::Open(const std::string& path)
 {
@@ -53,7 +45,7 @@ bool XWordReader::Next(bool braces)
         if (position_ >= text_.size())
             return false;
         const char c = text_[position_];
-        if (IsBlank(c) || c == ';' || c == ',' || (!braces && (c == '{' || c == '}'))) {
+        if (platform::IsAsciiBlank(c) || c == ';' || c == ',' || (!braces && (c == '{' || c == '}'))) {
             ++position_;
             continue;
         }
@@ -85,7 +77,7 @@ bool XWordReader::Next(bool braces)
         ++position_;
         while (position_ < text_.size()) {
             const char c = text_[position_];
-            if (IsBlank(c) || c == ';' || c == ',' || c == '{')
+            if (platform::IsAsciiBlank(c) || c == ';' || c == ',' || c == '{')
                 break;
             ++position_;
             if (word_.size() < kMaxWord)
@@ -104,7 +96,7 @@ bool XWordReader::Next(bool braces)
             break;
         }
         ++position_;
-        if (IsBlank(c) || c == ';' || c == ',')
+        if (platform::IsAsciiBlank(c) || c == ';' || c == ',')
             break;
         if (word_.size() < kMaxWord)
             word_ += c;

@@ -1,6 +1,7 @@
 #include "engine/script/ScriptNumber.h"
 
 #include "engine/core/File.h"
+#include "platform/text/AsciiClass.h"
 
 #include <limits>
 
@@ -8,11 +9,6 @@ namespace engine {
 namespace {
 
 constexpr std::int64_t kLimit = std::int64_t { std::numeric_limits<std::int32_t>::max() } + 1;
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
 
 // Digits into a value that stops growing past the limit, so a long run cannot overflow.
 std::int64_t Accumulate(std::int64_t value, char digit)
@@ -28,13 +24,13 @@ bool Parse(File& file, std::string_view token, bool real, std::int32_t& result)
         ++i;
     std::int64_t whole = 0;
     std::size_t digits = 0;
-    for (; i < token.size() && IsDigit(token[i]); ++i, ++digits)
+    for (; i < token.size() && platform::IsAsciiDigit(token[i]); ++i, ++digits)
         whole = Accumulate(whole, token[i]);
     std::int64_t thousandths = 0;
     int fractionDigits = 0;
     bool roundUp = false;
     if (real && i < token.size() && token[i] == '.') {
-        for (++i; i < token.size() && IsDigit(token[i]); ++i, ++digits) {
+        for (++i; i < token.size() && platform::IsAsciiDigit(token[i]); ++i, ++digits) {
             if (fractionDigits < 3)
                 thousandths = thousandths * 10 + (token[i] - '0');
             else if (fractionDigits == 3)

@@ -17,7 +17,7 @@ public:
     std::array<std::uint8_t, 3000> bytes {};
 };
 
-std::vector<std::uint8_t> Message(std::uint8_t type, std::uint16_t length, std::uint8_t fill = 0xAB)
+std::vector<std::uint8_t> PacketBytes(std::uint8_t type, std::uint16_t length, std::uint8_t fill = 0xAB)
 {
     std::vector<std::uint8_t> bytes(length < 4 ? 4 : length, fill);
     platform::StoreLE32(bytes.data(), std::uint32_t { length } << 16 | type);
@@ -97,7 +97,7 @@ TEST(Packet, ReceiveTellsSystemFromPlayerMessages)
 {
     PacketFixture f;
     f.fake->inbox.push_back({ net::kSystemSender, 0, { 0x31, 0, 0, 0 }, net::kOk });
-    f.Arrive(0x20001, Message(12, 9));
+    f.Arrive(0x20001, PacketBytes(12, 9));
 
     EXPECT_EQ(f.packet.Receive(), 1);
     EXPECT_EQ(f.packet.GetSenderId(), 0u);
@@ -117,12 +117,12 @@ TEST(Packet, MalformedMessagesAreDroppedAndCounted)
         const char* what;
         std::vector<std::uint8_t> bytes;
     };
-    std::vector<std::uint8_t> longer = Message(5, 40);
+    std::vector<std::uint8_t> longer = PacketBytes(5, 40);
     longer.resize(30); // the header claims more than arrived
-    std::vector<std::uint8_t> shorter = Message(5, 20);
+    std::vector<std::uint8_t> shorter = PacketBytes(5, 20);
     shorter.resize(28, 0xAB); // more arrived than the header claims
     const Case cases[] = {
-        { "larger than the receive area", Message(5, 4000) },
+        { "larger than the receive area", PacketBytes(5, 4000) },
         { "shorter than a header", { 5, 0, 3 } },
         { "empty", {} },
         { "header longer than the message", longer },
@@ -132,10 +132,10 @@ TEST(Packet, MalformedMessagesAreDroppedAndCounted)
         SCOPED_TRACE(c.what);
         PacketFixture f;
         // A long message first, so that stale bytes would show behind the short good one.
-        f.Arrive(0x20001, Message(7, 200, 0xEE));
+        f.Arrive(0x20001, PacketBytes(7, 200, 0xEE));
         ASSERT_EQ(f.packet.Receive(), 2);
         f.Arrive(0x20001, c.bytes);
-        f.Arrive(0x20001, Message(9, 8, 0x11));
+        f.Arrive(0x20001, PacketBytes(9, 8, 0x11));
         EXPECT_EQ(f.packet.Receive(), 2);
         EXPECT_EQ(f.packet.GetType(), 9);
         EXPECT_EQ(f.packet.GetDroppedCount(), 1u);
@@ -162,8 +162,8 @@ TEST(Packet, AFailureOfTheServiceEndsTheProgram)
 TEST(Packet, WaitForTimesOutAndKeepsOtherMessagesInOrder)
 {
     PacketFixture f;
-    f.Arrive(0x20001, Message(3, 12, 1));
-    f.Arrive(0x20001, Message(4, 16, 2));
+    f.Arrive(0x20001, PacketBytes(3, 12, 1));
+    f.Arrive(0x20001, PacketBytes(4, 16, 2));
     const std::uint32_t start = f.test.clock->Milliseconds();
 
     EXPECT_FALSE(f.packet.WaitFor(0x20001, 30, 8));
@@ -183,17 +183,17 @@ TEST(Packet, WaitForTimesOutAndKeepsOtherMessagesInOrder)
 TEST(Packet, WaitForFindsItsTypeBehindOthers)
 {
     PacketFixture f;
-    f.Arrive(0x40001, Message(11, 12)); // another sender: not looked at
-    f.Arrive(0x20001, Message(3, 12));
-    f.Arrive(0x20001, Message(8, 20, 7));
-    f.Arrive(0x20001, Message(5, 12));
+    f.Arrive(0x40001, PacketBytes(11, 12)); // another sender: not looked at
+    f.Arrive(0x20001, PacketBytes(3, 12));
+    f.Arrive(0x20001, PacketBytes(8, 20, 7));
+    f.Arrive(0x20001, PacketBytes(5, 12));
 
     ASSERT_TRUE(f.packet.WaitFor(0x20001, 5, 8));
     EXPECT_EQ(f.packet.GetType(), 8);
     EXPECT_EQ(f.packet.bytes[19], 7);
 
     // A second wait finds a message kept by the first.
-    f.Arrive(0x20001, Message(3, 12));
+    f.Arrive(0x20001, PacketBytes(3, 12));
     ASSERT_TRUE(f.packet.WaitFor(0x20001, 5, 3));
     EXPECT_EQ(f.test.clock->Milliseconds(), 0u);
 

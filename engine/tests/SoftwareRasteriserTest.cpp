@@ -1,8 +1,8 @@
-#include "engine/render/NearestColour.h"
 #include "engine/render/SoftwareRasteriser.h"
 
-#include <gtest/gtest.h>
+#include "engine/render/NearestColour.h"
 
+#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 #include <vector>
@@ -10,7 +10,7 @@
 namespace engine {
 namespace {
 
-constexpr std::uint32_t kRed = 0xFFFF0000;
+constexpr std::uint32_t kRedArgb = 0xFFFF0000;
 constexpr std::uint8_t kRedIndex = 7;
 constexpr std::uint8_t kOtherIndex = 9;
 
@@ -22,7 +22,7 @@ protected:
         : pixels(kWidth * kHeight, 0)
     {
         NearestColourTable.fill(kOtherIndex);
-        NearestColourTable[ToRgb565(kRed)] = kRedIndex;
+        NearestColourTable[ToRgb565(kRedArgb)] = kRedIndex;
         target = { pixels.data(), kWidth, kWidth, kHeight };
         ClearSoftwareBuffer(target);
     }
@@ -36,7 +36,7 @@ protected:
         vertex.z = z;
         vertex.tu = u;
         vertex.tv = v;
-        vertex.colour = kRed;
+        vertex.colour = kRedArgb;
         return vertex;
     }
     // Rows of the target as text: '.' for 0, else the index as a digit or letter.
@@ -215,7 +215,8 @@ TEST(SoftwareDepthBuffer, ClearWritesWholeBlocksInsideTheBuffer)
     ClearSoftwareBuffer({ &pixel, 1024, 1024, 768 });
     std::vector<std::uint8_t> large(1024 * 768, 0);
     const PipelineVertex triangle[3] = { PipelineVertex { 0, 0, 0.5f, 1, 0xFFFFFFFF, 0, 0, 0 },
-        PipelineVertex { 100, 0, 0.5f, 1, 0xFFFFFFFF, 0, 0, 0 }, PipelineVertex { 0, 100, 0.5f, 1, 0xFFFFFFFF, 0, 0, 0 } };
+        PipelineVertex { 100, 0, 0.5f, 1, 0xFFFFFFFF, 0, 0, 0 },
+        PipelineVertex { 0, 100, 0.5f, 1, 0xFFFFFFFF, 0, 0, 0 } };
     FillPolygonFlat({ large.data(), 1024, 1024, 768 }, triangle, 3);
     EXPECT_EQ(large[1025], 0);
 }
@@ -239,8 +240,7 @@ TEST(NearestColour, PicksTheNearestEntryButNeverZero)
         { 0xF800, 2 }, // red 248
         { 0x07E0, 4 }, // green 252
         { 0x001F, 5 }, // blue 31 x 8 = 248
-        { 0x0000, 1 },
-        { 0x6B2C, 6 }, // grey near 104, 100, 96
+        { 0x0000, 1 }, { 0x6B2C, 6 }, // grey near 104, 100, 96
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.colour);

@@ -15,7 +15,7 @@
 namespace engine {
 namespace {
 
-constexpr std::uint16_t kRed = 0xF800;
+constexpr std::uint16_t kRed565 = 0xF800;
 constexpr std::uint16_t kBlue = 0x001F;
 
 class Sprite2DTest : public ::testing::Test {
@@ -72,7 +72,7 @@ TEST_F(Sprite2DTest, RenderCentreAndFullScreen)
     sprite.Activate();
     ASSERT_FALSE(sprite.raster.HasError());
     sprite.Render();
-    EXPECT_EQ(test::BackPixel(100, 50), kRed);
+    EXPECT_EQ(test::BackPixel(100, 50), kRed565);
     EXPECT_EQ(test::BackPixel(103, 51), kBlue);
     EXPECT_EQ(test::BackPixel(104, 51), 0);
 
@@ -81,8 +81,8 @@ TEST_F(Sprite2DTest, RenderCentreAndFullScreen)
     EXPECT_EQ(sprite.position.y, 239);
 
     sprite.DrawFullScreen();
-    EXPECT_EQ(test::BackPixel(0, 0), kRed);
-    EXPECT_EQ(test::BackPixel(319, 479), kRed);
+    EXPECT_EQ(test::BackPixel(0, 0), kRed565);
+    EXPECT_EQ(test::BackPixel(319, 479), kRed565);
     EXPECT_EQ(test::BackPixel(320, 0), kBlue);
     EXPECT_EQ(test::BackPixel(639, 479), kBlue);
 }

@@ -4,6 +4,7 @@
 #include "engine/core/BinaryFile.h"
 #include "engine/core/ErrorBox.h"
 #include "engine/core/ProgramGlobals.h"
+#include "game/files/FatalError.h"
 #include "game/files/FileNames.h"
 #include "game/files/MazeFolders.h"
 #include "game/world/Maze.h"
@@ -13,14 +14,6 @@
 
 namespace game {
 namespace {
-
-// Shows a set error in the fatal box; true when one was shown.
-bool ShowFatal(engine::File& file)
-{
-    const bool failed = file.HasError();
-    file.ShowError(engine::ErrorBox::kStop, engine::ErrorBox::kOk);
-    return failed;
-}
 
 std::string Folder(const std::string& root, const char* set)
 {

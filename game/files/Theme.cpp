@@ -4,6 +4,7 @@
 #include "engine/core/ErrorBox.h"
 #include "engine/core/ProgramGlobals.h"
 #include "game/files/CellReader.h"
+#include "game/files/FatalError.h"
 #include "game/files/FileNames.h"
 #include "game/files/MazeFolders.h"
 #include "game/world/FixedText.h"
@@ -13,13 +14,6 @@
 
 namespace game {
 namespace {
-
-bool ShowFatal(engine::File& file)
-{
-    const bool failed = file.HasError();
-    file.ShowError(engine::ErrorBox::kStop, engine::ErrorBox::kOk);
-    return failed;
-}
 
 void ReadField(engine::BinaryFile& file, Theme::FileName& field)
 {

@@ -49,8 +49,8 @@ std::vector<std::uint8_t> CopyOut(const LockedSurface& locked, const SurfaceRect
 
 // Copies source to destination: each destination pixel (dx, dy) of destinationRect takes the
 // source pixel at sourceRect's origin plus (dx * sw / dw, dy * sh / dh).
-std::uint32_t Copy(Surface& destination, const SurfaceRect& destinationRect, Surface& source, const SurfaceRect& sourceRect,
-    const ColorKey* sourceKey)
+std::uint32_t Copy(Surface& destination, const SurfaceRect& destinationRect, Surface& source,
+    const SurfaceRect& sourceRect, const ColorKey* sourceKey)
 {
     const std::uint32_t bytes = destination.Format().BytesPerPixel();
     if (source.Format().BytesPerPixel() != bytes || bytes == 0 || bytes > 3)
@@ -114,8 +114,8 @@ std::uint32_t FillRect(Surface& destination, const SurfaceRect* rect, std::uint3
     return surfaceresult::kOk;
 }
 
-std::uint32_t BltFast(Surface& destination, std::int32_t x, std::int32_t y, Surface& source, const SurfaceRect& sourceRect,
-    const ColorKey* sourceKey)
+std::uint32_t BltFast(Surface& destination, std::int32_t x, std::int32_t y, Surface& source,
+    const SurfaceRect& sourceRect, const ColorKey* sourceKey)
 {
     const std::int64_t right = std::int64_t { x } + sourceRect.Width();
     const std::int64_t bottom = std::int64_t { y } + sourceRect.Height();
@@ -125,8 +125,8 @@ std::uint32_t BltFast(Surface& destination, std::int32_t x, std::int32_t y, Surf
     return Copy(destination, destinationRect, source, sourceRect, sourceKey);
 }
 
-std::uint32_t StretchBlt(Surface& destination, const SurfaceRect& destinationRect, Surface& source, const SurfaceRect& sourceRect,
-    const ColorKey* sourceKey)
+std::uint32_t StretchBlt(Surface& destination, const SurfaceRect& destinationRect, Surface& source,
+    const SurfaceRect& sourceRect, const ColorKey* sourceKey)
 {
     return Copy(destination, destinationRect, source, sourceRect, sourceKey);
 }

@@ -1,13 +1,12 @@
 #include "platform/draw/BmpReader.h"
 
 #include "platform/bytes/LittleEndian.h"
+#include "platform/draw/BmpLayout.h"
 
 namespace platform {
 
 namespace {
 
-constexpr std::uint32_t kFileHeaderSize = 14;
-constexpr std::uint32_t kInfoHeaderSize = 40;
 constexpr std::uint32_t kCompressionNone = 0;
 
 std::uint8_t Widen5(std::uint32_t v)
@@ -36,11 +35,11 @@ std::uint32_t DecodePixel(const std::uint8_t* row, std::uint32_t x, std::uint32_
     }
 }
 
-ImageStatus Read(std::span<const std::uint8_t> file, DecodedImage& out)
+ImageStatus DecodeBmp(std::span<const std::uint8_t> file, DecodedImage& out)
 {
     if (file.size() < 2 || file[0] != 'B' || file[1] != 'M')
         return ImageStatus::NotRecognised;
-    if (file.size() < kFileHeaderSize + kInfoHeaderSize)
+    if (file.size() < bmp::kFileHeaderSize + bmp::kInfoHeaderSize)
         return ImageStatus::Truncated;
     const std::uint32_t pixelOffset = LoadLE32(&file[10]);
     const std::uint32_t headerSize = LoadLE32(&file[14]);
@@ -51,9 +50,9 @@ ImageStatus Read(std::span<const std::uint8_t> file, DecodedImage& out)
     const std::uint32_t compression = LoadLE32(&file[30]);
     const std::uint32_t coloursUsed = LoadLE32(&file[46]);
 
-    if (headerSize < kInfoHeaderSize)
+    if (headerSize < bmp::kInfoHeaderSize)
         return ImageStatus::Unsupported;
-    if (headerSize > file.size() - kFileHeaderSize)
+    if (headerSize > file.size() - bmp::kFileHeaderSize)
         return ImageStatus::Truncated;
     if (planes != 1 || width <= 0 || height == 0)
         return ImageStatus::BadValue;
@@ -74,7 +73,7 @@ ImageStatus Read(std::span<const std::uint8_t> file, DecodedImage& out)
         if (colourCount > most)
             return ImageStatus::BadValue;
     }
-    const std::uint64_t tableStart = std::uint64_t { kFileHeaderSize } + headerSize;
+    const std::uint64_t tableStart = std::uint64_t { bmp::kFileHeaderSize } + headerSize;
     const std::uint64_t tableEnd = tableStart + colourCount * 4;
     if (tableEnd > file.size())
         return ImageStatus::Truncated;
@@ -107,7 +106,7 @@ ImageStatus Read(std::span<const std::uint8_t> file, DecodedImage& out)
 
 ImageStatus ReadBmp(std::span<const std::uint8_t> file, DecodedImage& out)
 {
-    return ReadOrLeaveEmpty(out, [&] { return Read(file, out); });
+    return ReadOrLeaveEmpty(out, [&] { return DecodeBmp(file, out); });
 }
 
 } // namespace platform

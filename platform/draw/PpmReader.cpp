@@ -35,7 +35,7 @@ bool ReadNumber(std::span<const std::uint8_t> file, std::size_t& pos, std::uint3
     return true;
 }
 
-ImageStatus Read(std::span<const std::uint8_t> file, DecodedImage& out)
+ImageStatus DecodePpm(std::span<const std::uint8_t> file, DecodedImage& out)
 {
     if (file.size() < 2 || file[0] != 'P' || file[1] != '6')
         return ImageStatus::NotRecognised;
@@ -73,7 +73,7 @@ ImageStatus Read(std::span<const std::uint8_t> file, DecodedImage& out)
 
 ImageStatus ReadPpm(std::span<const std::uint8_t> file, DecodedImage& out)
 {
-    return ReadOrLeaveEmpty(out, [&] { return Read(file, out); });
+    return ReadOrLeaveEmpty(out, [&] { return DecodePpm(file, out); });
 }
 
 } // namespace platform

@@ -1,14 +1,13 @@
 #include "platform/draw/ScreenShotWriter.h"
 
 #include "platform/bytes/LittleEndian.h"
+#include "platform/draw/BmpLayout.h"
 #include "platform/draw/PixelConvert.h"
 
 namespace platform {
 
 namespace {
 
-constexpr std::uint32_t kHeadersSize = 54;
-constexpr std::uint32_t kInfoHeaderSize = 40;
 constexpr std::uint32_t kPaletteSize = 1024;
 // The single-precision value of 255/31: a 5-bit 31 becomes 254.
 constexpr double kFiveBitScale = 8.2258062;
@@ -18,11 +17,11 @@ void PutHeaders(std::vector<std::uint8_t>& out, std::uint32_t width, std::uint32
 {
     out.push_back('B');
     out.push_back('M');
-    AppendLE32(out, kHeadersSize + tableSize + imageSize);
+    AppendLE32(out, bmp::kHeadersSize + tableSize + imageSize);
     AppendLE16(out, static_cast<std::uint16_t>(0)); // reserved
     AppendLE16(out, static_cast<std::uint16_t>(0)); // reserved
-    AppendLE32(out, kHeadersSize + tableSize);
-    AppendLE32(out, kInfoHeaderSize);
+    AppendLE32(out, bmp::kHeadersSize + tableSize);
+    AppendLE32(out, bmp::kInfoHeaderSize);
     AppendLE32(out, width);
     AppendLE32(out, height); // positive: bottom row first
     AppendLE16(out, static_cast<std::uint16_t>(1)); // planes
@@ -65,7 +64,7 @@ std::uint32_t EncodeScreenShot(Surface& surface, const Palette* palette, std::ve
     const std::uint32_t result = surface.Lock(locked);
     if (result != surfaceresult::kOk)
         return result;
-    file.reserve(kHeadersSize + tableSize + imageSize);
+    file.reserve(bmp::kHeadersSize + tableSize + imageSize);
     PutHeaders(file, width, height, eightBit ? 8 : 24, tableSize, imageSize);
     if (eightBit) {
         for (const PaletteEntry& e : (palette ? *palette : Palette {}).entries) {

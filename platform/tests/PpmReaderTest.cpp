@@ -10,7 +10,7 @@ using platform::DecodedImage;
 using platform::ImageStatus;
 using platform::ReadPpm;
 
-std::vector<std::uint8_t> Bytes(const std::string& s)
+std::vector<std::uint8_t> PpmBytes(const std::string& s)
 {
     return { s.begin(), s.end() };
 }
@@ -18,13 +18,13 @@ std::vector<std::uint8_t> Bytes(const std::string& s)
 TEST(PpmReader, ReadsSamplesWithCommentsAndScaling)
 {
     DecodedImage bitmap;
-    ASSERT_EQ(ReadPpm(Bytes("P6\n# map\n2 1 # size\n255\n\x01\x02\x03\xFF\x80\x00"s), bitmap), ImageStatus::Ok);
+    ASSERT_EQ(ReadPpm(PpmBytes("P6\n# map\n2 1 # size\n255\n\x01\x02\x03\xFF\x80\x00"s), bitmap), ImageStatus::Ok);
     EXPECT_EQ(bitmap.width, 2u);
     EXPECT_EQ(bitmap.height, 1u);
     EXPECT_EQ(bitmap.bitsPerPixel, 24u);
     EXPECT_EQ(bitmap.pixels, (std::vector<std::uint32_t> { 0x010203, 0xFF8000 }));
 
-    ASSERT_EQ(ReadPpm(Bytes("P6 1 1 15 \x0F\x00\x05"s), bitmap), ImageStatus::Ok);
+    ASSERT_EQ(ReadPpm(PpmBytes("P6 1 1 15 \x0F\x00\x05"s), bitmap), ImageStatus::Ok);
     EXPECT_EQ(bitmap.pixels, (std::vector<std::uint32_t> { 0xFF0055 }));
 }
 
@@ -48,7 +48,7 @@ TEST(PpmReader, RefusesDamagedFiles)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DecodedImage bitmap;
-        EXPECT_EQ(ReadPpm(Bytes(c.file), bitmap), c.expected);
+        EXPECT_EQ(ReadPpm(PpmBytes(c.file), bitmap), c.expected);
         EXPECT_TRUE(bitmap.pixels.empty());
     }
 }

@@ -17,11 +17,10 @@ using platform::WavStatus;
 using testsupport::Bytes;
 using testsupport::RiffChunk;
 using testsupport::RiffFile;
-using testsupport::WaveFormat;
 
 TEST(WavReader, AcceptsPlayableFilesAndRefusesTheRest)
 {
-    const Bytes fmt = WaveFormat();
+    const Bytes fmt = testsupport::WaveFormat();
     Bytes fmt18 = fmt;
     platform::AppendLE16(fmt18, 0); // the extra-size field some writers add
     Bytes canonical;
@@ -39,36 +38,49 @@ TEST(WavReader, AcceptsPlayableFilesAndRefusesTheRest)
     const Case cases[] = {
         { "the canonical header", canonical, WavStatus::Ok, 44, 4 },
         { "other chunks first, an odd one padded",
-            RiffFile({ RiffChunk("LIST", { 'a', 'b', 'c', 'd' }), RiffChunk("fmt ", WaveFormat()), RiffChunk("junk", 3, { 9, 9, 9, 0 }),
-                RiffChunk("data", { 1, 2, 3, 4, 5, 6 }) }),
+            RiffFile({ RiffChunk("LIST", { 'a', 'b', 'c', 'd' }), RiffChunk("fmt ", testsupport::WaveFormat()),
+                RiffChunk("junk", 3, { 9, 9, 9, 0 }), RiffChunk("data", { 1, 2, 3, 4, 5, 6 }) }),
             WavStatus::Ok, 12 + 12 + 24 + 12 + 8, 6 },
         { "an 18-byte format chunk", RiffFile({ RiffChunk("fmt ", fmt18), RiffChunk("data", { 1, 2 }) }), WavStatus::Ok,
             12 + 26 + 8, 2 },
-        { "8-bit stereo", RiffFile({ RiffChunk("fmt ", WaveFormat(1, 2, 11025, 8)), RiffChunk("data", { 1, 2 }) }), WavStatus::Ok,
-            12 + 24 + 8, 2 },
-        { "a part frame at the end is left out", RiffFile({ RiffChunk("fmt ", WaveFormat()), RiffChunk("data", { 1, 2, 3 }) }),
+        { "8-bit stereo",
+            RiffFile({ RiffChunk("fmt ", testsupport::WaveFormat(1, 2, 11025, 8)), RiffChunk("data", { 1, 2 }) }),
             WavStatus::Ok, 12 + 24 + 8, 2 },
+        { "a part frame at the end is left out",
+            RiffFile({ RiffChunk("fmt ", testsupport::WaveFormat()), RiffChunk("data", { 1, 2, 3 }) }), WavStatus::Ok,
+            12 + 24 + 8, 2 },
         { "too short for a header", Bytes { 'R', 'I', 'F', 'F' }, WavStatus::NotRiff, 0, 0 },
-        { "another magic", RiffFile({ RiffChunk("fmt ", WaveFormat()), RiffChunk("data", { 1, 2 }) }, "WAVE", "RIFX"), WavStatus::NotRiff,
-            0, 0 },
-        { "another form", RiffFile({ RiffChunk("fmt ", WaveFormat()), RiffChunk("data", { 1, 2 }) }, "AVI "), WavStatus::NotWave, 0, 0 },
+        { "another magic",
+            RiffFile({ RiffChunk("fmt ", testsupport::WaveFormat()), RiffChunk("data", { 1, 2 }) }, "WAVE", "RIFX"),
+            WavStatus::NotRiff, 0, 0 },
+        { "another form",
+            RiffFile({ RiffChunk("fmt ", testsupport::WaveFormat()), RiffChunk("data", { 1, 2 }) }, "AVI "),
+            WavStatus::NotWave, 0, 0 },
         { "no chunks", RiffFile({}), WavStatus::NoFormat, 0, 0 },
-        { "data before format", RiffFile({ RiffChunk("data", { 1, 2 }), RiffChunk("fmt ", WaveFormat()) }), WavStatus::NoFormat, 0, 0 },
-        { "no data chunk", RiffFile({ RiffChunk("fmt ", WaveFormat()) }), WavStatus::NoData, 0, 0 },
-        { "an unknown chunk runs past the end", RiffFile({ RiffChunk("fmt ", WaveFormat()), RiffChunk("junk", 0xFFFFFFF0, { 1 }) }),
+        { "data before format", RiffFile({ RiffChunk("data", { 1, 2 }), RiffChunk("fmt ", testsupport::WaveFormat()) }),
+            WavStatus::NoFormat, 0, 0 },
+        { "no data chunk", RiffFile({ RiffChunk("fmt ", testsupport::WaveFormat()) }), WavStatus::NoData, 0, 0 },
+        { "an unknown chunk runs past the end",
+            RiffFile({ RiffChunk("fmt ", testsupport::WaveFormat()), RiffChunk("junk", 0xFFFFFFF0, { 1 }) }),
             WavStatus::NoData, 0, 0 },
-        { "not PCM", RiffFile({ RiffChunk("fmt ", WaveFormat(3)), RiffChunk("data", { 1, 2 }) }), WavStatus::BadFormat, 0, 0 },
-        { "24-bit", RiffFile({ RiffChunk("fmt ", WaveFormat(1, 1, 22050, 24)), RiffChunk("data", { 1, 2, 3 }) }), WavStatus::BadFormat, 0,
-            0 },
-        { "no channels", RiffFile({ RiffChunk("fmt ", WaveFormat(1, 0)), RiffChunk("data", { 1, 2 }) }), WavStatus::BadFormat, 0, 0 },
-        { "short format chunk", RiffFile({ RiffChunk("fmt ", Bytes(fmt.begin(), fmt.begin() + 14)) }), WavStatus::BadFormat, 0,
-            0 },
+        { "not PCM", RiffFile({ RiffChunk("fmt ", testsupport::WaveFormat(3)), RiffChunk("data", { 1, 2 }) }),
+            WavStatus::BadFormat, 0, 0 },
+        { "24-bit",
+            RiffFile({ RiffChunk("fmt ", testsupport::WaveFormat(1, 1, 22050, 24)), RiffChunk("data", { 1, 2, 3 }) }),
+            WavStatus::BadFormat, 0, 0 },
+        { "no channels", RiffFile({ RiffChunk("fmt ", testsupport::WaveFormat(1, 0)), RiffChunk("data", { 1, 2 }) }),
+            WavStatus::BadFormat, 0, 0 },
+        { "short format chunk", RiffFile({ RiffChunk("fmt ", Bytes(fmt.begin(), fmt.begin() + 14)) }),
+            WavStatus::BadFormat, 0, 0 },
         { "format chunk cut by the end", RiffFile({ RiffChunk("fmt ", 16, Bytes(fmt.begin(), fmt.begin() + 10)) }),
             WavStatus::BadFormat, 0, 0 },
-        { "empty data chunk", RiffFile({ RiffChunk("fmt ", WaveFormat()), RiffChunk("data", {}) }), WavStatus::EmptyData, 0, 0 },
-        { "data smaller than a frame", RiffFile({ RiffChunk("fmt ", WaveFormat()), RiffChunk("data", { 1 }) }), WavStatus::EmptyData, 0,
-            0 },
-        { "data claims more than the file holds", RiffFile({ RiffChunk("fmt ", WaveFormat()), RiffChunk("data", 6, { 1, 2, 3, 4 }) }),
+        { "empty data chunk", RiffFile({ RiffChunk("fmt ", testsupport::WaveFormat()), RiffChunk("data", {}) }),
+            WavStatus::EmptyData, 0, 0 },
+        { "data smaller than a frame",
+            RiffFile({ RiffChunk("fmt ", testsupport::WaveFormat()), RiffChunk("data", { 1 }) }), WavStatus::EmptyData,
+            0, 0 },
+        { "data claims more than the file holds",
+            RiffFile({ RiffChunk("fmt ", testsupport::WaveFormat()), RiffChunk("data", 6, { 1, 2, 3, 4 }) }),
             WavStatus::DataPastEnd, 0, 0 },
     };
     for (const Case& c : cases) {
@@ -84,7 +96,8 @@ TEST(WavReader, AcceptsPlayableFilesAndRefusesTheRest)
 
 TEST(WavReader, ReadsTheFormatFieldsAndReportsAFailingSource)
 {
-    const Bytes file = RiffFile({ RiffChunk("fmt ", WaveFormat(1, 2, 11025, 16)), RiffChunk("data", { 1, 2, 3, 4 }) });
+    const Bytes file
+        = RiffFile({ RiffChunk("fmt ", testsupport::WaveFormat(1, 2, 11025, 16)), RiffChunk("data", { 1, 2, 3, 4 }) });
     WavInfo info;
     ASSERT_EQ(WavReader::Parse(file, info), WavStatus::Ok);
     EXPECT_EQ(info.format, PcmFormat::Make(11025, 2, 16));

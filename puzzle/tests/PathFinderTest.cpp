@@ -13,7 +13,7 @@ struct PathCase {
     std::vector<BoardPoint> expected; // empty: no path
 };
 
-const PathCase kCases[] = {
+const PathCase kPathCases[] = {
     { "adjacent cells give source and target only",
         { "ST.......", ".........", ".........", ".........", ".........", ".........", ".........", ".........",
             "........." },
@@ -51,7 +51,7 @@ const PathCase kCases[] = {
 
 TEST(PathFinder, FindsTheFixedPathOrNone)
 {
-    for (const PathCase& c : kCases) {
+    for (const PathCase& c : kPathCases) {
         SCOPED_TRACE(c.name);
         PathGrid grid {};
         BoardPoint source;

@@ -1,15 +1,14 @@
 #include "puzzle/scene/PuzzleScene.h"
 
 #include "PuzzleTestSupport.h"
+#include "platform/d3d/Device3D.h"
+#include "platform/d3d/Renderer3D.h"
+#include "platform/msgbox/MessageBox.h"
 #include "puzzle/game/CGameBoard.h"
 #include "puzzle/headless/RecordingMotifPlayer.h"
 #include "puzzle/headless/ScriptedDialogs.h"
 #include "puzzle/retained/Geometry.h"
 #include "puzzle/scene/BoardMeshes.h"
-
-#include "platform/d3d/Device3D.h"
-#include "platform/d3d/Renderer3D.h"
-#include "platform/msgbox/MessageBox.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -19,10 +18,10 @@
 namespace puzzle {
 namespace {
 
-class MessageLog final : public platform::MessageBox {
+class SceneMessageLog final : public platform::MessageBox {
 public:
-    platform::MessageAnswer Show(const std::string& title, const std::string& text, platform::MessageButtons,
-        platform::MessageIcon) override
+    platform::MessageAnswer Show(
+        const std::string& title, const std::string& text, platform::MessageButtons, platform::MessageIcon) override
     {
         shown.push_back(title + ": " + text);
         return platform::MessageAnswer::Ok;
@@ -66,24 +65,24 @@ struct SceneFixture {
         scene.GetViewport()->GetPlane(l, r, b, t);
         const float x = (c.x / c.z - (l + r) / 2) / ((r - l) / 2);
         const float y = (c.y / c.z - (b + t) / 2) / ((t - b) / 2);
-        return {int(std::floor((x + 1) / 2 * 640)), int(std::floor((1 - y) / 2 * 480))};
+        return { int(std::floor((x + 1) / 2 * 640)), int(std::floor((1 - y) / 2 * 480)) };
     }
     std::pair<int, int> TileCentre(int cell) const
     {
         const BoardPoint p = CellPoint(cell);
-        return Project({float(p.x) + 0.65f, 0, float(p.y) + 0.65f});
+        return Project({ float(p.x) + 0.65f, 0, float(p.y) + 0.65f });
     }
     std::pair<int, int> GemCentre(int cell) const
     {
         const BoardPoint p = CellPoint(cell);
-        return Project({float(p.x) + 0.65f, 0.45f, float(p.y) + 0.65f});
+        return Project({ float(p.x) + 0.65f, 0.45f, float(p.y) + 0.65f });
     }
 
     test::TempFolder folder;
     platform::RegistryStore registry;
     ProfileStore profile;
-    MessageLog messages;
-    platform::ManualClock clock{1000};
+    SceneMessageLog messages;
+    platform::ManualClock clock { 1000 };
     RecordingMotifPlayer motifs;
     ScriptedDialogs dialogs;
     PuzzleScene scene;
@@ -115,11 +114,11 @@ TEST(PuzzleSceneTest, BoardMeshIsThirteenTexturedQuadsOfTheTable)
         float u, v;
     };
     const Row rows[] = {
-        {0, {0, -0.2f, 0}, {-1, 0, 0}, 0, 0},
-        {2, {9.2f, 0, 9.2f}, {-1, 0, 0}, 0.97f, 0.97f},
-        {5, {0.1f, 0, 0.1f}, {0, 0, 1}, 0.03f, 0.03f},
-        {8, {0, 0, 0}, {0, 1, 0}, 0.02f, 0.02f},
-        {12, {0.1f, -0.1f, 0.1f}, {0, 1, 0}, 0.04f, 0.04f},
+        { 0, { 0, -0.2f, 0 }, { -1, 0, 0 }, 0, 0 },
+        { 2, { 9.2f, 0, 9.2f }, { -1, 0, 0 }, 0.97f, 0.97f },
+        { 5, { 0.1f, 0, 0.1f }, { 0, 0, 1 }, 0.03f, 0.03f },
+        { 8, { 0, 0, 0 }, { 0, 1, 0 }, 0.02f, 0.02f },
+        { 12, { 0.1f, -0.1f, 0.1f }, { 0, 1, 0 }, 0.04f, 0.04f },
     };
     for (const Row& row : rows) {
         const rm::MeshVertex& v = group.vertices[row.quad * 4];
@@ -135,44 +134,44 @@ TEST(PuzzleSceneTest, EachTileIsRaisedAndShowsItsNinthOfTheBoardPicture)
 {
     SceneFixture f;
     ASSERT_TRUE(f.built);
-    const int cells[] = {0, 8, 40, 72, 80};
+    const int cells[] = { 0, 8, 40, 72, 80 };
     for (int cell : cells) {
         const BoardPoint p = CellPoint(cell);
         const rm::MeshGroup& group = f.scene.TileMesh(cell)->Groups()[0];
         ASSERT_EQ(group.vertices.size(), 20u);
         // The top is the fifth quad, its corners (x0, z0), (x0, z1), (x1, z1), (x1, z0).
         const float x0 = p.x + 0.2f, x1 = p.x + 1.1f, z0 = p.y + 0.2f, z1 = p.y + 1.1f;
-        const Vector3 corners[] = {{x0, 0, z0}, {x0, 0, z1}, {x1, 0, z1}, {x1, 0, z0}};
-        const std::pair<float, float> uvs[] = {{p.x / 9.0f, p.y / 9.0f}, {p.x / 9.0f, (p.y + 1) / 9.0f},
-            {(p.x + 1) / 9.0f, (p.y + 1) / 9.0f}, {(p.x + 1) / 9.0f, p.y / 9.0f}};
+        const Vector3 corners[] = { { x0, 0, z0 }, { x0, 0, z1 }, { x1, 0, z1 }, { x1, 0, z0 } };
+        const std::pair<float, float> uvs[] = { { p.x / 9.0f, p.y / 9.0f }, { p.x / 9.0f, (p.y + 1) / 9.0f },
+            { (p.x + 1) / 9.0f, (p.y + 1) / 9.0f }, { (p.x + 1) / 9.0f, p.y / 9.0f } };
         for (int i = 0; i < 4; ++i) {
             const rm::MeshVertex& v = group.vertices[16 + i];
             ExpectNear(v.position, corners[i]);
-            ExpectNear(v.normal, {0, 1, 0});
+            ExpectNear(v.normal, { 0, 1, 0 });
             EXPECT_FLOAT_EQ(v.u, uvs[i].first);
             EXPECT_FLOAT_EQ(v.v, uvs[i].second);
         }
         // The sides reach down to the board's floor.
-        ExpectNear(group.vertices[0].position, {x0, -0.1f, z0});
-        ExpectNear(group.vertices[4].normal, {1, 0, 0});
+        ExpectNear(group.vertices[0].position, { x0, -0.1f, z0 });
+        ExpectNear(group.vertices[4].normal, { 1, 0, 0 });
     }
 }
 
 TEST(PuzzleSceneTest, CameraPosesOfBothViews)
 {
-    for (bool perspective : {true, false}) {
+    for (bool perspective : { true, false }) {
         SceneFixture f(ArtFolder(), perspective);
         ASSERT_TRUE(f.built);
         const platform::Matrix4 world = f.scene.Camera()->WorldTransform();
-        const Vector3 position{world.m[3][0], world.m[3][1], world.m[3][2]};
-        const Vector3 axis{world.m[2][0], world.m[2][1], world.m[2][2]};
+        const Vector3 position { world.m[3][0], world.m[3][1], world.m[3][2] };
+        const Vector3 axis { world.m[2][0], world.m[2][1], world.m[2][2] };
         if (perspective) {
-            ExpectNear(position, {4.65f, 6.5f, -1.2f});
-            ExpectNear(axis, rm::Normalised({0, -0.7f, 0.5f}));
+            ExpectNear(position, { 4.65f, 6.5f, -1.2f });
+            ExpectNear(axis, rm::Normalised({ 0, -0.7f, 0.5f }));
             EXPECT_FLOAT_EQ(f.scene.GetViewport()->Field(), 0.8f);
         } else {
-            ExpectNear(position, {4.65f, 85, -80});
-            ExpectNear(axis, rm::Normalised({0, -0.7f, 0.7f}));
+            ExpectNear(position, { 4.65f, 85, -80 });
+            ExpectNear(axis, rm::Normalised({ 0, -0.7f, 0.7f }));
             EXPECT_FLOAT_EQ(f.scene.GetViewport()->Field(), 0.05f);
         }
         EXPECT_FLOAT_EQ(f.scene.GetViewport()->Back(), 1000);
@@ -203,7 +202,7 @@ TEST(PuzzleSceneTest, HoverFollowsTheNearestPickPastShadowsAndKeepsTheTileOverTh
     EXPECT_EQ(f.scene.TileMesh(22)->Groups()[0].material, f.scene.HoverTileMaterial());
 
     // Between two tiles lies the board itself: the tile hover stays.
-    const auto [bx, by] = f.Project({2.15f, 0, 2.65f});
+    const auto [bx, by] = f.Project({ 2.15f, 0, 2.65f });
     f.scene.UpdateHover(bx, by);
     EXPECT_EQ(f.scene.HoveredTile(), 22);
 
@@ -228,7 +227,7 @@ TEST(PuzzleSceneTest, APointOverAShadowPicksWhatLiesUnderIt)
     ASSERT_TRUE(f.built);
     // Gem 41's shadow reaches over the tile of the empty cell 40.
     ASSERT_TRUE(f.scene.CreateGem(41, 2));
-    const auto [sx, sy] = f.Project({4.7f, 0.05f, 4.4f});
+    const auto [sx, sy] = f.Project({ 4.7f, 0.05f, 4.4f });
     f.scene.UpdateHover(sx, sy);
     EXPECT_FALSE(f.scene.HoveredGem());
     EXPECT_EQ(f.scene.HoveredTile(), 40);
@@ -267,9 +266,9 @@ TEST(PuzzleSceneTest, GemObjectsSitOnTheirCellWithAShadowOffToTheSide)
     SceneFixture f;
     ASSERT_TRUE(f.built);
     ASSERT_TRUE(f.scene.CreateGem(CellIndex(3, 5), 4));
-    ExpectNear(f.scene.GemFrame(CellIndex(3, 5))->Position(), {3.2f, 0, 5.2f});
+    ExpectNear(f.scene.GemFrame(CellIndex(3, 5))->Position(), { 3.2f, 0, 5.2f });
     const rm::Frame* shadow = f.scene.ShadowFrame(CellIndex(3, 5));
-    ExpectNear(shadow->Position(), {2.6f, 0.05f, 5.2f});
+    ExpectNear(shadow->Position(), { 2.6f, 0.05f, 5.2f });
     EXPECT_EQ(shadow->AppData(), kShadowAppData);
     EXPECT_FLOAT_EQ(shadow->GetColour().a, 0.5f);
     EXPECT_FALSE(f.scene.CreateGem(CellIndex(3, 5), 4)) << "the cell is taken";
@@ -286,10 +285,10 @@ TEST(PuzzleSceneTest, GemObjectsSitOnTheirCellWithAShadowOffToTheSide)
 TEST(PuzzleSceneTest, AMissingPictureOrModelFailsTheBuildWithItsMessage)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"BOARD.bmp", "Lumo 3D: Failed to load Back.bmp."},
-        {"SHADOW.bmp", "Lumo 3D: Failed to load shadow.bmp."},
-        {"S3.bmp", "Lumo 3D: Failed to load s3."},
-        {"SPHERE2.x", "Lumo 3D: Failed to load sphere2."},
+        { "BOARD.bmp", "Lumo 3D: Failed to load Back.bmp." },
+        { "SHADOW.bmp", "Lumo 3D: Failed to load shadow.bmp." },
+        { "S3.bmp", "Lumo 3D: Failed to load s3." },
+        { "SPHERE2.x", "Lumo 3D: Failed to load sphere2." },
     };
     for (const auto& [file, message] : cases) {
         const auto art = std::filesystem::temp_directory_path() / ("lumo_art_" + std::to_string(::getpid()));
@@ -299,7 +298,7 @@ TEST(PuzzleSceneTest, AMissingPictureOrModelFailsTheBuildWithItsMessage)
         {
             SceneFixture f(art.string());
             EXPECT_FALSE(f.built) << file;
-            EXPECT_EQ(f.messages.shown, std::vector<std::string>{message});
+            EXPECT_EQ(f.messages.shown, std::vector<std::string> { message });
         }
         std::filesystem::remove_all(art);
     }

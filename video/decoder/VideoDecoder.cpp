@@ -1,24 +1,16 @@
 #include "video/decoder/VideoDecoder.h"
 
 #include "video/bitstream/PictureRate.h"
+#include "video/bitstream/StartCodes.h"
 #include "video/decoder/FrameNumberOverlay.h"
 
 namespace video {
 
 namespace {
 
-constexpr std::uint32_t kPictureStart = 0x00;
-constexpr std::uint32_t kFirstSlice = 0x01;
-constexpr std::uint32_t kLastSlice = 0xAF;
-constexpr std::uint32_t kSequenceHeader = 0xB3;
-constexpr std::uint32_t kSequenceEnd = 0xB7;
-constexpr std::uint32_t kGroupStart = 0xB8;
-constexpr std::uint32_t kSystemEnd = 0xB9;
-constexpr std::uint32_t kPackStart = 0xBA;
-
 bool IsSlice(std::uint32_t code)
 {
-    return code >= kFirstSlice && code <= kLastSlice;
+    return code >= startcode::kFirstSlice && code <= startcode::kLastSlice;
 }
 
 VectorRange ReadRange(BitReader& reader)
@@ -197,24 +189,24 @@ std::uint32_t VideoDecoder::DecodePicture(PictureReport* report)
         if (const std::uint32_t shown = s_.host->AttemptToDisplay(report))
             return shown;
         const std::uint32_t code = NextStartCode();
-        if (code == kPictureStart) {
+        if (code == startcode::kPictureStart) {
             if (const std::uint32_t status = ReadPictureHeader())
                 return status;
         } else if (IsSlice(code)) {
             return DecodeSlices(code, report);
-        } else if (code == kSequenceHeader) {
+        } else if (code == startcode::kSequenceHeader) {
             ConsumeStartCode();
             if (const std::uint32_t status = ReadSequenceHeader())
                 return status;
-        } else if (code == kSequenceEnd) {
+        } else if (code == startcode::kSequenceEnd) {
             // A dry source keeps answering the end code, so it always ends the sequence.
             if (!(s_.options & DecoderState::kPassEndCodes) || InputDry())
                 return HandleSequenceEnd();
             ConsumeStartCode();
-        } else if (code == kGroupStart) {
+        } else if (code == startcode::kGroupStart) {
             if (ReadGopHeader() != 0)
                 return 0;
-        } else if (code == kSystemEnd) {
+        } else if (code == startcode::kSystemEnd) {
             ConsumeStartCode();
             if (!(s_.options & DecoderState::kPassEndCodes)) {
                 // A stream that stops without a sequence end code still shows its last reference
@@ -224,7 +216,7 @@ std::uint32_t VideoDecoder::DecodePicture(PictureReport* report)
                 s_.index->OnEndOfStream(StartCodeOffset(), s_.decodeCounter);
                 return kStatusEndOfStream;
             }
-        } else if (code == kPackStart) {
+        } else if (code == startcode::kPackStart) {
             ConsumeStartCode();
             return kStatusPackStart;
         } else {
@@ -397,7 +389,7 @@ std::uint32_t VideoDecoder::HandleSequenceEnd()
     if (s_.host->AudioActive()) {
         // The rest goes unread up to the system end code, so the demultiplexer passes the audio on.
         ConsumeStartCode();
-        while (NextStartCode() != kSystemEnd && !InputDry())
+        while (NextStartCode() != startcode::kSystemEnd && !InputDry())
             ConsumeStartCode();
     }
     return EndSequence();

@@ -10,7 +10,7 @@
 namespace video {
 namespace {
 
-const std::uint16_t* Table(const DisplayBinding& binding)
+const std::uint16_t* ColourEntries(const DisplayBinding& binding)
 {
     return binding.services->colourTable->Entries();
 }
@@ -53,7 +53,7 @@ void FormatWidened(
 {
     if (!LockOutputSurface(picture, binding))
         return;
-    const std::uint16_t* table = Table(binding);
+    const std::uint16_t* table = ColourEntries(binding);
     for (int pair = 0; pair < pairs; ++pair) {
         for (int y = 2 * pair; y < 2 * pair + 2; ++y) {
             const std::uint8_t* row = picture.luma + y * picture.lumaPitch;
@@ -79,7 +79,7 @@ void FormatPictureFull16(const DisplayPicture& picture, DisplayBinding& binding)
 {
     if (!LockOutputSurface(picture, binding))
         return;
-    const std::uint16_t* table = Table(binding);
+    const std::uint16_t* table = ColourEntries(binding);
     const int columns = ColumnsWithin(picture, 0, binding.destination.width / 8 * 8);
     for (int pair = 0; pair < PairsWithin(picture, binding.destination.height / 2); ++pair) {
         const std::uint8_t* cb = picture.cb + pair * picture.chromaPitch;
@@ -102,7 +102,7 @@ void FormatPictureFull16MMX(const DisplayPicture& picture, DisplayBinding& bindi
 {
     if (!LockOutputSurface(picture, binding))
         return;
-    const std::uint16_t* table = Table(binding);
+    const std::uint16_t* table = ColourEntries(binding);
     const int columns = ColumnsWithin(picture, 0, binding.destination.width / 8 * 8);
     for (int pair = 0; pair < PairsWithin(picture, binding.destination.height / 2); ++pair) {
         const std::uint8_t* cb = picture.cb + pair * picture.chromaPitch;
@@ -157,7 +157,7 @@ void FormatPictureHalf16(const DisplayPicture& picture, DisplayBinding& binding)
 {
     if (!LockOutputSurface(picture, binding))
         return;
-    const std::uint16_t* table = Table(binding);
+    const std::uint16_t* table = ColourEntries(binding);
     const int start = std::max(0, (binding.view.height / 2 - binding.destination.height) / 2);
     const int rows = std::max(0, std::min(binding.destination.height, picture.height / 2 - start));
     const int blocks = std::min(binding.destination.width / 4 * 4, picture.width / 2);
@@ -174,7 +174,7 @@ void FormatPictureRotate16(const DisplayPicture& picture, DisplayBinding& bindin
 {
     if (!LockOutputSurface(picture, binding))
         return;
-    const std::uint16_t* table = Table(binding);
+    const std::uint16_t* table = ColourEntries(binding);
     const int columns = std::min(binding.view.width / 2 * 2, picture.width);
     const int rows = std::min(binding.view.height / 8 * 8, picture.height);
     const int height = binding.destination.height;
@@ -190,7 +190,7 @@ void FormatPictureRotateHalf16(const DisplayPicture& picture, DisplayBinding& bi
 {
     if (!LockOutputSurface(picture, binding))
         return;
-    const std::uint16_t* table = Table(binding);
+    const std::uint16_t* table = ColourEntries(binding);
     const int start = std::max(0, (binding.view.height / 2 - binding.destination.width) / 2);
     const int height = binding.destination.height;
     const int blockColumns = std::min(height, picture.width / 2);

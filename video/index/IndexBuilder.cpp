@@ -2,16 +2,12 @@
 
 #include "video/api/Status.h"
 #include "video/bitstream/PictureRate.h"
+#include "video/bitstream/StartCodes.h"
 #include "video/index/FrameIndex.h"
 #include "video/index/IndexProgress.h"
 
 namespace video {
 namespace {
-
-constexpr std::uint8_t kPictureStart = 0x00;
-constexpr std::uint8_t kSequenceHeader = 0xB3;
-constexpr std::uint8_t kSequenceEnd = 0xB7;
-constexpr std::uint8_t kGroupStart = 0xB8;
 
 // The position of the next start code prefix 00 00 01 at or after `from`, or the stream size.
 std::size_t NextStartCode(std::span<const std::uint8_t> stream, std::size_t from)
@@ -55,7 +51,7 @@ bool IndexBuilder::Build(std::span<const std::uint8_t> stream, IndexProgress* pr
         const std::uint8_t code = stream[at + 3];
         const auto offset = static_cast<std::uint32_t>(at);
         HeaderBits bits(stream, at + 4);
-        if (code == kSequenceHeader) {
+        if (code == startcode::kSequenceHeader) {
             const int width = static_cast<int>(bits.Take(12));
             const int height = static_cast<int>(bits.Take(12));
             const int aspect = static_cast<int>(bits.Take(4));
@@ -64,7 +60,7 @@ bool IndexBuilder::Build(std::span<const std::uint8_t> stream, IndexProgress* pr
             bits.Take(1); // marker
             const std::uint32_t vbv = bits.Take(10);
             index_.OnSequenceHeader(width, height, aspect, rate, bitRate, vbv, bits.Take(1) != 0);
-        } else if (code == kGroupStart) {
+        } else if (code == startcode::kGroupStart) {
             // The parser stops at a start code that closed a GOP and meets it again.
             if (index_.OnGopStart(offset) == status::kInvalidState)
                 static_cast<void>(index_.OnGopStart(offset));
@@ -76,7 +72,7 @@ bool IndexBuilder::Build(std::span<const std::uint8_t> stream, IndexProgress* pr
             const int pictures = static_cast<int>(bits.Take(6));
             const auto distance = static_cast<std::uint32_t>(NextStartCode(stream, at + 4) - at);
             index_.OnGop(distance, hours, minutes, seconds, pictures);
-        } else if (code == kPictureStart) {
+        } else if (code == startcode::kPictureStart) {
             bits.Take(10); // temporal reference
             const int type = static_cast<int>(bits.Take(3));
             index_.OnPicture(type, offset, 0);
@@ -87,7 +83,7 @@ bool IndexBuilder::Build(std::span<const std::uint8_t> stream, IndexProgress* pr
                     return false;
                 }
             }
-        } else if (code == kSequenceEnd) {
+        } else if (code == startcode::kSequenceEnd) {
             static_cast<void>(index_.OnEndOfSequence(offset));
         }
     }

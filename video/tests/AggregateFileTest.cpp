@@ -9,9 +9,9 @@
 namespace video {
 namespace {
 
-using testing::AggregateEntry;
-using testing::BuildAggregate;
-using testing::WriteBytes;
+using test::AggregateEntry;
+using test::BuildAggregate;
+using test::WriteBytes;
 
 std::vector<std::uint8_t> Counting(std::size_t size, std::uint8_t start)
 {

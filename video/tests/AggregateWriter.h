@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace video::testing {
+namespace video::test {
 
 // One sub-file of an aggregate made by the tests: its bytes inside the archive, or, in
 // separate-files mode, the path its descriptor names.
@@ -52,4 +52,4 @@ inline void WriteBytes(const std::string& path, const std::vector<std::uint8_t>&
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-} // namespace video::testing
+} // namespace video::test

@@ -9,14 +9,14 @@ namespace {
 
 using video::QuadrantAccumulators;
 
-constexpr int kStride = 352;
+constexpr int kPictureStride = 352;
 
 // An 8 x 8 block inside a plane of stride 352, filled with one value.
 struct Block {
     explicit Block(std::uint8_t fill) { pixels.fill(fill); }
     std::uint8_t* Origin() { return pixels.data(); }
-    std::uint8_t At(int r, int c) const { return pixels[r * kStride + c]; }
-    std::array<std::uint8_t, 8 * kStride> pixels;
+    std::uint8_t At(int r, int c) const { return pixels[r * kPictureStride + c]; }
+    std::array<std::uint8_t, 8 * kPictureStride> pixels;
 };
 
 QuadrantAccumulators Filled(unsigned mask, const std::array<std::int16_t, 4>& perClass)

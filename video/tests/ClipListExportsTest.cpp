@@ -30,7 +30,7 @@ protected:
         for (const char* name : { "clip_a.m1v", "clip_b.m1v", "clip_c.m1v" }) {
             paths_.push_back(folder_.File(name));
             std::filesystem::copy_file(std::string("tests/fixtures/index/") + name, paths_.back());
-            rows_.push_back(testing::LumaPlanes(paths_.back()));
+            rows_.push_back(test::LumaPlanes(paths_.back()));
         }
         // A (12 pictures) from 0, B (9) from virtual 12, C (15) from its picture 3 at virtual 21.
         clips_ = { { paths_[0].c_str(), 0, 0 }, { paths_[1].c_str(), 12, 0 }, { paths_[2].c_str(), 21, 3 } };

@@ -37,7 +37,7 @@ protected:
         now_ += ms;
     }
 
-    video::testing::PlayerRig rig_;
+    video::test::PlayerRig rig_;
     video::PlaySpeed speed_;
     DecoderContext context_ { rig_.services, speed_ };
     std::int64_t now_ = 0;

@@ -1,13 +1,12 @@
 #include "video/session/DecoderSource.h"
 
 #include "PlayerFakes.h"
+#include "tests/support/FileBytes.h"
 #include "video/decoder/FixedPicturePool.h"
 #include "video/decoder/MemoryStreamInput.h"
 #include "video/tests/TestIpcNamespace.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -16,13 +15,7 @@ namespace {
 using video::WorkReport;
 
 // I P B B P B B ... in coding order, 13 pictures, 8 of them B.
-constexpr char kMovie[] = "tests/fixtures/decoder/ibbp_352x240.m1v";
-
-std::vector<std::uint8_t> ReadFile(const char* path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-}
+constexpr char kBareStream[] = "tests/fixtures/decoder/ibbp_352x240.m1v";
 
 // The decoder behind the player's picture source, over a whole bare stream (the rig keeps the
 // bytes: the input only looks at them).
@@ -52,7 +45,7 @@ struct SourceRig {
         FAIL() << "the stream did not end";
     }
 
-    video::testing::PlayerRig rig;
+    video::test::PlayerRig rig;
     video::PlaySpeed speed;
     video::DecoderContext context { rig.services, speed };
     std::vector<std::uint8_t> bytes;
@@ -64,7 +57,7 @@ struct SourceRig {
 
 TEST(DecoderSource, EveryPictureIsHandedOverOnceInDisplayOrder)
 {
-    SourceRig rig(ReadFile(kMovie));
+    SourceRig rig(testsupport::ReadFileBytes(kBareStream));
     std::vector<std::int32_t> decoded, dropped;
     rig.DecodeAll(decoded, dropped);
     // The first anchor has nothing to show yet; it is not handed over twice.
@@ -89,7 +82,7 @@ TEST(DecoderSource, TheStrategyLevelInForceDecidesWhichPicturesAreDropped)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        SourceRig rig(ReadFile(kMovie));
+        SourceRig rig(testsupport::ReadFileBytes(kBareStream));
         rig.context.Strategy().SetLevel(c.level);
         std::vector<std::int32_t> decoded, dropped;
         rig.DecodeAll(decoded, dropped);
@@ -100,7 +93,7 @@ TEST(DecoderSource, TheStrategyLevelInForceDecidesWhichPicturesAreDropped)
 
 TEST(DecoderSource, ADecodeDelayTakesTimeForEveryDecodedPictureOnly)
 {
-    SourceRig rig(ReadFile(kMovie));
+    SourceRig rig(testsupport::ReadFileBytes(kBareStream));
     rig.context.Strategy().SetLevel(video::StrategyManager::kSkipBLevel);
     platform::ManualClock clock(0);
     rig.source.SetDecodeDelay(&clock, 30);
@@ -112,7 +105,7 @@ TEST(DecoderSource, ADecodeDelayTakesTimeForEveryDecodedPictureOnly)
 
 TEST(DecoderSource, TheEndOfTheStreamHoldsTheStrategy)
 {
-    SourceRig rig(ReadFile(kMovie));
+    SourceRig rig(testsupport::ReadFileBytes(kBareStream));
     std::vector<std::int32_t> decoded, dropped;
     rig.DecodeAll(decoded, dropped);
     // While held, the strategy never makes the level worse, however far behind the filters say.

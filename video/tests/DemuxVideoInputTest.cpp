@@ -8,6 +8,7 @@
 #include "video/decoder/FixedPicturePool.h"
 #include "video/decoder/VideoDecoder.h"
 #include "video/stream/MpegStream.h"
+#include "video/tests/DecoderFixtures.h"
 #include "video/tests/TestIpcNamespace.h"
 #include "video/tools/DecodeLoop.h"
 
@@ -19,33 +20,12 @@ namespace {
 using testing_support::Counting;
 using testing_support::MemorySource;
 using testing_support::StreamBuilder;
+using video::test::DecoderFixture;
+using video::test::PicturePlanes;
 using Bytes = std::vector<std::uint8_t>;
 using Pictures = std::vector<Bytes>;
 
-Bytes Fixture(const std::string& name)
-{
-    Bytes bytes;
-    EXPECT_TRUE(video::ReadWholeFile("tests/fixtures/decoder/" + name, bytes)) << name;
-    return bytes;
-}
-
 // The visible luma and chroma of a picture.
-Bytes Planes(const video::DecodedPicture& p, int width, int height)
-{
-    Bytes planes;
-    const std::uint8_t* data = p.Data();
-    const auto copy = [&](const std::uint8_t* plane, int w, int h) {
-        for (int y = 0; y < h; ++y)
-            planes.insert(planes.end(), plane + y * video::DecodedPicture::kStride,
-                plane + y * video::DecodedPicture::kStride + w);
-    };
-    const int cw = (width + 1) / 2, ch = (height + 1) / 2;
-    copy(data + video::DecodedPicture::kDataAt, width, height);
-    copy(data + p.chromaBase, cw, ch);
-    copy(data + p.chromaBase + video::DecodedPicture::kChromaHalf, cw, ch);
-    return planes;
-}
-
 // A system stream carrying `video` in packets of varying sizes (so start codes straddle packet
 // ends), with audio, padding and time stamps between them.
 Bytes Multiplex(const Bytes& video)
@@ -92,7 +72,7 @@ Decoded DecodeSystem(const Bytes& system, std::size_t block)
     const std::unique_ptr<video::MpegStream> stream = OpenSystem(system, block);
     video::DemuxVideoInput input(*stream);
     out.status = video::DecodeStream(input, testing_support::TestIpcNamespace(), true,
-        [&](const video::DecodedPicture& p, int w, int h) { out.pictures.push_back(Planes(p, w, h)); });
+        [&](const video::DecodedPicture& p, int w, int h) { out.pictures.push_back(PicturePlanes(p, w, h)); });
     return out;
 }
 
@@ -100,7 +80,7 @@ Pictures DecodeBare(const Bytes& bare)
 {
     Pictures pictures;
     EXPECT_EQ(video::DecodeStream(bare, true,
-                  [&](const video::DecodedPicture& p, int w, int h) { pictures.push_back(Planes(p, w, h)); }),
+                  [&](const video::DecodedPicture& p, int w, int h) { pictures.push_back(PicturePlanes(p, w, h)); }),
         0u);
     return pictures;
 }
@@ -110,7 +90,7 @@ Pictures DecodeBare(const Bytes& bare)
 TEST(DemuxVideoInput, SystemStreamDecodesLikeTheBareStream)
 {
     for (const char* name : { "ibbp_352x240.m1v", "odd_66x50.m1v" }) {
-        const Bytes bare = Fixture(name);
+        const Bytes bare = DecoderFixture(name);
         const Pictures expected = DecodeBare(bare);
         ASSERT_FALSE(expected.empty()) << name;
         const Bytes system = Multiplex(bare);
@@ -128,7 +108,7 @@ TEST(DemuxVideoInput, SystemStreamDecodesLikeTheBareStream)
 // the demultiplexer's end code and then no more data.
 TEST(DemuxVideoInput, TruncatedStreamsEnd)
 {
-    const Bytes bare = Fixture("odd_66x50.m1v");
+    const Bytes bare = DecoderFixture("odd_66x50.m1v");
     const std::size_t pictures = DecodeBare(bare).size();
     const Bytes system = Multiplex(bare);
     for (const std::size_t cut : { system.size() - 4, system.size() / 2, std::size_t { 40 } }) {
@@ -144,7 +124,7 @@ TEST(DemuxVideoInput, TruncatedStreamsEnd)
 // hands it over once and then reports that no more data comes.
 TEST(DemuxVideoInput, HandsTheSourceEndOverOnce)
 {
-    const Bytes system = Multiplex(Fixture("odd_66x50.m1v"));
+    const Bytes system = Multiplex(DecoderFixture("odd_66x50.m1v"));
     const std::unique_ptr<video::MpegStream> stream = OpenSystem(system, 512);
     video::DemuxVideoInput input(*stream);
     video::BitReader reader;
@@ -163,7 +143,7 @@ TEST(DemuxVideoInput, HandsTheSourceEndOverOnce)
 // the input runs dry, with every picture shown.
 TEST(DemuxVideoInput, PassingOverEndCodesStillEnds)
 {
-    const Bytes bare = Fixture("odd_66x50.m1v");
+    const Bytes bare = DecoderFixture("odd_66x50.m1v");
     const std::size_t expected = DecodeBare(bare).size();
     const Bytes system = Multiplex(bare);
     const std::unique_ptr<video::MpegStream> stream = OpenSystem(system, 512);

@@ -9,6 +9,7 @@
 #include "video/index/IndexBuilder.h"
 #include "video/index/IndexFileName.h"
 #include "video/seek/SeekPorts.h"
+#include "video/tests/DecoderFixtures.h"
 #include "video/tools/DecodeLoop.h"
 #include "video/tools/SeekDecoder.h"
 
@@ -19,28 +20,17 @@
 namespace video {
 namespace {
 
+using test::PicturePlanes;
+
 const std::string kFixtures = "tests/fixtures/seek/";
 
 // A picture's planes cropped to its size, as qstdecode writes them.
-std::vector<std::uint8_t> Planes(const DecodedPicture& picture, int width, int height)
-{
-    std::vector<std::uint8_t> bytes;
-    const auto plane = [&](std::size_t at, int w, int h) {
-        for (int y = 0; y < h; ++y)
-            bytes.insert(bytes.end(), picture.Data() + at + y * DecodedPicture::kStride,
-                picture.Data() + at + y * DecodedPicture::kStride + w);
-    };
-    plane(DecodedPicture::kDataAt, width, height);
-    plane(picture.chromaBase, (width + 1) / 2, (height + 1) / 2);
-    plane(picture.chromaBase + DecodedPicture::kChromaHalf, (width + 1) / 2, (height + 1) / 2);
-    return bytes;
-}
-
 std::vector<std::vector<std::uint8_t>> DecodeWhole(std::span<const std::uint8_t> stream)
 {
     std::vector<std::vector<std::uint8_t>> pictures;
-    EXPECT_EQ(DecodeStream(stream, true,
-                  [&](const DecodedPicture& picture, int w, int h) { pictures.push_back(Planes(picture, w, h)); }),
+    EXPECT_EQ(
+        DecodeStream(stream, true,
+            [&](const DecodedPicture& picture, int w, int h) { pictures.push_back(PicturePlanes(picture, w, h)); }),
         0u);
     return pictures;
 }
@@ -69,7 +59,7 @@ std::int32_t SeekAndShow(
     decoder.Next(picture);
     shown.clear();
     if (picture) {
-        shown = Planes(*picture, decoder.Decoder().State().width, decoder.Decoder().State().height);
+        shown = PicturePlanes(*picture, decoder.Decoder().State().width, decoder.Decoder().State().height);
         if (number)
             *number = picture->frameNumber;
     }
@@ -87,7 +77,7 @@ int WholePictureWithin(SeekDecoder& decoder, const SeekFixture& fixture, std::ve
         const DecodedPicture* picture = nullptr;
         decoder.Next(picture);
         if (picture)
-            shown = Planes(*picture, decoder.Decoder().State().width, decoder.Decoder().State().height);
+            shown = PicturePlanes(*picture, decoder.Decoder().State().width, decoder.Decoder().State().height);
     }
     return -1;
 }

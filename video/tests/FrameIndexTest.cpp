@@ -13,7 +13,7 @@
 namespace video {
 namespace {
 
-using testing::RecordingMessageBox;
+using test::RecordingMessageBox;
 
 // Two GOPs as the parser meets them, in stream order:
 //   GOP at 104 (8-byte header): I0@112 P3@200 B1@300 B2@400 P6@500 B4@600 B5@700
@@ -173,7 +173,7 @@ TEST(FrameIndex, PlansTheReadsOfABPicture)
 
 class FrameIndexFileTest : public ::testing::Test {
 protected:
-    void SetUp() override { testing::WriteBytes(movie_, std::vector<std::uint8_t>(64, 0)); }
+    void SetUp() override { test::WriteBytes(movie_, std::vector<std::uint8_t>(64, 0)); }
     void BuildAndWrite(platform::MessageBox* box = nullptr)
     {
         FrameIndex index(box);
@@ -244,13 +244,13 @@ TEST_F(FrameIndexFileTest, StaleShortAndDamagedIndexesAreNotTrusted)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        testing::WriteBytes(indexFile_, c.bytes);
+        test::WriteBytes(indexFile_, c.bytes);
         FrameIndex index;
         EXPECT_EQ(index.Load(movie_), c.status);
         EXPECT_FALSE(index.Flags() & FrameIndex::kPresent);
     }
 
-    testing::WriteBytes(indexFile_, good);
+    test::WriteBytes(indexFile_, good);
     std::filesystem::last_write_time(
         movie_, std::filesystem::last_write_time(indexFile_) + std::chrono::hours(1)); // the movie was replaced
     FrameIndex stale;
@@ -284,7 +284,7 @@ TEST_F(FrameIndexFileTest, LongPathsGetTheirIndexBesideThem)
     std::filesystem::create_directories(folder + "/" + std::string(200, 'e'));
     const std::string movie = folder + "/" + std::string(200, 'e') + "/" + std::string(200, 'm');
     EXPECT_EQ(IndexFileName(movie), movie + ".mpj");
-    testing::WriteBytes(movie, std::vector<std::uint8_t>(8, 0));
+    test::WriteBytes(movie, std::vector<std::uint8_t>(8, 0));
     {
         FrameIndex index;
         ASSERT_EQ(index.BeginBuild(movie), 0);
@@ -319,7 +319,7 @@ TEST_F(FrameIndexFileTest, IndexIsReadFromAnAggregateSubFile)
     FeedTwoGops(built);
     const auto bytes = WriteFrameIndex(built.Data());
     const std::string archive = folder_.File("index.agg");
-    testing::WriteBytes(archive, testing::BuildAggregate({ { { 1, 2, 3 }, "" }, { bytes, "" } }));
+    test::WriteBytes(archive, test::BuildAggregate({ { { 1, 2, 3 }, "" }, { bytes, "" } }));
     built.SetBuilding(false);
 
     FrameIndex bound;

@@ -48,7 +48,7 @@ TEST(FrameLog, FormatsEachLoggedFrameByWhatHappenedToIt)
 
 TEST(FrameLog, TheDisplayDecisionLogsShownAndDroppedFrames)
 {
-    video::testing::PlayerRig rig;
+    video::test::PlayerRig rig;
     video::PlaySpeed speed;
     speed.Jump(100);
     video::DecoderContext context(rig.services, speed);

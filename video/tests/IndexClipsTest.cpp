@@ -1,14 +1,13 @@
 // Indexes real clips and checks the result against what an independent decoder reports; then
 // stores the indexes in one aggregate archive and reads each back from it.
 #include "AggregateWriter.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempFolder.h"
 #include "video/index/FrameIndex.h"
 #include "video/index/FrameIndexFormat.h"
 #include "video/index/IndexBuilder.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 
 namespace video {
 namespace {
@@ -25,12 +24,6 @@ constexpr Clip kClips[] = {
     { "clip_c.m1v", "IBBPBBIBBPBBIBP", 5 },
 };
 
-std::vector<std::uint8_t> ReadFixture(const std::string& name)
-{
-    std::ifstream in("tests/fixtures/index/" + name, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), {} };
-}
-
 std::string DisplayTypes(const SequenceRecord& sequence)
 {
     std::string types;
@@ -42,10 +35,10 @@ std::string DisplayTypes(const SequenceRecord& sequence)
 TEST(IndexClips, BuiltIndexesMatchTheClipsAndSurviveAnAggregate)
 {
     testsupport::TempFolder folder;
-    std::vector<testing::AggregateEntry> entries;
+    std::vector<test::AggregateEntry> entries;
     for (const Clip& clip : kClips) {
         SCOPED_TRACE(clip.file);
-        const auto stream = ReadFixture(clip.file);
+        const auto stream = testsupport::ReadFileBytes("tests/fixtures/index/" + std::string(clip.file));
         ASSERT_FALSE(stream.empty());
         FrameIndex index;
         ASSERT_EQ(index.BeginBuild(folder.File(clip.file)), 0);
@@ -67,7 +60,7 @@ TEST(IndexClips, BuiltIndexesMatchTheClipsAndSurviveAnAggregate)
     }
 
     const std::string archive = folder.File("clips.agg");
-    testing::WriteBytes(archive, testing::BuildAggregate(entries));
+    test::WriteBytes(archive, test::BuildAggregate(entries));
     for (std::size_t n = 0; n < entries.size(); ++n) {
         SCOPED_TRACE(kClips[n].file);
         FrameIndex bound;

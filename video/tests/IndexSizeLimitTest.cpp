@@ -8,7 +8,7 @@
 namespace video {
 namespace {
 
-using testing::RecordingMessageBox;
+using test::RecordingMessageBox;
 
 TEST(IndexSizeLimit, RefusesTwoGigabytesAndWarnsJustBelow)
 {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace video::testing {
+namespace video::test {
 
 // The luminance plane (width x height samples, rows not padded) of every picture of a bare video
 // movie, decoded whole in display order: what a seek to a picture must find on screen.
@@ -28,4 +28,4 @@ inline std::vector<std::vector<std::uint8_t>> LumaPlanes(const std::string& path
     return planes;
 }
 
-} // namespace video::testing
+} // namespace video::test

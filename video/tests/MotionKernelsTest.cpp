@@ -9,7 +9,7 @@ namespace {
 
 using video::HalfKind;
 
-constexpr std::size_t kStride = 352;
+constexpr std::size_t kKernelStride = 352;
 
 TEST(MotionKernels, FourByteAverageEqualsPerByteArithmetic)
 {
@@ -28,20 +28,20 @@ TEST(MotionKernels, FourByteAverageEqualsPerByteArithmetic)
 }
 
 // A 20 x 20 source region with stride 352 and a 16 x 16 destination.
-struct Planes {
-    std::vector<std::uint8_t> source = std::vector<std::uint8_t>(18 * kStride, 0);
-    std::vector<std::uint8_t> other = std::vector<std::uint8_t>(18 * kStride, 0);
-    std::vector<std::uint8_t> out = std::vector<std::uint8_t>(16 * kStride, 0);
+struct KernelPlanes {
+    std::vector<std::uint8_t> source = std::vector<std::uint8_t>(18 * kKernelStride, 0);
+    std::vector<std::uint8_t> other = std::vector<std::uint8_t>(18 * kKernelStride, 0);
+    std::vector<std::uint8_t> out = std::vector<std::uint8_t>(16 * kKernelStride, 0);
 };
 
 TEST(MotionKernels, DiagonalHalfPelAveragesOnlyTheDiagonalPair)
 {
     for (const bool mmx : { false, true }) {
-        Planes p;
+        KernelPlanes p;
         p.source[0] = 10;
         p.source[1] = 200;
-        p.source[kStride] = 200;
-        p.source[kStride + 1] = 20;
+        p.source[kKernelStride] = 200;
+        p.source[kKernelStride + 1] = 20;
         video::McPredict(p.out.data(), p.source.data(), HalfKind::Both, 16, mmx);
         EXPECT_EQ(p.out[0], 15) << mmx;
     }
@@ -55,11 +55,11 @@ TEST(MotionKernels, BidirectionalAverageRoundsUp)
     const Case cases[] = { { 1, 2, 2 }, { 254, 255, 255 }, { 0, 255, 128 }, { 7, 7, 7 } };
     for (const Case& c : cases) {
         for (const bool mmx : { false, true }) {
-            Planes p;
+            KernelPlanes p;
             std::fill(p.source.begin(), p.source.end(), c.p);
             std::fill(p.other.begin(), p.other.end(), c.q);
             video::McAverage(p.out.data(), p.source.data(), HalfKind::Whole, p.other.data(), HalfKind::Whole, 16, mmx);
-            EXPECT_EQ(p.out[5 * kStride + 9], c.expected) << int { c.p } << "+" << int { c.q } << " mmx " << mmx;
+            EXPECT_EQ(p.out[5 * kKernelStride + 9], c.expected) << int { c.p } << "+" << int { c.q } << " mmx " << mmx;
         }
     }
 }
@@ -67,7 +67,7 @@ TEST(MotionKernels, BidirectionalAverageRoundsUp)
 TEST(MotionKernels, PlainAndMmxFormsAgreeForEveryKind)
 {
     std::mt19937 random(11);
-    Planes p;
+    KernelPlanes p;
     for (auto& b : p.source)
         b = static_cast<std::uint8_t>(random());
     for (auto& b : p.other)
@@ -77,17 +77,17 @@ TEST(MotionKernels, PlainAndMmxFormsAgreeForEveryKind)
         for (const HalfKind f : kinds) {
             for (const HalfKind b : kinds) {
                 SCOPED_TRACE(testing::Message() << width << " " << int(f) << "/" << int(b));
-                Planes plain = p, mmx = p;
+                KernelPlanes plain = p, mmx = p;
                 video::McAverage(plain.out.data(), p.source.data(), f, p.other.data(), b, width, false);
                 video::McAverage(mmx.out.data(), p.source.data(), f, p.other.data(), b, width, true);
                 EXPECT_EQ(plain.out, mmx.out);
                 // The average of the two single-direction predictions, byte by byte.
-                Planes one = p, two = p;
+                KernelPlanes one = p, two = p;
                 video::McPredict(one.out.data(), p.source.data(), f, width, false);
                 video::McPredict(two.out.data(), p.other.data(), b, width, true);
                 for (int y = 0; y < width; ++y) {
                     for (int x = 0; x < width; ++x) {
-                        const std::size_t i = y * kStride + x;
+                        const std::size_t i = y * kKernelStride + x;
                         ASSERT_EQ(plain.out[i], (one.out[i] + two.out[i] + 1) >> 1) << y << "," << x;
                     }
                 }

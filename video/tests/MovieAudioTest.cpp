@@ -1,10 +1,9 @@
 #include "video/session/MovieAudio.h"
 
 #include "platform/sound/WaveOutFake.h"
+#include "tests/support/FileBytes.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <vector>
 
 namespace {
@@ -13,12 +12,6 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr char kSound[] = "tests/fixtures/audio/l2_mono_44k_96.mp2";
 constexpr std::size_t kPacket = 2048;
-
-Bytes ReadFile(const char* path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-}
 
 void FeedInPackets(video::MovieAudio& audio, const Bytes& sound)
 {
@@ -33,7 +26,7 @@ TEST(MovieAudio, WithoutAnAudioStreamEveryOperationDoesNothing)
     platform::WaveOutFake devices;
     platform::ManualClock clock;
     video::MovieAudio audio(devices, clock, false);
-    FeedInPackets(audio, ReadFile(kSound));
+    FeedInPackets(audio, testsupport::ReadFileBytes(kSound));
     audio.Enable(true, nullptr);
     EXPECT_FALSE(audio.IsActive());
     EXPECT_FALSE(audio.HasOutput());
@@ -43,7 +36,7 @@ TEST(MovieAudio, WithoutAnAudioStreamEveryOperationDoesNothing)
 
 TEST(MovieAudio, SoundFedBeforeItIsFirstTurnedOnIsPlayedThen)
 {
-    const Bytes sound = ReadFile(kSound);
+    const Bytes sound = testsupport::ReadFileBytes(kSound);
     ASSERT_GT(sound.size(), 4 * kPacket);
     // What the decoder plays when it is fed with sound already on.
     platform::WaveOutFake direct;
@@ -71,7 +64,7 @@ TEST(MovieAudio, SoundFedBeforeItIsFirstTurnedOnIsPlayedThen)
 
 TEST(MovieAudio, OnceTurnedOnSoundFedWhileOffIsDropped)
 {
-    const Bytes sound = ReadFile(kSound);
+    const Bytes sound = testsupport::ReadFileBytes(kSound);
     platform::WaveOutFake devices;
     platform::ManualClock clock;
     {
@@ -87,7 +80,7 @@ TEST(MovieAudio, TheClockContinuesThePlayersTimerWhileNothingHasPlayed)
 {
     // The player's timer reads system time - offset in 32-bit arithmetic, starting at one week;
     // with the system time below one week the offset wraps.
-    const Bytes sound = ReadFile(kSound);
+    const Bytes sound = testsupport::ReadFileBytes(kSound);
     platform::WaveOutFake devices;
     platform::ManualClock clock(250);
     video::MovieAudio audio(devices, clock, true);

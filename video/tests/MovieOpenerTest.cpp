@@ -3,6 +3,7 @@
 #include "LoopbackHttpServer.h"
 #include "TestPlatform.h"
 #include "platform/WinError.h"
+#include "tests/support/FileBytes.h"
 #include "video/api/SessionHandle.h"
 #include "video/api/Status.h"
 #include "video/player/PlayerOptions.h"
@@ -24,12 +25,6 @@ using video::SourceChoice;
 
 constexpr char kSystemMovie[] = "tests/fixtures/demux/av352x240.mpg";
 constexpr char kBareMovie[] = "tests/fixtures/demux/bare320x240.m1v";
-
-std::vector<std::uint8_t> ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-}
 
 TEST(SourceChoice, PicksTheSourceByACaseSensitivePrefix)
 {
@@ -182,11 +177,11 @@ TEST_F(MovieOpenerTest, RefusesASecondOpenAndAnswersNotOpenAfterClose)
 TEST_F(MovieOpenerTest, OpensAnHttpAddress)
 {
     testing_support::LoopbackHttpServer server;
-    server.Add("/movie.mpg", { ReadFile(kSystemMovie) });
+    server.Add("/movie.mpg", { testsupport::ReadFileBytes(kSystemMovie) });
     ASSERT_EQ(Open(server.Url("/movie.mpg")), kSuccess);
     const MpegStream* stream = SessionHandle::Stream(handle_);
     EXPECT_EQ(stream->GetKind(), MpegStream::Kind::System);
-    EXPECT_EQ(stream->SourceSize(), ReadFile(kSystemMovie).size());
+    EXPECT_EQ(stream->SourceSize(), testsupport::ReadFileBytes(kSystemMovie).size());
     EXPECT_EQ(stream->BlockSize(), 1024u);
     ASSERT_FALSE(server.Requests().empty());
     const std::string request = server.Requests().front();

@@ -12,7 +12,7 @@ namespace {
 using video::MoviePlayer;
 using video::PlayerOptions;
 using video::WorkReport;
-using Step = video::testing::ScriptedSource::Step;
+using Step = video::test::ScriptedSource::Step;
 
 class MoviePlayerTest : public ::testing::Test {
 protected:
@@ -28,7 +28,7 @@ protected:
         return Player().Work(&report);
     }
 
-    video::testing::PlayerRig rig_;
+    video::test::PlayerRig rig_;
     std::unique_ptr<MoviePlayer> player_;
 };
 
@@ -41,7 +41,7 @@ TEST_F(MoviePlayerTest, SpeedsWithinFourOfZeroStayStopped)
     const Case cases[] = { { 0, false }, { 4, false }, { -4, false }, { 5, true } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.speed);
-        video::testing::PlayerRig rig;
+        video::test::PlayerRig rig;
         rig.source.AddDecoded(0);
         MoviePlayer player(rig.services);
         player.SetPlaySpeed(c.speed, 9999);
@@ -167,7 +167,7 @@ TEST_F(MoviePlayerTest, ADecoderWaitingForABufferThatCannotComeEndsTheStream)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        video::testing::PlayerRig rig;
+        video::test::PlayerRig rig;
         rig.pool.hasFree = c.poolHasFree;
         if (c.pictureQueued)
             rig.source.AddDecoded(0);
@@ -306,7 +306,7 @@ TEST_F(MoviePlayerTest, OptionsFixTheStrategyLevel)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.values);
-        video::testing::PlayerRig rig;
+        video::test::PlayerRig rig;
         MoviePlayer player(rig.services);
         player.Context().Strategy().SetLevel(9);
         player.SetOptions(0xFFFFFFFF, c.values, nullptr);

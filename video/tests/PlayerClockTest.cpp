@@ -10,7 +10,7 @@ using video::PlayerClock;
 TEST(PlayerClock, TimerStartsAtOneWeekAndRunsThroughTheWrap)
 {
     platform::ManualClock system(0xFFFFFF00u);
-    video::testing::FakeAudio audio(system);
+    video::test::FakeAudio audio(system);
     PlayerClock clock(system, audio);
     EXPECT_EQ(clock.Start(), 604'800'000);
     EXPECT_EQ(clock.Now(), 604'800'000);
@@ -21,7 +21,7 @@ TEST(PlayerClock, TimerStartsAtOneWeekAndRunsThroughTheWrap)
 TEST(PlayerClock, FollowsTheAudioUntilItEndsThenContinuesOnTheTimer)
 {
     platform::ManualClock system(1'000);
-    video::testing::FakeAudio audio(system);
+    video::test::FakeAudio audio(system);
     audio.output = true;
     PlayerClock clock(system, audio);
     EXPECT_EQ(clock.Start(), 604'800'000);
@@ -41,7 +41,7 @@ TEST(PlayerClock, FollowsTheAudioUntilItEndsThenContinuesOnTheTimer)
 TEST(PlayerClock, FailingAudioClockReadsMinusOne)
 {
     platform::ManualClock system(1'000);
-    video::testing::FakeAudio audio(system);
+    video::test::FakeAudio audio(system);
     audio.output = true;
     audio.failing = true;
     PlayerClock clock(system, audio);
@@ -52,7 +52,7 @@ TEST(PlayerClock, FailingAudioClockReadsMinusOne)
 TEST(PlayerClock, RunningTimeCountsFromEachStart)
 {
     platform::ManualClock system(0xFFFFFFF0u);
-    video::testing::FakeAudio audio(system);
+    video::test::FakeAudio audio(system);
     PlayerClock clock(system, audio);
     clock.StartRunning();
     system.Advance(40);

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-namespace video::testing {
+namespace video::test {
 
 // A decoder that plays a script: each call answers the next step's status; a decoded step makes
 // its picture the last decoded one. After the script the stream has ended.
@@ -178,4 +178,4 @@ struct PlayerRig {
     PlayerServices services { clock, registry.Store(), debugger, source, pool, view, audio };
 };
 
-} // namespace video::testing
+} // namespace video::test

@@ -44,7 +44,7 @@ TEST(PlayerSettings, ForceMmxOverridesTheProcessor)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        video::testing::TempRegistry registry;
+        video::test::TempRegistry registry;
         if (c.forceMmx) {
             ASSERT_EQ(
                 registry.Store().WriteBinary(RegistryRoot::LocalMachine, video::kProductKey, "Force MMX", *c.forceMmx),
@@ -69,7 +69,7 @@ TEST(PlayerSettings, ReadsShowFrameNumbers)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        video::testing::TempRegistry registry;
+        video::test::TempRegistry registry;
         if (c.value) {
             ASSERT_EQ(registry.Store().WriteBinary(
                           RegistryRoot::LocalMachine, video::kProductKey, "ShowFrameNumbers", *c.value),

@@ -11,7 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace video::testing {
+namespace video::test {
 
 // Collects the debugger texts, from any thread.
 class RecordingDebugger final : public DebuggerText {
@@ -47,4 +47,4 @@ private:
     platform::RegistryStore store_;
 };
 
-} // namespace video::testing
+} // namespace video::test

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace video::testing {
+namespace video::test {
 
 // A message box that keeps every title and text it is shown and answers Ok.
 class RecordingMessageBox final : public platform::MessageBox {
@@ -21,4 +21,4 @@ public:
     std::vector<std::string> texts;
 };
 
-} // namespace video::testing
+} // namespace video::test

@@ -9,7 +9,7 @@
 namespace video {
 namespace {
 
-using testing::RecordingPorts;
+using test::RecordingPorts;
 
 TEST(ReuseBuffers, DecodesOnlyWhatTheHeldPicturesDoNotCover)
 {
@@ -32,7 +32,7 @@ TEST(ReuseBuffers, DecodesOnlyWhatTheHeldPicturesDoNotCover)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
-        testing::SeekRig rig;
+        test::SeekRig rig;
         rig.ports.cached = c.cached;
         ExactSeek seek(rig.session);
         PictureCursor cursor;
@@ -46,7 +46,7 @@ TEST(ReuseBuffers, DecodesOnlyWhatTheHeldPicturesDoNotCover)
 
 TEST(ReuseBuffers, NotAfterAnApproximateSeek)
 {
-    testing::SeekRig rig;
+    test::SeekRig rig;
     RecordingPorts& ports = rig.ports;
     ExactSeek seek(rig.session);
     ports.cached = { 3, 6 };

@@ -89,7 +89,7 @@ TEST_F(SeekExports, SeeksExactlyAndReportsTheFrame)
 
 TEST_F(SeekExports, InfoDescribesThePictureOnScreen)
 {
-    const auto planes = testing::LumaPlanes(kFixture);
+    const auto planes = test::LumaPlanes(kFixture);
     ASSERT_EQ(MPSSeek(handle_.data(), 20), 0);
     ASSERT_EQ(StepFrame(), 20);
     std::array<std::uint8_t, 64> info {};
@@ -143,7 +143,7 @@ TEST_F(SeekExports, PhysicalSeekRestartsAtTheOffsetAndNumbersFromZero)
 {
     std::vector<std::uint8_t> stream;
     ASSERT_TRUE(ReadWholeFile(kFixture, stream));
-    const auto planes = testing::LumaPlanes(kFixture);
+    const auto planes = test::LumaPlanes(kFixture);
     ASSERT_EQ(MPSSeek(handle_.data(), 5), 0); // builds the index
     // The sequence header in front of the group that starts with picture 24.
     constexpr std::uint32_t kThirdSequenceHeader = 19136;
@@ -170,7 +170,7 @@ TEST_F(SeekExports, PhysicalSeekRestartsAtTheOffsetAndNumbersFromZero)
 
 TEST_F(SeekExports, DumpsAMacroblockOfTheFrame)
 {
-    const std::vector<std::uint8_t> picture20 = testing::LumaPlanes(kFixture)[20]; // 96 samples a row
+    const std::vector<std::uint8_t> picture20 = test::LumaPlanes(kFixture)[20]; // 96 samples a row
     static std::vector<std::string> lines;
     lines.clear();
     const QstDumpLineFn collect = [](void*, std::uint32_t user, const char* text) {
@@ -235,7 +235,7 @@ std::uint32_t SeekSteps(void* handle)
 
 TEST_F(SeekExports, PlaysBackwardFromTheFrameSought)
 {
-    const auto planes = testing::LumaPlanes(kFixture);
+    const auto planes = test::LumaPlanes(kFixture);
     ASSERT_EQ(MPSSeek(handle_.data(), 20), 0);
     const std::uint32_t before = SeekSteps(handle_.data());
     ASSERT_EQ(MPPSetPlaySpeed(handle_.data(), -100, 9999), 0);
@@ -272,7 +272,7 @@ TEST_F(SeekExports, PlaysBackwardFromTheFrameSought)
 // start, and lands on the same picture as a seek from a fresh open.
 TEST_F(SeekExports, NearSeekReusesHeldPictures)
 {
-    const auto planes = testing::LumaPlanes(kFixture);
+    const auto planes = test::LumaPlanes(kFixture);
     ASSERT_EQ(MPSSeek(handle_.data(), 47), 0); // builds the whole index
     ASSERT_EQ(MPSClose(handle_.data()), 0);
     struct Case {
@@ -318,8 +318,8 @@ TEST_F(SeekExports, IndexFromAnAggregateSubFileIsUsedAndNeverWritten)
     ASSERT_TRUE(IndexBuilder(built).Build(stream, nullptr));
     built.ClearChanged();
     const std::string archive = folder_.File("INDEXES.AGG");
-    testing::WriteBytes(archive,
-        testing::BuildAggregate({ { { 1, 2, 3, 4, 5, 6, 7, 8 }, "" }, { WriteFrameIndex(built.Data()), "" } }));
+    test::WriteBytes(
+        archive, test::BuildAggregate({ { { 1, 2, 3, 4, 5, 6, 7, 8 }, "" }, { WriteFrameIndex(built.Data()), "" } }));
     struct Case {
         std::int32_t subfile;
         bool exact;
@@ -349,8 +349,8 @@ TEST_F(SeekExports, PhysicalSeekBindsTheAggregateSubFileGiven)
     constexpr std::uint32_t kThirdSequenceHeader = 19136;
     const std::vector<std::uint8_t> tail(whole.begin() + kThirdSequenceHeader, whole.end());
     const std::string tailMovie = folder_.File("tail.m1v");
-    testing::WriteBytes(tailMovie, tail);
-    const auto tailPlanes = testing::LumaPlanes(tailMovie);
+    test::WriteBytes(tailMovie, tail);
+    const auto tailPlanes = test::LumaPlanes(tailMovie);
     const auto indexOf = [this](const std::vector<std::uint8_t>& stream, const char* name) {
         FrameIndex built;
         EXPECT_EQ(built.BeginBuild(folder_.File(name)), 0);
@@ -359,8 +359,8 @@ TEST_F(SeekExports, PhysicalSeekBindsTheAggregateSubFileGiven)
         return WriteFrameIndex(built.Data());
     };
     const std::string archive = folder_.File("INDEXES.AGG");
-    testing::WriteBytes(
-        archive, testing::BuildAggregate({ { indexOf(whole, "whole.m1v"), "" }, { indexOf(tail, "tail.m1v"), "" } }));
+    test::WriteBytes(
+        archive, test::BuildAggregate({ { indexOf(whole, "whole.m1v"), "" }, { indexOf(tail, "tail.m1v"), "" } }));
 
     ASSERT_EQ(MPSOpenAtOffsetNew(handle_.data(), movie_.c_str(), 0, 0, archive.c_str(), 0), 0);
     ASSERT_EQ(MPSSeek(handle_.data(), 5), 0);

@@ -11,7 +11,7 @@
 #include <set>
 #include <string>
 
-namespace video::testing {
+namespace video::test {
 
 // Records every reposition and step; holds the pictures a test names.
 class RecordingPorts final : public SeekPorts {
@@ -85,4 +85,4 @@ struct SeekRig {
     SeekSession session { index, hooks, ports, "movie.mpg" };
 };
 
-} // namespace video::testing
+} // namespace video::test

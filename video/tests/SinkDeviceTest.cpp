@@ -94,12 +94,12 @@ struct FakeStream final : video::AudioSinkStream {
     std::function<void()> onLock;
 };
 
-struct RecordingStrategy final : video::StrategyFilter {
+struct LevelRecorder final : video::StrategyFilter {
     void Filter(int level) override { levels.push_back(level); }
     std::vector<int> levels;
 };
 
-struct Fixture {
+struct SinkRig {
     FakeSink sink;
     FakeStream stream;
     platform::NoWaveOut devices; // a sink device never uses wave-out
@@ -155,7 +155,7 @@ TEST(SinkFormat, PinsTheRecord)
 TEST(SinkDevice, OpenStopsThenStartsAndFailureLeavesItClosed)
 {
     for (std::uint32_t result : { 0x80000000u, 0x40000000u, 0xC0000005u }) {
-        Fixture f;
+        SinkRig f;
         f.sink.startResult = result;
         EXPECT_EQ(f.device.Open(0), 0);
         EXPECT_EQ(f.sink.Call(&f.stream), 0u);
@@ -163,7 +163,7 @@ TEST(SinkDevice, OpenStopsThenStartsAndFailureLeavesItClosed)
         EXPECT_FALSE(f.device.IsOpen());
         EXPECT_EQ(f.stream.locks, 0);
     }
-    Fixture f;
+    SinkRig f;
     f.sink.startResult = 0x00000001; // success codes may be non-zero
     ASSERT_EQ(f.device.Open(11025), 1);
     EXPECT_EQ(f.sink.stopsBeforeStart, 1);
@@ -173,7 +173,7 @@ TEST(SinkDevice, OpenStopsThenStartsAndFailureLeavesItClosed)
 
 TEST(SinkDevice, SamplesWaitForTheSinkStream)
 {
-    Fixture f;
+    SinkRig f;
     ASSERT_EQ(f.device.Open(0), 1);
     EXPECT_FALSE(f.device.IsOpen());
     f.WriteOneFrame(0); // no stream yet: dropped
@@ -186,8 +186,8 @@ TEST(SinkDevice, SamplesWaitForTheSinkStream)
 
 TEST(SinkDevice, CopiesBuffersThroughSplitRegionsAndRetiresThemWhenPlayed)
 {
-    Fixture f;
-    RecordingStrategy strategy;
+    SinkRig f;
+    LevelRecorder strategy;
     f.device.SetStrategyManager(&strategy);
     ASSERT_EQ(f.device.Open(0), 1);
     f.sink.Call(&f.stream);
@@ -213,7 +213,7 @@ TEST(SinkDevice, CopiesBuffersThroughSplitRegionsAndRetiresThemWhenPlayed)
 
 TEST(SinkDevice, ClockFromThePlayedBlocks)
 {
-    Fixture f;
+    SinkRig f;
     ASSERT_EQ(f.device.Open(0), 1);
     f.clock.Set(3000);
     EXPECT_EQ(f.device.Clock(1 / 22.05, true, false, 400, 0), 3000); // no stream yet
@@ -227,7 +227,7 @@ TEST(SinkDevice, ClockFromThePlayedBlocks)
 // The callback and the clock skip their work while the other side holds the lock word.
 TEST(SinkDevice, SplitLockSkipsWhileHeld)
 {
-    Fixture f;
+    SinkRig f;
     ASSERT_EQ(f.device.Open(0), 1);
     f.sink.Call(&f.stream);
     f.WriteOneFrame(0);
@@ -249,7 +249,7 @@ TEST(SinkDevice, SplitLockSkipsWhileHeld)
 // buffers it copies from.
 TEST(SinkDevice, CloseWaitsForARunningCallback)
 {
-    Fixture f;
+    SinkRig f;
     ASSERT_EQ(f.device.Open(0), 1);
     f.sink.Call(&f.stream);
     f.WriteOneFrame(3);
@@ -276,7 +276,7 @@ TEST(SinkDevice, CloseWaitsForARunningCallback)
 
 TEST(SinkDevice, RefusedLockStopsCopyingUntilTheNextCallback)
 {
-    Fixture f;
+    SinkRig f;
     ASSERT_EQ(f.device.Open(0), 1);
     f.sink.Call(&f.stream);
     f.WriteOneFrame(1);
@@ -293,7 +293,7 @@ TEST(SinkDevice, RefusedLockStopsCopyingUntilTheNextCallback)
 
 TEST(SinkDevice, RegionsLargerThanTheBufferCopyOnlyTheBuffer)
 {
-    Fixture f;
+    SinkRig f;
     ASSERT_EQ(f.device.Open(0), 1);
     f.sink.Call(&f.stream);
     f.WriteOneFrame(5);

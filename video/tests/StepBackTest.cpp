@@ -10,7 +10,7 @@
 namespace video {
 namespace {
 
-using testing::RecordingPorts;
+using test::RecordingPorts;
 
 TEST(StepBack, RebuildsThePictureBeforeFromHeldPictures)
 {
@@ -41,7 +41,7 @@ TEST(StepBack, RebuildsThePictureBeforeFromHeldPictures)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        testing::SeekRig rig;
+        test::SeekRig rig;
         RecordingPorts& ports = rig.ports;
         ports.cached = c.cached;
         ports.options = c.options;

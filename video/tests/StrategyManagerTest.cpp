@@ -39,8 +39,8 @@ protected:
             return std::nullopt;
         return bytes;
     }
-    video::testing::TempRegistry registry_;
-    video::testing::RecordingDebugger debugger_;
+    video::test::TempRegistry registry_;
+    video::test::RecordingDebugger debugger_;
 };
 
 TEST_F(StrategyManagerTest, WorseAndBetterFollowTheNormalAndFastTables)
@@ -293,7 +293,7 @@ TEST_F(StrategyManagerTest, AdjustStepsByTheFilterOutputs)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        video::testing::RecordingDebugger debugger;
+        video::test::RecordingDebugger debugger;
         StrategyManager manager(registry_.Store(), debugger);
         manager.SetLevel(c.level);
         manager.SetBestLevel(c.best);

@@ -9,7 +9,7 @@ namespace {
 
 using video::SynthesisFilter;
 
-struct Recorder final : video::SampleOutput {
+struct SampleRecorder final : video::SampleOutput {
     void PutSample(int channel, std::int16_t sample) override { samples[channel].push_back(sample); }
     std::vector<std::int16_t> samples[2];
 };
@@ -42,7 +42,7 @@ TEST(SynthesisFilter, OutputRatesAndSampleCounts)
         EXPECT_EQ(filter.OutputRate(), c.rate);
         EXPECT_EQ(filter.SubbandLimit(), c.limit);
         EXPECT_LE(c.limit * kStreamRates[c.frequencyIndex] / 64.0, c.rate / 2.0);
-        Recorder out;
+        SampleRecorder out;
         // 8 seconds of a 44.1 kHz stream are a whole number of blocks; 2 seconds of the others.
         const int seconds = c.frequencyIndex == 0 ? 8 : 2;
         for (int i = 0; i < seconds * kStreamRates[c.frequencyIndex] / 32; ++i)
@@ -57,7 +57,7 @@ TEST(SynthesisFilter, FramesAt44kHz)
     for (int quality : { 0, 1 }) {
         SynthesisFilter filter;
         ASSERT_TRUE(filter.Init(0, 0, quality, kGain));
-        Recorder out;
+        SampleRecorder out;
         for (int i = 0; i < 36; ++i) // one layer II frame: 1152 samples
             filter.Run(out);
         EXPECT_EQ(out.samples[0].size(), quality ? 576u : 288u);
@@ -72,7 +72,7 @@ TEST(SynthesisFilter, RefusesUnknownConfigurations)
     for (auto [quality, fs] : { std::pair { 2, 0 }, std::pair { -1, 0 }, std::pair { 0, 3 } }) {
         SynthesisFilter filter;
         EXPECT_FALSE(filter.Init(0, fs, quality, kGain));
-        Recorder out;
+        SampleRecorder out;
         filter.Inputs()[0] = 1.f;
         filter.Run(out);
         EXPECT_TRUE(out.samples[0].empty());
@@ -83,7 +83,7 @@ std::vector<std::int16_t> Synthesise(int quality, int fs, int subband, float amp
 {
     SynthesisFilter filter;
     filter.Init(0, fs, quality, kGain);
-    Recorder out;
+    SampleRecorder out;
     for (int i = 0; i < blocks; ++i) {
         filter.Inputs()[subband] = (i % 2 ? -amplitude : amplitude) * (i % 7 + 1) / 7.f;
         filter.Run(out);
@@ -142,14 +142,14 @@ TEST(SynthesisFilter, RestartsFromSilenceAfterInit)
 {
     SynthesisFilter filter;
     filter.Init(0, 0, 1, kGain);
-    Recorder out;
+    SampleRecorder out;
     for (int i = 0; i < 20; ++i) {
         filter.Inputs()[2] = 0.8f;
         filter.Run(out);
     }
     ASSERT_TRUE(std::any_of(out.samples[0].begin(), out.samples[0].end(), [](std::int16_t s) { return s != 0; }));
     filter.Init(0, 0, 0, kGain); // a quality change
-    Recorder after;
+    SampleRecorder after;
     for (int i = 0; i < 20; ++i)
         filter.Run(after);
     EXPECT_TRUE(std::all_of(after.samples[0].begin(), after.samples[0].end(), [](std::int16_t s) { return s == 0; }));

@@ -3,6 +3,7 @@
 #include "video/decoder/FixedPicturePool.h"
 #include "video/decoder/MemoryStreamInput.h"
 #include "video/tests/BitStringWriter.h"
+#include "video/tests/DecoderFixtures.h"
 #include "video/tests/TestIpcNamespace.h"
 #include "video/tools/DecodeLoop.h"
 
@@ -19,16 +20,9 @@ using video::DecodedPicture;
 using video::DecoderState;
 using video::PictureReport;
 using video::test::BitStringWriter;
+using video::test::DecoderFixture;
 
-const std::string kFixtures = "tests/fixtures/decoder/";
 constexpr std::uint8_t kSequenceEnd[4] = { 0x00, 0x00, 0x01, 0xB7 };
-
-std::vector<std::uint8_t> Fixture(const std::string& name)
-{
-    std::vector<std::uint8_t> bytes;
-    EXPECT_TRUE(video::ReadWholeFile(kFixtures + name, bytes)) << name;
-    return bytes;
-}
 
 // A decoder over a stream in memory, with its own pool, started afresh.
 struct StreamDecoder {
@@ -334,7 +328,7 @@ TEST(VideoDecoder, SequenceHeaderFields)
 
 TEST(VideoDecoder, RefusesPicturesLargerThanTheBuffers)
 {
-    const std::vector<std::uint8_t> stream = Fixture("too_large_352x288.m1v");
+    const std::vector<std::uint8_t> stream = DecoderFixture("too_large_352x288.m1v");
     StreamDecoder run(stream);
     video::VideoDecoder& decoder = run.decoder;
     EXPECT_EQ(decoder.DecodePicture(nullptr), video::kStatusPictureTooLarge);
@@ -344,7 +338,7 @@ TEST(VideoDecoder, RefusesPicturesLargerThanTheBuffers)
 
 TEST(VideoDecoder, DisplayOrderAndNumbering)
 {
-    const DecodeRun run = DecodeAll(Fixture("ibbp_352x240.m1v"));
+    const DecodeRun run = DecodeAll(DecoderFixture("ibbp_352x240.m1v"));
     ASSERT_EQ(run.shownNumbers.size(), 13u);
     for (int i = 0; i < 13; ++i)
         EXPECT_EQ(run.shownNumbers[i], i);
@@ -356,7 +350,7 @@ TEST(VideoDecoder, DisplayOrderAndNumbering)
 
 TEST(VideoDecoder, DropOptions)
 {
-    const std::vector<std::uint8_t> stream = Fixture("ibbp_352x240.m1v");
+    const std::vector<std::uint8_t> stream = DecoderFixture("ibbp_352x240.m1v");
     // Every B picture dropped: reported with type 3; with the anchors, every number exactly once.
     const DecodeRun noB = DecodeAll(stream, DecoderState::kDropB);
     ASSERT_EQ(noB.dropped.size(), 8u);
@@ -381,7 +375,7 @@ TEST(VideoDecoder, InputWithoutEndCodeEndsTheSame)
     // The encoder writes no sequence end code; a copy with one must decode the same, and so must
     // one that ends in the system end code alone (the demultiplexer's end of data): the last
     // reference picture is shown either way.
-    const std::vector<std::uint8_t> cut = Fixture("skips_160x112.m1v");
+    const std::vector<std::uint8_t> cut = DecoderFixture("skips_160x112.m1v");
     constexpr std::uint8_t kSystemEnd[4] = { 0x00, 0x00, 0x01, 0xB9 };
     const DecodeRun withEnd = DecodeAll(Concat(cut, kSequenceEnd));
     EXPECT_EQ(withEnd.shownNumbers.size(), 10u);
@@ -405,7 +399,7 @@ TEST(VideoDecoder, ASystemEndCodeWithoutSequenceEndStillShowsTheLastPicture)
 {
     // A system stream's video often stops without a sequence end code; the demultiplexer then
     // hands over the system end code 00 00 01 B9 behind the data.
-    const std::vector<std::uint8_t> cut = Fixture("ibbp_352x240.m1v");
+    const std::vector<std::uint8_t> cut = DecoderFixture("ibbp_352x240.m1v");
     std::vector<std::uint8_t> systemEnded = cut;
     const std::uint8_t systemEnd[] = { 0x00, 0x00, 0x01, 0xB9 };
     systemEnded.insert(systemEnded.end(), systemEnd, systemEnd + 4);
@@ -417,7 +411,7 @@ TEST(VideoDecoder, ASystemEndCodeWithoutSequenceEndStillShowsTheLastPicture)
 
 TEST(VideoDecoder, ChunkSizeDoesNotChangeThePictures)
 {
-    const std::vector<std::uint8_t> stream = Fixture("odd_66x50.m1v");
+    const std::vector<std::uint8_t> stream = DecoderFixture("odd_66x50.m1v");
     std::vector<std::vector<std::uint8_t>> pictures[2];
     for (int i = 0; i < 2; ++i) {
         StreamDecoder run(stream, i == 0 ? 4096 : 7);
@@ -444,7 +438,7 @@ public:
 
 TEST(VideoDecoder, FullPoolMeansTryLaterWithNothingLost)
 {
-    const std::vector<std::uint8_t> stream = Fixture("odd_66x50.m1v");
+    const std::vector<std::uint8_t> stream = DecoderFixture("odd_66x50.m1v");
     video::MemoryStreamInput input(stream);
     RefusingPool pool;
     video::VideoDecoder decoder(input, pool, testing_support::TestIpcNamespace());
@@ -471,7 +465,7 @@ TEST(VideoDecoder, FixturesHoldWhatTheyAreFor)
         SCOPED_TRACE(c.name);
         bool seen = false;
         const std::uint32_t status
-            = video::DecodeStream(Fixture(c.name), true, [&](const DecodedPicture& p, int w, int h) {
+            = video::DecodeStream(DecoderFixture(c.name), true, [&](const DecodedPicture& p, int w, int h) {
                   const int count = ((w + 15) / 16) * ((h + 15) / 16);
                   for (int a = 0; a < count; ++a)
                       seen = seen || (p.types[a] & c.flag);
@@ -483,7 +477,7 @@ TEST(VideoDecoder, FixturesHoldWhatTheyAreFor)
 
 TEST(VideoDecoder, DamagedStreamsResynchroniseAtStartCodes)
 {
-    const std::vector<std::uint8_t> clean = Fixture("skips_160x112.m1v");
+    const std::vector<std::uint8_t> clean = DecoderFixture("skips_160x112.m1v");
     const DecodeRun reference = DecodeAll(clean);
 
     // Garbage without zero bytes inserted before every picture start code is passed over.
@@ -542,7 +536,7 @@ TEST(VideoDecoder, QuantiserScaleZeroIsBadDataThenDecodingGoesOn)
 
 TEST(VideoDecoder, PassOverEndCodesContinuesIntoTheNextSequence)
 {
-    std::vector<std::uint8_t> stream = Fixture("odd_66x50.m1v");
+    std::vector<std::uint8_t> stream = DecoderFixture("odd_66x50.m1v");
     const std::vector<std::uint8_t> once = stream;
     stream.insert(stream.end(), kSequenceEnd, kSequenceEnd + 4);
     stream.insert(stream.end(), once.begin(), once.end());
@@ -572,7 +566,7 @@ public:
 
 TEST(VideoDecoder, IndexHooksSeeStartCodeOffsetsAcrossChunks)
 {
-    const std::vector<std::uint8_t> stream = Fixture("odd_66x50.m1v");
+    const std::vector<std::uint8_t> stream = DecoderFixture("odd_66x50.m1v");
     std::vector<std::uint32_t> pictureStarts;
     std::uint32_t gopStart = 0, afterGop = 0;
     for (std::size_t i = 0; i + 4 <= stream.size(); ++i) {
