@@ -1,14 +1,15 @@
 #include "tests/support/FileBytes.h"
 
-#include <fstream>
-#include <iterator>
+#include "platform/fs/WholeFile.h"
+
+#include <limits>
 
 namespace testsupport {
 
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    return platform::fs::ReadWholeFile(path, std::numeric_limits<std::int64_t>::max())
+        .value_or(std::vector<std::uint8_t> {});
 }
 
 } // namespace testsupport
