@@ -484,6 +484,8 @@ void EnetNetService::HandleEvents()
             enet_packet_destroy(event.packet);
             break;
         case ENET_EVENT_TYPE_DISCONNECT:
+            // The transport hands this peer out again for a later link: it must not lead there.
+            event.peer->data = nullptr;
             if (machine) {
                 machine->peer = nullptr;
                 MachineGone(*machine);

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Network sessions between separate processes of the network test program on the loopback
 address: a host and three joiners exchanging numbered guaranteed packets, joining switched off and
-on, host migration after the host is killed, and the same exchange through a UDP relay that drops,
+on, host migration after the host is killed, members leaving (by quitting, killed, or falling
+silent) with others joining after them, and the same exchange through a UDP relay that drops,
 delays and reorders datagrams, or drops everything.
 
-usage: net_session.py <nettest> mesh|migration|loss <share>|reorder|dead-relay
+usage: net_session.py <nettest> mesh|migration|leave-join|loss <share>|reorder|dead-relay
 
 Every process only ever sends to 127.0.0.0/8; the enumeration broadcast goes to 127.255.255.255.
 """
@@ -367,6 +368,61 @@ def migration(tool):
             expect(f"{node.name} ends cleanly", node.quit() == 0, "\n".join(node.text()[-5:]))
 
 
+# How a member leaves, then how many join after it: each order runs in turn in one session, with a
+# member that stays throughout, so the host and that member both see a link close and later ones made.
+LEAVE_JOIN_ORDERS = [("quit", 1), ("kill", 1), ("silence", 1), ("quit", 2), ("kill", 2), ("silence", 2)]
+
+
+def leave(node, how):
+    if how == "quit":
+        expect(f"{node.name} quits cleanly", node.quit() == 0, "\n".join(node.text()[-5:]))
+    elif how == "kill":
+        node.kill()
+    else:  # silence: the process stops answering but keeps its socket
+        node.proc.send_signal(signal.SIGSTOP)
+
+
+def leave_join(tool):
+    port = free_udp_port()
+    members = start_session(tool, ["host", "stay"], port, host_extra=["--max", "16"])
+    silenced = []
+    try:
+        ids = wait_all_known(members)
+        if not ids:
+            return
+        for step, (how, joins) in enumerate(LEAVE_JOIN_ORDERS):
+            leaver = Node(tool, "join", f"go{step}", port)
+            members.append(leaver)
+            ids = wait_all_known(members)
+            if not ids:
+                return
+            marks = [n.count() for n in members[:2]]
+            leave(leaver, how)
+            members.remove(leaver)
+            (silenced if how == "silence" else []).append(leaver)
+            for node, mark in zip(members[:2], marks):
+                gone = node.wait_line(rf"^sys destroy {ids[leaver.name]}$", KEEP_ALIVE_S + 10, mark)
+                expect(f"{how} {joins}: {node.name} reports {leaver.name} gone", gone is not None, str(node.text()[-5:]))
+            members += [Node(tool, "join", f"new{step}{j}", port) for j in range(joins)]
+            ids = wait_all_known(members)
+            if not ids:
+                return
+            expect(f"{how} {joins}: the host lives", members[0].proc.poll() is None)
+            survivors = [n for n in members if n.proc.poll() is None]
+            expect(f"{how} {joins}: every member lives", survivors == members,
+                   str([n.name for n in members if n not in survivors]))
+            for late in members[2:][-joins:]:
+                expect(f"{how} {joins}: {late.name} saw nobody else go", not any(
+                    line.startswith("sys destroy") for line in late.text()), str(late.text()[-5:]))
+        exchange(members, ids, 20, 10, 60)
+        print(f"leave/join orders run: {len(LEAVE_JOIN_ORDERS)}, members at the end: {len(members)}")
+    finally:
+        for node in members:
+            expect(f"{node.name} ends cleanly", node.quit() == 0, "\n".join(node.text()[-5:]))
+        for node in silenced:
+            node.kill()
+
+
 def loss(tool, share):
     port = free_udp_port()
     relay = Relay(loss=0.0, seed=int(share * 100))
@@ -446,6 +502,8 @@ def main():
         mesh(tool)
     elif scenario == "migration":
         migration(tool)
+    elif scenario == "leave-join":
+        leave_join(tool)
     elif scenario == "loss":
         loss(tool, float(sys.argv[3]))
     elif scenario == "reorder":
