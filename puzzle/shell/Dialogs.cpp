@@ -73,10 +73,12 @@ AboutDialog::AboutDialog(wxWindow* parent, const wxBitmap& icon)
             widest = std::max(widest, best.GetWidth());
             y += std::max(best.GetHeight(), Sized(this, 0, 10).GetHeight());
         }
-        x += widest + gap;
+        // The second column starts where it always did, or further right when the first needs it.
+        x = std::max(x + widest + gap, At(this, 100, 0).x);
         bottom = std::max(bottom, y);
     }
-    const wxSize boxSize(std::max(x - gap / 2 - box.x, Sized(this, 190, 0).GetWidth()), bottom - box.y);
+    const wxSize boxSize(
+        std::max(x - gap / 2 - box.x, Sized(this, 190, 0).GetWidth()), bottom - box.y + Sized(this, 0, 4).GetHeight());
     new wxStaticBox(this, wxID_ANY, "Keyboard Help", box, boxSize);
     const wxSize button = Sized(this, 50, 14);
     const wxSize client(box.x + boxSize.GetWidth() + Sized(this, 4, 0).GetWidth(),
