@@ -13,6 +13,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -146,7 +147,7 @@ TEST_F(MainLoopTest, SleepsUntilTheNextFrameIsDue)
     RecordingScreen& screen = AddScreen("MODE_RUN", 6);
     ASSERT_TRUE(SwitchToScreen(nullptr, "MODE_RUN"));
     application.Run();
-    env.platform.clock = std::move(manual);
+    const std::unique_ptr<platform::Clock> idled = std::exchange(env.platform.clock, std::move(manual));
     // Each look at the window's queue takes a millisecond: after each frame the loop finds the next
     // one not yet due, sleeps the rest of the period and runs it, instead of looking 58 times.
     ASSERT_EQ(screen.seen.size(), 6u);
