@@ -146,7 +146,8 @@ def drive_window(display, window, log):
         elif kind in ("keydown", "keyup"):
             xdotool(display, kind, XDOTOOL_KEYS[action[1]])
         elif kind == "tap":
-            xdotool(display, "key", "--delay", "2", *[XDOTOOL_KEYS[action[1]]] * action[2])
+            # xdotool's usual 12 ms a tap; SDL takes a release and a press within 2 ms for a repeat.
+            xdotool(display, "key", "--delay", "12", *[XDOTOOL_KEYS[action[1]]] * action[2])
         elif kind == "await":
             log.wait_for(action[1], 60)
             continue
