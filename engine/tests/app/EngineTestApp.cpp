@@ -24,7 +24,7 @@
 #include "engine/render/Screen.h"
 #include "engine/script/Variable.h"
 #include "engine/script/kaListVariableSL.h"
-#include "engine/sound/MovieMPEG.h"
+#include "engine/ui/MovieMPEG.h"
 #include "engine/sound/SoundMgr.h"
 #include "engine/sound/StreamedMusic.h"
 #include "engine/tests/app/CharacterScreen.h"
