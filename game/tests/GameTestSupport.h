@@ -4,7 +4,7 @@
 #include "engine/core/ErrorBox.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/tests/TestPlatform.h"
-#include "game/world/SlotCharacter.h"
+#include "game/maze/SlotCharacter.h"
 
 #include <chrono>
 #include <cstdint>

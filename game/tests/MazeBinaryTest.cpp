@@ -1,9 +1,9 @@
 #include "engine/sound/SoundMgr.h"
 #include "game/files/MazeBody.h"
 #include "game/files/MazeFolders.h"
+#include "game/maze/Maze.h"
 #include "game/settings/GamePrefs.h"
 #include "game/tests/GameTestSupport.h"
-#include "game/world/Maze.h"
 
 #include <gtest/gtest.h>
 #include <utility>

@@ -1,6 +1,6 @@
-#include "game/world/Maze.h"
+#include "game/maze/Maze.h"
 
-#include "game/world/SlotCharacter.h"
+#include "game/maze/SlotCharacter.h"
 
 #include <cstdio>
 

@@ -4,8 +4,8 @@
 #include "engine/core/File.h"
 #include "game/files/CellReader.h"
 #include "game/files/MazeBody.h"
-#include "game/world/Maze.h"
-#include "game/world/MazeSounds.h"
+#include "game/maze/Maze.h"
+#include "game/maze/MazeSounds.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/world/LevelPieces.h"
+#include "game/maze/LevelPieces.h"
 
 namespace game {
 

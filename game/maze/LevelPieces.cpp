@@ -1,4 +1,4 @@
-#include "game/world/LevelPieces.h"
+#include "game/maze/LevelPieces.h"
 
 #include "engine/core/ProgramGlobals.h"
 #include "engine/sound/Sound.h"

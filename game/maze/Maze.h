@@ -1,9 +1,10 @@
 #pragma once
 
 #include "engine/core/Resource.h"
-#include "game/world/FixedText.h"
-#include "game/world/LevelPieces.h"
-#include "game/world/PlayerSlot.h"
+#include "game/files/FixedText.h"
+#include "game/files/MazeBody.h"
+#include "game/maze/LevelPieces.h"
+#include "game/maze/PlayerSlot.h"
 
 #include <array>
 #include <cstdint>
@@ -20,13 +21,13 @@ class Maze : public engine::Resource {
 public:
     // The session answers the class id of the engine's 3D element.
     static constexpr engine::ClassId kClassId = 0x2107;
-    static constexpr std::size_t kMaxSlots = 8;
+    static constexpr std::size_t kMaxSlots = maze_body::kSlotCount;
     static constexpr std::size_t kMaxCells = LevelPieces::kMaxCells;
     static constexpr std::size_t kDescriptionField = 128;
     static constexpr std::size_t kFileNameField = 13;
     // Slot index and colour that mean "nobody" and "unclaimed".
     static constexpr std::uint8_t kNoSlot = 8;
-    static constexpr std::uint8_t kNeutralColour = 8;
+    static constexpr std::uint8_t kNeutralColour = maze_body::kNeutralColour;
     static constexpr std::uint8_t kNoForcedColour = 9;
 
     // playFlags bits.
