@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/object3d/PlayerColours.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -34,10 +36,9 @@ inline constexpr std::size_t kSlotRow = 23;
 inline constexpr std::size_t kSlotSize = 27;
 
 // The limits of the head's counts and of a slot record's fields: eight slot records, controllers
-// 0 to 5, colours 0 to 7 and the neutral colour 8.
+// 0 to 5 and colours up to the neutral one.
 inline constexpr std::size_t kSlotCount = 8;
 inline constexpr std::uint8_t kMaxController = 5;
-inline constexpr std::uint32_t kNeutralColour = 8;
 
 inline const std::uint8_t* SlotRecord(const std::uint8_t* head, std::size_t slot)
 {

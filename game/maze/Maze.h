@@ -5,6 +5,7 @@
 #include "game/files/MazeBody.h"
 #include "game/maze/LevelPieces.h"
 #include "game/maze/PlayerSlot.h"
+#include "game/object3d/PlayerColours.h"
 
 #include <array>
 #include <cstdint>
@@ -25,9 +26,8 @@ public:
     static constexpr std::size_t kMaxCells = LevelPieces::kMaxCells;
     static constexpr std::size_t kDescriptionField = 128;
     static constexpr std::size_t kFileNameField = 13;
-    // Slot index and colour that mean "nobody" and "unclaimed".
+    // Slot index that means "nobody" and the forced colour that means none.
     static constexpr std::uint8_t kNoSlot = 8;
-    static constexpr std::uint8_t kNeutralColour = maze_body::kNeutralColour;
     static constexpr std::uint8_t kNoForcedColour = 9;
 
     // playFlags bits.
@@ -53,9 +53,6 @@ public:
 
     static constexpr const char* kDefaultDescription = "Maze Description";
     static constexpr const char* kDefaultTheme = "Default.zkt";
-    // The names of the player colours, in colour order.
-    static constexpr std::array<const char*, 8> kColourNames
-        = { "LT BLUE ", "RED ", "PURPLE ", "BLUE ", "YELLOW ", "PINK ", "GREEN ", "ORANGE " };
 
     // With the pieces kept as grid records until the game world supplies its own.
     Maze();

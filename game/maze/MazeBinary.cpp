@@ -2,9 +2,10 @@
 // 9-byte record per cell, rows outermost. Reading takes the whole body first and checks every
 // count, size and index in it, so a damaged or hostile file is refused before anything is used.
 #include "engine/core/BinaryFile.h"
+#include "game/actors/Heroes.h"
 #include "game/files/MazeBody.h"
+#include "game/files/SoundKeys.h"
 #include "game/maze/Maze.h"
-#include "game/maze/MazeSounds.h"
 #include "game/maze/SlotCharacter.h"
 #include "game/settings/GamePrefs.h"
 #include "platform/bytes/LittleEndian.h"
@@ -58,7 +59,7 @@ void Maze::Save(engine::BinaryFile& file)
         if (character) {
             file.PutU8(character->IsComputerPlayer() ? slot.controller : PlayerSlot::kLocalHuman);
             file.Write(slot.name.data(), kSlotNameSize);
-            file.PutU8(character->GetCharacterCode() == SlotCharacter::kKluftCode ? 1 : 0);
+            file.PutU8(character->GetCharacterCode() == kHeroes[kKluft].code ? kKluft : kZorby);
             file.PutU32(character->GetColour());
             file.PutU32(character->GetColumn());
             file.PutU32(character->GetRow());
@@ -150,10 +151,8 @@ void Maze::Load(engine::BinaryFile& file)
         if (settings)
             slot.hero = record[kSlotHero];
         if (character) {
-            if (slot.hero == 1)
-                character->SetCharacterCode(SlotCharacter::kKluftCode, "Kluft.x");
-            else
-                character->SetCharacterCode(SlotCharacter::kZorbyCode, "Zorby.x");
+            const Hero& hero = HeroOf(slot.hero);
+            character->SetCharacterCode(hero.code, hero.model);
         }
         if (settings)
             slot.colour = record[kSlotColour];
