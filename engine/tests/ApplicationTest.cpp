@@ -6,8 +6,8 @@
 #include "engine/core/ErrorBox.h"
 #include "engine/core/GlobalLists.h"
 #include "engine/core/ProgramGlobals.h"
+#include "engine/testing/TestPlatform.h"
 #include "engine/tests/InputTestSupport.h"
-#include "engine/tests/TestPlatform.h"
 #include "platform/process/ModulePath.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "engine/app/CommandLine.h"
 #include "engine/core/ErrorBox.h"
 #include "engine/core/ProgramGlobals.h"
-#include "engine/tests/TestPlatform.h"
+#include "engine/testing/TestPlatform.h"
 
 #include <gtest/gtest.h>
 
