@@ -1,6 +1,6 @@
-#include "engine/app/ApplicationGlobals.h"
 #include "engine/core/ErrorBox.h"
 #include "engine/core/ProgramGlobals.h"
+#include "engine/render/DisplayOptions.h"
 #include "engine/render/DisplayState.h"
 #include "engine/render/Light.h"
 #include "engine/render/MaterialLibrary.h"
@@ -147,8 +147,8 @@ TEST_F(MaterialTest, RasteriserModeBuildsTheColourTableAndKeepsNoDeviceMaterials
     Material* floor = TheMaterialLibrary().Add("floor");
     EXPECT_EQ(tile->Description().format.bitsPerPixel, 16u);
 
-    RenderMode = kRenderRasteriser;
-    UseRasteriser = true;
+    TheDisplayOptions.renderMode = kRenderRasteriser;
+    TheDisplayOptions.useRasteriser = true;
     TheScreen().SetMode(640, 480, 8);
     EXPECT_TRUE(shown.empty()) << shown.front();
     EXPECT_EQ(PixelFormatCode, 0u);
