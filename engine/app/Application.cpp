@@ -2,12 +2,12 @@
 
 #include "engine/app/ApplicationState.h"
 #include "engine/app/MainWindowProc.h"
-#include "engine/app/Menu.h"
 #include "engine/app/VolumeKeys.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ErrorBox.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/GlobalLists.h"
+#include "engine/core/Menu.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/core/Registry.h"
 #include "engine/input/InputDevices.h"

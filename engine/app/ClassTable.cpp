@@ -4,15 +4,15 @@
 #include "engine/input/Keyboard.h"
 #include "engine/input/Mouse.h"
 #include "engine/input/VJoystick.h"
+#include "engine/render/FontNumbers.h"
+#include "engine/render/Sprite2D.h"
 #include "engine/script/Script.h"
 #include "engine/script/Variable.h"
 #include "engine/ui/Anim2D.h"
 #include "engine/ui/Cel2D.h"
-#include "engine/ui/FontNumbers.h"
 #include "engine/ui/Frame2D.h"
 #include "engine/ui/Movie.h"
 #include "engine/ui/Object2D.h"
-#include "engine/ui/Sprite2D.h"
 
 namespace engine {
 

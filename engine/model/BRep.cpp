@@ -126,6 +126,13 @@ Material* BRep::GetMaterial(std::uint32_t group) const
     return groups_[group].material;
 }
 
+void BRep::AnimateUV(Material* material, platform::Vertex* vertices, std::size_t vertexCount,
+    const std::uint16_t* indices, std::size_t indexCount)
+{
+    if (controller_)
+        controller_->Apply(material, vertices, vertexCount, indices, indexCount);
+}
+
 void BRep::FreeData()
 {
     vertexCount_ = 0;

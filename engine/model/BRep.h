@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class AnimUVController;
 class BinaryFile;
 
 // One mesh part of a model: source and current positions and normals, texture coordinates, and
@@ -58,7 +59,10 @@ public:
     std::uint32_t GetGroupCount() const override { return static_cast<std::uint32_t>(groups_.size()); }
     // A group beyond the count shows its fatal box and answers null.
     Material* GetMaterial(std::uint32_t group) const override;
-    AnimUVController* GetAnimUVController() const override { return controller_; }
+    AnimUVController* GetAnimUVController() const { return controller_; }
+    // The part's UV animation, when it has one, plays on the group's vertices.
+    void AnimateUV(Material* material, platform::Vertex* vertices, std::size_t vertexCount,
+        const std::uint16_t* indices, std::size_t indexCount) override;
     void SetAttribute(float value) override { attribute_ = value; }
     float GetAttribute() const { return attribute_; }
     void FreeData() override;

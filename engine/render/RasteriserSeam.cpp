@@ -19,14 +19,13 @@ void RasteriserSeam::DrawPolygon(const platform::PaletteTarget& target, const pl
         const platform::TLVertex& v = polygon[i];
         vertices[i] = { v.x, v.y, v.z, v.rhw, v.colour, v.specular, v.tu, v.tv };
     }
-    const RasterTarget surface { target.bits, target.pitch, target.width, target.height };
     if (texture && texture->format.Palettised()) {
-        FillPolygonTexturedZ(surface, vertices.data(), polygon.size(),
+        FillPolygonTexturedZ(target, vertices.data(), polygon.size(),
             { texture->bits, texture->pitch, texture->width, texture->height });
     } else if (state.zEnable) {
-        FillPolygonFlatZ(surface, vertices.data(), polygon.size());
+        FillPolygonFlatZ(target, vertices.data(), polygon.size());
     } else {
-        FillPolygonFlat(surface, vertices.data(), polygon.size());
+        FillPolygonFlat(target, vertices.data(), polygon.size());
     }
 }
 

@@ -7,8 +7,8 @@
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenDevice3D.h"
 #include "engine/render/SoftwareRasteriser.h"
+#include "engine/render/Sprite2D.h"
 #include "engine/render/TextureManager.h"
-#include "engine/ui/Sprite2D.h"
 
 namespace engine {
 

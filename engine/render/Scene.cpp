@@ -4,8 +4,8 @@
 #include "engine/render/DisplayOptions.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenDevice3D.h"
+#include "engine/render/Sprite2D.h"
 #include "engine/render/TextureManager.h"
-#include "engine/ui/Sprite2D.h"
 
 #include <algorithm>
 

@@ -3,12 +3,13 @@
 #include "engine/core/Resource.h"
 #include "engine/render/Matrix.h"
 #include "engine/render/PipelineVertex.h"
+#include "platform/d3d/Types3D.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
 
-class AnimUVController;
 class Material;
 
 // A texture coordinate pair as meshes keep them.
@@ -59,7 +60,10 @@ public:
     virtual std::uint32_t GetIndexCount(std::uint32_t) const { return 0; }
     virtual std::uint32_t GetGroupCount() const { return 0; }
     virtual Material* GetMaterial(std::uint32_t) const { return nullptr; }
-    virtual AnimUVController* GetAnimUVController() const { return nullptr; }
+    // Before a group of the node is drawn: a node with a UV animation remaps the texture
+    // coordinates of the group's vertices and attaches its frame's texture to the material.
+    // Nothing for other nodes.
+    virtual void AnimateUV(Material*, platform::Vertex*, std::size_t, const std::uint16_t*, std::size_t) { }
     virtual bool IsEnabled() const { return enabled_ != 0; }
     virtual void SetEnabled(std::uint8_t enabled) { enabled_ = enabled; }
     virtual void SetAttribute(float) { }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/PipelineVertex.h"
+#include "platform/d3d/PaletteRasteriser.h"
 
 #include <array>
 #include <cstddef>
@@ -8,13 +9,10 @@
 
 namespace engine {
 
-// An 8-bit target of the rasteriser: palette indices, rows `pitch` bytes apart.
-struct RasterTarget {
-    std::uint8_t* bits = nullptr;
-    std::int32_t pitch = 0;
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-};
+// The rasteriser draws into the 8-bit targets of the 3D device's palette rasteriser (palette
+// indices, rows `pitch` bytes apart), whether the device hands one over or the engine locks the
+// back buffer itself.
+using RasterTarget = platform::PaletteTarget;
 
 // An 8-bit texture as its lock left it: palette indices, rows `pitch` bytes apart. Index 0 is a
 // transparent texel.

@@ -2,7 +2,6 @@
 
 #include "engine/core/ErrorBox.h"
 #include "engine/core/TextFormat.h"
-#include "engine/model/AnimUVController.h"
 #include "engine/render/Material.h"
 #include "engine/render/ScreenDevice3D.h"
 
@@ -59,8 +58,7 @@ void TriangleOutput::Collect(SceneNode* list, Matrix)
             for (std::uint32_t i = 0; i < n; ++i)
                 buffer[i] = { positions[i].x, positions[i].y, positions[i].z, normals[i].x, normals[i].y, normals[i].z,
                     texCoords[i].u, texCoords[i].v };
-            if (AnimUVController* controller = node->GetAnimUVController())
-                controller->Apply(material, buffer.data(), n, indices, count);
+            node->AnimateUV(material, buffer.data(), n, indices, count);
             if (!device)
                 continue;
             if (material)

@@ -1,8 +1,8 @@
 #include "engine/script/Message.h"
 
-#include "engine/app/MessageQueue.h"
 #include "engine/core/BinaryFile.h"
 #include "engine/core/File.h"
+#include "engine/script/MessageQueue.h"
 
 #include <string>
 

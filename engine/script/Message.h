@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/app/MessageRecord.h"
 #include "engine/script/Command.h"
+#include "engine/script/MessageRecord.h"
 
 #include <memory>
 

@@ -3,10 +3,10 @@
 #include "engine/core/BinaryFile.h"
 #include "engine/core/File.h"
 #include "engine/core/TextFormat.h"
+#include "engine/render/Font.h"
+#include "engine/render/kaListFontSL.h"
 #include "engine/script/Variable.h"
 #include "engine/script/kaListVariableSL.h"
-#include "engine/ui/Font.h"
-#include "engine/ui/kaListFontSL.h"
 
 namespace engine {
 namespace {

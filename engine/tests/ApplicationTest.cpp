@@ -1,11 +1,11 @@
 #include "engine/app/Application.h"
 
 #include "engine/app/ApplicationState.h"
-#include "engine/app/Menu.h"
 #include "engine/app/VolumeKeys.h"
 #include "engine/core/ErrorBox.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/GlobalLists.h"
+#include "engine/core/Menu.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/testing/TestPlatform.h"
 #include "engine/tests/InputTestSupport.h"

@@ -1,5 +1,5 @@
+#include "engine/render/Font.h"
 #include "engine/tests/GadgetTestSupport.h"
-#include "engine/ui/Font.h"
 #include "engine/ui/gadget/Button.h"
 #include "engine/ui/gadget/CheckBox.h"
 #include "engine/ui/gadget/RadioBox.h"
@@ -53,15 +53,10 @@ TEST(CheckBox, PictureFollowsValueAndState)
         bool checked;
     };
     const Step steps[] = {
-        { &CheckBox::Check, "1", true },
-        { &CheckBox::Hover, "3", true },
-        { &CheckBox::Uncheck, "2", false },
-        { &CheckBox::RollOff, "0", false },
-        { &CheckBox::Disable, "5", false },
-        { &CheckBox::Check, "6", true },
+        { &CheckBox::Check, "1", true }, { &CheckBox::Hover, "3", true }, { &CheckBox::Uncheck, "2", false },
+        { &CheckBox::RollOff, "0", false }, { &CheckBox::Disable, "5", false }, { &CheckBox::Check, "6", true },
         { &CheckBox::Hover, "6", true }, // disabled: no hover
-        { &CheckBox::Enable, "1", true },
-        { &CheckBox::Click, "1", true }, // not hovered: no click
+        { &CheckBox::Enable, "1", true }, { &CheckBox::Click, "1", true }, // not hovered: no click
     };
     for (const Step& step : steps) {
         (box.*step.operation)();

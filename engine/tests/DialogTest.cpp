@@ -1,5 +1,5 @@
+#include "engine/render/Font.h"
 #include "engine/tests/GadgetTestSupport.h"
-#include "engine/ui/Font.h"
 #include "engine/ui/gadget/Button.h"
 #include "engine/ui/gadget/TextBox.h"
 #include "engine/ui/gadget/kaDialogBox.h"
@@ -24,14 +24,10 @@ TEST(MessageLayout, WrapsAtBlanksLineFeedsAndInsideLongWords)
         Lines lines;
     };
     const Case cases[] = {
-        { "one two three", 20, { "one two three" } },
-        { "one two three", 7, { "one two", "three" } },
-        { "one two three", 8, { "one two", "three" } },
-        { "short\nline", 20, { "short", "line" } },
-        { "abcdefghij", 4, { "abcd", "efgh", "ij" } },
-        { "ab abcdefghij", 5, { "ab", "abcde", "fghij" } },
-        { "12345678901234567890 next", 20, { "12345678901234567890", "next" } },
-        { "", 10, {} },
+        { "one two three", 20, { "one two three" } }, { "one two three", 7, { "one two", "three" } },
+        { "one two three", 8, { "one two", "three" } }, { "short\nline", 20, { "short", "line" } },
+        { "abcdefghij", 4, { "abcd", "efgh", "ij" } }, { "ab abcdefghij", 5, { "ab", "abcde", "fghij" } },
+        { "12345678901234567890 next", 20, { "12345678901234567890", "next" } }, { "", 10, {} },
         { "anything", 0, {} }, // no room for a character: no lines, and no endless wrapping
     };
     for (const Case& c : cases)

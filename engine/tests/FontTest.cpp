@@ -1,13 +1,13 @@
-#include "engine/ui/Font.h"
+#include "engine/render/Font.h"
 
 #include "engine/core/BinaryFile.h"
 #include "engine/core/File.h"
 #include "engine/core/ProgramGlobals.h"
+#include "engine/render/FontNumbers.h"
 #include "engine/render/Screen.h"
+#include "engine/render/kaListFontSL.h"
 #include "engine/testing/TestPlatform.h"
 #include "engine/tests/ScreenFixture.h"
-#include "engine/ui/FontNumbers.h"
-#include "engine/ui/kaListFontSL.h"
 #include "tests/support/BmpFixture.h"
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "engine/app/Menu.h"
+#include "engine/core/Menu.h"
 
 #include "engine/core/GlobalLists.h"
 #include "engine/testing/TestPlatform.h"

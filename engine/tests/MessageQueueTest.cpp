@@ -1,7 +1,7 @@
-#include "engine/app/MessageQueue.h"
+#include "engine/script/MessageQueue.h"
 
-#include "engine/app/Menu.h"
 #include "engine/core/File.h"
+#include "engine/core/Menu.h"
 #include "engine/testing/TestPlatform.h"
 
 #include <gtest/gtest.h>

@@ -3,14 +3,14 @@
 #include "engine/core/BinaryFile.h"
 #include "engine/core/File.h"
 #include "engine/core/Random.h"
+#include "engine/render/Font.h"
+#include "engine/render/kaListFontSL.h"
 #include "engine/script/Script.h"
 #include "engine/script/TextCommandFactory.h"
 #include "engine/script/Variable.h"
 #include "engine/script/kaListVariableSL.h"
 #include "engine/testing/TestPlatform.h"
 #include "engine/tests/ScreenFixture.h"
-#include "engine/ui/Font.h"
-#include "engine/ui/kaListFontSL.h"
 #include "tests/support/BmpFixture.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
-#include "engine/app/MessageQueue.h"
 #include "engine/core/kaListSL.h"
 #include "engine/render/Screen.h"
 #include "engine/script/FlowCommands.h"
+#include "engine/script/MessageQueue.h"
 #include "engine/script/Script.h"
 #include "engine/script/Select.h"
 #include "engine/script/Set.h"

@@ -1,6 +1,6 @@
+#include "engine/render/Font.h"
 #include "engine/tests/GadgetTestSupport.h"
 #include "engine/tests/TrackSliders.h"
-#include "engine/ui/Font.h"
 #include "engine/ui/gadget/Button.h"
 #include "engine/ui/gadget/ListBox.h"
 #include "engine/ui/gadget/ScrollbarV.h"

@@ -1,4 +1,4 @@
-#include "engine/ui/Sprite2D.h"
+#include "engine/render/Sprite2D.h"
 
 #include "engine/core/BinaryFile.h"
 #include "engine/core/File.h"

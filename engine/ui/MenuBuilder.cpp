@@ -2,12 +2,12 @@
 
 #include "engine/core/File.h"
 #include "engine/core/KeywordTable.h"
+#include "engine/render/kaListFontSL.h"
 #include "engine/ui/Anim2D.h"
 #include "engine/ui/Cel2D.h"
 #include "engine/ui/Object2D.h"
 #include "engine/ui/gadget/Button.h"
 #include "engine/ui/gadget/CheckBox.h"
-#include "engine/ui/kaListFontSL.h"
 
 #include <map>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/anim3d/Object3D.h"
-#include "engine/app/Menu.h"
+#include "engine/core/Menu.h"
 #include "engine/render/Light.h"
 #include "engine/render/Scene.h"
 

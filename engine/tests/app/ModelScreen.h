@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/app/Menu.h"
+#include "engine/core/Menu.h"
 #include "engine/model/AnimKeys.h"
 #include "engine/model/KeyframeTransform.h"
 #include "engine/model/Model.h"
 #include "engine/render/Light.h"
 #include "engine/render/Scene.h"
-#include "engine/ui/Sprite2D.h"
+#include "engine/render/Sprite2D.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/app/Menu.h"
+#include "engine/core/Menu.h"
 #include "engine/model/BRep.h"
 #include "engine/render/Light.h"
 #include "engine/render/Scene.h"
-#include "engine/ui/Sprite2D.h"
+#include "engine/render/Sprite2D.h"
 
 #include <cstdint>
 #include <functional>

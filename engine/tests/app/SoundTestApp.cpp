@@ -5,11 +5,11 @@
 // the releases and restores of the sound device. The volume keys step the master volumes.
 #include "engine/app/Application.h"
 #include "engine/app/ApplicationState.h"
-#include "engine/app/Menu.h"
 #include "engine/app/VolumeKeys.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/GlobalLists.h"
+#include "engine/core/Menu.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundInstance.h"

@@ -3,7 +3,7 @@
 #include "engine/core/FrameClock.h"
 #include "engine/input/InputGlobals.h"
 #include "engine/input/Mouse.h"
-#include "engine/ui/Font.h"
+#include "engine/render/Font.h"
 #include "engine/ui/gadget/Cursor.h"
 #include "engine/ui/gadget/GadgetInput.h"
 #include "platform/input/ScanCode.h"

@@ -1,6 +1,6 @@
 #include "engine/ui/gadget/ListBox.h"
 
-#include "engine/ui/Sprite2D.h"
+#include "engine/render/Sprite2D.h"
 #include "engine/ui/gadget/GadgetInput.h"
 #include "engine/ui/gadget/Slider.h"
 #include "engine/ui/gadget/TextBox.h"

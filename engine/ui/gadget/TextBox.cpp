@@ -2,7 +2,7 @@
 
 #include "engine/core/File.h"
 #include "engine/core/KeywordTable.h"
-#include "engine/ui/Font.h"
+#include "engine/render/Font.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "engine/ui/gadget/kaMessageDialog.h"
 
 #include "engine/input/Mouse.h"
-#include "engine/ui/Font.h"
+#include "engine/render/Font.h"
 #include "engine/ui/Object2D.h"
 #include "engine/ui/gadget/Cursor.h"
 #include "engine/ui/gadget/TextBox.h"

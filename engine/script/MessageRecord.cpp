@@ -1,4 +1,4 @@
-#include "engine/app/MessageRecord.h"
+#include "engine/script/MessageRecord.h"
 
 #include "engine/core/File.h"
 

@@ -1,4 +1,4 @@
-#include "engine/ui/Sprite2D.h"
+#include "engine/render/Sprite2D.h"
 
 #include "engine/render/Screen.h"
 

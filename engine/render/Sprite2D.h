@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Element.h"
+#include "engine/render/Point.h"
 #include "engine/render/Raster.h"
-#include "engine/ui/Point.h"
 
 namespace engine {
 

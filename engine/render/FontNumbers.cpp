@@ -1,4 +1,4 @@
-#include "engine/ui/FontNumbers.h"
+#include "engine/render/FontNumbers.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ui/Font.h"
+#include "engine/render/Font.h"
 
 namespace engine {
 

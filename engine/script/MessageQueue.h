@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/app/MessageRecord.h"
 #include "engine/core/kaListNamedSL.h"
+#include "engine/script/MessageRecord.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "engine/app/MessageQueue.h"
+#include "engine/script/MessageQueue.h"
 
-#include "engine/app/Menu.h"
 #include "engine/core/GlobalState.h"
+#include "engine/core/Menu.h"
 
 namespace engine {
 

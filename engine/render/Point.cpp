@@ -1,4 +1,4 @@
-#include "engine/ui/Point.h"
+#include "engine/render/Point.h"
 
 #include "engine/core/BinaryFile.h"
 

@@ -1,11 +1,11 @@
-#include "engine/ui/kaListFontSL.h"
+#include "engine/render/kaListFontSL.h"
 
 #include "engine/core/BinaryFile.h"
 #include "engine/core/File.h"
 #include "engine/core/GlobalLists.h"
 #include "engine/core/GlobalState.h"
 #include "engine/core/KeywordTable.h"
-#include "engine/ui/FontNumbers.h"
+#include "engine/render/FontNumbers.h"
 
 #include <string>
 
