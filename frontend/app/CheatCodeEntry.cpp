@@ -1,7 +1,7 @@
 #include "frontend/app/CheatCodeEntry.h"
 
+#include "game/maze/GameSession.h"
 #include "game/settings/PlayerPrefs.h"
-#include "game/world/GameSession.h"
 
 #include <algorithm>
 

@@ -1,15 +1,17 @@
 #include "frontend/app/GameApp.h"
 
-#include "engine/app/ApplicationGlobals.h"
+#include "engine/app/ApplicationState.h"
 #include "engine/app/Menu.h"
 #include "engine/app/MessageQueue.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FrameClock.h"
 #include "engine/core/GlobalLists.h"
 #include "engine/core/GlobalState.h"
 #include "engine/input/InputGlobals.h"
 #include "engine/input/Joystick.h"
 #include "engine/input/Keyboard.h"
 #include "engine/input/Mouse.h"
+#include "engine/render/DisplayOptions.h"
 #include "engine/render/Raster.h"
 #include "engine/render/Scene.h"
 #include "engine/render/Screen.h"
@@ -22,9 +24,9 @@
 #include "frontend/dialogs/ExitDialog.h"
 #include "frontend/dialogs/QuitDialog.h"
 #include "frontend/menus/MenuCursor.h"
+#include "game/maze/GameSession.h"
 #include "game/modes/ScreenNames.h"
 #include "game/settings/GamePrefs.h"
-#include "game/world/GameSession.h"
 #include "platform/d3d/Device3D.h"
 
 #include <strings.h>
@@ -87,7 +89,7 @@ void GameApp::Activate()
         return;
     delete engine::TheScene;
     engine::TheScene = new engine::Scene(kDisplayWidth, kDisplayHeight);
-    if (engine::LowResolution)
+    if (engine::TheDisplayOptions.lowResolution)
         game::GamePreferences().lowResolution = 1;
     if (!engine::ThePostQueue) {
         ownQueue = std::make_unique<engine::MessageQueue>();
@@ -111,7 +113,7 @@ void GameApp::Activate()
 
 void GameApp::BuildScreens()
 {
-    for (const char* name : game::screens::kBuildOrder) {
+    for (const char* name : game::screen::kBuildOrder) {
         if (engine::Menu* screen = MakeScreen(name))
             engine::ScreenList().Append(screen);
     }
@@ -120,10 +122,10 @@ void GameApp::BuildScreens()
 void GameApp::ChooseFirstScreen()
 {
     // A quick start goes straight into the maze run, when the game has it.
-    const char* first = game::screens::kLogos;
-    if ((gameFileFlags & kQuickStart) && engine::ScreenList().Find(game::screens::kRun)) {
+    const char* first = game::screen::kLogos;
+    if ((gameFileFlags & kQuickStart) && engine::ScreenList().Find(game::screen::kRun)) {
         LoadGameSounds();
-        first = game::screens::kRun;
+        first = game::screen::kRun;
     }
     engine::SwitchToScreen(nullptr, first);
 }
@@ -141,8 +143,8 @@ void GameApp::Deactivate()
 
 void GameApp::Restart()
 {
-    if (game::GamePreferences().lowResolution && engine::RenderMode != engine::kRenderEmulation)
-        engine::UseRasteriser = true;
+    if (game::GamePreferences().lowResolution && engine::TheDisplayOptions.renderMode != engine::kRenderEmulation)
+        engine::TheDisplayOptions.useRasteriser = true;
 }
 
 bool GameApp::ConfirmClose()
@@ -232,8 +234,9 @@ void GameApp::Resume()
             engine::TheMouse->RestoreCursor();
     }
     if (platform::Device3D* device = engine::TheDevice()) {
-        const bool white = engine::RenderMode == engine::kRenderRasteriser
-            || (engine::RenderMode == engine::kRenderEmulation && CurrentScreenIs(game::screens::kChooseCharacter));
+        const bool white = engine::TheDisplayOptions.renderMode == engine::kRenderRasteriser
+            || (engine::TheDisplayOptions.renderMode == engine::kRenderEmulation
+                && CurrentScreenIs(game::screen::kChooseCharacter));
         device->SetLightState(platform::LightState::Ambient, white ? kAmbientWhite : kAmbientGrey);
     }
 }
@@ -243,7 +246,7 @@ void GameApp::Pause()
     if (engine::CurrentScreen) {
         if (engine::TheMouse)
             engine::TheMouse->SaveCursor();
-        if (CurrentScreenIs(game::screens::kRun)
+        if (CurrentScreenIs(game::screen::kRun)
             && (engine::ApplicationState == engine::kStateRunning
                 || engine::ApplicationState == engine::kStateClockStopped)) {
             engine::SetApplicationState(engine::kStateClockStopped);

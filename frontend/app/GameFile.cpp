@@ -11,7 +11,7 @@
 #include "engine/ui/Movies.h"
 #include "engine/ui/kaListFontSL.h"
 #include "frontend/app/GameApp.h"
-#include "game/world/GameSession.h"
+#include "game/maze/GameSession.h"
 
 #include <array>
 #include <cstdio>

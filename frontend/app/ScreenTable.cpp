@@ -11,9 +11,9 @@ namespace frontend {
 engine::Menu* MakeScreen(const char* name)
 {
     const std::string_view screen = name;
-    if (screen == game::screens::kMainMenu)
+    if (screen == game::screen::kMainMenu)
         return new MainMenu();
-    if (screen == game::screens::kLogos)
+    if (screen == game::screen::kLogos)
         return new game::LogosMode();
     return nullptr;
 }

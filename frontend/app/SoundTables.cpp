@@ -5,7 +5,7 @@
 #include "engine/sound/SoundMgr.h"
 #include "engine/sound/StreamedMusic.h"
 #include "frontend/app/GameApp.h"
-#include "frontend/app/SoundKeys.h"
+#include "game/files/SoundKeys.h"
 
 namespace frontend {
 namespace {
@@ -13,9 +13,9 @@ namespace {
 // Every effect and voice sound goes; music stays.
 constexpr std::uint8_t kReplacedSounds = engine::Sound::kEffect | engine::Sound::kVoice;
 
-template <std::size_t N> void RegisterTable(const std::array<sounds::SoundEntry, N>& table)
+template <std::size_t N> void RegisterTable(const std::array<game::TableSound, N>& table)
 {
-    for (const sounds::SoundEntry& entry : table)
+    for (const game::TableSound& entry : table)
         RegisterSound(entry.key, entry.file, entry.volume, entry.volumeAfterLoad);
 }
 
@@ -42,9 +42,9 @@ void FadeOutInSteps(engine::Sound& music)
 void GameApp::StartInterfaceAudio()
 {
     engine::SoundManager().FreeSoundsWithFlags(kReplacedSounds);
-    RegisterTable(sounds::kInterfaceSounds);
+    RegisterTable(game::kInterfaceSounds);
     if (!interfaceMusic) {
-        interfaceMusic = new engine::StreamedMusic(sounds::kInterfaceMusic);
+        interfaceMusic = new engine::StreamedMusic(game::kInterfaceMusic);
         interfaceMusic->AddFlags(engine::Sound::kGlobal);
     }
     interfaceMusic->Stop();
@@ -68,7 +68,7 @@ void GameApp::EndInterfaceMusic()
 void GameApp::LoadGameSounds()
 {
     engine::SoundManager().FreeSoundsWithFlags(kReplacedSounds);
-    RegisterTable(sounds::kInGameSounds);
+    RegisterTable(game::kInGameSounds);
     EndInterfaceMusic();
 }
 

@@ -4,8 +4,8 @@
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundMgr.h"
 #include "engine/ui/gadget/Button.h"
-#include "frontend/app/SoundKeys.h"
 #include "frontend/menus/GadgetVisuals.h"
+#include "game/files/SoundKeys.h"
 
 namespace frontend {
 namespace {
@@ -46,9 +46,9 @@ void ContinueDialog::Update()
     const bool wasOpen = !IsClosed();
     kaDialogBox::Update();
     if (wasOpen && IsClosed())
-        PlaySound(sounds::kBackSelect);
+        PlaySound(game::kBackSelect);
     else if (dontSkip_->Has(engine::Gadget::kRollOnPending))
-        PlaySound(sounds::kBackRoll);
+        PlaySound(game::kBackRoll);
     if (IsClosed())
         return;
     if (skip_->Has(engine::Gadget::kClickTimer)) {
@@ -58,7 +58,7 @@ void ContinueDialog::Update()
         result_ = kSkip;
         Close();
     } else if (skip_->Has(engine::Gadget::kRollOnPending)) {
-        PlaySound(sounds::kGoRoll);
+        PlaySound(game::kGoRoll);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "frontend/dialogs/EscapeDialog.h"
 
-#include "engine/app/ApplicationGlobals.h"
+#include "engine/render/DisplayOptions.h"
 #include "engine/ui/gadget/Button.h"
 #include "frontend/dialogs/DialogLayout.h"
 #include "frontend/menus/GadgetVisuals.h"
@@ -40,7 +40,7 @@ void EscapeDialog::Activate()
 {
     kaDialogBox::Activate();
     SetPosition(0, 0);
-    const bool small = engine::LowResolution || game::GamePreferences().lowResolution != 0;
+    const bool small = engine::TheDisplayOptions.lowResolution || game::GamePreferences().lowResolution != 0;
     Place(*resume_, kResumePlace, small);
     Place(*quitToMenu_, kQuitToMenuPlace, small);
     Place(*quitGame_, kQuitGamePlace, small);

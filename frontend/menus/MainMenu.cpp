@@ -1,6 +1,6 @@
 #include "frontend/menus/MainMenu.h"
 
-#include "engine/app/ApplicationGlobals.h"
+#include "engine/app/ApplicationState.h"
 #include "engine/core/GlobalLists.h"
 #include "engine/input/Mouse.h"
 #include "engine/render/Screen.h"
@@ -8,11 +8,11 @@
 #include "engine/ui/Object2D.h"
 #include "engine/ui/gadget/Button.h"
 #include "frontend/app/GameApp.h"
-#include "frontend/app/SoundKeys.h"
 #include "frontend/menus/GadgetVisuals.h"
 #include "frontend/menus/MenuCursor.h"
+#include "game/files/SoundKeys.h"
+#include "game/maze/GameSession.h"
 #include "game/modes/ScreenNames.h"
-#include "game/world/GameSession.h"
 
 namespace frontend {
 namespace {
@@ -31,15 +31,15 @@ struct ButtonSpec {
 
 // In the order of MainMenu's button references.
 constexpr std::array<ButtonSpec, 5> kButtons = { {
-    { "SinglePlayer", "PS03B010.bmp", "PS03B020.bmp", "PS03B030.bmp", 178, 155, sounds::kOvalRoll, sounds::kOvalSelect1,
-        game::screens::kEnterName },
-    { "MultiPlayer", "PS02B010.bmp", "PS02B020.bmp", "PS02B030.bmp", 178, 252, sounds::kOvalRoll, sounds::kOvalSelect2,
-        game::screens::kNetConnection },
-    { "Quit", "PS04B070.bmp", "PS04B080.bmp", nullptr, 47, 87, sounds::kButtonRoll, sounds::kButtonSelect, nullptr },
-    { "Credits", "PS04B050.bmp", "PS04B060.bmp", "PS04B040.bmp", 46, 59, sounds::kButtonRoll, sounds::kButtonSelect,
-        game::screens::kCredits },
-    { "Options", "PS04B010.bmp", "PS04B020.bmp", "PS04B030.bmp", 45, 31, sounds::kButtonRoll, sounds::kButtonSelect,
-        game::screens::kOptions },
+    { "SinglePlayer", "PS03B010.bmp", "PS03B020.bmp", "PS03B030.bmp", 178, 155, game::kOvalRoll, game::kOvalSelect1,
+        game::screen::kEnterName },
+    { "MultiPlayer", "PS02B010.bmp", "PS02B020.bmp", "PS02B030.bmp", 178, 252, game::kOvalRoll, game::kOvalSelect2,
+        game::screen::kNetConnection },
+    { "Quit", "PS04B070.bmp", "PS04B080.bmp", nullptr, 47, 87, game::kButtonRoll, game::kButtonSelect, nullptr },
+    { "Credits", "PS04B050.bmp", "PS04B060.bmp", "PS04B040.bmp", 46, 59, game::kButtonRoll, game::kButtonSelect,
+        game::screen::kCredits },
+    { "Options", "PS04B010.bmp", "PS04B020.bmp", "PS04B030.bmp", 45, 31, game::kButtonRoll, game::kButtonSelect,
+        game::screen::kGameOptions },
 } };
 
 engine::Button* BuildButton(const ButtonSpec& spec)
@@ -69,7 +69,7 @@ void PlaySound(const char* key)
 } // namespace
 
 MainMenu::MainMenu()
-    : engine::kaMenu(game::screens::kMainMenu)
+    : engine::kaMenu(game::screen::kMainMenu)
 {
     auto* backdrop = MakeVisual("Backdrop1", { "PS01B000.BMP" }, false, { { "0", -1, { { "0", 0, 0, 100 } } } });
     Backdrops().Append(backdrop);
@@ -84,7 +84,7 @@ MainMenu::MainMenu()
 
 void MainMenu::Activate()
 {
-    if (!engine::SoundManager().HasSound(sounds::kOvalSelect1)) {
+    if (!engine::SoundManager().HasSound(game::kOvalSelect1)) {
         if (GameApp* app = TheGameApp())
             app->StartInterfaceAudio();
     }

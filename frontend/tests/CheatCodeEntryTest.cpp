@@ -1,8 +1,8 @@
 #include "frontend/app/CheatCodeEntry.h"
 
+#include "game/maze/GameSession.h"
 #include "game/settings/PlayerPrefs.h"
 #include "game/tests/GameTestSupport.h"
-#include "game/world/GameSession.h"
 
 #include <gtest/gtest.h>
 #include <vector>

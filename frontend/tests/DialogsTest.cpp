@@ -1,4 +1,4 @@
-#include "engine/app/ApplicationGlobals.h"
+#include "engine/render/DisplayOptions.h"
 #include "engine/render/DisplayState.h"
 #include "engine/tests/GadgetTestSupport.h"
 #include "engine/ui/gadget/Button.h"
@@ -130,7 +130,7 @@ TEST_F(DialogsTest, EscapeDialogLayoutFollowsTheLowResolutionMode)
 {
     for (const auto& [small, x, ys] : { std::tuple { false, 50, std::array { 64, 155, 251 } },
              std::tuple { true, 25, std::array { 27, 66, 106 } } }) {
-        engine::LowResolution = small;
+        engine::TheDisplayOptions.lowResolution = small;
         EscapeDialog dialog;
         dialog.Activate();
         EXPECT_EQ(At(*dialog.Resume()), std::pair(x, ys[0]));

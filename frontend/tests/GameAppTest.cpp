@@ -1,16 +1,17 @@
 #include "frontend/app/GameApp.h"
 
-#include "engine/app/ApplicationGlobals.h"
+#include "engine/app/ApplicationState.h"
 #include "engine/app/Menu.h"
 #include "engine/core/ErrorBox.h"
 #include "engine/core/GlobalLists.h"
+#include "engine/render/DisplayOptions.h"
 #include "engine/render/Render3DHooks.h"
 #include "engine/render/ScreenDevice3D.h"
 #include "engine/tests/ScreenFixture.h"
 #include "frontend/dialogs/ExitDialog.h"
 #include "frontend/tests/StandInScreen.h"
+#include "game/maze/GameSession.h"
 #include "game/modes/ScreenNames.h"
-#include "game/world/GameSession.h"
 #include "tests/support/BmpFixture.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +22,11 @@
 namespace frontend::test {
 namespace {
 
-// A clock that moves on a millisecond at each reading, as the program's does while a loop of its
-// own waits on it.
+// A clock that moves on at each reading, as the program's does while a loop of its own waits on it.
 class SteppingClock final : public platform::Clock {
 public:
-    std::uint32_t Milliseconds() override { return now++; }
+    static constexpr std::uint32_t kStep = 25;
+    std::uint32_t Milliseconds() override { return now += kStep; }
     void Sleep(std::uint32_t milliseconds) override { now += milliseconds; }
     std::uint32_t now = 0;
 };
@@ -71,9 +72,9 @@ protected:
 
 TEST_F(GameAppTest, BuildsTheScreensItHasInTheListsOrder)
 {
-    EXPECT_EQ(game::screens::kBuildOrder.front(), std::string("MENU_MAIN"));
-    EXPECT_EQ(game::screens::kBuildOrder[15], std::string("MODE_LOGOS"));
-    EXPECT_EQ(game::screens::kBuildOrder.back(), std::string("ABOUT_CREDITS"));
+    EXPECT_EQ(game::screen::kBuildOrder.front(), std::string("MENU_MAIN"));
+    EXPECT_EQ(game::screen::kBuildOrder[15], std::string("MODE_LOGOS"));
+    EXPECT_EQ(game::screen::kBuildOrder.back(), std::string("ABOUT_CREDITS"));
     app.BuildScreens();
     std::vector<std::string> names;
     engine::ScreenList().ForEach(
@@ -94,9 +95,9 @@ class GameAppFirstScreenTest : public GameAppTest, public testing::WithParamInte
 TEST_P(GameAppFirstScreenTest, Chooses)
 {
     const FirstScreenCase& c = GetParam();
-    engine::ScreenList().Append(new StandInScreen(game::screens::kLogos));
+    engine::ScreenList().Append(new StandInScreen(game::screen::kLogos));
     if (c.runExists)
-        engine::ScreenList().Append(new StandInScreen(game::screens::kRun));
+        engine::ScreenList().Append(new StandInScreen(game::screen::kRun));
     app.gameFileFlags = c.flags;
     app.ChooseFirstScreen();
     ASSERT_NE(engine::PendingScreen, nullptr);
@@ -124,7 +125,7 @@ TEST_P(GameAppAmbientTest, ResumeSetsTheAmbientLight)
     engine::InstallRender3DHooks(engine::TheScreen());
     engine::test::OpenScreen640(env.folder);
     ASSERT_NE(engine::TheDevice(), nullptr);
-    engine::RenderMode = c.renderMode;
+    engine::TheDisplayOptions.renderMode = c.renderMode;
     Current(c.screen);
     app.Resume();
     std::uint32_t ambient = 0;
@@ -141,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Table, GameAppAmbientTest,
 
 TEST_F(GameAppTest, FocusLossInANetworkMazeStopsItsClockAndWaitsOnTheClock)
 {
-    Current(game::screens::kRun);
+    Current(game::screen::kRun);
     game::NetworkGame = true;
     const std::uint32_t elapsed = OnSteppingClock([this] { app.Pause(); });
     EXPECT_GE(elapsed, GameApp::kNetworkPauseMs);
@@ -151,10 +152,10 @@ TEST_F(GameAppTest, FocusLossInANetworkMazeStopsItsClockAndWaitsOnTheClock)
 
 TEST_F(GameAppTest, FocusLossInAMenuDoesNotWait)
 {
-    Current(game::screens::kMainMenu);
+    Current(game::screen::kMainMenu);
     game::NetworkGame = true;
     const std::uint32_t elapsed = OnSteppingClock([this] { app.Pause(); });
-    EXPECT_LT(elapsed, 100u);
+    EXPECT_LT(elapsed, GameApp::kNetworkPauseMs / 4);
     EXPECT_EQ(engine::ApplicationState, engine::kStatePaused);
 }
 

@@ -5,8 +5,8 @@
 #include "engine/sound/SoundMgr.h"
 #include "engine/ui/kaListFontSL.h"
 #include "frontend/app/GameApp.h"
+#include "game/maze/GameSession.h"
 #include "game/tests/GameTestSupport.h"
-#include "game/world/GameSession.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 #include "frontend/menus/MainMenu.h"
 
-#include "engine/app/ApplicationGlobals.h"
+#include "engine/app/ApplicationState.h"
 #include "engine/core/GlobalLists.h"
 #include "engine/tests/GadgetTestSupport.h"
 #include "engine/ui/gadget/Button.h"
 #include "frontend/app/GameApp.h"
 #include "frontend/menus/MenuCursor.h"
 #include "frontend/tests/StandInScreen.h"
+#include "game/maze/GameSession.h"
 #include "game/modes/ScreenNames.h"
-#include "game/world/GameSession.h"
 #include "platform/input/ScanCode.h"
 
 #include <gtest/gtest.h>
@@ -96,7 +96,7 @@ TEST_F(MainMenuTest, EnteringSelectsTheMenuCursorAndCentresThePointer)
 
 TEST_F(MainMenuTest, AButtonWhoseScreenIsNotThereIsDisabled)
 {
-    AddScreen(game::screens::kOptions);
+    AddScreen(game::screen::kGameOptions);
     menu->Activate();
     EXPECT_FALSE(Find("SinglePlayer")->IsEnabled());
     EXPECT_STREQ(AnimOf(Find("SinglePlayer")->Visual()), engine::Button::kDisabledAnim);
@@ -134,10 +134,10 @@ TEST_P(MainMenuSelectionTest, SwitchesToItsScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, MainMenuSelectionTest,
-    testing::Values(SelectionCase { "SinglePlayer", game::screens::kEnterName, 0x002 },
-        SelectionCase { "MultiPlayer", game::screens::kNetConnection, 0x010 },
-        SelectionCase { "Options", game::screens::kOptions, 0x123 },
-        SelectionCase { "Credits", game::screens::kCredits, 0x123 }),
+    testing::Values(SelectionCase { "SinglePlayer", game::screen::kEnterName, 0x002 },
+        SelectionCase { "MultiPlayer", game::screen::kNetConnection, 0x010 },
+        SelectionCase { "Options", game::screen::kGameOptions, 0x123 },
+        SelectionCase { "Credits", game::screen::kCredits, 0x123 }),
     [](const testing::TestParamInfo<SelectionCase>& info) { return info.param.button; });
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "engine/sound/StreamedMusic.h"
 #include "engine/tests/SoundTestSupport.h"
 #include "frontend/app/GameApp.h"
-#include "frontend/app/SoundKeys.h"
+#include "game/files/SoundKeys.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -15,11 +15,11 @@ class SoundTablesTest : public engine::test::SoundTest {
 protected:
     SoundTablesTest()
     {
-        for (const sounds::SoundEntry& entry : sounds::kInterfaceSounds)
+        for (const game::TableSound& entry : game::kInterfaceSounds)
             WriteWav(entry.file, Pattern(2205));
-        for (const sounds::SoundEntry& entry : sounds::kInGameSounds)
+        for (const game::TableSound& entry : game::kInGameSounds)
             WriteWav(entry.file, Pattern(2205));
-        WriteWav(sounds::kInterfaceMusic, Pattern(22050));
+        WriteWav(game::kInterfaceMusic, Pattern(22050));
         WriteWav("Tile.wav", Pattern(2205));
     }
     ~SoundTablesTest() override { app.EndInterfaceMusic(); }
@@ -40,10 +40,10 @@ protected:
         });
         return found;
     }
-    template <std::size_t N> static std::vector<Registered> Expected(const std::array<sounds::SoundEntry, N>& table)
+    template <std::size_t N> static std::vector<Registered> Expected(const std::array<game::TableSound, N>& table)
     {
         std::vector<Registered> expected;
-        for (const sounds::SoundEntry& entry : table)
+        for (const game::TableSound& entry : table)
             expected.push_back({ entry.key, engine::Sound::kEffect | engine::Sound::kGlobal, entry.volume });
         return expected;
     }
@@ -56,7 +56,7 @@ TEST_F(SoundTablesTest, TheInterfaceSetReplacesEveryEffectAndMakesTheMusicStoppe
     Register("TILE", "Tile.wav", engine::Sound::kEffect);
     app.LoadGameSounds();
     app.StartInterfaceAudio();
-    EXPECT_EQ(RegisteredSounds(), Expected(sounds::kInterfaceSounds));
+    EXPECT_EQ(RegisteredSounds(), Expected(game::kInterfaceSounds));
     ASSERT_NE(app.interfaceMusic, nullptr);
     EXPECT_EQ(app.interfaceMusic->GetFlags() & engine::Sound::kGlobal, engine::Sound::kGlobal);
     EXPECT_TRUE(app.interfaceMusic->IsStopped());
@@ -69,14 +69,14 @@ TEST_F(SoundTablesTest, TheInGameSetReplacesTheInterfaceSetAndEndsTheMusic)
     app.StartInterfaceAudio();
     app.LoadGameSounds();
     // Steps at half volume, set once loaded; the breaking sounds and the swish at 85.
-    EXPECT_EQ(RegisteredSounds(), Expected(sounds::kInGameSounds));
+    EXPECT_EQ(RegisteredSounds(), Expected(game::kInGameSounds));
     EXPECT_EQ(app.interfaceMusic, nullptr);
-    EXPECT_FALSE(engine::SoundManager().HasSound(sounds::kOvalSelect1));
+    EXPECT_FALSE(engine::SoundManager().HasSound(game::kOvalSelect1));
 }
 
 TEST_F(SoundTablesTest, MusicThatIsNoEffectSurvivesTheSwitch)
 {
-    auto* music = new engine::StreamedMusic(sounds::kInterfaceMusic);
+    auto* music = new engine::StreamedMusic(game::kInterfaceMusic);
     app.StartInterfaceAudio();
     app.LoadGameSounds();
     std::size_t instances = 0;

@@ -1,13 +1,13 @@
 #include "game/modes/LogosMode.h"
 
-#include "engine/app/ApplicationGlobals.h"
+#include "engine/core/FrameClock.h"
 #include "engine/render/Screen.h"
 #include "game/modes/ScreenNames.h"
 
 namespace game {
 
 LogosMode::LogosMode()
-    : engine::Menu(screens::kLogos)
+    : engine::Menu(screen::kLogos)
 {
 }
 
@@ -50,7 +50,7 @@ void LogosMode::Update()
 {
     if (step_ >= kLastStep) {
         Deactivate();
-        engine::SwitchToScreen(nullptr, screens::kMainMenu);
+        engine::SwitchToScreen(nullptr, screen::kMainMenu);
     } else if (engine::Sprite2D* logo = LogoOfStep()) {
         logo->Render();
     }

@@ -2,34 +2,54 @@
 
 #include <array>
 
-namespace game::screens {
+namespace game {
 
-// The names under which the game's screens and modes stand in the engine's screen list.
+// The names under which the game's screens and modes are kept in the engine's named screen list,
+// and the only names a screen switches to. To add a screen: add its name here (capitals, at most 31
+// characters) and to kBuildOrder in the place where the application builds it, construct the screen with it and switch
+// to it by this constant, never by a text written again elsewhere.
+namespace screen {
+
+// Game modes.
+inline constexpr const char* kLogos = "MODE_LOGOS";
+inline constexpr const char* kRun = "MODE_RUN";
+inline constexpr const char* kGameOver = "GAME_OVER";
+inline constexpr const char* kLevelMap = "GDA_MAP";
+inline constexpr const char* kScore = "MODE_SCORE";
+
+// Menu screens.
 inline constexpr const char* kMainMenu = "MENU_MAIN";
 inline constexpr const char* kChooseCharacter = "MENU_CHOOSE_CHARACTER";
 inline constexpr const char* kEnterName = "MENU_ENTERNAME";
 inline constexpr const char* kSingleGames = "MENU_SINGLEGAMES";
-inline constexpr const char* kLevelChoice = "MENU_GDA";
+inline constexpr const char* kLevelList = "MENU_GDA";
 inline constexpr const char* kMazeOptions = "MENU_MAZE_OPTIONS";
-inline constexpr const char* kRun = "MODE_RUN";
-inline constexpr const char* kGameOver = "GAME_OVER";
 inline constexpr const char* kNetConnection = "MENU_NET_CONNECTION";
 inline constexpr const char* kMultiGames = "MENU_MULTIGAMES";
 inline constexpr const char* kComputerPlayers = "MENU_AICONFIG";
-inline constexpr const char* kLevelMap = "GDA_MAP";
-inline constexpr const char* kOptions = "GAME_OPTIONS";
+inline constexpr const char* kGameOptions = "GAME_OPTIONS";
 inline constexpr const char* kGamepadConfig = "GAMEPAD_CONFIG";
 inline constexpr const char* kKeyboardConfig = "KEYBOARD_CONFIG";
-inline constexpr const char* kLogos = "MODE_LOGOS";
-inline constexpr const char* kScore = "MODE_SCORE";
+
+// The credits pages.
 inline constexpr const char* kCredits = "CREDITS_MAIN";
+inline constexpr const char* kStudioCredits = "TESSARON_CREDITS";
+inline constexpr const char* kPublisherCredits = "CORDAVINEMAIN_CREDITS";
+inline constexpr const char* kExternalDevelopmentCredits = "CORDAVINEEXTDEV_CREDITS";
+inline constexpr const char* kDevelopmentCredits = "CORDAVINEDEV_CREDITS";
+inline constexpr const char* kBusinessCredits = "CORDAVINEBIZ_CREDITS";
+inline constexpr const char* kCviCredits = "CORDAVINECVI_CREDITS";
+inline constexpr const char* kCviSecondCredits = "CORDAVINECVI2_CREDITS";
+inline constexpr const char* kLicensorCredits = "DRAVEL_CREDITS";
+inline constexpr const char* kAboutCredits = "ABOUT_CREDITS";
 
-// Every screen of the game in the order in which the application builds them: the menus and
-// modes, then the credits pages.
-inline constexpr std::array<const char*, 27> kBuildOrder = { kMainMenu, kChooseCharacter, kEnterName, kSingleGames,
-    kLevelChoice, kMazeOptions, kRun, kGameOver, kNetConnection, kMultiGames, kComputerPlayers, kLevelMap, kOptions,
-    kGamepadConfig, kKeyboardConfig, kLogos, kScore, kCredits, "TESSARON_CREDITS", "CORDAVINEMAIN_CREDITS",
-    "CORDAVINEEXTDEV_CREDITS", "CORDAVINEDEV_CREDITS", "CORDAVINEBIZ_CREDITS", "CORDAVINECVI_CREDITS",
-    "CORDAVINECVI2_CREDITS", "DRAVEL_CREDITS", "ABOUT_CREDITS" };
+// Every screen of the game in the order in which the game application builds them: the menus
+// and modes, then the credits pages.
+inline constexpr std::array<const char*, 27> kBuildOrder
+    = { kMainMenu, kChooseCharacter, kEnterName, kSingleGames, kLevelList, kMazeOptions, kRun, kGameOver,
+          kNetConnection, kMultiGames, kComputerPlayers, kLevelMap, kGameOptions, kGamepadConfig, kKeyboardConfig,
+          kLogos, kScore, kCredits, kStudioCredits, kPublisherCredits, kExternalDevelopmentCredits, kDevelopmentCredits,
+          kBusinessCredits, kCviCredits, kCviSecondCredits, kLicensorCredits, kAboutCredits };
 
-} // namespace game::screens
+} // namespace screen
+} // namespace game

@@ -1,7 +1,7 @@
 #include "game/modes/LogosMode.h"
 
-#include "engine/app/ApplicationGlobals.h"
 #include "engine/core/ErrorBox.h"
+#include "engine/core/FrameClock.h"
 #include "engine/core/GlobalLists.h"
 #include "engine/tests/ScreenFixture.h"
 #include "game/modes/ScreenNames.h"
@@ -20,7 +20,7 @@ class LogosModeTest : public testing::Test {
 protected:
     struct MainMenuStandIn : engine::Menu {
         MainMenuStandIn()
-            : engine::Menu(screens::kMainMenu)
+            : engine::Menu(screen::kMainMenu)
         {
         }
         void Activate() override { ++activations; }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/world/Maze.h"
+#include "game/maze/Maze.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/world/GameSession.h"
+#include "game/maze/GameSession.h"
 
 #include "engine/core/GlobalLists.h"
 #include "engine/core/GlobalState.h"
