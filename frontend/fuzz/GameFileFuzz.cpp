@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as the game file: as its binary twin and as its text.
 #include "engine/core/BinaryFile.h"
-#include "engine/fuzz/FuzzFile.h"
+#include "engine/testing/FuzzFile.h"
 #include "frontend/app/GameApp.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

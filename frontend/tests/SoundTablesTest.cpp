@@ -1,5 +1,5 @@
 #include "engine/sound/StreamedMusic.h"
-#include "engine/tests/SoundTestSupport.h"
+#include "engine/testing/SoundTest.h"
 #include "frontend/app/GameApp.h"
 #include "game/files/SoundKeys.h"
 

@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as the computer-player settings file.
 #include "engine/core/ProgramGlobals.h"
-#include "engine/fuzz/FuzzFile.h"
+#include "engine/testing/FuzzFile.h"
 #include "game/settings/AIConfig.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
