@@ -83,6 +83,8 @@ public:
     SoundInstance* CreateInstance(std::uint8_t extraFlags, bool autoDelete, bool play);
 
     std::uint8_t GetFlags() const { return flags_; }
+    // Adds flag bits, such as GLOBAL to a sound that must outlive the screen that made it.
+    void AddFlags(std::uint8_t flags) { flags_ = static_cast<std::uint8_t>(flags_ | flags); }
     float GetVolume() const { return volume_; }
     float GetPan() const { return pan_; }
     std::int32_t GetAttenuation() const { return attenuation_; }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
+
 namespace game {
 
 // The names under which the game's screens and modes are kept in the engine's named screen list,
 // and the only names a screen switches to. To add a screen: add its name here (capitals, at most 31
-// characters) and to the list of GameTablesTest, construct the screen with it and switch to it by
-// this constant, never by a text written again elsewhere.
+// characters) and to kBuildOrder in the place where the application builds it, construct the screen with it and switch
+// to it by this constant, never by a text written again elsewhere.
 namespace screen {
 
 // Game modes.
@@ -28,6 +30,26 @@ inline constexpr const char* kComputerPlayers = "MENU_AICONFIG";
 inline constexpr const char* kGameOptions = "GAME_OPTIONS";
 inline constexpr const char* kGamepadConfig = "GAMEPAD_CONFIG";
 inline constexpr const char* kKeyboardConfig = "KEYBOARD_CONFIG";
+
+// The credits pages.
+inline constexpr const char* kCredits = "CREDITS_MAIN";
+inline constexpr const char* kStudioCredits = "TESSARON_CREDITS";
+inline constexpr const char* kPublisherCredits = "CORDAVINEMAIN_CREDITS";
+inline constexpr const char* kExternalDevelopmentCredits = "CORDAVINEEXTDEV_CREDITS";
+inline constexpr const char* kDevelopmentCredits = "CORDAVINEDEV_CREDITS";
+inline constexpr const char* kBusinessCredits = "CORDAVINEBIZ_CREDITS";
+inline constexpr const char* kCviCredits = "CORDAVINECVI_CREDITS";
+inline constexpr const char* kCviSecondCredits = "CORDAVINECVI2_CREDITS";
+inline constexpr const char* kLicensorCredits = "DRAVEL_CREDITS";
+inline constexpr const char* kAboutCredits = "ABOUT_CREDITS";
+
+// Every screen of the game in the order in which the game application builds them: the menus
+// and modes, then the credits pages.
+inline constexpr std::array<const char*, 27> kBuildOrder
+    = { kMainMenu, kChooseCharacter, kEnterName, kSingleGames, kLevelList, kMazeOptions, kRun, kGameOver,
+          kNetConnection, kMultiGames, kComputerPlayers, kLevelMap, kGameOptions, kGamepadConfig, kKeyboardConfig,
+          kLogos, kScore, kCredits, kStudioCredits, kPublisherCredits, kExternalDevelopmentCredits, kDevelopmentCredits,
+          kBusinessCredits, kCviCredits, kCviSecondCredits, kLicensorCredits, kAboutCredits };
 
 } // namespace screen
 } // namespace game

@@ -82,6 +82,13 @@ void ControllerConfig::Load(engine::BinaryFile& file)
     buttonCount = file.GetU8();
     usesGamepad = file.GetU8() != 0;
     gamepadKind = file.GetU8();
+    // A binding beyond any button or scan code is unbound.
+    const std::uint32_t last = usesGamepad ? kNoButton : kMaxScanCode;
+    const std::uint32_t unbound = usesGamepad ? kNoButton : kUnboundKey;
+    for (std::uint32_t& binding : bindings) {
+        if (binding > last)
+            binding = unbound;
+    }
 }
 
 void ControllerConfig::Save(engine::BinaryFile& file) const

@@ -31,6 +31,9 @@ public:
     static constexpr std::size_t kRecordSize = 59;
     static constexpr std::uint32_t kNoButton = 31;
     static constexpr std::uint8_t kNoGamepad = 4;
+    static constexpr std::uint32_t kMaxScanCode = 255;
+    // Scan code 0 is no key.
+    static constexpr std::uint32_t kUnboundKey = 0;
 
     ControllerConfig() { Clear(); }
 
@@ -38,6 +41,8 @@ public:
     void Clear();
     // The keyboard defaults, or the gamepad defaults for the attached gamepad.
     void SetDefaults(bool keyboard);
+    // The 59-byte record; a binding beyond the buttons (of a gamepad record) or the scan codes (of
+    // a keyboard record) reads as unbound.
     void Load(engine::BinaryFile& file);
     void Save(engine::BinaryFile& file) const;
 

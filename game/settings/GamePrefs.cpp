@@ -9,17 +9,15 @@
 #include "game/files/FixedText.h"
 #include "game/files/ReplaceFile.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace game {
 namespace {
 
-// A controller record whose bindings are beyond any button or scan code is not used.
+// A controller record of an unknown gamepad kind is not used.
 bool IsUsable(const ControllerConfig& controller)
 {
-    return controller.gamepadKind <= ControllerConfig::kNoGamepad
-        && std::ranges::all_of(controller.bindings, [](std::uint32_t binding) { return binding <= 0xFF; });
+    return controller.gamepadKind <= ControllerConfig::kNoGamepad;
 }
 
 // The error box with Retry and Cancel; Cancel ends the program.
@@ -112,7 +110,8 @@ void GamePrefs::LoadFile()
                 file.Close();
                 SetDefaults();
                 SaveFile();
-            } else if (controller1.gamepadKind != GetGamepadKind()) {
+            } else if (ProbeGamepad().present && controller1.gamepadKind != GetGamepadKind()) {
+                // Another gamepad gets its own layout; with none attached the saved one stays.
                 controller1.SetDefaults(false);
             }
         }

@@ -44,18 +44,15 @@ TEST(GameTables, DefaultPlayerNamesFitTheSlotNameField)
     }
 }
 
-TEST(GameTables, ScreenNamesAreDistinctCapitalsThatFitTheNameField)
+TEST(GameTables, ScreenNamesAreDistinctCapitalsAndDigitsThatFitTheNameField)
 {
-    const char* names[] = { screen::kLogos, screen::kRun, screen::kGameOver, screen::kLevelMap, screen::kScore,
-        screen::kMainMenu, screen::kChooseCharacter, screen::kEnterName, screen::kSingleGames, screen::kLevelList,
-        screen::kMazeOptions, screen::kNetConnection, screen::kMultiGames, screen::kComputerPlayers,
-        screen::kGameOptions, screen::kGamepadConfig, screen::kKeyboardConfig };
     std::set<std::string> seen;
-    for (const std::string name : names) {
+    for (const std::string name : screen::kBuildOrder) {
         SCOPED_TRACE(name);
         EXPECT_LE(name.size(), 31u);
         for (const char c : name)
-            EXPECT_TRUE(std::isupper(static_cast<unsigned char>(c)) || c == '_');
+            EXPECT_TRUE(
+                std::isupper(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) || c == '_');
         EXPECT_TRUE(seen.insert(name).second);
     }
 }

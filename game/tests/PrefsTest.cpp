@@ -120,7 +120,6 @@ TEST_F(PrefsTest, InvalidFilesAreReplacedByTheDefaults)
         { "valid word 0", 0, 0 },
         { "valid word 2", 0, 2 },
         { "name of 13 characters", 25, 'X' },
-        { "binding beyond any key", 38 + 2, 1 },
         { "gamepad kind 9", 97 + 58, 9 },
         { "display mode 5", 17, 5 },
     };
@@ -160,6 +159,41 @@ TEST_F(PrefsTest, ControllerOneFollowsTheAttachedGamepad)
     other.SetDefaults(false);
     EXPECT_EQ(other.bindings[3], 3u);
     EXPECT_EQ(other.bindings[4], 31u) << "buttons the pad does not have";
+}
+
+TEST_F(PrefsTest, BindingsBeyondTheButtonsAndKeysAreUnbound)
+{
+    GamePrefs written;
+    written.controller1.usesGamepad = true;
+    written.controller1.bindings = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13 };
+    written.controller2.bindings[12] = 200;
+    written.SetPlayerName("BOB");
+    written.SaveFile();
+    Bytes bytes = Body("SAVES/zatk.dat");
+    PutLE32(bytes, 38 + 4 * 2, 32); // a button the joystick cannot have
+    PutLE32(bytes, 38 + 59 + 4 * 3, 0x10039); // a scan code beyond the key table
+    WriteContainer("SAVES/zatk.dat", GamePrefs::kTitle, bytes);
+    GamePrefs read;
+    read.LoadFile();
+    EXPECT_EQ(read.GetPlayerName(), "BOB") << "the rest of the file stands";
+    EXPECT_EQ(read.controller1.bindings[1], 1u);
+    EXPECT_EQ(read.controller1.bindings[2], ControllerConfig::kNoButton);
+    EXPECT_EQ(read.controller2.bindings[3], ControllerConfig::kUnboundKey);
+    EXPECT_EQ(read.controller2.bindings[12], 200u);
+}
+
+TEST_F(PrefsTest, UnpluggingTheGamepadKeepsItsSavedBindings)
+{
+    SetGamepadProbe([] { return GamepadInfo { true, 10, 2 }; });
+    GamePrefs written;
+    written.controller1.SetDefaults(false);
+    written.controller1.bindings[0] = 7;
+    written.SaveFile();
+    SetGamepadProbe(nullptr);
+    GamePrefs read;
+    read.LoadFile();
+    EXPECT_EQ(read.controller1.gamepadKind, 2);
+    EXPECT_EQ(read.controller1.bindings[0], 7u);
 }
 
 TEST_F(PrefsTest, OpenFailuresOtherThanAMissingFileReplaceNothing)

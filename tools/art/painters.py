@@ -102,6 +102,15 @@ def backdrop(c, name, heading, subtitle="", panels=(), heading_at=(0.5, 0.07)):
         c.frame(x0 - 6, y0 - 6, x1 + 6, y1 + 6, (96, 90, 170), 2)
 
 
+def with_buttons(c, buttons):
+    """Paints buttons in their normal state onto a picture that shows them: each (label, x, y,
+    width, height, shape)."""
+    for label, x, y, width, height, shape in buttons:
+        picture = Canvas(width, height)
+        button(picture, label, "normal", shape)
+        c.paste(picture, x, y)
+
+
 def logo(c, name, big, small, colour):
     sky(c, name)
     ground(c, name)

@@ -24,7 +24,13 @@ def _buttons(names, label, size, shape="round", states=("normal", "roll", "down"
 
 def _menus():
     lists = (83, 127, 403, 184)
-    yield _backdrop("PS01B000.BMP", "ZORBY AND KLUFT", "A MAZE ON THE MOON", heading_at=(0.6, 0.1))
+    # The main menu's backdrop shows its five buttons; their pictures are drawn over it only while
+    # one is highlighted, pressed or disabled.
+    yield Raster("PS01B000.BMP", FULL, lambda c: (
+        p.backdrop(c, "PS01B000.BMP", "ZORBY AND KLUFT", "A MAZE ON THE MOON", heading_at=(0.6, 0.1)),
+        p.with_buttons(c, [("SINGLE PLAYER", 178, 155, 284, 80, "oval"), ("MULTIPLAYER", 178, 252, 284, 80, "oval"),
+                           ("OPTIONS", 45, 31, 120, 26, "round"), ("CREDITS", 46, 59, 120, 26, "round"),
+                           ("QUIT", 47, 87, 120, 26, "round")])))
     yield _backdrop("PS42B000.BMP", "SINGLE GAMES")
     yield _backdrop("PS26B001.BMP", "COMPUTER PLAYERS", "HERO AND SKILL", [(180, 150, 560, 270)])
     yield _backdrop("PS51B000.BMP", "ENTER YOUR NAME", "", [(210, 296, 410, 330)])
@@ -50,11 +56,15 @@ def _menus():
     yield from _buttons(["PS53B010.bmp", "PS53B020.bmp", "PS53B030.bmp"], "GO", (92, 40),
                         states=("roll", "down", "dim"))
     yield from _buttons(["PS10B010.bmp", "PS10B020.bmp"], "READY", (92, 40), states=("roll", "down"))
-    yield from _buttons(["PS03B010.bmp", "PS03B020.bmp"], "SINGLE PLAYER", (284, 80), "oval", ("roll", "down"))
-    yield from _buttons(["PS02B010.bmp", "PS02B020.bmp"], "MULTIPLAYER", (284, 80), "oval", ("roll", "down"))
+    yield from _buttons(["PS03B010.bmp", "PS03B020.bmp", "PS03B030.bmp"], "SINGLE PLAYER", (284, 80), "oval",
+                        ("roll", "down", "dim"))
+    yield from _buttons(["PS02B010.bmp", "PS02B020.bmp", "PS02B030.bmp"], "MULTIPLAYER", (284, 80), "oval",
+                        ("roll", "down", "dim"))
     yield from _buttons(["PS43B010.bmp", "PS43B020.bmp"], "LEVELS", (284, 80), "oval", ("roll", "down"))
-    yield from _buttons(["PS04B010.bmp", "PS04B020.bmp"], "OPTIONS", (120, 26), states=("roll", "down"))
-    yield from _buttons(["PS04B050.bmp", "PS04B060.bmp"], "CREDITS", (120, 26), states=("roll", "down"))
+    yield from _buttons(["PS04B010.bmp", "PS04B020.bmp", "PS04B030.bmp"], "OPTIONS", (120, 26),
+                        states=("roll", "down", "dim"))
+    yield from _buttons(["PS04B050.bmp", "PS04B060.bmp", "PS04B040.bmp"], "CREDITS", (120, 26),
+                        states=("roll", "down", "dim"))
     yield from _buttons(["PS04B070.bmp", "PS04B080.bmp"], "QUIT", (120, 26), states=("roll", "down"))
     yield from _buttons(["PS55B010.bmp", "PS55B020.bmp"], "HOST", (150, 44), states=("roll", "down"))
     yield from _buttons(["PS57B010.bmp", "PS57B020.bmp"], "JOIN", (150, 44), states=("roll", "down"))
@@ -142,9 +152,16 @@ def _dialogs():
     yield Raster("waiting.BMP", (300, 100), lambda c: p.panel(c, "PLEASE WAIT", ["WAITING FOR PLAYERS"]))
     yield Raster("Error.bmp", (300, 160), lambda c: p.panel(c, "SESSION LOST", ["THE CONNECTION", "WAS LOST"],
                                                             accent=(200, 60, 50)))
-    yield Raster("escape.BMP", (300, 200), lambda c: p.panel(c, "PAUSED"))
-    yield Raster("quit.BMP", (300, 140), lambda c: p.panel(c, "QUIT THE GAME?"))
-    yield Raster("continue.BMP", (300, 140), lambda c: p.panel(c, "SKIP THIS MAZE?"))
+    # The in-game dialogs show their buttons; the buttons' pictures are drawn over them while one is
+    # highlighted, pressed or disabled.
+    yield Raster("escape.BMP", (280, 300), lambda c: (p.panel(c, "PAUSED"), p.with_buttons(c, [
+        ("RESUME", 50, 64, 180, 30, "round"), ("QUIT TO MENU", 50, 155, 180, 30, "round"),
+        ("QUIT GAME", 50, 251, 180, 30, "round")])))
+    yield Raster("quit.BMP", (322, 130), lambda c: (p.panel(c, "QUIT THE GAME?"), p.with_buttons(c, [
+        ("YES", 5, 87, 100, 30, "round"), ("NO", 217, 87, 100, 30, "round")])))
+    yield Raster("continue.BMP", (300, 296), lambda c: (
+        p.panel(c, "SKIP THIS MAZE?", ["", "YOU HAVE TRIED THIS", "MAZE SEVERAL TIMES"]),
+        p.with_buttons(c, [("YES", 75, 259, 100, 30, "round"), ("NO", 196, 256, 100, 30, "round")])))
     yield from _buttons(["gobutn0.bmp", "gobutn1.bmp", "gobutn2.bmp"], "OK", (80, 28))
     yield from _buttons(["goroll.bmp", "godown.bmp"], "GO", (60, 30), states=("roll", "down"))
     yield Raster("ritearow.bmp", (20, 20), lambda c: p.arrow(c, "left", "roll"))

@@ -1,0 +1,270 @@
+#include "frontend/app/GameApp.h"
+
+#include "engine/app/ApplicationState.h"
+#include "engine/app/Menu.h"
+#include "engine/app/MessageQueue.h"
+#include "engine/core/Engine.h"
+#include "engine/core/FrameClock.h"
+#include "engine/core/GlobalLists.h"
+#include "engine/core/GlobalState.h"
+#include "engine/input/InputGlobals.h"
+#include "engine/input/Joystick.h"
+#include "engine/input/Keyboard.h"
+#include "engine/input/Mouse.h"
+#include "engine/render/DisplayOptions.h"
+#include "engine/render/Raster.h"
+#include "engine/render/Scene.h"
+#include "engine/render/Screen.h"
+#include "engine/render/ScreenDevice3D.h"
+#include "engine/sound/SoundMgr.h"
+#include "engine/ui/Movies.h"
+#include "engine/ui/gadget/Cursor.h"
+#include "engine/ui/kaListFontSL.h"
+#include "frontend/app/ScreenTable.h"
+#include "frontend/dialogs/ExitDialog.h"
+#include "frontend/dialogs/QuitDialog.h"
+#include "frontend/menus/MenuCursor.h"
+#include "game/maze/GameSession.h"
+#include "game/modes/ScreenNames.h"
+#include "game/settings/GamePrefs.h"
+#include "platform/d3d/Device3D.h"
+
+#include <strings.h>
+
+namespace frontend {
+namespace {
+
+bool CurrentScreenIs(const char* name)
+{
+    return engine::CurrentScreen && strcasecmp(std::string(engine::CurrentScreen->GetName()).c_str(), name) == 0;
+}
+
+// The game's message queue, made by Init when none exists.
+std::unique_ptr<engine::MessageQueue> ownQueue;
+[[maybe_unused]] const bool kOwnQueueRegistered = engine::globals::Register({ "ownQueue" }, [] {
+    if (engine::ThePostQueue == ownQueue.get())
+        engine::ThePostQueue = nullptr;
+    ownQueue.reset();
+});
+
+} // namespace
+
+GameApp* TheGameApp()
+{
+    return dynamic_cast<GameApp*>(engine::TheApplication);
+}
+
+GameApp::GameApp()
+{
+    engine::SetFrameRate(kFrameRate);
+}
+
+GameApp::~GameApp()
+{
+    if (engine::ThePostQueue == ownQueue.get())
+        engine::ThePostQueue = nullptr;
+    ownQueue.reset();
+    GameApp::Deactivate();
+}
+
+void GameApp::Configure()
+{
+    ReadModulePath();
+    ReadRegistry();
+    SetDataFolders();
+}
+
+void GameApp::RegisterWindowClass()
+{
+    quitDialog = std::make_unique<QuitDialog>();
+    exitDialog = std::make_unique<ExitDialog>();
+    Application::RegisterWindowClass();
+}
+
+void GameApp::Activate()
+{
+    interfaceMusic = nullptr;
+    Application::Activate();
+    if (HasError())
+        return;
+    delete engine::TheScene;
+    engine::TheScene = new engine::Scene(kDisplayWidth, kDisplayHeight);
+    if (engine::TheDisplayOptions.lowResolution)
+        game::GamePreferences().lowResolution = 1;
+    if (!engine::ThePostQueue) {
+        ownQueue = std::make_unique<engine::MessageQueue>();
+        engine::ThePostQueue = ownQueue.get();
+    }
+    engine::SoundManager().Activate();
+    ReadGameFile("");
+    game::GamePreferences().LoadFile();
+    if ((gameFileFlags & kSkipMovies) == 0) {
+        engine::Screen& screen = engine::TheScreen();
+        screen.Fill(0);
+        screen.Flip();
+        screen.Fill(0);
+        engine::MovieList().DeleteAll();
+    }
+    engine::FontList().ActivateAll();
+    BuildScreens();
+    Restart();
+    ChooseFirstScreen();
+}
+
+void GameApp::BuildScreens()
+{
+    for (const char* name : game::screen::kBuildOrder) {
+        if (engine::Menu* screen = MakeScreen(name))
+            engine::ScreenList().Append(screen);
+    }
+}
+
+void GameApp::ChooseFirstScreen()
+{
+    // A quick start goes straight into the maze run, when the game has it.
+    const char* first = game::screen::kLogos;
+    if ((gameFileFlags & kQuickStart) && engine::ScreenList().Find(game::screen::kRun)) {
+        LoadGameSounds();
+        first = game::screen::kRun;
+    }
+    engine::SwitchToScreen(nullptr, first);
+}
+
+void GameApp::Deactivate()
+{
+    delete engine::TheScene;
+    engine::TheScene = nullptr;
+    quitDialog.reset();
+    exitDialog.reset();
+    DeleteMenuCursor();
+    EndInterfaceMusic();
+    engine::SoundManager().DeleteAllSounds();
+}
+
+void GameApp::Restart()
+{
+    if (game::GamePreferences().lowResolution && engine::TheDisplayOptions.renderMode != engine::kRenderEmulation)
+        engine::TheDisplayOptions.useRasteriser = true;
+}
+
+bool GameApp::ConfirmClose()
+{
+    if (!quitDialog)
+        return true;
+    engine::Screen& screen = engine::TheScreen();
+    // The frozen game picture behind the dialog, made for this question and freed with it.
+    engine::Raster frozen(screen.width, screen.height);
+    frozen.SetFileName(engine::Raster::kNoBitmap);
+    frozen.Activate();
+    screen.GrabToRaster(frozen);
+
+    quitDialog->Activate();
+    engine::Mouse* mouse = engine::TheMouse;
+    engine::Cursor* previous = mouse ? mouse->CurrentCursor : nullptr;
+    if (mouse && MenuCursor) {
+        if (previous)
+            previous->Deactivate();
+        mouse->CurrentCursor = MenuCursor;
+        MenuCursor->Activate();
+        MenuCursor->SetVisible(true);
+    }
+    quitDialog->CenterOnScreen();
+    quitDialog->Open();
+    for (;;) {
+        if (engine::TheKeyboard)
+            engine::TheKeyboard->Update();
+        if (mouse)
+            mouse->Update();
+        if (engine::TheJoystick)
+            engine::TheJoystick->Update();
+        quitDialog->Update();
+        frozen.Draw(true);
+        if (quitDialog->IsClosed())
+            break;
+        quitDialog->Render();
+        screen.Flip();
+    }
+    if (mouse && MenuCursor) {
+        MenuCursor->Deactivate();
+        mouse->CurrentCursor = previous;
+        if (previous) {
+            previous->Activate();
+            previous->SetVisible(true);
+        }
+    }
+    frozen.Deactivate();
+    if (quitDialog->Answer() != QuitDialog::kYes) {
+        quitDialog->Deactivate();
+        return false;
+    }
+    quitDialog->Close();
+    quitDialog->Deactivate();
+    ShowExitDialog();
+    quitDialog.reset();
+    return true;
+}
+
+void GameApp::ShowExitDialog()
+{
+    // The picture is made again when an earlier showing has used it up.
+    if (!exitDialog)
+        exitDialog = std::make_unique<ExitDialog>();
+    if (engine::TheMouse && engine::TheMouse->CurrentCursor)
+        engine::TheMouse->CurrentCursor->SetVisible(false);
+    engine::Screen& screen = engine::TheScreen();
+    exitDialog->Activate();
+    exitDialog->CenterOnScreen();
+    exitDialog->Open();
+    exitDialog->Render();
+    for (;;) {
+        exitDialog->Update();
+        if (exitDialog->IsClosed())
+            break;
+        exitDialog->Render();
+        screen.Flip();
+    }
+    exitDialog.reset();
+}
+
+void GameApp::Resume()
+{
+    Application::Resume();
+    if (engine::CurrentScreen) {
+        if (engine::TheMouse)
+            engine::TheMouse->RestoreCursor();
+    }
+    if (platform::Device3D* device = engine::TheDevice()) {
+        const bool white = engine::TheDisplayOptions.renderMode == engine::kRenderRasteriser
+            || (engine::TheDisplayOptions.renderMode == engine::kRenderEmulation
+                && CurrentScreenIs(game::screen::kChooseCharacter));
+        device->SetLightState(platform::LightState::Ambient, white ? kAmbientWhite : kAmbientGrey);
+    }
+}
+
+void GameApp::Pause()
+{
+    if (engine::CurrentScreen) {
+        if (engine::TheMouse)
+            engine::TheMouse->SaveCursor();
+        if (CurrentScreenIs(game::screen::kRun)
+            && (engine::ApplicationState == engine::kStateRunning
+                || engine::ApplicationState == engine::kStateClockStopped)) {
+            engine::SetApplicationState(engine::kStateClockStopped);
+            if (game::NetworkGame)
+                WaitOnClock(kNetworkPauseMs);
+        }
+    }
+    Application::Pause();
+}
+
+void GameApp::WaitOnClock(std::uint32_t milliseconds)
+{
+    platform::Clock& clock = *engine::Engine::Platform().clock;
+    const std::uint32_t start = clock.Milliseconds();
+    for (std::uint32_t waited = 0; waited < milliseconds; waited = clock.Milliseconds() - start) {
+        Update();
+        clock.Sleep(1);
+    }
+}
+
+} // namespace frontend

@@ -1,0 +1,175 @@
+#include "frontend/app/GameApp.h"
+
+#include "engine/app/ApplicationState.h"
+#include "engine/app/Menu.h"
+#include "engine/core/ErrorBox.h"
+#include "engine/core/GlobalLists.h"
+#include "engine/render/DisplayOptions.h"
+#include "engine/render/Render3DHooks.h"
+#include "engine/render/ScreenDevice3D.h"
+#include "engine/tests/ScreenFixture.h"
+#include "frontend/dialogs/ExitDialog.h"
+#include "frontend/tests/StandInScreen.h"
+#include "game/maze/GameSession.h"
+#include "game/modes/ScreenNames.h"
+#include "tests/support/BmpFixture.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace frontend::test {
+namespace {
+
+// A clock that moves on at each reading, as the program's does while a loop of its own waits on it.
+class SteppingClock final : public platform::Clock {
+public:
+    static constexpr std::uint32_t kStep = 25;
+    std::uint32_t Milliseconds() override { return now += kStep; }
+    void Sleep(std::uint32_t milliseconds) override { now += milliseconds; }
+    std::uint32_t now = 0;
+};
+
+class GameAppTest : public testing::Test {
+protected:
+    GameAppTest()
+    {
+        engine::ErrorBox::SetHandler([this](std::uint32_t, std::uint32_t, const std::string& text) {
+            errors.push_back(text);
+            return engine::ErrorBox::kAnswerGoOn;
+        });
+        engine::TheApplication = &app;
+    }
+    ~GameAppTest() override
+    {
+        engine::TheApplication = nullptr;
+        engine::CurrentScreen = nullptr;
+        engine::ErrorBox::SetHandler(nullptr);
+    }
+    StandInScreen* Current(const char* name)
+    {
+        auto* screen = new StandInScreen(name);
+        engine::ScreenList().Append(screen);
+        engine::CurrentScreen = screen;
+        return screen;
+    }
+    // Runs `what` with the stepping clock in place of the test's manual one.
+    template <typename What> std::uint32_t OnSteppingClock(What what)
+    {
+        auto* clock = new SteppingClock();
+        std::unique_ptr<platform::Clock> stepping(clock);
+        std::swap(env.platform.clock, stepping);
+        what();
+        std::swap(env.platform.clock, stepping);
+        return clock->now;
+    }
+
+    engine::test::TestPlatform env;
+    GameApp app;
+    std::vector<std::string> errors;
+};
+
+TEST_F(GameAppTest, BuildsTheScreensItHasInTheListsOrder)
+{
+    EXPECT_EQ(game::screen::kBuildOrder.front(), std::string("MENU_MAIN"));
+    EXPECT_EQ(game::screen::kBuildOrder[15], std::string("MODE_LOGOS"));
+    EXPECT_EQ(game::screen::kBuildOrder.back(), std::string("ABOUT_CREDITS"));
+    app.BuildScreens();
+    std::vector<std::string> names;
+    engine::ScreenList().ForEach(
+        [&names](engine::Object* item) { names.emplace_back(static_cast<engine::Menu*>(item)->GetName()); });
+    EXPECT_EQ(names, (std::vector<std::string> { "MENU_MAIN", "MODE_LOGOS" }));
+}
+
+// The first screen by the game file's quick start and the screens that exist.
+struct FirstScreenCase {
+    const char* name;
+    std::uint32_t flags;
+    bool runExists;
+    const char* expected;
+};
+
+class GameAppFirstScreenTest : public GameAppTest, public testing::WithParamInterface<FirstScreenCase> { };
+
+TEST_P(GameAppFirstScreenTest, Chooses)
+{
+    const FirstScreenCase& c = GetParam();
+    engine::ScreenList().Append(new StandInScreen(game::screen::kLogos));
+    if (c.runExists)
+        engine::ScreenList().Append(new StandInScreen(game::screen::kRun));
+    app.gameFileFlags = c.flags;
+    app.ChooseFirstScreen();
+    ASSERT_NE(engine::PendingScreen, nullptr);
+    EXPECT_EQ(engine::PendingScreen->GetName(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GameAppFirstScreenTest,
+    testing::Values(FirstScreenCase { "Logos", 0, true, "MODE_LOGOS" },
+        FirstScreenCase { "QuickStart", GameApp::kQuickStart, true, "MODE_RUN" },
+        FirstScreenCase { "QuickStartWithoutTheRun", GameApp::kQuickStart, false, "MODE_LOGOS" }),
+    [](const testing::TestParamInfo<FirstScreenCase>& info) { return info.param.name; });
+
+// The ambient light that regaining the focus gives the 3D device.
+struct AmbientCase {
+    std::uint32_t renderMode;
+    const char* screen;
+    std::uint32_t ambient;
+};
+
+class GameAppAmbientTest : public GameAppTest, public testing::WithParamInterface<AmbientCase> { };
+
+TEST_P(GameAppAmbientTest, ResumeSetsTheAmbientLight)
+{
+    const AmbientCase& c = GetParam();
+    engine::InstallRender3DHooks(engine::TheScreen());
+    engine::test::OpenScreen640(env.folder);
+    ASSERT_NE(engine::TheDevice(), nullptr);
+    engine::TheDisplayOptions.renderMode = c.renderMode;
+    Current(c.screen);
+    app.Resume();
+    std::uint32_t ambient = 0;
+    engine::TheDevice()->GetLightState(platform::LightState::Ambient, ambient);
+    EXPECT_EQ(ambient, c.ambient);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GameAppAmbientTest,
+    testing::Values(AmbientCase { engine::kRenderHardware, "MENU_MAIN", GameApp::kAmbientGrey },
+        AmbientCase { engine::kRenderHardware, "MENU_CHOOSE_CHARACTER", GameApp::kAmbientGrey },
+        AmbientCase { engine::kRenderRasteriser, "MENU_MAIN", GameApp::kAmbientWhite },
+        AmbientCase { engine::kRenderEmulation, "menu_choose_character", GameApp::kAmbientWhite },
+        AmbientCase { engine::kRenderEmulation, "MODE_RUN", GameApp::kAmbientGrey }));
+
+TEST_F(GameAppTest, FocusLossInANetworkMazeStopsItsClockAndWaitsOnTheClock)
+{
+    Current(game::screen::kRun);
+    game::NetworkGame = true;
+    const std::uint32_t elapsed = OnSteppingClock([this] { app.Pause(); });
+    EXPECT_GE(elapsed, GameApp::kNetworkPauseMs);
+    EXPECT_EQ(engine::ApplicationState, engine::kStatePaused);
+    EXPECT_EQ(engine::PreviousApplicationState, engine::kStateClockStopped);
+}
+
+TEST_F(GameAppTest, FocusLossInAMenuDoesNotWait)
+{
+    Current(game::screen::kMainMenu);
+    game::NetworkGame = true;
+    const std::uint32_t elapsed = OnSteppingClock([this] { app.Pause(); });
+    EXPECT_LT(elapsed, GameApp::kNetworkPauseMs / 4);
+    EXPECT_EQ(engine::ApplicationState, engine::kStatePaused);
+}
+
+TEST_F(GameAppTest, TheFarewellPictureCanBeShownTwice)
+{
+    env.folder.Write(ExitDialog::kPicture, testsupport::Bmp24(400, 240, [](int, int) { return 0x405080u; }));
+    engine::test::OpenScreen640(env.folder);
+    app.RegisterWindowClass();
+    for (int i = 0; i < 2; ++i) {
+        const std::uint32_t elapsed = OnSteppingClock([this] { app.ShowExitDialog(); });
+        EXPECT_GT(elapsed, ExitDialog::kShowMs);
+        EXPECT_EQ(app.exitDialog, nullptr);
+    }
+}
+
+} // namespace
+} // namespace frontend::test

@@ -1,0 +1,14 @@
+// Reads arbitrary bytes as the computer-player settings file.
+#include "engine/core/ProgramGlobals.h"
+#include "engine/testing/FuzzFile.h"
+#include "game/settings/AIConfig.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    engine::fuzz::AttachFuzzPlatform();
+    const engine::fuzz::FuzzFile input(game::AIConfig::kFileName, data, size);
+    engine::SavesFolder = input.Folder();
+    game::AIConfig config;
+    config.LoadFile();
+    return 0;
+}

@@ -1,0 +1,151 @@
+#!/usr/bin/env python3
+"""End-to-end check of the game program's start: Zorby runs headless from a folder of its own
+with its game file, pointed at the installation tree by the install step as scripts/run does. It
+shows the three logos and then the main menu (F12 screen shots compared with the generated
+pictures); the pointer hovers over the Quit button and presses it (its highlighted and pressed
+pictures, the cursor's animation), and the program ends through the farewell picture. A second run
+asks the window to close and confirms in the quit dialog.
+
+  zorby_start.py <dist> <install tool>
+"""
+import os
+import shutil
+import sys
+import tempfile
+
+import common
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from common import read_bmp  # noqa: E402
+from gadget_screen import compose, mismatches  # noqa: E402
+
+APP = "Zorby"
+LOGOS = ["DRLogo.bmp", "Cordv.bmp", "Tessaron.bmp"]
+# The logos start after two seconds and show two seconds each: a shot every second from 1.5 s
+# sees each of them at least once, then the menu.
+LOGO_SHOTS = [1500 + 1000 * i for i in range(9)]
+MENU_AT = 11000
+QUIT = (47, 87)
+QUIT_SIZE = (120, 26)
+# The buttons whose screens the game does not have yet show their disabled pictures.
+DISABLED = [("PS03B030.bmp", 178, 155), ("PS02B030.bmp", 178, 252), ("PS04B030.bmp", 45, 31),
+            ("PS04B040.bmp", 46, 59)]
+
+
+class Script:
+    def __init__(self):
+        self.lines = ["0 activate"]
+        self.shots = []
+
+    def at(self, t, *events):
+        self.lines.extend("%d %s" % (t, e) for e in events)
+
+    def shot(self, t, label, *with_events):
+        # Held long enough for a frame to see it, however much clock a frame takes.
+        self.shots.append(label)
+        self.at(t, "keydown F12", *with_events)
+        self.at(t + 400, "keyup F12")
+
+
+def quit_button_script():
+    s = Script()
+    for i, t in enumerate(LOGO_SHOTS):
+        s.shot(t, "start %d" % i)
+    s.shot(MENU_AT, "menu")
+    # Over the Quit button: highlighted, the cursor animates.
+    s.at(MENU_AT + 300, "mousemove -4000 -4000")
+    s.at(MENU_AT + 400, "mousemove %d %d" % (QUIT[0] + 60, QUIT[1] + 12))
+    s.shot(MENU_AT + 800, "hover")
+    # The press shows the pressed picture for its frame; the button acts in the next one.
+    s.shot(MENU_AT + 1600, "pressed", "mousedown 0")
+    s.at(MENU_AT + 2000, "mouseup 0")
+    return s
+
+
+def close_script():
+    s = Script()
+    s.shot(MENU_AT, "menu")
+    s.at(MENU_AT + 300, "close")
+    # The quit dialog opens with Yes highlighted and the pointer on it: a click confirms.
+    s.at(MENU_AT + 800, "mousedown 0")
+    s.at(MENU_AT + 900, "mouseup 0")
+    return s
+
+
+def run_zorby(dist, tool, folder, script):
+    env = common.headless_environment(folder, "\n".join(script.lines) + "\n")
+    common.install(tool, dist, env)
+    program = os.path.join(folder, APP)
+    shutil.copy2(os.path.join(dist, APP), program)
+    shutil.copy2(os.path.join(dist, "Tessaron.gam"), folder)
+    result = common.run([program], env=env, cwd=folder, capture_output=True, text=True, timeout=120)
+    common.require("Zorby ended with status 0", result.returncode == 0,
+                   f"status {result.returncode}\n{result.stdout}\n{result.stderr}")
+    shots = sorted(f for f in os.listdir(folder) if f.startswith("Tssr"))
+    common.require("a screen shot for each scripted one", len(shots) == len(script.shots),
+                   f"{shots} for {script.shots}")
+    common.expect("the game file's binary twin is written beside the program",
+                  os.path.exists(os.path.join(folder, "Tessaron.bin")))
+    return [read_bmp(os.path.join(folder, name)).rows for name in shots]
+
+
+def differences(shot, expected, box=(0, 0, 640, 480), skip=None):
+    return len(mismatches(shot, expected, box, skip))
+
+
+def check_logos(art, shots):
+    pictures = {name: read_bmp(os.path.join(art, name)).rows for name in LOGOS}
+    seen = []
+    for shot in shots:
+        for name, picture in pictures.items():
+            if differences(shot, picture, (0, 0, 640, 480)) == 0:
+                if not seen or seen[-1] != name:
+                    seen.append(name)
+    common.expect_equal("the logos, in order", seen, LOGOS)
+
+
+def menu_picture(art, quit_picture=None):
+    backdrop = read_bmp(os.path.join(art, "PS01B000.BMP")).rows
+    pictures = list(DISABLED) + ([(quit_picture, *QUIT)] if quit_picture else [])
+    return compose(art, backdrop, pictures)
+
+
+def check_menu(art, shot, label, quit_picture=None, pointer=None):
+    expected = menu_picture(art, quit_picture)
+    cursor_box = (pointer[0], pointer[1], pointer[0] + 32, pointer[1] + 32) if pointer else (320, 240, 352, 272)
+    bad = differences(shot, expected, skip=cursor_box)
+    common.expect(f"{label}: the main menu as its pictures compose it", bad == 0, f"{bad} pixels differ")
+    return expected, cursor_box
+
+
+def check_cursor(art, shot, expected, pointer, frames, label):
+    box = (pointer[0], pointer[1], pointer[0] + 32, pointer[1] + 32)
+    counts = [differences(shot, compose(art, expected, [("cursor%02d.bmp" % f, *pointer)]), box) for f in frames]
+    common.expect(f"{label}: the cursor at the pointer shows one of its pictures {frames}", min(counts) == 0,
+                  f"differences {counts}")
+
+
+def main():
+    dist = os.path.abspath(sys.argv[1])
+    tool = sys.argv[2]
+    art = os.path.join(dist, "ART")
+    with tempfile.TemporaryDirectory() as folder:
+        script = quit_button_script()
+        shots = run_zorby(dist, tool, folder, script)
+        check_logos(art, shots[:len(LOGO_SHOTS)])
+        menu, hover, pressed = shots[len(LOGO_SHOTS):]
+        expected, _ = check_menu(art, menu, "menu")
+        check_cursor(art, menu, expected, (320, 240), [1], "menu")
+        pointer = (QUIT[0] + 60, QUIT[1] + 12)
+        expected, _ = check_menu(art, hover, "hover", "PS04B070.bmp", pointer)
+        # Over an enabled button the cursor cycles through its seven pictures.
+        check_cursor(art, hover, expected, pointer, range(1, 8), "hover")
+        check_menu(art, pressed, "pressed", "PS04B080.bmp", pointer)
+    with tempfile.TemporaryDirectory() as folder:
+        shots = run_zorby(dist, tool, folder, close_script())
+        check_menu(art, shots[0], "close")
+    common.report("Zorby starts, shows its logos and menu, and quits")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,103 @@
+#!/usr/bin/env python3
+"""End-to-end check of the game program in its SDL window under Xvfb: Zorby starts as
+scripts/run starts it when there is a display, shows its logos and then the main menu; the real
+X pointer (xdotool) moves over the Quit button, which lights up (an F12 shot taken in the window
+shows its highlighted picture), and a real click on it ends the program through the farewell
+picture. Skipped (exit code 77) when Xvfb cannot start.
+
+  zorby_window.py <dist> <install tool>
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import common
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from common import read_bmp  # noqa: E402
+from gadget_window import find_window, xdotool  # noqa: E402
+from zorby_start import QUIT, check_menu, differences, menu_picture  # noqa: E402
+
+APP = "Zorby"
+
+
+def take_shot(env, folder, taken):
+    """Presses F12 until the shot numbered `taken` is written; answers its pixels."""
+    path = os.path.join(folder, "Tssr%04d.bmp" % taken)
+    deadline = time.time() + common.limit(30)
+    while time.time() < deadline:
+        xdotool(env, "keydown", "F12")
+        time.sleep(0.15)
+        xdotool(env, "keyup", "F12")
+        for _ in range(10):
+            if os.path.exists(path):
+                time.sleep(0.2)  # written whole
+                return read_bmp(path).rows
+            time.sleep(0.1)
+    common.require("an F12 shot is written in the window", False)
+
+
+def wait_for_menu(env, folder, art):
+    """Shoots until a shot shows the main menu (the logos come first); answers the shots taken."""
+    expected = menu_picture(art)
+    taken = 0
+    deadline = time.time() + common.limit(60)
+    while time.time() < deadline:
+        shot = take_shot(env, folder, taken)
+        taken += 1
+        # The menu's left column, where the pointer never is at the start.
+        if differences(shot, expected, (0, 0, 170, 480)) == 0:
+            return taken, shot
+        time.sleep(0.5)
+    common.require("the main menu shows within a minute", False)
+
+
+def main():
+    dist = os.path.abspath(sys.argv[1])
+    tool = sys.argv[2]
+    art = os.path.join(dist, "ART")
+    server, display = common.start_xvfb()
+    if server is None:
+        common.skip("Xvfb cannot start")
+    try:
+        with tempfile.TemporaryDirectory() as folder:
+            env = dict(os.environ)
+            for name in ("WAYLAND_DISPLAY", "PLATFORM_DISPLAY_MODES", "PLATFORM_INPUT_SCRIPT",
+                         "PLATFORM_FIXED_STEP_MS", "PLATFORM_BACKEND"):
+                env.pop(name, None)
+            env.update(DISPLAY=display, SDL_AUDIODRIVER="dummy", PLATFORM_REGISTRY=os.path.join(folder, "registry.txt"))
+            common.install(tool, dist, env)
+            shutil.copy2(os.path.join(dist, APP), folder)
+            shutil.copy2(os.path.join(dist, "Tessaron.gam"), folder)
+            process = subprocess.Popen([os.path.join(folder, APP)], env=env, cwd=folder, stdout=subprocess.PIPE,
+                                       stderr=subprocess.PIPE, text=True)
+            try:
+                window = find_window(env, process)
+                xdotool(env, "windowfocus", "--sync", window)
+                taken, menu = wait_for_menu(env, folder, art)
+                check_menu(art, menu, "window")
+                # The pointer moves relative to where the menu put it, (320, 240).
+                pointer = (QUIT[0] + 60, QUIT[1] + 12)
+                xdotool(env, "mousemove_relative", "--", str(pointer[0] - 320), str(pointer[1] - 240))
+                time.sleep(0.5)
+                hover = take_shot(env, folder, taken)
+                check_menu(art, hover, "window hover", "PS04B070.bmp", pointer)
+                # Held over a few frames, so that a frame sees the button down.
+                xdotool(env, "mousedown", "1")
+                time.sleep(0.3)
+                xdotool(env, "mouseup", "1")
+                status = process.wait(timeout=common.limit(60))
+                common.expect_equal("Zorby's exit status after Quit", status, 0)
+            finally:
+                common.end(process, "Zorby")
+    finally:
+        server.terminate()
+        server.wait(timeout=10)
+    common.report("Zorby runs in its window and quits with a click")
+
+
+if __name__ == "__main__":
+    main()
