@@ -8,7 +8,7 @@
 #include "engine/core/Menu.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/testing/TestPlatform.h"
-#include "engine/tests/InputTestSupport.h"
+#include "engine/testing/InputTestSupport.h"
 #include "platform/process/ModulePath.h"
 
 #include <cmath>

@@ -1,5 +1,5 @@
 #include "engine/input/CodeEntry.h"
-#include "engine/tests/GadgetTestSupport.h"
+#include "engine/testing/GadgetTestSupport.h"
 #include "engine/ui/gadget/Button.h"
 #include "platform/input/ScanCode.h"
 

@@ -1,5 +1,5 @@
 #include "engine/render/Font.h"
-#include "engine/tests/GadgetTestSupport.h"
+#include "engine/testing/GadgetTestSupport.h"
 #include "engine/ui/gadget/Button.h"
 #include "engine/ui/gadget/TextBox.h"
 #include "engine/ui/gadget/kaDialogBox.h"

@@ -1,4 +1,4 @@
-#include "engine/tests/GadgetTestSupport.h"
+#include "engine/testing/GadgetTestSupport.h"
 #include "engine/ui/gadget/EditField.h"
 #include "platform/input/ScanCode.h"
 

@@ -7,7 +7,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/kaListFontSL.h"
 #include "engine/testing/TestPlatform.h"
-#include "engine/tests/ScreenFixture.h"
+#include "engine/testing/ScreenFixture.h"
 #include "tests/support/BmpFixture.h"
 
 #include <functional>

@@ -1,5 +1,5 @@
 #include "engine/core/File.h"
-#include "engine/tests/GadgetTestSupport.h"
+#include "engine/testing/GadgetTestSupport.h"
 #include "engine/ui/gadget/Button.h"
 #include "engine/ui/gadget/GadgetMgr.h"
 #include "platform/input/ScanCode.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/FrameClock.h"
 #include "engine/input/VJoystick.h"
-#include "engine/tests/InputTestSupport.h"
+#include "engine/testing/InputTestSupport.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "engine/input/Reacquire.h"
-#include "engine/tests/InputTestSupport.h"
+#include "engine/testing/InputTestSupport.h"
 #include "platform/input/InputResult.h"
 #include "platform/input/ScanCode.h"
 

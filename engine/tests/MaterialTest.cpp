@@ -11,7 +11,7 @@
 #include "engine/render/TextureManager.h"
 #include "engine/render/VertexLighting.h"
 #include "engine/testing/TestPlatform.h"
-#include "engine/tests/ScreenFixture.h"
+#include "engine/testing/ScreenFixture.h"
 #include "tests/support/BmpFixture.h"
 
 #include <cfloat>

@@ -1,6 +1,6 @@
 #include "engine/ui/MenuBuilder.h"
 
-#include "engine/tests/GadgetTestSupport.h"
+#include "engine/testing/GadgetTestSupport.h"
 #include "engine/ui/Cel2D.h"
 #include "engine/ui/Frame2D.h"
 #include "engine/ui/gadget/Button.h"

@@ -8,7 +8,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/TextureManager.h"
 #include "engine/testing/TestPlatform.h"
-#include "engine/tests/ScreenFixture.h"
+#include "engine/testing/ScreenFixture.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -4,8 +4,8 @@
 #include "engine/core/ProgramGlobals.h"
 #include "engine/sound/MovieLibrary.h"
 #include "engine/sound/SoundMgr.h"
-#include "engine/tests/InputTestSupport.h"
-#include "engine/tests/ScreenFixture.h"
+#include "engine/testing/InputTestSupport.h"
+#include "engine/testing/ScreenFixture.h"
 #include "engine/ui/Movies.h"
 #include "platform/draw/headless/HeadlessPresenter.h"
 

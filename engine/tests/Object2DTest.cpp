@@ -5,7 +5,7 @@
 #include "engine/core/ProgramGlobals.h"
 #include "engine/render/Screen.h"
 #include "engine/testing/TestPlatform.h"
-#include "engine/tests/ScreenFixture.h"
+#include "engine/testing/ScreenFixture.h"
 #include "engine/ui/Anim2D.h"
 #include "engine/ui/Cel2D.h"
 #include "engine/ui/Frame2D.h"

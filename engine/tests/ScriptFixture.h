@@ -10,7 +10,7 @@
 #include "engine/script/Variable.h"
 #include "engine/script/kaListVariableSL.h"
 #include "engine/testing/TestPlatform.h"
-#include "engine/tests/ScreenFixture.h"
+#include "engine/testing/ScreenFixture.h"
 #include "tests/support/BmpFixture.h"
 
 #include <functional>

@@ -6,7 +6,7 @@
 #include "engine/script/Select.h"
 #include "engine/script/Set.h"
 #include "engine/script/ShowText.h"
-#include "engine/tests/ScreenFixture.h"
+#include "engine/testing/ScreenFixture.h"
 #include "engine/tests/ScriptFixture.h"
 
 #include <string>

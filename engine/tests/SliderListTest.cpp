@@ -1,5 +1,5 @@
 #include "engine/render/Font.h"
-#include "engine/tests/GadgetTestSupport.h"
+#include "engine/testing/GadgetTestSupport.h"
 #include "engine/tests/TrackSliders.h"
 #include "engine/ui/gadget/Button.h"
 #include "engine/ui/gadget/ListBox.h"

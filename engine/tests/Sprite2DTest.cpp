@@ -6,7 +6,7 @@
 #include "engine/core/ProgramGlobals.h"
 #include "engine/render/Screen.h"
 #include "engine/testing/TestPlatform.h"
-#include "engine/tests/ScreenFixture.h"
+#include "engine/testing/ScreenFixture.h"
 #include "tests/support/BmpFixture.h"
 
 #include <gtest/gtest.h>

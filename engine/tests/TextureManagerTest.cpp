@@ -6,7 +6,7 @@
 #include "engine/render/Render3DHooks.h"
 #include "engine/render/ScreenDevice3D.h"
 #include "engine/testing/TestPlatform.h"
-#include "engine/tests/ScreenFixture.h"
+#include "engine/testing/ScreenFixture.h"
 #include "tests/support/BmpFixture.h"
 
 #include <gtest/gtest.h>

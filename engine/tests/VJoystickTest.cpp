@@ -1,6 +1,6 @@
 #include "engine/input/VJoystick.h"
 
-#include "engine/tests/InputTestSupport.h"
+#include "engine/testing/InputTestSupport.h"
 #include "platform/input/ScanCode.h"
 
 namespace {

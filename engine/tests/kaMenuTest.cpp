@@ -2,7 +2,7 @@
 
 #include "engine/core/File.h"
 #include "engine/render/Screen.h"
-#include "engine/tests/GadgetTestSupport.h"
+#include "engine/testing/GadgetTestSupport.h"
 #include "engine/ui/gadget/Button.h"
 #include "engine/ui/gadget/TextBox.h"
 

@@ -2,7 +2,7 @@
 
 #include "game/maze/GameSession.h"
 #include "game/settings/PlayerPrefs.h"
-#include "game/tests/GameTestSupport.h"
+#include "game/testing/GameTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "engine/render/DisplayOptions.h"
 #include "engine/render/DisplayState.h"
-#include "engine/tests/GadgetTestSupport.h"
+#include "engine/testing/GadgetTestSupport.h"
 #include "engine/ui/gadget/Button.h"
 #include "frontend/dialogs/ContinueDialog.h"
 #include "frontend/dialogs/EscapeDialog.h"

@@ -7,7 +7,7 @@
 #include "engine/render/DisplayOptions.h"
 #include "engine/render/Render3DHooks.h"
 #include "engine/render/ScreenDevice3D.h"
-#include "engine/tests/ScreenFixture.h"
+#include "engine/testing/ScreenFixture.h"
 #include "frontend/dialogs/ExitDialog.h"
 #include "frontend/tests/StandInScreen.h"
 #include "game/maze/GameSession.h"

@@ -6,7 +6,7 @@
 #include "engine/ui/kaListFontSL.h"
 #include "frontend/app/GameApp.h"
 #include "game/maze/GameSession.h"
-#include "game/tests/GameTestSupport.h"
+#include "game/testing/GameTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "engine/app/ApplicationState.h"
 #include "engine/core/GlobalLists.h"
-#include "engine/tests/GadgetTestSupport.h"
+#include "engine/testing/GadgetTestSupport.h"
 #include "engine/ui/gadget/Button.h"
 #include "frontend/app/GameApp.h"
 #include "frontend/menus/MenuCursor.h"

@@ -3,7 +3,7 @@
 #include "engine/core/ErrorBox.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/GlobalLists.h"
-#include "engine/tests/ScreenFixture.h"
+#include "engine/testing/ScreenFixture.h"
 #include "game/modes/ScreenNames.h"
 #include "tests/support/BmpFixture.h"
 

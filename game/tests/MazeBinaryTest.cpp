@@ -3,7 +3,7 @@
 #include "game/files/MazeFolders.h"
 #include "game/maze/Maze.h"
 #include "game/settings/GamePrefs.h"
-#include "game/tests/GameTestSupport.h"
+#include "game/testing/GameTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <utility>

@@ -3,7 +3,7 @@
 #include "engine/core/File.h"
 #include "game/files/MazeFolders.h"
 #include "game/maze/Maze.h"
-#include "game/tests/GameTestSupport.h"
+#include "game/testing/GameTestSupport.h"
 
 #include <gtest/gtest.h>
 

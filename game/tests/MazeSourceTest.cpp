@@ -2,7 +2,7 @@
 #include "engine/sound/SoundMgr.h"
 #include "game/files/MazeFolders.h"
 #include "game/maze/Maze.h"
-#include "game/tests/GameTestSupport.h"
+#include "game/testing/GameTestSupport.h"
 #include "game/tests/MazeSheet.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "game/maze/Maze.h"
 
-#include "game/tests/GameTestSupport.h"
+#include "game/testing/GameTestSupport.h"
 
 #include <gtest/gtest.h>
 

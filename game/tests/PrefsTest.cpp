@@ -3,7 +3,7 @@
 #include "game/files/FileNames.h"
 #include "game/settings/GamePrefs.h"
 #include "game/settings/PlayerPrefs.h"
-#include "game/tests/GameTestSupport.h"
+#include "game/testing/GameTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "game/files/MazeList.h"
 #include "game/files/Theme.h"
 #include "game/maze/Maze.h"
-#include "game/tests/GameTestSupport.h"
+#include "game/testing/GameTestSupport.h"
 #include "platform/fs/FileHandle.h"
 #include "platform/fs/WindowsPath.h"
 

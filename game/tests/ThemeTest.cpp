@@ -7,7 +7,7 @@
 #include "game/files/EngineThemeTarget.h"
 #include "game/files/FixedText.h"
 #include "game/files/MazeFolders.h"
-#include "game/tests/GameTestSupport.h"
+#include "game/testing/GameTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <map>

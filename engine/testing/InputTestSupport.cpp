@@ -1,4 +1,4 @@
-#include "engine/tests/InputTestSupport.h"
+#include "engine/testing/InputTestSupport.h"
 
 #include "engine/input/InputDevices.h"
 

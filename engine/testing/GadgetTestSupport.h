@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/FrameClock.h"
-#include "engine/tests/InputTestSupport.h"
-#include "engine/tests/ScreenFixture.h"
+#include "engine/testing/InputTestSupport.h"
+#include "engine/testing/ScreenFixture.h"
 #include "engine/ui/Anim2D.h"
 #include "engine/ui/Object2D.h"
 #include "engine/ui/gadget/Cursor.h"
