@@ -27,8 +27,9 @@ constexpr std::uint32_t kHelloTimeoutMs = EnetNetService::kJoinTimeoutMs;
 constexpr std::uint32_t kCloseGraceMs = 200;
 // Sent with the end of a link that this machine drops: the other side learns it was put out.
 constexpr std::uint32_t kDroppedReason = 1;
-// How long the transport goes on sending that notice before it frees the link.
-constexpr std::uint32_t kNoticeTimeoutMs = 3000;
+// How long the transport goes on sending that notice before it frees the link: long enough for a
+// machine dropped for its silence that comes back (a stalled process, a link that recovers).
+constexpr std::uint32_t kNoticeTimeoutMs = 2 * EnetNetService::kKeepAliveMs;
 // With our own keep-alive deciding, the transport's own time-outs only catch what it cannot.
 constexpr std::uint32_t kLinkTimeoutMinMs = 30000;
 constexpr std::uint32_t kLinkTimeoutMaxMs = 60000;
