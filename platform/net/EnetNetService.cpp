@@ -252,13 +252,14 @@ Result EnetNetService::Open(const SessionDesc& desc, std::uint32_t mode)
         Poll();
         if (joinState_ == JoinState::Linking && Linked())
             joinState_ = JoinState::Accepted;
-        if (joinState_ == JoinState::Accepted || joinState_ == JoinState::Refused)
+        if (joinState_ != JoinState::Waiting && joinState_ != JoinState::Linking)
             break;
         clock_.Sleep(1);
     }
     if (joinState_ != JoinState::Accepted) {
         const Result result = joinState_ == JoinState::Refused ? joinResult_ : kNoSessions;
         const char* why = joinState_ == JoinState::Refused ? "refused"
+            : joinState_ == JoinState::Lost                ? "a link ended before it was answered"
             : joinState_ == JoinState::Linking             ? "not every member answered"
                                                            : "no answer";
         std::fprintf(stderr, "net: joining \"%s\" failed: %s (%08X)\n", target.desc.name.c_str(), why, result);
@@ -890,8 +891,7 @@ void EnetNetService::MachineGone(Machine& machine)
     // A join fails when its link to the host, or a link it called to a member, ends unanswered.
     const bool joining = joinState_ == JoinState::Waiting || joinState_ == JoinState::Linking;
     if (joining && (machine.joinLink || (machine.outgoing && !machine.answered))) {
-        joinState_ = JoinState::Refused;
-        joinResult_ = kNoSessions;
+        joinState_ = JoinState::Lost;
     }
     if (machine.peer) {
         machine.peer->data = nullptr;
@@ -949,8 +949,7 @@ void EnetNetService::PutOut()
     hosting_ = false;
     responder_.Close();
     if (joinState_ == JoinState::Linking) {
-        joinState_ = JoinState::Refused;
-        joinResult_ = kNoSessions;
+        joinState_ = JoinState::Lost;
     }
     QueueSystem(MakeTypeOnlyMessage(kSysSessionLost));
 }

@@ -458,29 +458,31 @@ def loss(tool, share):
 
 def join_round(tool, relay, names, port):
     """A host and joiners forming a session through the relay, one joiner after the other. Answers
-    the members that got in, the joiners told that they did not, and whether every member came to
-    know every other (nobody lost on the way)."""
+    the members that got in, the joiners told that they did not, and what is missing when not every
+    member came to know every other or someone was lost on the way (empty when all is well)."""
     members, refused = [], []
     try:
         for i, name in enumerate(names):
             front = relay.add_front()
             node = Node(tool, "host" if i == 0 else "join", name, port,
                         env_extra={"PLATFORM_NET_ADVERTISED_PORT": str(Relay.port_of(front))})
-            found = node.wait_line(r"^(player \d+ \S+ port (\d+)|join-failed|no-session|host-failed)", SETTLE_S * 2)
+            # A joiner looks for the session for up to 10 s and then awaits its join for up to 20 s.
+            found = node.wait_line(r"^(player \d+ \S+ port (\d+)|join-failed|no-session|host-failed)", SETTLE_S * 3)
             if found and found[1].startswith("player"):
                 relay.set_target(front, int(found[1].split()[-1]))
                 members.append(node)
             elif i == 0:
                 node.kill()
                 expect(f"port {port}: the host starts", False, str(node.text()[-5:]))
-                return [], [], False
+                return [], [], "no host"
             else:
                 expect(f"port {port}: {name} is told that its join failed", found is not None, str(node.text()[-5:]))
                 node.quit()
                 refused.append(" ".join(line for line in node.text() if line.startswith("net: ")) or name)
         linked = wait_all_known(members, SETTLE_S * 2, report=False) is not None
         lost = [f"{n.name}: {line}" for n in members for line in n.text() if line.startswith("sys destroy")]
-        return [n.name for n in members], refused, linked and not lost
+        missing = "" if linked else str([f"{n.name}: {n.text()[-2:]}" for n in members])
+        return [n.name for n in members], refused, missing + " ".join(lost)
     finally:
         for node in members:
             node.quit()
@@ -495,11 +497,12 @@ def join_loss(tool, share, rounds, seed):
         relay = Relay(loss=share, delay_ms=100, delayed_share=0.5, duplicated_share=0.05, seed=seed + r)
         relay.start()
         try:
-            members, refused, linked = join_round(tool, relay, ["host", "ann", "ben", "cat"], port)
+            members, refused, missing = join_round(tool, relay, ["host", "ann", "ben", "cat"], port)
         finally:
             relay.stopped = True
-        expect(f"round {r} (seed {seed + r}): every member linked to every other", linked, f"{members} {refused}")
-        full += linked and not refused
+        expect(f"round {r} (seed {seed + r}): every member linked to every other", not missing,
+               f"{members} {refused} {missing}")
+        full += not missing and not refused
         told += len(refused)
         for why in refused:
             print(f"round {r} (seed {seed + r}): {why}")
