@@ -1,6 +1,7 @@
 """mazetool given nonsense: a folder that does not exist, a source parsed onto itself, a refused
 source parsed onto a good cache, and files of another kind listed as maze lists. Each ends with a
-message that names the file and a failure status, and leaves every file it was given as it was.
+message that names the file (in the game's own words) and a failure status, and leaves every file
+it was given as it was.
 
     mazetool_bad_input.py <mazetool>
 """
@@ -40,6 +41,7 @@ def refused(what, command, named, untouched=()):
     expect(f"{what}: names {os.path.basename(named)}", os.path.basename(named) in result.stderr,
            f": {result.stderr.strip()}")
     expect(f"{what}: no abort", "terminate called" not in result.stderr, result.stderr.strip())
+    expect(f"{what}: the game's text", "Unknown error code" not in result.stderr, f": {result.stderr.strip()}")
     for path, content in before.items():
         expect(f"{what}: {os.path.basename(path)} is unchanged", read(path) == content)
 

@@ -18,6 +18,7 @@
 #include "game/files/ReplaceFile.h"
 #include "game/files/Theme.h"
 #include "game/maze/Maze.h"
+#include "platform/process/ModulePath.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -190,6 +191,9 @@ int List(const std::string& path)
 
 int main(int argc, char** argv)
 {
+    // The game's message files beside the tool give its errors their texts; a build reads those
+    // of the installation instead.
+    engine::DataFolder = platform::ModuleFolder() + "DATA\\";
     engine::ErrorBox::SetHandler([](std::uint32_t, std::uint32_t, const std::string& text) {
         std::cerr << "mazetool: " << text << "\n";
         failed = true;
