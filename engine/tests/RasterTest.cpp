@@ -4,7 +4,7 @@
 #include "engine/core/ProgramGlobals.h"
 #include "engine/render/DisplayState.h"
 #include "engine/render/Screen.h"
-#include "engine/tests/TestPlatform.h"
+#include "engine/testing/TestPlatform.h"
 #include "platform/draw/Blit.h"
 #include "tests/support/BmpFixture.h"
 
