@@ -27,8 +27,9 @@ constexpr std::uint32_t kHelloTimeoutMs = EnetNetService::kJoinTimeoutMs;
 constexpr std::uint32_t kCloseGraceMs = 200;
 // Sent with the end of a link that this machine drops: the other side learns it was put out.
 constexpr std::uint32_t kDroppedReason = 1;
-// How long the transport goes on sending that notice before it frees the link.
-constexpr std::uint32_t kNoticeTimeoutMs = 3000;
+// How long the transport goes on sending that notice before it frees the link: long enough for a
+// machine dropped for its silence that comes back (a stalled process, a link that recovers).
+constexpr std::uint32_t kNoticeTimeoutMs = 2 * EnetNetService::kKeepAliveMs;
 // With our own keep-alive deciding, the transport's own time-outs only catch what it cannot.
 constexpr std::uint32_t kLinkTimeoutMinMs = 30000;
 constexpr std::uint32_t kLinkTimeoutMaxMs = 60000;
@@ -251,13 +252,14 @@ Result EnetNetService::Open(const SessionDesc& desc, std::uint32_t mode)
         Poll();
         if (joinState_ == JoinState::Linking && Linked())
             joinState_ = JoinState::Accepted;
-        if (joinState_ == JoinState::Accepted || joinState_ == JoinState::Refused)
+        if (joinState_ != JoinState::Waiting && joinState_ != JoinState::Linking)
             break;
         clock_.Sleep(1);
     }
     if (joinState_ != JoinState::Accepted) {
         const Result result = joinState_ == JoinState::Refused ? joinResult_ : kNoSessions;
         const char* why = joinState_ == JoinState::Refused ? "refused"
+            : joinState_ == JoinState::Lost                ? "a link ended before it was answered"
             : joinState_ == JoinState::Linking             ? "not every member answered"
                                                            : "no answer";
         std::fprintf(stderr, "net: joining \"%s\" failed: %s (%08X)\n", target.desc.name.c_str(), why, result);
@@ -889,8 +891,7 @@ void EnetNetService::MachineGone(Machine& machine)
     // A join fails when its link to the host, or a link it called to a member, ends unanswered.
     const bool joining = joinState_ == JoinState::Waiting || joinState_ == JoinState::Linking;
     if (joining && (machine.joinLink || (machine.outgoing && !machine.answered))) {
-        joinState_ = JoinState::Refused;
-        joinResult_ = kNoSessions;
+        joinState_ = JoinState::Lost;
     }
     if (machine.peer) {
         machine.peer->data = nullptr;
@@ -948,8 +949,7 @@ void EnetNetService::PutOut()
     hosting_ = false;
     responder_.Close();
     if (joinState_ == JoinState::Linking) {
-        joinState_ = JoinState::Refused;
-        joinResult_ = kNoSessions;
+        joinState_ = JoinState::Lost;
     }
     QueueSystem(MakeTypeOnlyMessage(kSysSessionLost));
 }

@@ -94,8 +94,9 @@ private:
         std::uint16_t port = 0;
         std::uint32_t seenAt = 0;
     };
-    // Waiting for the host's answer, then linking to the other members, then in.
-    enum class JoinState { None, Waiting, Linking, Accepted, Refused };
+    // Waiting for the host's answer, then linking to the other members, then in; or refused by the
+    // host, or a link of the join lost before it was answered.
+    enum class JoinState { None, Waiting, Linking, Accepted, Refused, Lost };
 
     // Reads the links unless the queue is full (or `readPastFull`), keeps them alive, answers queries.
     void Poll(bool readPastFull = false);

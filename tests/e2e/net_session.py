@@ -2,14 +2,17 @@
 """Network sessions between separate processes of the network test program on the loopback
 address: a host and three joiners exchanging numbered guaranteed packets, joining switched off and
 on, host migration after the host is killed, members leaving (by quitting, killed, or falling
-silent) with others joining after them, and the same exchange through a UDP relay that drops,
-delays and reorders datagrams, or drops everything.
+silent) with others joining after them, a member that stalls and comes back, a burst far past what
+a slow receiver holds queued, a flood of calls that never say who they are, the same exchange
+through a UDP relay that drops, delays, reorders and doubles datagrams, or drops everything, and
+rounds of sessions forming through such a relay.
 
 usage: net_session.py <nettest> mesh|migration|leave-join|loss <share>|join-loss <share> <rounds> [<seed>]|
-                                 reorder|dead-relay|burst|flood
+                                 reorder|dead-relay|burst|flood|paused
 
 Every process only ever sends to 127.0.0.0/8; the enumeration broadcast goes to 127.255.255.255.
 """
+import contextlib
 import heapq
 import os
 import random
@@ -455,29 +458,31 @@ def loss(tool, share):
 
 def join_round(tool, relay, names, port):
     """A host and joiners forming a session through the relay, one joiner after the other. Answers
-    the members that got in, the joiners told that they did not, and whether every member came to
-    know every other (nobody lost on the way)."""
+    the members that got in, the joiners told that they did not, and what is missing when not every
+    member came to know every other or someone was lost on the way (empty when all is well)."""
     members, refused = [], []
     try:
         for i, name in enumerate(names):
             front = relay.add_front()
             node = Node(tool, "host" if i == 0 else "join", name, port,
                         env_extra={"PLATFORM_NET_ADVERTISED_PORT": str(Relay.port_of(front))})
-            found = node.wait_line(r"^(player \d+ \S+ port (\d+)|join-failed|no-session|host-failed)", SETTLE_S * 2)
+            # A joiner looks for the session for up to 10 s and then awaits its join for up to 20 s.
+            found = node.wait_line(r"^(player \d+ \S+ port (\d+)|join-failed|no-session|host-failed)", SETTLE_S * 3)
             if found and found[1].startswith("player"):
                 relay.set_target(front, int(found[1].split()[-1]))
                 members.append(node)
             elif i == 0:
                 node.kill()
                 expect(f"port {port}: the host starts", False, str(node.text()[-5:]))
-                return [], [], False
+                return [], [], "no host"
             else:
                 expect(f"port {port}: {name} is told that its join failed", found is not None, str(node.text()[-5:]))
                 node.quit()
                 refused.append(" ".join(line for line in node.text() if line.startswith("net: ")) or name)
         linked = wait_all_known(members, SETTLE_S * 2, report=False) is not None
         lost = [f"{n.name}: {line}" for n in members for line in n.text() if line.startswith("sys destroy")]
-        return [n.name for n in members], refused, linked and not lost
+        missing = "" if linked else str([f"{n.name}: {n.text()[-2:]}" for n in members])
+        return [n.name for n in members], refused, missing + " ".join(lost)
     finally:
         for node in members:
             node.quit()
@@ -492,25 +497,35 @@ def join_loss(tool, share, rounds, seed):
         relay = Relay(loss=share, delay_ms=100, delayed_share=0.5, duplicated_share=0.05, seed=seed + r)
         relay.start()
         try:
-            members, refused, linked = join_round(tool, relay, ["host", "ann", "ben", "cat"], port)
+            members, refused, missing = join_round(tool, relay, ["host", "ann", "ben", "cat"], port)
         finally:
             relay.stopped = True
-        expect(f"round {r} (seed {seed + r}): every member linked to every other", linked, f"{members} {refused}")
-        full += linked and not refused
+        expect(f"round {r} (seed {seed + r}): every member linked to every other", not missing,
+               f"{members} {refused} {missing}")
+        full += not missing and not refused
         told += len(refused)
         for why in refused:
             print(f"round {r} (seed {seed + r}): {why}")
     print(f"join rounds at {share:.0%} loss: {rounds}, fully linked {full}, joins refused and told {told}")
 
 
+@contextlib.contextmanager
+def session_of_three(tool):
+    """A host, ann and ben in a session, with the ids by name once every player is known everywhere
+    (None when that never happens); each must end cleanly afterwards."""
+    nodes = start_session(tool, ["host", "ann", "ben"], free_udp_port())
+    try:
+        yield nodes, wait_all_known(nodes)
+    finally:
+        for node in nodes:
+            expect(f"{node.name} ends cleanly", node.quit() == 0, "\n".join(node.text()[-5:]))
+
+
 def burst(tool):
     """A burst of guaranteed messages far past what a receiver holds queued: the sender is held
     back, never dropped, and the session keeps its one host."""
     count = 20000
-    port = free_udp_port()
-    nodes = start_session(tool, ["host", "ann", "ben"], port)
-    try:
-        ids = wait_all_known(nodes)
+    with session_of_three(tool) as (nodes, ids):
         if not ids:
             return
         host, ann, ben = nodes
@@ -530,9 +545,30 @@ def burst(tool):
             told = [line for line in node.text()[mark:] if line.startswith("sys ")]
             expect(f"{node.name} lost nobody and saw no new host", not told, str(told))
         print(f"burst of {count} guaranteed messages delivered to 2 receivers")
-    finally:
-        for node in nodes:
-            expect(f"{node.name} ends cleanly", node.quit() == 0, "\n".join(node.text()[-5:]))
+
+
+def paused(tool):
+    """A member stalls past the keep-alive time and then runs on: the host has put it out of the
+    session, so it reports the session lost and never goes on as a second host, while the others
+    carry on with the one host they had."""
+    with session_of_three(tool) as (nodes, ids):
+        if not ids:
+            return
+        host, ann, ben = nodes
+        marks = [n.count() for n in nodes]
+        ann.proc.send_signal(signal.SIGSTOP)
+        for node, mark in ((host, marks[0]), (ben, marks[2])):
+            gone = node.wait_line(rf"^sys destroy {ids['ann']}$", KEEP_ALIVE_S + 10, mark)
+            expect(f"{node.name} drops the stalled ann", gone is not None, str(node.text()[-5:]))
+        ann.proc.send_signal(signal.SIGCONT)
+        expect("ann learns that it is out of the session", ann.wait_line(r"^sys lost$", 10, marks[1]) is not None,
+               str(ann.text()[-5:]))
+        time.sleep(KEEP_ALIVE_S + 1)
+        expect("ann never hosts", "sys host" not in ann.text()[marks[1]:], str(ann.text()[marks[1]:]))
+        for node, mark in ((host, marks[0]), (ben, marks[2])):
+            told = [line for line in node.text()[mark:] if line.startswith("sys ") and line != f"sys destroy {ids['ann']}"]
+            expect(f"{node.name} goes on with its host", not told, str(told))
+        exchange([host, ben], ids, 10, 5, 30)
 
 
 def connect_requests(count, port, source="127.0.0.2"):
@@ -640,6 +676,8 @@ def main():
         burst(tool)
     elif scenario == "flood":
         flood(tool)
+    elif scenario == "paused":
+        paused(tool)
     elif scenario == "dead-relay":
         dead_relay(tool)
     else:

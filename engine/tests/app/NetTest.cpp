@@ -254,8 +254,7 @@ void NetTest::Drain()
 {
     for (int kind; (kind = packet_.Receive()) != 0;) {
         Log(kind);
-        for (const std::uint64_t start = NowMicros(); NowMicros() - start < slowMicros_;) {
-        }
+        for (const std::uint64_t start = NowMicros(); NowMicros() - start < slowMicros_;) { }
     }
 }
 
