@@ -12,6 +12,15 @@ struct SoundFile {
     const char* file;
 };
 
+// The keys whose files a maze theme may replace, in the order of the theme's sound fields.
+namespace sound_key {
+inline constexpr const char* kBreak = "BREAK";
+inline constexpr const char* kBuild = "BUILD";
+inline constexpr const char* kPush = "PUSH";
+inline constexpr const char* kWalk = "WALK";
+inline constexpr const char* kRun = "RUN";
+} // namespace sound_key
+
 // The groups of sounds that maze pieces and power-ups register when they first need them; a group
 // is registered when its first key is missing.
 //
@@ -32,8 +41,8 @@ inline constexpr SoundFile kCameraCurseSounds[]
     = { { "CURSECAM", "CurseCam.wav" }, { "CURSECAMGRAB", "CrsCamGr.wav" } };
 inline constexpr SoundFile kFreezeSounds[] = { { "FREEZE", "FrzeCurs.wav" } };
 inline constexpr SoundFile kUnfreezeSounds[] = { { "UNFREEZE", "FrzCrEnd.wav" } };
-inline constexpr SoundFile kBreakWallSounds[] = { { "BREAK", "brkwall.wav" } };
-inline constexpr SoundFile kBuildWallSounds[] = { { "BUILD", "pw10a040.wav" } };
+inline constexpr SoundFile kBreakWallSounds[] = { { sound_key::kBreak, "brkwall.wav" } };
+inline constexpr SoundFile kBuildWallSounds[] = { { sound_key::kBuild, "pw10a040.wav" } };
 inline constexpr SoundFile kGrenadeSounds[] = {
     { "GRENIN", "TGH_In.wav" },
     { "GRENOUT", "TGH_Out.wav" },

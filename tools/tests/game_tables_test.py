@@ -64,7 +64,7 @@ class GameTables(unittest.TestCase):
         self.assertEqual(written, [(model, word) for _, model, word in heroes])
 
     def test_the_audio_check_names_every_file_of_the_sound_keys(self):
-        sounds = re.findall(r'\{ "([A-Z]+)", "([\w.]+)" \}', source("game", "files", "SoundKeys.h"))
+        sounds = re.findall(r'\{ ([\w:"]+), "([\w.]+\.wav)" \}', source("game", "files", "SoundKeys.h"))
         self.assertGreater(len(sounds), 20)
         keys = [key for key, _ in sounds]
         self.assertEqual(len(keys), len(set(keys)), "a key listed twice")
