@@ -1,6 +1,5 @@
 #include "game/world/MazeFloor.h"
 
-#include "engine/app/ApplicationGlobals.h"
 #include "engine/core/ErrorBox.h"
 #include "engine/core/TextFormat.h"
 #include "engine/render/Screen.h"

@@ -1,6 +1,6 @@
 #include "game/world/Wall.h"
 
-#include "engine/app/ApplicationGlobals.h"
+#include "engine/app/ApplicationState.h"
 #include "engine/core/GlobalState.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/model/AnimUVController.h"
