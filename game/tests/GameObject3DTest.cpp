@@ -1,6 +1,6 @@
 #include "game/object3d/GameObject3D.h"
 
-#include "engine/tests/FakeNetService.h"
+#include "engine/testing/FakeNetService.h"
 #include "game/net/GameNetwork.h"
 #include "game/net/GamePacket.h"
 #include "platform/bytes/LittleEndian.h"

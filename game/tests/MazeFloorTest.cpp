@@ -1,7 +1,7 @@
 #include "game/world/MazeFloor.h"
 
 #include "engine/render/Camera.h"
-#include "engine/tests/TestPlatform.h"
+#include "engine/testing/TestPlatform.h"
 #include "game/world/CellGrid.h"
 #include "game/world/Tile.h"
 

@@ -1,6 +1,6 @@
 #include "game/object3d/ObjectRGB.h"
 
-#include "engine/tests/TestPlatform.h"
+#include "engine/testing/TestPlatform.h"
 #include "game/object3d/TimedEffect.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "game/world/Wall.h"
 
-#include "engine/tests/TestPlatform.h"
+#include "engine/testing/TestPlatform.h"
 #include "game/files/WallKinds.h"
 #include "game/world/CellGrid.h"
 #include "game/world/WallChanges.h"

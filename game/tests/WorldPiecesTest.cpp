@@ -1,6 +1,6 @@
 #include "game/world/WorldPieces.h"
 
-#include "engine/tests/TestPlatform.h"
+#include "engine/testing/TestPlatform.h"
 #include "game/maze/Maze.h"
 #include "game/world/CellGrid.h"
 #include "game/world/TilePool.h"
