@@ -9,7 +9,7 @@
 #include "engine/script/kaListVariableSL.h"
 #include "engine/sound/Sound.h"
 #include "engine/ui/Movies.h"
-#include "engine/ui/kaListFontSL.h"
+#include "engine/render/kaListFontSL.h"
 #include "frontend/app/GameApp.h"
 #include "game/maze/GameSession.h"
 

@@ -1,7 +1,7 @@
 #include "frontend/app/GameApp.h"
 
 #include "engine/app/ApplicationState.h"
-#include "engine/app/Menu.h"
+#include "engine/core/Menu.h"
 #include "engine/core/ErrorBox.h"
 #include "engine/core/GlobalLists.h"
 #include "engine/render/DisplayOptions.h"

@@ -3,7 +3,7 @@
 #include "engine/script/Variable.h"
 #include "engine/script/kaListVariableSL.h"
 #include "engine/sound/SoundMgr.h"
-#include "engine/ui/kaListFontSL.h"
+#include "engine/render/kaListFontSL.h"
 #include "frontend/app/GameApp.h"
 #include "game/maze/GameSession.h"
 #include "game/testing/GameTestSupport.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/app/Menu.h"
+#include "engine/core/Menu.h"
 
 namespace frontend::test {
 

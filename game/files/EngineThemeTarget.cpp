@@ -1,6 +1,9 @@
 #include "game/files/EngineThemeTarget.h"
 
+#include "engine/core/Engine.h"
+#include "engine/render/TextureManager.h"
 #include "engine/sound/SoundMgr.h"
+#include "game/object3d/ColourTable.h"
 
 namespace game {
 
@@ -23,12 +26,17 @@ void EngineThemeTarget::SetMusic(const std::vector<Track>& tracks)
 void EngineThemeTarget::SetNeutralColour(float red, float green, float blue)
 {
     neutral_ = { red, green, blue };
+    ColourTable[kNeutralColour] = { red, green, blue };
 }
 
 void EngineThemeTarget::AddTexture(const char* file)
 {
-    if (file && *file)
-        textures_.emplace_back(file);
+    if (!file || !*file)
+        return;
+    textures_.emplace_back(file);
+    // Textures live on the display's device; a texture that cannot be read is reported by name.
+    if (engine::Engine::HasDisplay())
+        engine::TheTextureManager().AddTexture(file, 0);
 }
 
 } // namespace game

@@ -9,10 +9,10 @@
 
 namespace game {
 
-// Applies a theme to the engine: its action sounds to the sound manager's registered sounds and its
-// tracks to a new streamed music play list, which the sound manager owns among its playing sounds.
-// The colour table of the coloured objects and the texture manager belong to the 3D world; until it
-// takes them, the neutral colour and the textures to load are kept here for it.
+// Applies a theme to the engine: its action sounds to the sound manager's registered sounds, its
+// tracks to a new streamed music play list (which the sound manager owns among its playing sounds),
+// its neutral colour to the colour table of the coloured objects and, once a display is open, its
+// textures to the texture manager. The colour and the texture names are also kept here.
 class EngineThemeTarget : public ThemeTarget {
 public:
     void SetSoundFile(const char* key, const char* file) override;

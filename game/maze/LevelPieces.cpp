@@ -3,21 +3,17 @@
 #include "engine/core/ProgramGlobals.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundMgr.h"
+#include "game/files/WallKinds.h"
 #include "game/maze/Maze.h"
 #include "game/powerups/PowerUpKinds.h"
 
 #include <algorithm>
 
 namespace game {
-namespace {
-
-constexpr std::uint16_t kKnownWallKinds[] = { 1, 2, 3, 70, 71, 74, 75, 132, 133, 136, 137 };
-
-} // namespace
 
 bool IsKnownWallKind(std::uint16_t kind)
 {
-    return std::ranges::find(kKnownWallKinds, kind) != std::end(kKnownWallKinds);
+    return FindWallKind(kind).has_value();
 }
 
 bool IsPortalKind(std::uint16_t kind)
@@ -41,11 +37,16 @@ void GridPieces::SetTileKind(std::size_t cell, std::uint8_t kind)
         tiles[cell].kind = kind;
 }
 
+bool IsPlaceablePowerUp(std::uint16_t classId, std::uint32_t goalFlags)
+{
+    if (!FindPowerUpKind(classId))
+        return false;
+    return !(classId == kCurseCamClass && (goalFlags & Maze::kLocalMultiplayer));
+}
+
 bool GridPieces::PlacePowerUp(std::size_t cell, std::uint16_t classId)
 {
-    if (cell >= kMaxCells || !FindPowerUpKind(classId))
-        return false;
-    if (classId == kCurseCamClass && goalFlags_ && (*goalFlags_ & Maze::kLocalMultiplayer))
+    if (cell >= kMaxCells || !IsPlaceablePowerUp(classId, goalFlags_ ? *goalFlags_ : 0))
         return false;
     tiles[cell].item = classId;
     return true;
@@ -85,7 +86,7 @@ CellPieces GridPieces::GetCell(std::size_t cell) const
     };
 }
 
-void GridPieces::EnsureSounds(std::span<const SoundFile> group)
+void RegisterSoundGroup(std::span<const SoundFile> group)
 {
     if (group.empty() || engine::SoundManager().HasSound(group.front().key))
         return;

@@ -32,8 +32,11 @@ struct CellPieces {
 bool IsKnownWallKind(std::uint16_t kind);
 // True for the portal kinds (portal-in 0x80, portal-out 0x40).
 bool IsPortalKind(std::uint16_t kind);
-// The wall kind of a false wall.
-inline constexpr std::uint16_t kFalseWallKind = 3;
+// True for the power-up classes that the power-up factory makes; the camera curse is not laid in
+// a local multiplayer maze.
+bool IsPlaceablePowerUp(std::uint16_t classId, std::uint32_t goalFlags);
+// Registers every sound of the group in the sound manager unless its first key is registered.
+void RegisterSoundGroup(std::span<const SoundFile> group);
 
 // The level's pieces: the tiles, power-ups and wall pieces that loading a maze creates in the
 // session's grids, and the sounds they need. The session object reaches the game world only
@@ -61,6 +64,8 @@ public:
     virtual void EnsureSounds(std::span<const SoundFile> group) = 0;
     // Keeps the loading screen alive while a maze is read.
     virtual void ShowProgress() = 0;
+    // Empties every grid.
+    virtual void Clear() = 0;
 };
 
 // The level's pieces as records in the grids: each tile's kind and item and each wall piece's kind
@@ -90,11 +95,9 @@ public:
     bool PlaceWall(WallGrid grid, std::size_t cell, std::uint16_t kind, std::uint8_t portal) override;
     void ClearWall(WallGrid grid, std::size_t cell) override;
     CellPieces GetCell(std::size_t cell) const override;
-    void EnsureSounds(std::span<const SoundFile> group) override;
+    void EnsureSounds(std::span<const SoundFile> group) override { RegisterSoundGroup(group); }
     void ShowProgress() override { ++progressCalls; }
-
-    // Empties every grid.
-    void Clear();
+    void Clear() override;
 
     std::array<Tile, kMaxCells> tiles {};
     std::array<Wall, kMaxCells> wallsA {};

@@ -52,8 +52,7 @@ void Maze::SetDefaults()
     spinStep = 0.0;
     spinCount = 0;
     startTime = 0;
-    if (auto* grid = dynamic_cast<GridPieces*>(pieces_.get()))
-        grid->Clear();
+    pieces_->Clear();
 }
 
 void Maze::SetWidth(std::uint32_t w)

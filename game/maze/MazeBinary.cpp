@@ -5,6 +5,7 @@
 #include "game/actors/Heroes.h"
 #include "game/files/MazeBody.h"
 #include "game/files/SoundKeys.h"
+#include "game/files/WallKinds.h"
 #include "game/maze/Maze.h"
 #include "game/maze/SlotCharacter.h"
 #include "game/settings/GamePrefs.h"
@@ -198,7 +199,7 @@ void Maze::Load(engine::BinaryFile& file)
                     continue;
                 }
                 Pieces().PlaceWall(wall.grid, cell, kind, portal);
-                if (kind == kFalseWallKind)
+                if (kind == kFalseWall)
                     Pieces().EnsureSounds(kFalseWallSounds);
                 if (portal != 0)
                     Pieces().EnsureSounds(kPortalSounds);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/app/Menu.h"
-#include "engine/ui/Sprite2D.h"
+#include "engine/core/Menu.h"
+#include "engine/render/Sprite2D.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 
 namespace game {
 
@@ -34,5 +36,20 @@ enum class MessageKind : std::uint8_t {
     PowerUpStopped = 23,
     TimeSync = 24,
 };
+
+// What every message of a kind is: its length in bytes (header included) and whether it is sent
+// with guaranteed delivery; frequent updates that the next one replaces go without the guarantee.
+// A new kind gets its row in the table of MessageKinds.cpp too.
+struct MessageKindInfo {
+    MessageKind kind;
+    const char* name;
+    std::uint16_t length;
+    bool guaranteed;
+};
+
+// Every kind, in type order.
+std::span<const MessageKindInfo> MessageKindTable();
+// The kind of a type byte; none for a byte that no kind uses.
+std::optional<MessageKindInfo> FindMessageKind(std::uint8_t type);
 
 } // namespace game

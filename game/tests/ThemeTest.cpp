@@ -1,13 +1,16 @@
 #include "game/files/Theme.h"
 
 #include "engine/core/File.h"
+#include "engine/render/TextureManager.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundMgr.h"
 #include "engine/testing/SoundTest.h"
 #include "game/files/EngineThemeTarget.h"
 #include "game/files/FixedText.h"
 #include "game/files/MazeFolders.h"
+#include "game/object3d/ColourTable.h"
 #include "game/testing/GameTestSupport.h"
+#include "tests/support/BmpFixture.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -260,6 +263,8 @@ TEST_F(EngineThemeTest, SoundsAndMusicReachTheEngine)
     CopyField(theme.music[2], "M3.wav");
     CopyField(theme.sounds[0], "Brk.wav");
     CopyField(theme.textures[1], "T2.bmp");
+    engine::TextureFolder = env.folder.Prefix() + "ART/";
+    env.folder.Write("ART/T2.bmp", testsupport::Bmp16(4, 4, [](int, int) { return 0x336699u; }));
     EngineThemeTarget target;
     theme.Apply(target);
     EXPECT_EQ(breakSound->GetFileName(), "Brk.wav");
@@ -267,6 +272,8 @@ TEST_F(EngineThemeTest, SoundsAndMusicReachTheEngine)
     EXPECT_EQ(target.Music()->GetTrackCount(), 3) << "M1, M3 and the speed track; a missing track is left out";
     EXPECT_EQ(target.Textures(), (std::vector<std::string> { "T2.bmp" }));
     EXPECT_FLOAT_EQ(target.NeutralColour()[2], 219 / 255.0f);
+    EXPECT_FLOAT_EQ(ColourTable[kNeutralColour].blue, 219 / 255.0f) << "the coloured objects take the neutral colour";
+    EXPECT_NE(engine::TheTextureManager().GetTextureByName("T2.bmp"), nullptr) << "textures go to the texture manager";
     engine::SoundManager().DeleteAllSounds();
 }
 
