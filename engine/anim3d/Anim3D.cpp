@@ -1,10 +1,10 @@
 #include "engine/anim3d/Anim3D.h"
 
 #include "engine/anim3d/CharacterText.h"
-#include "engine/app/ApplicationGlobals.h"
 #include "engine/core/BinaryFile.h"
 #include "engine/core/ErrorBox.h"
 #include "engine/core/File.h"
+#include "engine/core/FrameClock.h"
 #include "engine/core/KeywordTable.h"
 #include "engine/core/TextFormat.h"
 #include "platform/text/AsciiCase.h"

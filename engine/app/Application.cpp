@@ -1,17 +1,19 @@
 #include "engine/app/Application.h"
 
-#include "engine/app/ApplicationGlobals.h"
+#include "engine/app/ApplicationState.h"
 #include "engine/app/MainWindowProc.h"
 #include "engine/app/Menu.h"
 #include "engine/app/VolumeKeys.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ErrorBox.h"
+#include "engine/core/FrameClock.h"
 #include "engine/core/GlobalLists.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/core/Registry.h"
 #include "engine/input/InputDevices.h"
 #include "engine/input/InputGlobals.h"
 #include "engine/input/Keyboard.h"
+#include "engine/render/DisplayOptions.h"
 #include "engine/render/Raster.h"
 #include "engine/render/Render3DHooks.h"
 #include "engine/render/Screen.h"
@@ -52,7 +54,7 @@ void Application::Activate()
     Screen& screen = TheScreen();
     screen.width = kDisplayWidth;
     screen.height = kDisplayHeight;
-    screen.depth = Windowed ? 0 : Screen::kDefaultDepth;
+    screen.depth = TheDisplayOptions.windowed ? 0 : Screen::kDefaultDepth;
     InstallRender3DHooks(screen);
     screen.Activate();
     screen.ShowError(ErrorBox::kStop, ErrorBox::kOk);

@@ -1,6 +1,6 @@
 #include "engine/app/CommandLine.h"
 
-#include "engine/app/ApplicationGlobals.h"
+#include "engine/render/DisplayOptions.h"
 
 namespace engine {
 
@@ -12,25 +12,25 @@ void ParseCommandLine(std::string_view commandLine)
             break;
         switch (commandLine[slash + 1]) {
         case '1':
-            PreferPrimaryDriver = true;
+            TheDisplayOptions.preferPrimaryDriver = true;
             break;
         case 'l':
         case 'L':
-            LowResolution = true;
+            TheDisplayOptions.lowResolution = true;
             break;
         case 'm':
         case 'M':
-            RenderMode = kRenderEmulation;
-            UseRasteriser = true;
+            TheDisplayOptions.renderMode = kRenderEmulation;
+            TheDisplayOptions.useRasteriser = true;
             break;
         case 's':
         case 'S':
-            RenderMode = kRenderEmulation;
+            TheDisplayOptions.renderMode = kRenderEmulation;
             break;
         case 'w':
         case 'W':
-            Windowed = true;
-            PreferPrimaryDriver = true;
+            TheDisplayOptions.windowed = true;
+            TheDisplayOptions.preferPrimaryDriver = true;
             break;
         default:
             break;

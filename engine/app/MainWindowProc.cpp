@@ -1,7 +1,7 @@
 #include "engine/app/MainWindowProc.h"
 
 #include "engine/app/Application.h"
-#include "engine/app/ApplicationGlobals.h"
+#include "engine/app/ApplicationState.h"
 #include "engine/core/Engine.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "engine/app/WinMain.h"
 
 #include "engine/app/Application.h"
-#include "engine/app/ApplicationGlobals.h"
+#include "engine/app/ApplicationState.h"
 #include "engine/app/CommandLine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ErrorBox.h"

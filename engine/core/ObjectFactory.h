@@ -9,4 +9,9 @@ namespace engine {
 // with kErrorFileInvalid). The expected kind is the caller's hint only.
 Object* ObjectFactory(BinaryFile& file, ClassId expected);
 
+// A new object of the class with that id, or null for an id that no engine class answers to. The
+// class table names classes of every area of the engine, so the application layer supplies it
+// (engine/app/ClassTable.cpp); the core only declares it.
+Object* NewEngineObject(ClassId id);
+
 } // namespace engine

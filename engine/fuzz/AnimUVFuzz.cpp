@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as a UV animation file and plays it on a small group of vertices through
 // every step, in a loop and once.
-#include "engine/app/ApplicationGlobals.h"
 #include "engine/core/ErrorBox.h"
+#include "engine/core/FrameClock.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/fuzz/FuzzFile.h"
 #include "engine/model/AnimUV.h"

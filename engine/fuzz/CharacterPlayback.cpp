@@ -1,8 +1,8 @@
 #include "engine/fuzz/CharacterPlayback.h"
 
 #include "engine/anim3d/Anim3D.h"
-#include "engine/app/ApplicationGlobals.h"
 #include "engine/core/ErrorBox.h"
+#include "engine/core/FrameClock.h"
 
 #include <string>
 

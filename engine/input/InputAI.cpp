@@ -1,6 +1,6 @@
 #include "engine/input/InputAI.h"
 
-#include "engine/app/ApplicationGlobals.h"
+#include "engine/core/FrameClock.h"
 
 namespace engine {
 

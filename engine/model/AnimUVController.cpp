@@ -1,6 +1,6 @@
 #include "engine/model/AnimUVController.h"
 
-#include "engine/app/ApplicationGlobals.h"
+#include "engine/core/FrameClock.h"
 #include "engine/model/AnimUV.h"
 #include "engine/render/Material.h"
 #include "platform/d3d/Types3D.h"

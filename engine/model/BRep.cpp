@@ -1,6 +1,5 @@
 #include "engine/model/BRep.h"
 
-#include "engine/app/ApplicationGlobals.h"
 #include "engine/core/BinaryFile.h"
 #include "engine/core/ErrorBox.h"
 #include "engine/core/ErrorCode.h"
@@ -8,6 +7,7 @@
 #include "engine/core/TextFormat.h"
 #include "engine/model/AnimUVController.h"
 #include "engine/model/MaterialRecordIO.h"
+#include "engine/render/DisplayOptions.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialLibrary.h"
 #include "engine/render/PolygonClip.h"
@@ -349,7 +349,7 @@ bool BRep::CullTest(const DrawContext& context, bool& allInside) const
     const float cx = (boundsMin_.x + boundsMax_.x) / 2, cy = (boundsMin_.y + boundsMax_.y) / 2,
                 cz = (boundsMin_.z + boundsMax_.z) / 2;
     const float hx = boundsMax_.x - cx, hy = boundsMax_.y - cy, hz = boundsMax_.z - cz;
-    const bool rasteriser = RenderMode == kRenderRasteriser;
+    const bool rasteriser = TheDisplayOptions.renderMode == kRenderRasteriser;
     const Screen& screen = TheScreen();
     const float aspect = rasteriser && screen.height ? static_cast<float>(screen.width) / screen.height : 1.0f;
     std::uint32_t all = 0x3F;
@@ -434,7 +434,7 @@ void BRep::DrawBySoftware(DrawContext& context, bool allInside)
     if (vertexCount_ == 0)
         return;
     const Screen& screen = TheScreen();
-    const bool rasteriser = RenderMode == kRenderRasteriser;
+    const bool rasteriser = TheDisplayOptions.renderMode == kRenderRasteriser;
     DrawBuffers& buffers = Buffers();
     const Vector4* positions = sourceVertices_.data();
     const Vector4* normals = sourceNormals_.data();

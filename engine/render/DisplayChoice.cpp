@@ -1,6 +1,6 @@
 #include "engine/render/DisplayChoice.h"
 
-#include "engine/app/ApplicationGlobals.h"
+#include "engine/render/DisplayOptions.h"
 #include "engine/render/DisplayState.h"
 
 namespace engine {
@@ -29,23 +29,23 @@ bool QualifiesAsHardware(const DeviceDescription& description)
 // No hardware 3D: the software path with the engine's rasteriser in reserve.
 void FallBackToEmulation()
 {
-    RenderMode = kRenderEmulation;
-    UseRasteriser = true;
+    TheDisplayOptions.renderMode = kRenderEmulation;
+    TheDisplayOptions.useRasteriser = true;
     HardwareAvailable = false;
-    LowResolution = false;
+    TheDisplayOptions.lowResolution = false;
 }
 
 } // namespace
 
 std::size_t ChooseDriver(const std::vector<DriverInfo>& drivers)
 {
-    if (RenderMode != kRenderHardware) {
+    if (TheDisplayOptions.renderMode != kRenderHardware) {
         for (std::size_t i = 0; i < drivers.size(); ++i)
             if (!Has3D(drivers[i]))
                 return i;
         return 0;
     }
-    if (PreferPrimaryDriver && !drivers.empty() && Has3D(drivers[0]))
+    if (TheDisplayOptions.preferPrimaryDriver && !drivers.empty() && Has3D(drivers[0]))
         return 0;
     for (std::size_t i = drivers.size(); i-- > 0;)
         if (Has3D(drivers[i]))
@@ -56,18 +56,18 @@ std::size_t ChooseDriver(const std::vector<DriverInfo>& drivers)
 
 std::optional<std::size_t> ChooseDevice(const std::vector<platform::DeviceInfo>& devices)
 {
-    if (RenderMode == kRenderHardware) {
+    if (TheDisplayOptions.renderMode == kRenderHardware) {
         for (std::size_t i = devices.size(); i-- > 0;) {
             if (QualifiesAsHardware(devices[i].hardware)) {
-                UseRasteriser = false;
-                LowResolution = false;
+                TheDisplayOptions.useRasteriser = false;
+                TheDisplayOptions.lowResolution = false;
                 HardwareAvailable = true;
                 return i;
             }
         }
         FallBackToEmulation();
     }
-    if (RenderMode == kRenderEmulation) {
+    if (TheDisplayOptions.renderMode == kRenderEmulation) {
         for (std::size_t i = 0; i < devices.size(); ++i)
             if (IsRgb(devices[i].software))
                 return i;

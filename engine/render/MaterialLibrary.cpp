@@ -1,8 +1,8 @@
 #include "engine/render/MaterialLibrary.h"
 
-#include "engine/app/ApplicationGlobals.h"
 #include "engine/core/ErrorBox.h"
 #include "engine/core/GlobalState.h"
+#include "engine/render/DisplayOptions.h"
 #include "engine/render/ScreenDevice3D.h"
 #include "platform/text/AsciiCase.h"
 
@@ -86,7 +86,7 @@ void MaterialLibrary::ReleaseAll()
 
 void MaterialLibrary::RecreateAll()
 {
-    if (RenderMode == kRenderRasteriser)
+    if (TheDisplayOptions.renderMode == kRenderRasteriser)
         return;
     for (Slot& slot : slots_)
         if (slot.material)

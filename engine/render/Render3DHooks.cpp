@@ -1,6 +1,6 @@
 #include "engine/render/Render3DHooks.h"
 
-#include "engine/app/ApplicationGlobals.h"
+#include "engine/render/DisplayOptions.h"
 #include "engine/render/MaterialLibrary.h"
 #include "engine/render/NearestColour.h"
 #include "engine/render/Scene.h"
@@ -22,7 +22,7 @@ void InstallRender3DHooks(Screen& screen)
     hooks.recreateMaterials = [] { TheMaterialLibrary().RecreateAll(); };
     hooks.restoreMaterials = [] { TheMaterialLibrary().RestoreAll(); };
     hooks.buildNearestColourTable = [] {
-        if (RenderMode == kRenderRasteriser)
+        if (TheDisplayOptions.renderMode == kRenderRasteriser)
             BuildNearestColourTable();
     };
     hooks.clearSoftwareDepthBuffer = [&screen] {

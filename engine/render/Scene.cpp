@@ -1,7 +1,7 @@
 #include "engine/render/Scene.h"
 
-#include "engine/app/ApplicationGlobals.h"
 #include "engine/core/GlobalState.h"
+#include "engine/render/DisplayOptions.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenDevice3D.h"
 #include "engine/render/TextureManager.h"
@@ -69,7 +69,7 @@ void Scene::Setup()
 
 void Scene::ApplyViewMode()
 {
-    const bool rasteriser = RenderMode == kRenderRasteriser;
+    const bool rasteriser = TheDisplayOptions.renderMode == kRenderRasteriser;
     lightFlag = rasteriser ? 0 : 1;
     transformFlag = rasteriser ? 0 : 1;
     rasteriserFlag = rasteriser ? 1 : 0;
@@ -107,7 +107,7 @@ Object* Scene::GetObject(std::uint32_t id) const
 void Scene::Update()
 {
     platform::Device3D* device = TheDevice();
-    const bool rasteriser = RenderMode == kRenderRasteriser;
+    const bool rasteriser = TheDisplayOptions.renderMode == kRenderRasteriser;
     if (!rasteriser && device)
         device->BeginScene();
     graph.ResetLinksAll();
@@ -120,7 +120,7 @@ void Scene::DrawGraph()
 {
     DrawBackdrop();
     Screen& screen = TheScreen();
-    const bool rasteriser = RenderMode == kRenderRasteriser;
+    const bool rasteriser = TheDisplayOptions.renderMode == kRenderRasteriser;
     if (rasteriser)
         screen.LockBackBuffer();
     Matrix projection;
@@ -157,7 +157,7 @@ void Scene::DrawBackdrop()
 {
     if (!backdrop)
         return;
-    if (RenderMode != kRenderHardware) {
+    if (TheDisplayOptions.renderMode != kRenderHardware) {
         backdrop->DrawFullScreen();
         return;
     }

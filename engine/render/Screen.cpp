@@ -1,12 +1,12 @@
 #include "engine/render/Screen.h"
 
-#include "engine/app/ApplicationGlobals.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ErrorBox.h"
 #include "engine/core/File.h"
 #include "engine/core/GlobalState.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/render/DisplayChoice.h"
+#include "engine/render/DisplayOptions.h"
 #include "engine/render/DisplayState.h"
 #include "engine/render/FullScreenErrorBox.h"
 #include "engine/render/Raster.h"
@@ -209,7 +209,7 @@ void Screen::CreateDisplay(bool createWindow)
     if (!BuildSurfaces())
         return;
     ErrorBox::SetHandler(FullScreenErrorBox);
-    TextureFolder = ArtFolder + (UseRasteriser ? kLowResolutionArt : "");
+    TextureFolder = ArtFolder + (TheDisplayOptions.useRasteriser ? kLowResolutionArt : "");
     ReadPixelFormat();
     Run(hooks_.createDevice);
     Run(hooks_.setRenderStates);
@@ -233,14 +233,14 @@ bool Screen::BuildSurfaces()
         if (TrySetDisplayMode(kDefaultWidth, kDefaultHeight, depth)) {
             width = kDefaultWidth;
             height = kDefaultHeight;
-            LowResolution = false;
+            TheDisplayOptions.lowResolution = false;
             LowResolutionActive = false;
-            UseRasteriser = depth == 8;
+            TheDisplayOptions.useRasteriser = depth == 8;
         } else {
             ErrorBox::Show(ErrorBox::kStop, ErrorBox::kOk, kResolutionNotSupported);
         }
     }
-    if (RenderMode == kRenderRasteriser || depth == 8) {
+    if (TheDisplayOptions.renderMode == kRenderRasteriser || depth == 8) {
         SetSurfaceError(display.CreatePrimary(false, primary));
         if (!HasError())
             SetSurfaceError(display.CreateSurface(width, height, nullptr, back));
@@ -250,7 +250,7 @@ bool Screen::BuildSurfaces()
     }
     if (HasError())
         return false;
-    if (RenderMode != kRenderRasteriser && depth != 8)
+    if (TheDisplayOptions.renderMode != kRenderRasteriser && depth != 8)
         SetSurfaceError(display.CreateDepthBuffer(width, height, depthBuffer));
     return !HasError();
 }
@@ -273,7 +273,7 @@ void Screen::Flip()
     if (HasError() || !primary || !back)
         return;
     platform::Display& display = TheDisplay();
-    if (depth != 0 && RenderMode != kRenderRasteriser && display.AttachedBackBuffer() == back) {
+    if (depth != 0 && TheDisplayOptions.renderMode != kRenderRasteriser && display.AttachedBackBuffer() == back) {
         // A lost surface here is repaired by the next resume.
         display.Flip();
         return;
@@ -294,7 +294,7 @@ void Screen::ClearViewport()
 {
     if (HasError())
         return;
-    Run(RenderMode == kRenderRasteriser ? hooks_.clearSoftwareDepthBuffer : hooks_.clearViewport);
+    Run(TheDisplayOptions.renderMode == kRenderRasteriser ? hooks_.clearSoftwareDepthBuffer : hooks_.clearViewport);
 }
 
 void Screen::ReleaseData()

@@ -1,8 +1,8 @@
 #include "engine/render/ScreenDevice3D.h"
 
-#include "engine/app/ApplicationGlobals.h"
 #include "engine/core/ErrorCode.h"
 #include "engine/core/GlobalState.h"
+#include "engine/render/DisplayOptions.h"
 #include "engine/render/RasteriserSeam.h"
 #include "engine/render/Screen.h"
 
@@ -96,7 +96,7 @@ void SetScreenRenderStates()
     if (!device)
         return;
     using platform::RenderState;
-    const bool hardware = RenderMode == kRenderHardware;
+    const bool hardware = TheDisplayOptions.renderMode == kRenderHardware;
     device->SetLightState(platform::LightState::Ambient, 0xFFFFFFFF);
     device->SetLightState(platform::LightState::ColourModel,
         hardware ? platform::DeviceDescription::kColourRgb : platform::DeviceDescription::kColourMono);

@@ -1,8 +1,8 @@
 #include "engine/sound/SoundMgr.h"
 
-#include "engine/app/ApplicationGlobals.h"
 #include "engine/core/BinaryFile.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FrameClock.h"
 #include "engine/core/GlobalState.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundInstance.h"

@@ -1,7 +1,7 @@
 #include "engine/anim3d/Anim3D.h"
 
-#include "engine/app/ApplicationGlobals.h"
 #include "engine/core/ErrorBox.h"
+#include "engine/core/FrameClock.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,5 +1,6 @@
-#include "engine/app/ApplicationGlobals.h"
 #include "engine/model/AnimUV.h"
+
+#include "engine/core/FrameClock.h"
 #include "engine/model/AnimUVController.h"
 #include "engine/model/AnimUVLibrary.h"
 #include "engine/render/MaterialLibrary.h"
@@ -7,7 +8,6 @@
 #include "platform/d3d/Types3D.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -19,8 +19,9 @@ protected:
     AnimUVTest()
     {
         // Four steps; frame 0 lasts one step and frame 1 three.
-        env.folder.Write("four.uva", "ANIMUV 4 2\n# frame lengths\n1 3\n\"tex a.bmp\" texb.bmp\n"
-                                     "0 0 0.5 0.5\n0.5 0 1 0.5\n0 0.5 0.5 1\n0.5 0.5 1 1\n");
+        env.folder.Write("four.uva",
+            "ANIMUV 4 2\n# frame lengths\n1 3\n\"tex a.bmp\" texb.bmp\n"
+            "0 0 0.5 0.5\n0.5 0 1 0.5\n0 0.5 0.5 1\n0.5 0.5 1 1\n");
         // A period has passed since the controllers' last step.
         ModeTime = 1000;
     }
@@ -65,8 +66,9 @@ TEST_F(AnimUVTest, PlayOnceStopsAfterTheLastStepAndLoopWraps)
         seen.push_back({ c.step, c.frame });
         Step(c);
     }
-    EXPECT_EQ(seen, (std::vector<std::pair<std::uint32_t, std::uint32_t>> {
-                        { 0, 0 }, { 1, 1 }, { 2, 1 }, { 3, 1 }, { 4, 1 }, { 4, 1 } }));
+    EXPECT_EQ(seen,
+        (std::vector<std::pair<std::uint32_t, std::uint32_t>> {
+            { 0, 0 }, { 1, 1 }, { 2, 1 }, { 3, 1 }, { 4, 1 }, { 4, 1 } }));
     EXPECT_EQ(c.mode, AnimUVController::kStopped);
 
     c.PlayLoop();

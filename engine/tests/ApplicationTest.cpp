@@ -1,9 +1,10 @@
 #include "engine/app/Application.h"
 
-#include "engine/app/ApplicationGlobals.h"
+#include "engine/app/ApplicationState.h"
 #include "engine/app/Menu.h"
 #include "engine/app/VolumeKeys.h"
 #include "engine/core/ErrorBox.h"
+#include "engine/core/FrameClock.h"
 #include "engine/core/GlobalLists.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/tests/InputTestSupport.h"
@@ -19,7 +20,7 @@ namespace {
 using platform::WindowMessage;
 namespace wm = platform::wm;
 
-TEST(ApplicationGlobals, FrameFactor)
+TEST(FrameClock, FrameFactor)
 {
     struct Case {
         std::uint32_t elapsed;

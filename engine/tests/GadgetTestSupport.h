@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/app/ApplicationGlobals.h"
+#include "engine/core/FrameClock.h"
 #include "engine/tests/InputTestSupport.h"
 #include "engine/tests/ScreenFixture.h"
 #include "engine/ui/Anim2D.h"

@@ -1,7 +1,7 @@
 #include "engine/core/GlobalState.h"
 
-#include "engine/app/ApplicationGlobals.h"
 #include "engine/core/Device.h"
+#include "engine/core/FrameClock.h"
 #include "engine/core/GlobalLists.h"
 #include "engine/core/KeywordTable.h"
 #include "engine/core/ProgramGlobals.h"

@@ -1,24 +1,22 @@
-#include "engine/render/Light.h"
-#include "engine/render/MaterialLibrary.h"
-#include "engine/render/DisplayState.h"
-#include "engine/render/NearestColour.h"
-
-#include "engine/app/ApplicationGlobals.h"
 #include "engine/core/ErrorBox.h"
 #include "engine/core/ProgramGlobals.h"
+#include "engine/render/DisplayOptions.h"
+#include "engine/render/DisplayState.h"
+#include "engine/render/Light.h"
+#include "engine/render/MaterialLibrary.h"
+#include "engine/render/NearestColour.h"
 #include "engine/render/Render3DHooks.h"
 #include "engine/render/SceneNode.h"
 #include "engine/render/ScreenDevice3D.h"
 #include "engine/render/TextureManager.h"
 #include "engine/render/VertexLighting.h"
-#include "tests/support/BmpFixture.h"
 #include "engine/tests/ScreenFixture.h"
 #include "engine/tests/TestPlatform.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/BmpFixture.h"
 
 #include <cfloat>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,7 +138,8 @@ TEST_F(MaterialTest, RasteriserModeBuildsTheColourTableAndKeepsNoDeviceMaterials
     palette[2] = 0x00FF00;
     palette[3] = 0x0000FF;
     env.folder.Write("ART/8bit/MOONBG02.bmp", testsupport::Bmp8(4, 4, palette, [](int, int) { return 1; }));
-    env.folder.Write("ART/8bit/tile.bmp", testsupport::Bmp8(4, 4, palette, [](int x, int) { return static_cast<std::uint8_t>(x % 3 + 1); }));
+    env.folder.Write("ART/8bit/tile.bmp",
+        testsupport::Bmp8(4, 4, palette, [](int x, int) { return static_cast<std::uint8_t>(x % 3 + 1); }));
     env.folder.Write("ART/tile.bmp", testsupport::Bmp16(4, 4, [](int, int) { return 0x808080; }));
     ArtFolder = env.folder.Prefix() + "ART/";
     TextureFolder = ArtFolder;
@@ -148,8 +147,8 @@ TEST_F(MaterialTest, RasteriserModeBuildsTheColourTableAndKeepsNoDeviceMaterials
     Material* floor = TheMaterialLibrary().Add("floor");
     EXPECT_EQ(tile->Description().format.bitsPerPixel, 16u);
 
-    RenderMode = kRenderRasteriser;
-    UseRasteriser = true;
+    TheDisplayOptions.renderMode = kRenderRasteriser;
+    TheDisplayOptions.useRasteriser = true;
     TheScreen().SetMode(640, 480, 8);
     EXPECT_TRUE(shown.empty()) << shown.front();
     EXPECT_EQ(PixelFormatCode, 0u);

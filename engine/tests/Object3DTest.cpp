@@ -1,6 +1,6 @@
 #include "engine/anim3d/Object3D.h"
 
-#include "engine/app/ApplicationGlobals.h"
+#include "engine/core/FrameClock.h"
 #include "engine/model/AnimUVController.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialLibrary.h"

@@ -1,7 +1,7 @@
 #include "engine/render/Scene.h"
 
-#include "engine/app/ApplicationGlobals.h"
 #include "engine/core/Number.h"
+#include "engine/render/DisplayOptions.h"
 #include "engine/tests/TestPlatform.h"
 
 #include <cmath>
@@ -85,13 +85,13 @@ TEST(Scene, ViewModeFollowsTheRenderMode)
     Scene scene(640, 480);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.renderMode);
-        RenderMode = c.renderMode;
+        TheDisplayOptions.renderMode = c.renderMode;
         scene.ApplyViewMode();
         EXPECT_EQ(scene.lightFlag, c.light);
         EXPECT_EQ(scene.transformFlag, c.transform);
         EXPECT_EQ(scene.rasteriserFlag, c.rasteriser);
     }
-    RenderMode = kRenderHardware;
+    TheDisplayOptions.renderMode = kRenderHardware;
 }
 
 } // namespace

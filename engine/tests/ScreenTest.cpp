@@ -1,8 +1,8 @@
 #include "engine/render/Screen.h"
 
-#include "engine/app/ApplicationGlobals.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/render/DisplayChoice.h"
+#include "engine/render/DisplayOptions.h"
 #include "engine/render/DisplayState.h"
 #include "engine/tests/TestPlatform.h"
 #include "platform/d3d/SoftwareDevices.h"
@@ -70,14 +70,14 @@ TEST_F(DisplayChoiceTest, DriverChoiceFollowsRenderModeAndPreference)
             kRenderRasteriser, false },
     };
     for (const Case& c : cases) {
-        RenderMode = c.renderMode;
-        PreferPrimaryDriver = c.preferPrimary;
-        UseRasteriser = false;
-        LowResolution = true;
+        TheDisplayOptions.renderMode = c.renderMode;
+        TheDisplayOptions.preferPrimaryDriver = c.preferPrimary;
+        TheDisplayOptions.useRasteriser = false;
+        TheDisplayOptions.lowResolution = true;
         EXPECT_EQ(ChooseDriver(c.drivers), c.chosen) << c.what;
-        EXPECT_EQ(RenderMode, c.renderModeAfter) << c.what;
-        EXPECT_EQ(UseRasteriser, c.rasteriserAfter) << c.what;
-        EXPECT_EQ(LowResolution, !c.rasteriserAfter) << c.what;
+        EXPECT_EQ(TheDisplayOptions.renderMode, c.renderModeAfter) << c.what;
+        EXPECT_EQ(TheDisplayOptions.useRasteriser, c.rasteriserAfter) << c.what;
+        EXPECT_EQ(TheDisplayOptions.lowResolution, !c.rasteriserAfter) << c.what;
     }
 }
 
@@ -104,10 +104,10 @@ TEST_F(DisplayChoiceTest, DeviceChoiceFollowsRenderMode)
         { "no device", kRenderRasteriser, { Device({}, kSoftwareRgb) }, std::nullopt, kRenderRasteriser, false },
     };
     for (const Case& c : cases) {
-        RenderMode = c.renderMode;
+        TheDisplayOptions.renderMode = c.renderMode;
         HardwareAvailable = false;
         EXPECT_EQ(ChooseDevice(c.devices), c.chosen) << c.what;
-        EXPECT_EQ(RenderMode, c.renderModeAfter) << c.what;
+        EXPECT_EQ(TheDisplayOptions.renderMode, c.renderModeAfter) << c.what;
         EXPECT_EQ(HardwareAvailable, c.hardwareAfter) << c.what;
     }
 }
@@ -141,8 +141,8 @@ protected:
     // render mode 1 for the run).
     Screen& OpenForRasteriser(std::uint32_t width, std::uint32_t height)
     {
-        RenderMode = kRenderRasteriser;
-        UseRasteriser = true;
+        TheDisplayOptions.renderMode = kRenderRasteriser;
+        TheDisplayOptions.useRasteriser = true;
         return Open(width, height, 8);
     }
 
@@ -155,8 +155,8 @@ TEST_F(ScreenTest, FullScreen16BitHasFlippingChainAndDepthBuffer)
     ASSERT_FALSE(screen.HasError());
     ASSERT_TRUE(screen.primary && screen.back && screen.depthBuffer);
     EXPECT_EQ(PixelFormatCode, kPixelFormatRgb565);
-    EXPECT_EQ(RenderMode, kRenderHardware);
-    EXPECT_FALSE(UseRasteriser);
+    EXPECT_EQ(TheDisplayOptions.renderMode, kRenderHardware);
+    EXPECT_FALSE(TheDisplayOptions.useRasteriser);
     EXPECT_EQ(TextureFolder, ArtFolder);
     EXPECT_TRUE(test.presenter->HasWindow());
     EXPECT_FALSE(test.presenter->CursorVisible());
@@ -182,13 +182,13 @@ TEST_F(ScreenTest, EachRenderModeRunsOnItsOwnDevice)
         { "rasteriser run", kRenderRasteriser, true, platform::kRampDeviceGuid, false, "8bit\\" },
     };
     for (const Case& c : cases) {
-        RenderMode = c.renderMode;
-        UseRasteriser = c.rasteriser;
+        TheDisplayOptions.renderMode = c.renderMode;
+        TheDisplayOptions.useRasteriser = c.rasteriser;
         HardwareAvailable = false;
         Screen& screen = Open(640, 480, 16);
         ASSERT_FALSE(screen.HasError()) << c.what;
-        EXPECT_EQ(RenderMode, c.renderMode) << c.what;
-        EXPECT_EQ(UseRasteriser, c.rasteriser) << c.what;
+        EXPECT_EQ(TheDisplayOptions.renderMode, c.renderMode) << c.what;
+        EXPECT_EQ(TheDisplayOptions.useRasteriser, c.rasteriser) << c.what;
         EXPECT_EQ(screen.deviceGuid, c.device) << c.what;
         EXPECT_EQ(HardwareAvailable, c.hardware) << c.what;
         EXPECT_EQ(TextureFolder, ArtFolder + c.textureFolder) << c.what;
@@ -223,10 +223,10 @@ TEST_F(ScreenTest, DisplayTablesStopAtSixteenEntries)
         config.devices.push_back(hardware);
         test.platform.display = std::make_unique<platform::Display>(
             std::make_unique<platform::headless::HeadlessPresenter>(true), config);
-        RenderMode = kRenderHardware;
+        TheDisplayOptions.renderMode = kRenderHardware;
         Screen& screen = Open(640, 480, 16);
         ASSERT_FALSE(screen.HasError()) << c.what;
-        EXPECT_EQ(RenderMode, c.renderModeAfter) << c.what;
+        EXPECT_EQ(TheDisplayOptions.renderMode, c.renderModeAfter) << c.what;
         screen.Deactivate();
     }
 }
@@ -266,7 +266,7 @@ TEST_F(ScreenTest, RefusedModeFallsBackTo640x480)
     EXPECT_EQ(screen.width, 640u);
     EXPECT_EQ(screen.height, 480u);
     EXPECT_FALSE(LowResolutionActive);
-    EXPECT_TRUE(UseRasteriser);
+    EXPECT_TRUE(TheDisplayOptions.useRasteriser);
     EXPECT_EQ(screen.primary->Width(), 640u);
 }
 

@@ -1,6 +1,6 @@
 #include "engine/render/TriangleOutput.h"
 
-#include "engine/app/ApplicationGlobals.h"
+#include "engine/core/FrameClock.h"
 #include "engine/model/AnimUVController.h"
 #include "engine/model/AnimUVLibrary.h"
 #include "engine/model/BRep.h"

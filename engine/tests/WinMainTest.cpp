@@ -1,10 +1,11 @@
 #include "engine/app/WinMain.h"
 
 #include "engine/app/Application.h"
-#include "engine/app/ApplicationGlobals.h"
+#include "engine/app/ApplicationState.h"
 #include "engine/app/CommandLine.h"
 #include "engine/core/ErrorBox.h"
 #include "engine/core/ProgramGlobals.h"
+#include "engine/render/DisplayOptions.h"
 #include "engine/tests/TestPlatform.h"
 
 #include <gtest/gtest.h>
@@ -31,15 +32,15 @@ TEST(CommandLine, Switches)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        ResetApplicationGlobals();
+        TheDisplayOptions = {};
         ParseCommandLine(c.line);
-        EXPECT_EQ(Windowed, c.windowed);
-        EXPECT_EQ(PreferPrimaryDriver, c.primary);
-        EXPECT_EQ(LowResolution, c.lowResolution);
-        EXPECT_EQ(UseRasteriser, c.rasteriser);
-        EXPECT_EQ(RenderMode, c.renderMode);
+        EXPECT_EQ(TheDisplayOptions.windowed, c.windowed);
+        EXPECT_EQ(TheDisplayOptions.preferPrimaryDriver, c.primary);
+        EXPECT_EQ(TheDisplayOptions.lowResolution, c.lowResolution);
+        EXPECT_EQ(TheDisplayOptions.useRasteriser, c.rasteriser);
+        EXPECT_EQ(TheDisplayOptions.renderMode, c.renderMode);
     }
-    ResetApplicationGlobals();
+    TheDisplayOptions = {};
 }
 
 // Records what the entry's loop does with it; fails its first start-up when asked to.
@@ -93,7 +94,7 @@ TEST_F(WinMainTest, CleanRunEndsWithStatusZero)
 {
     EXPECT_EQ(RunEntry(false), 0);
     EXPECT_EQ(ProgramTitle, "Entry Test");
-    EXPECT_TRUE(Windowed);
+    EXPECT_TRUE(TheDisplayOptions.windowed);
     EXPECT_EQ(ScriptedApplication::errorSeenByActivate.size(), 1u);
     EXPECT_EQ(ScriptedApplication::pointerWhenDeleted, nullptr); // cleared before the delete
     EXPECT_EQ(TheApplication, nullptr);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/object3d/PlayerColours.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -32,6 +34,16 @@ inline constexpr std::size_t kSlotColour = 15;
 inline constexpr std::size_t kSlotColumn = 19;
 inline constexpr std::size_t kSlotRow = 23;
 inline constexpr std::size_t kSlotSize = 27;
+
+// The limits of the head's counts and of a slot record's fields: eight slot records, controllers
+// 0 to 5 and colours up to the neutral one.
+inline constexpr std::size_t kSlotCount = 8;
+inline constexpr std::uint8_t kMaxController = 5;
+
+inline const std::uint8_t* SlotRecord(const std::uint8_t* head, std::size_t slot)
+{
+    return head + kSlots + slot * kSlotSize;
+}
 
 // One cell record.
 inline constexpr std::size_t kCellFloor = 0;

@@ -1,8 +1,8 @@
 #include "game/files/MazeConfig.h"
 
 #include "engine/core/BinaryFile.h"
+#include "game/files/FixedText.h"
 #include "game/files/MazeBody.h"
-#include "game/world/FixedText.h"
 #include "platform/bytes/LittleEndian.h"
 
 #include <vector>

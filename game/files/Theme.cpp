@@ -6,8 +6,8 @@
 #include "game/files/CellReader.h"
 #include "game/files/FatalError.h"
 #include "game/files/FileNames.h"
+#include "game/files/FixedText.h"
 #include "game/files/MazeFolders.h"
-#include "game/world/FixedText.h"
 #include "platform/WinError.h"
 
 #include <cstring>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Object.h"
+#include "game/files/SoundKeys.h"
 
 #include <array>
 #include <cstdint>
@@ -45,7 +46,8 @@ public:
     static constexpr std::size_t kDescriptionField = 64;
     static constexpr std::size_t kTextures = 15;
     static constexpr std::size_t kBodySize = 453;
-    static constexpr std::array<const char*, 5> kSoundKeys = { "BREAK", "BUILD", "PUSH", "WALK", "RUN" };
+    static constexpr std::array<const char*, 5> kSoundKeys
+        = { sound_key::kBreak, sound_key::kBuild, sound_key::kPush, sound_key::kWalk, sound_key::kRun };
     static constexpr const char* kSpeedTrack = "SpeedPUp.wav";
 
     using FileName = std::array<char, kFileField>;

@@ -2,7 +2,7 @@
 #include "engine/core/BinaryFile.h"
 #include "engine/fuzz/FuzzFile.h"
 #include "game/files/MazeConfig.h"
-#include "game/world/Maze.h"
+#include "game/maze/Maze.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

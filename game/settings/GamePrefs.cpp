@@ -6,8 +6,8 @@
 #include "engine/core/ProgramGlobals.h"
 #include "engine/sound/SoundMgr.h"
 #include "game/files/FileNames.h"
+#include "game/files/FixedText.h"
 #include "game/files/ReplaceFile.h"
-#include "game/world/FixedText.h"
 
 #include <algorithm>
 #include <cstring>

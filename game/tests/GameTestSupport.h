@@ -4,7 +4,8 @@
 #include "engine/core/ErrorBox.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/tests/TestPlatform.h"
-#include "game/world/SlotCharacter.h"
+#include "game/actors/Heroes.h"
+#include "game/maze/SlotCharacter.h"
 
 #include <chrono>
 #include <cstdint>
@@ -122,7 +123,7 @@ public:
     void ClearRecentVoiceLines() override { voiceCleared = true; }
 
     bool computer = false;
-    std::uint8_t code = kZorbyCode;
+    std::uint8_t code = kHeroes[kZorby].code;
     std::string model;
     std::uint32_t colour = 0;
     std::uint32_t column = 0;

@@ -1,9 +1,9 @@
 #include "engine/sound/SoundMgr.h"
 #include "game/files/MazeBody.h"
 #include "game/files/MazeFolders.h"
+#include "game/maze/Maze.h"
 #include "game/settings/GamePrefs.h"
 #include "game/tests/GameTestSupport.h"
-#include "game/world/Maze.h"
 
 #include <gtest/gtest.h>
 #include <utility>
@@ -55,7 +55,7 @@ protected:
         maze.playerCount = 2;
         maze.startCellCount = 2;
         human.computer = false;
-        human.code = SlotCharacter::kKluftCode;
+        human.code = kHeroes[kKluft].code;
         human.colour = 3;
         human.column = 4;
         human.row = 6;
@@ -170,7 +170,7 @@ TEST_F(MazeBinaryTest, ReadBackGivesTheSameMazeAndPieces)
     EXPECT_EQ(read.playerCount, 2u);
     EXPECT_EQ(read.slots[0].GetName(), "ANNE") << "a local human takes the player's name";
     EXPECT_EQ(character.name, "ANNE");
-    EXPECT_EQ(character.code, SlotCharacter::kKluftCode);
+    EXPECT_EQ(character.code, 81) << "Kluft's kind code";
     EXPECT_EQ(character.model, "Kluft.x");
     EXPECT_EQ(character.colour, 3u);
     EXPECT_EQ(character.column, 4u);

@@ -2,8 +2,8 @@
 
 #include "engine/core/File.h"
 #include "game/files/MazeFolders.h"
+#include "game/maze/Maze.h"
 #include "game/tests/GameTestSupport.h"
-#include "game/world/Maze.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "engine/core/File.h"
 #include "engine/sound/SoundMgr.h"
 #include "game/files/MazeFolders.h"
+#include "game/maze/Maze.h"
 #include "game/tests/GameTestSupport.h"
 #include "game/tests/MazeSheet.h"
-#include "game/world/Maze.h"
 
 #include <gtest/gtest.h>
 

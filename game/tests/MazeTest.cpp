@@ -1,4 +1,4 @@
-#include "game/world/Maze.h"
+#include "game/maze/Maze.h"
 
 #include "game/tests/GameTestSupport.h"
 

@@ -5,8 +5,8 @@
 #include "game/files/MazeFolders.h"
 #include "game/files/MazeList.h"
 #include "game/files/Theme.h"
+#include "game/maze/Maze.h"
 #include "game/tests/GameTestSupport.h"
-#include "game/world/Maze.h"
 #include "platform/fs/FileHandle.h"
 #include "platform/fs/WindowsPath.h"
 

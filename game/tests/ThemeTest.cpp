@@ -5,9 +5,9 @@
 #include "engine/sound/SoundMgr.h"
 #include "engine/tests/SoundTestSupport.h"
 #include "game/files/EngineThemeTarget.h"
+#include "game/files/FixedText.h"
 #include "game/files/MazeFolders.h"
 #include "game/tests/GameTestSupport.h"
-#include "game/world/FixedText.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <enet/enet.h>
+#include <map>
 #include <random>
 
 namespace platform::net {
@@ -19,8 +20,15 @@ constexpr std::uint8_t kPlainChannel = 1;
 constexpr std::size_t kChannels = 2;
 constexpr std::size_t kMaxLinks = wire::kMaxNodes + 8;
 constexpr std::size_t kMaxWaiting = 4096;
-constexpr std::uint32_t kHelloTimeoutMs = 5000;
+// A caller's Hello may come late when the link's first datagrams were lost (the transport backs off
+// its resends): it is awaited as long as the caller awaits its answer. Floods of such links are
+// held off by kMaxUnidentifiedPerAddress instead.
+constexpr std::uint32_t kHelloTimeoutMs = EnetNetService::kJoinTimeoutMs;
 constexpr std::uint32_t kCloseGraceMs = 200;
+// Sent with the end of a link that this machine drops: the other side learns it was put out.
+constexpr std::uint32_t kDroppedReason = 1;
+// How long the transport goes on sending that notice before it frees the link.
+constexpr std::uint32_t kNoticeTimeoutMs = 3000;
 // With our own keep-alive deciding, the transport's own time-outs only catch what it cannot.
 constexpr std::uint32_t kLinkTimeoutMinMs = 30000;
 constexpr std::uint32_t kLinkTimeoutMaxMs = 60000;
@@ -239,16 +247,22 @@ Result EnetNetService::Open(const SessionDesc& desc, std::uint32_t mode)
     hosting_ = false;
     joinState_ = JoinState::Waiting;
     const std::uint32_t start = ServiceNow();
-    while (joinState_ == JoinState::Waiting && ServiceNow() - start < kJoinTimeoutMs) {
+    while (ServiceNow() - start < kJoinTimeoutMs) {
         Poll();
-        if (joinState_ == JoinState::Waiting)
-            clock_.Sleep(1);
+        if (joinState_ == JoinState::Linking && Linked())
+            joinState_ = JoinState::Accepted;
+        if (joinState_ == JoinState::Accepted || joinState_ == JoinState::Refused)
+            break;
+        clock_.Sleep(1);
     }
     if (joinState_ != JoinState::Accepted) {
         const Result result = joinState_ == JoinState::Refused ? joinResult_ : kNoSessions;
-        std::fprintf(stderr, "net: joining \"%s\" failed: %s (%08X)\n", target.desc.name.c_str(),
-            joinState_ == JoinState::Refused ? "refused" : "no answer", result);
-        Shutdown();
+        const char* why = joinState_ == JoinState::Refused ? "refused"
+            : joinState_ == JoinState::Linking             ? "not every member answered"
+                                                           : "no answer";
+        std::fprintf(stderr, "net: joining \"%s\" failed: %s (%08X)\n", target.desc.name.c_str(), why, result);
+        // The links that were made are ended, so that the members drop this machine at once.
+        Close();
         return result;
     }
     return kOk;
@@ -264,6 +278,7 @@ EnetNetService::Machine* EnetNetService::Connect(std::uint32_t ip, std::uint16_t
         return nullptr;
     auto machine = std::make_unique<Machine>();
     machine->peer = peer;
+    machine->outgoing = true;
     machine->ip = ip;
     machine->port = port;
     machine->lastHeard = ServiceNow();
@@ -408,7 +423,6 @@ Result EnetNetService::Send(PlayerId from, PlayerId to, std::uint32_t flags, std
 Result EnetNetService::Receive(
     PlayerId from, PlayerId to, std::uint32_t flags, std::span<std::uint8_t> area, ReceivedMessage& received)
 {
-    Poll();
     const auto matches = [&](const Queued& m) {
         if ((flags & kReceiveToPlayer) && m.to != to && m.to != 0)
             return false;
@@ -416,7 +430,14 @@ Result EnetNetService::Receive(
             return false;
         return true;
     };
-    const auto it = std::find_if(inbox_.begin(), inbox_.end(), matches);
+    // Messages are taken in batches: the links are read when nothing waits for the caller, and
+    // otherwise once a millisecond, so that a receiver keeps up with its senders.
+    auto it = std::find_if(inbox_.begin(), inbox_.end(), matches);
+    if (it == inbox_.end() || ServiceNow() != lastPollAt_) {
+        // A receive that waits for one sender reads on past a full queue: its message may be behind.
+        Poll(it == inbox_.end() && (flags & kReceiveFromPlayer));
+        it = std::find_if(inbox_.begin(), inbox_.end(), matches);
+    }
     if (it == inbox_.end())
         return kNoMessages;
     Queued message = std::move(*it);
@@ -432,23 +453,60 @@ Result EnetNetService::Receive(
     return kOk;
 }
 
-void EnetNetService::Poll()
+void EnetNetService::Poll(bool readPastFull)
 {
+    lastPollAt_ = ServiceNow();
     if (!host_)
         return;
-    HandleEvents();
+    if (!readPastFull && QueueFull()) {
+        // Nothing is read, so nobody's silence can be told: it does not count against them.
+        for (auto& machine : machines_)
+            machine->lastHeard = lastPollAt_;
+    } else {
+        HandleEvents(readPastFull);
+    }
     if (!host_)
         return;
+    LimitUnidentified();
     KeepAlive();
     if (responder_.IsOpen())
         AnswerQueries();
     enet_host_flush(host_);
 }
 
-void EnetNetService::HandleEvents()
+bool EnetNetService::QueueFull() const
+{
+    return std::any_of(
+        machines_.begin(), machines_.end(), [](const auto& m) { return m->queued >= kMaxQueuedPerMachine; });
+}
+
+// Every link this machine called while joining has been answered.
+bool EnetNetService::Linked() const
+{
+    return std::all_of(machines_.begin(), machines_.end(), [](const auto& m) { return !m->outgoing || m->answered; });
+}
+
+// Links that are still being made or have not said who they are yet, counted by calling address:
+// beyond kMaxUnidentifiedPerAddress from one address, the further ones are refused, so that a flood
+// of calls from one place cannot take every link slot and keep real joiners out.
+void EnetNetService::LimitUnidentified()
+{
+    std::map<std::uint32_t, std::size_t> pending;
+    for (const auto& machine : machines_)
+        if (!machine->outgoing && !machine->identified)
+            ++pending[machine->ip];
+    for (ENetPeer* peer = host_->peers; peer < host_->peers + host_->peerCount; ++peer) {
+        const bool handshake = peer->state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT
+            || peer->state == ENET_PEER_STATE_CONNECTION_PENDING || peer->state == ENET_PEER_STATE_CONNECTION_SUCCEEDED;
+        if (handshake && !peer->data && ++pending[ntohl(peer->address.host)] > kMaxUnidentifiedPerAddress)
+            enet_peer_reset(peer);
+    }
+}
+
+void EnetNetService::HandleEvents(bool readPastFull)
 {
     ENetEvent event;
-    while (host_ && enet_host_service(host_, &event, 0) > 0) {
+    while (host_ && (readPastFull || !QueueFull()) && enet_host_service(host_, &event, 0) > 0) {
         Machine* machine = event.peer ? static_cast<Machine*>(event.peer->data) : nullptr;
         switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT:
@@ -474,6 +532,10 @@ void EnetNetService::HandleEvents()
             machine->connected = true;
             if (desc_.flags & kSessionKeepAlive)
                 enet_peer_timeout(event.peer, 0, kLinkTimeoutMinMs, kLinkTimeoutMaxMs);
+            // The transport would thin out the plain sends, keep-alive pings included, whenever
+            // round trips vary (jitter, not only congestion): with no deceleration it never does.
+            enet_peer_throttle_configure(
+                event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
             for (const auto& bytes : machine->waiting)
                 SendTo(*machine, bytes, true);
             machine->waiting.clear();
@@ -484,10 +546,15 @@ void EnetNetService::HandleEvents()
             enet_packet_destroy(event.packet);
             break;
         case ENET_EVENT_TYPE_DISCONNECT:
-            if (machine) {
-                machine->peer = nullptr;
+            // The transport hands this peer out again for a later link: it must not lead there.
+            event.peer->data = nullptr;
+            if (!machine)
+                break;
+            machine->peer = nullptr;
+            if (event.data == kDroppedReason && machine->identified && machine->id == hostMachine_ && inSession_)
+                PutOut();
+            else
                 MachineGone(*machine);
-            }
             break;
         case ENET_EVENT_TYPE_NONE:
             break;
@@ -586,6 +653,12 @@ void EnetNetService::HandleMessage(Machine& machine, std::span<const std::uint8_
         if (bytes.size() == 1)
             return;
         break;
+    case wire::Kind::Welcome:
+        if (bytes.size() == 1 && machine.outgoing && !machine.answered) {
+            machine.answered = true;
+            return;
+        }
+        break;
     default:
         break;
     }
@@ -640,6 +713,7 @@ void EnetNetService::HandleHello(Machine& machine, const wire::Hello& hello)
     machine.identified = true;
     machine.port = hello.port;
     nextMachine_ = std::max(nextMachine_, hello.node + 1);
+    SendTo(machine, wire::EncodeWelcome(), true);
     Introduce(machine);
 }
 
@@ -653,12 +727,13 @@ void EnetNetService::HandleJoinAccept(Machine& machine, const wire::JoinAccept& 
     hostMachine_ = accept.host;
     machine.id = accept.host;
     machine.identified = true;
+    machine.answered = true;
     desc_.flags = accept.desc.flags;
     desc_.maxPlayers = accept.desc.maxPlayers;
     desc_.name = accept.desc.name;
     nextMachine_ = std::max(nextMachine_, self_ + 1);
     inSession_ = true;
-    joinState_ = JoinState::Accepted;
+    joinState_ = JoinState::Linking;
     for (const wire::NodeAddress& node : accept.nodes) {
         if (node.node == self_ || node.node == accept.host || node.node == 0 || node.node > 0xFFFF)
             continue;
@@ -715,7 +790,7 @@ void EnetNetService::HandleData(Machine& machine, const wire::Data& data)
         if (!player.info.local || (data.to != kAllPlayers && data.to != player.info.id))
             continue;
         Enqueue({ data.from, player.info.id, &machine, { data.payload.begin(), data.payload.end() } });
-        if (machine.queued > kMaxQueuedPerMachine) {
+        if (machine.queued > kMaxQueuedFlooding) {
             Drop(machine);
             return;
         }
@@ -766,14 +841,27 @@ void EnetNetService::KeepAlive()
             if (machine->identified && machine->connected)
                 SendTo(*machine, ping, false);
     }
+    // Whatever the transport hears on a link made and identified (its own pings and acknowledgements
+    // too) shows that the other side lives, also when the pings are lost or held back.
+    const std::uint32_t transportNow = enet_time_get();
+    for (auto& machine : machines_) {
+        if (!machine->identified || !machine->connected || !machine->peer)
+            continue;
+        const std::uint32_t quiet = transportNow - machine->peer->lastReceiveTime;
+        if (quiet < now - machine->lastHeard)
+            machine->lastHeard = now - quiet;
+    }
     // One machine at a time: dropping one may change the list.
     for (;;) {
         const auto silent = std::find_if(machines_.begin(), machines_.end(), [&](const auto& m) {
             const std::uint32_t quiet = now - m->lastHeard;
             if (!m->identified)
-                return !m->joinLink && quiet > kHelloTimeoutMs;
-            // A link still being made gets the time a join gets.
-            return keepAlive && quiet > (m->connected ? kKeepAliveMs : kJoinTimeoutMs);
+                return !m->outgoing && quiet > kHelloTimeoutMs;
+            // A link this machine called while joining is awaited as long as the join is: when it
+            // fails, the join fails and says so.
+            if (m->outgoing && !m->answered)
+                return false;
+            return keepAlive && quiet > kKeepAliveMs;
         });
         if (silent == machines_.end())
             break;
@@ -784,8 +872,11 @@ void EnetNetService::KeepAlive()
 void EnetNetService::Drop(Machine& machine)
 {
     if (machine.peer) {
+        // The link ends with a notice, so that the other side knows it was put out; nothing more
+        // from it is read.
         machine.peer->data = nullptr;
-        enet_peer_reset(machine.peer);
+        enet_peer_timeout(machine.peer, 0, kNoticeTimeoutMs, kNoticeTimeoutMs);
+        enet_peer_disconnect(machine.peer, kDroppedReason);
         machine.peer = nullptr;
     }
     MachineGone(machine);
@@ -795,7 +886,9 @@ void EnetNetService::MachineGone(Machine& machine)
 {
     const std::uint32_t id = machine.id;
     const bool identified = machine.identified;
-    if (machine.joinLink && joinState_ == JoinState::Waiting) {
+    // A join fails when its link to the host, or a link it called to a member, ends unanswered.
+    const bool joining = joinState_ == JoinState::Waiting || joinState_ == JoinState::Linking;
+    if (joining && (machine.joinLink || (machine.outgoing && !machine.answered))) {
         joinState_ = JoinState::Refused;
         joinResult_ = kNoSessions;
     }
@@ -835,6 +928,30 @@ void EnetNetService::HostGone()
         responder_.Open(port_, true);
         QueueSystem(MakeTypeOnlyMessage(kSysHost));
     }
+}
+
+// The host ended this machine's link with a notice: the machine is out of the session. It ends
+// every other link too and reports the session lost, so that it cannot go on as a second host.
+void EnetNetService::PutOut()
+{
+    for (auto& machine : machines_) {
+        if (machine->peer) {
+            machine->peer->data = nullptr;
+            enet_peer_disconnect(machine->peer, 0);
+        }
+    }
+    for (Queued& queued : inbox_)
+        queued.machine = nullptr;
+    machines_.clear();
+    std::erase_if(players_, [](const Player& p) { return !p.info.local; });
+    inSession_ = false;
+    hosting_ = false;
+    responder_.Close();
+    if (joinState_ == JoinState::Linking) {
+        joinState_ = JoinState::Refused;
+        joinResult_ = kNoSessions;
+    }
+    QueueSystem(MakeTypeOnlyMessage(kSysSessionLost));
 }
 
 EnetNetService::Player* EnetNetService::FindPlayer(PlayerId id)

@@ -16,20 +16,29 @@ namespace platform::net {
 // The session service on ENet: every machine of a session keeps one link to every other (reliable
 // ordered channel 0 for guaranteed sends and the session's own messages, channel 1 for the rest).
 // The host answers session queries on the session port and admits joiners; a joiner is given an
-// id and the addresses of the other machines and links to each of them. Player ids carry the id of
-// their machine in the high 16 bits, so that every machine checks that a player it hears about
-// belongs to the machine that speaks for it. With the keep-alive flag every link is pinged and a
-// machine not heard from for kKeepAliveMs is dropped; when that machine hosted, the survivors take
-// the lowest machine id as the new host (with the migrate flag) or report the session lost.
+// id and the addresses of the other machines and links to each of them, and its join completes
+// only once every one of them has welcomed it (or fails, and says so, when that does not happen in
+// time). Player ids carry the id of their machine in the high 16 bits, so that every machine
+// checks that a player it hears about belongs to the machine that speaks for it. With the
+// keep-alive flag every link is pinged and a machine not heard from for kKeepAliveMs is dropped;
+// when that machine hosted, the survivors take the lowest machine id as the new host (with the
+// migrate flag) or report the session lost. A machine that the host puts out of the session
+// leaves it, rather than going on as a host of its own.
 class EnetNetService final : public NetService {
 public:
     static constexpr std::uint32_t kKeepAliveMs = 5000;
     static constexpr std::uint32_t kPingIntervalMs = 250;
-    static constexpr std::uint32_t kJoinTimeoutMs = 10000;
+    static constexpr std::uint32_t kJoinTimeoutMs = 20000;
     static constexpr std::uint32_t kQueryIntervalMs = 1000;
     static constexpr std::uint32_t kFoundLifetimeMs = 5000;
-    // A machine with more messages than this waiting in the queue is flooding and is dropped.
+    // While a machine has this many messages waiting in the queue, nothing more is read from the
+    // links until the caller takes some: the senders are held back by the transport's window.
     static constexpr std::size_t kMaxQueuedPerMachine = 8192;
+    // A receive that waits for one sender reads on past that; a machine with this many messages
+    // waiting is flooding and is dropped.
+    static constexpr std::size_t kMaxQueuedFlooding = 8 * kMaxQueuedPerMachine;
+    // Links from one address that have not yet said who they are; further ones are refused.
+    static constexpr std::size_t kMaxUnidentifiedPerAddress = 4;
     static constexpr std::size_t kMaxPlayers = 256;
 
     EnetNetService(Clock& clock, std::uint16_t advertisedPort);
@@ -61,6 +70,8 @@ private:
         bool connected = false;
         bool identified = false;
         bool joinLink = false; // this machine's link to the host it is joining
+        bool outgoing = false; // this machine called
+        bool answered = false; // a link this machine called was accepted (joined or welcomed)
         std::uint32_t ip = 0;
         std::uint16_t port = 0;
         std::uint32_t lastHeard = 0;
@@ -83,12 +94,17 @@ private:
         std::uint16_t port = 0;
         std::uint32_t seenAt = 0;
     };
-    enum class JoinState { None, Waiting, Accepted, Refused };
+    // Waiting for the host's answer, then linking to the other members, then in.
+    enum class JoinState { None, Waiting, Linking, Accepted, Refused };
 
-    void Poll();
+    // Reads the links unless the queue is full (or `readPastFull`), keeps them alive, answers queries.
+    void Poll(bool readPastFull = false);
+    bool QueueFull() const;
+    bool Linked() const;
+    void LimitUnidentified();
     bool StartHost();
     void Shutdown();
-    void HandleEvents();
+    void HandleEvents(bool readPastFull);
     void HandleMessage(Machine& machine, std::span<const std::uint8_t> bytes);
     void HandleHello(Machine& machine, const wire::Hello& hello);
     void HandleJoinAccept(Machine& machine, const wire::JoinAccept& accept);
@@ -104,6 +120,7 @@ private:
     void Drop(Machine& machine);
     void MachineGone(Machine& machine);
     void HostGone();
+    void PutOut();
     void QueueSystem(std::vector<std::uint8_t> bytes);
     void Enqueue(Queued message);
     Player* FindPlayer(PlayerId id);
@@ -137,6 +154,7 @@ private:
     std::vector<Player> players_;
     std::deque<Queued> inbox_;
     std::uint32_t lastPingAt_ = 0;
+    std::uint32_t lastPollAt_ = 0;
     JoinState joinState_ = JoinState::None;
     Result joinResult_ = kOk;
 };

@@ -143,7 +143,7 @@ template <typename T> std::optional<T> Finish(const Reader& reader, T value)
 std::optional<Kind> PeekKind(std::span<const std::uint8_t> bytes)
 {
     if (bytes.empty() || bytes[0] < static_cast<std::uint8_t>(Kind::Hello)
-        || bytes[0] > static_cast<std::uint8_t>(Kind::Ping))
+        || bytes[0] > static_cast<std::uint8_t>(Kind::Welcome))
         return std::nullopt;
     return static_cast<Kind>(bytes[0]);
 }
@@ -307,6 +307,11 @@ std::optional<SessionDesc> DecodeSessionUpdate(std::span<const std::uint8_t> byt
 std::vector<std::uint8_t> EncodePing()
 {
     return Writer(Kind::Ping).Take();
+}
+
+std::vector<std::uint8_t> EncodeWelcome()
+{
+    return Writer(Kind::Welcome).Take();
 }
 
 std::vector<std::uint8_t> Encode(const Query& query)

@@ -13,7 +13,7 @@
 // answers nothing for a message that does not hold together.
 namespace platform::net::wire {
 
-inline constexpr std::uint8_t kVersion = 1;
+inline constexpr std::uint8_t kVersion = 2;
 inline constexpr std::size_t kMaxNodes = 64;
 
 enum class Kind : std::uint8_t {
@@ -26,6 +26,7 @@ enum class Kind : std::uint8_t {
     Data = 7,
     SessionUpdate = 8,
     Ping = 9, // keeps a quiet link alive
+    Welcome = 10, // a member's answer to another member's Hello: the link is made on both sides
 };
 
 struct NodeAddress {
@@ -79,6 +80,7 @@ std::vector<std::uint8_t> EncodePlayerDestroyed(PlayerId id);
 std::vector<std::uint8_t> Encode(PlayerId from, PlayerId to, std::span<const std::uint8_t> payload);
 std::vector<std::uint8_t> EncodeSessionUpdate(const SessionDesc& desc);
 std::vector<std::uint8_t> EncodePing();
+std::vector<std::uint8_t> EncodeWelcome();
 
 std::optional<Hello> DecodeHello(std::span<const std::uint8_t> bytes);
 std::optional<JoinAccept> DecodeJoinAccept(std::span<const std::uint8_t> bytes);

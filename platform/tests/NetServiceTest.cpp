@@ -150,6 +150,7 @@ TEST(EnetNetService, DropsAMachineThatMisbehaves)
         { "data from a player of another machine", wire::Encode(0x30001, kAllPlayers, payload) },
         { "a player claimed for another machine", wire::Encode(wire::Kind::PlayerCreated, { 0x40001, 0, "x" }) },
         { "a second hello", wire::Encode(wire::Hello {}) },
+        { "a welcome to a link it called", wire::EncodeWelcome() },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -170,7 +171,7 @@ TEST(EnetNetService, DropsAFloodingMachine)
     Linked f;
     const std::uint8_t payload[] = { 1 };
     const auto data = wire::Encode(0x20001, kAllPlayers, payload);
-    for (std::size_t i = 0; i <= EnetNetService::kMaxQueuedPerMachine; ++i)
+    for (std::size_t i = 0; i <= EnetNetService::kMaxQueuedFlooding; ++i)
         f.service.InjectForTest(2, data);
     EXPECT_EQ(f.service.Players().size(), 1u);
 }

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Network sessions between separate processes of the network test program on the loopback
 address: a host and three joiners exchanging numbered guaranteed packets, joining switched off and
-on, host migration after the host is killed, and the same exchange through a UDP relay that drops,
+on, host migration after the host is killed, members leaving (by quitting, killed, or falling
+silent) with others joining after them, and the same exchange through a UDP relay that drops,
 delays and reorders datagrams, or drops everything.
 
-usage: net_session.py <nettest> mesh|migration|loss <share>|reorder|dead-relay
+usage: net_session.py <nettest> mesh|migration|leave-join|loss <share>|join-loss <share> <rounds> [<seed>]|
+                                 reorder|dead-relay|burst|flood
 
 Every process only ever sends to 127.0.0.0/8; the enumeration broadcast goes to 127.255.255.255.
 """
@@ -15,6 +17,7 @@ import re
 import select
 import signal
 import socket
+import struct
 import subprocess
 import sys
 import threading
@@ -136,12 +139,13 @@ class Node:
 class Relay(threading.Thread):
     """A UDP relay with one front port per process: datagrams to a front port go on to that
     process from a socket kept for each client, and its answers come back from the front port. A
-    share of datagrams is dropped, some are held back for a while (which reorders them), and a front
-    can be made to drop everything."""
+    share of datagrams is dropped, some are held back for a while (which reorders them), some are
+    sent twice, and a front can be made to drop everything."""
 
-    def __init__(self, loss=0.0, delay_ms=40, delayed_share=0.3, seed=1):
+    def __init__(self, loss=0.0, delay_ms=40, delayed_share=0.3, seed=1, duplicated_share=0.0):
         super().__init__(daemon=True)
         self.loss, self.delay_ms, self.delayed_share = loss, delay_ms, delayed_share
+        self.duplicated_share = duplicated_share
         self.rng = random.Random(seed)
         self.fronts = {}  # front socket -> {"target": port or None, "dead": bool}
         self.backs = {}  # back socket -> (front socket, client address)
@@ -171,10 +175,12 @@ class Relay(threading.Thread):
         if dead or self.rng.random() < self.loss:
             self.dropped += 1
             return
-        self.passed += 1
-        delay = self.rng.uniform(0, self.delay_ms) / 1000 if self.rng.random() < self.delayed_share else 0
-        self.order += 1
-        heapq.heappush(self.queue, (time.monotonic() + delay, self.order, sock, data, address))
+        copies = 2 if self.rng.random() < self.duplicated_share else 1
+        for _ in range(copies):
+            self.passed += 1
+            delay = self.rng.uniform(0, self.delay_ms) / 1000 if self.rng.random() < self.delayed_share else 0
+            self.order += 1
+            heapq.heappush(self.queue, (time.monotonic() + delay, self.order, sock, data, address))
 
     def run(self):
         while not self.stopped:
@@ -230,8 +236,9 @@ def start_session(tool, names, port, relay=None, host_extra=()):
     return nodes
 
 
-def wait_all_known(nodes, timeout=SETTLE_S):
-    """Waits until every process lists every player; answers the ids by name."""
+def wait_all_known(nodes, timeout=SETTLE_S, report=True):
+    """Waits until every process lists every player; answers the ids by name (None, recorded as a
+    failure when `report`, when they never do)."""
     deadline = time.monotonic() + common.limit(timeout)
     names = sorted(n.name for n in nodes)
     while time.monotonic() < deadline:
@@ -244,7 +251,7 @@ def wait_all_known(nodes, timeout=SETTLE_S):
         if all(sorted(lst.values()) == names for lst in lists):
             return {v: k for k, v in lists[0].items()}
         time.sleep(0.3)
-    expect("every process knows every player", False, str([n.text()[-3:] for n in nodes]))
+    expect("every process knows every player", not report, str([n.text()[-3:] for n in nodes]))
     return None
 
 
@@ -367,9 +374,64 @@ def migration(tool):
             expect(f"{node.name} ends cleanly", node.quit() == 0, "\n".join(node.text()[-5:]))
 
 
+# How a member leaves, then how many join after it: each order runs in turn in one session, with a
+# member that stays throughout, so the host and that member both see a link close and later ones made.
+LEAVE_JOIN_ORDERS = [("quit", 1), ("kill", 1), ("silence", 1), ("quit", 2), ("kill", 2), ("silence", 2)]
+
+
+def leave(node, how):
+    if how == "quit":
+        expect(f"{node.name} quits cleanly", node.quit() == 0, "\n".join(node.text()[-5:]))
+    elif how == "kill":
+        node.kill()
+    else:  # silence: the process stops answering but keeps its socket
+        node.proc.send_signal(signal.SIGSTOP)
+
+
+def leave_join(tool):
+    port = free_udp_port()
+    members = start_session(tool, ["host", "stay"], port, host_extra=["--max", "16"])
+    silenced = []
+    try:
+        ids = wait_all_known(members)
+        if not ids:
+            return
+        for step, (how, joins) in enumerate(LEAVE_JOIN_ORDERS):
+            leaver = Node(tool, "join", f"go{step}", port)
+            members.append(leaver)
+            ids = wait_all_known(members)
+            if not ids:
+                return
+            marks = [n.count() for n in members[:2]]
+            leave(leaver, how)
+            members.remove(leaver)
+            (silenced if how == "silence" else []).append(leaver)
+            for node, mark in zip(members[:2], marks):
+                gone = node.wait_line(rf"^sys destroy {ids[leaver.name]}$", KEEP_ALIVE_S + 10, mark)
+                expect(f"{how} {joins}: {node.name} reports {leaver.name} gone", gone is not None, str(node.text()[-5:]))
+            members += [Node(tool, "join", f"new{step}{j}", port) for j in range(joins)]
+            ids = wait_all_known(members)
+            if not ids:
+                return
+            expect(f"{how} {joins}: the host lives", members[0].proc.poll() is None)
+            survivors = [n for n in members if n.proc.poll() is None]
+            expect(f"{how} {joins}: every member lives", survivors == members,
+                   str([n.name for n in members if n not in survivors]))
+            for late in members[2:][-joins:]:
+                expect(f"{how} {joins}: {late.name} saw nobody else go", not any(
+                    line.startswith("sys destroy") for line in late.text()), str(late.text()[-5:]))
+        exchange(members, ids, 20, 10, 60)
+        print(f"leave/join orders run: {len(LEAVE_JOIN_ORDERS)}, members at the end: {len(members)}")
+    finally:
+        for node in members:
+            expect(f"{node.name} ends cleanly", node.quit() == 0, "\n".join(node.text()[-5:]))
+        for node in silenced:
+            node.kill()
+
+
 def loss(tool, share):
     port = free_udp_port()
-    relay = Relay(loss=0.0, seed=int(share * 100))
+    relay = Relay(loss=share, seed=int(share * 100))
     relay.start()
     nodes = start_session(tool, ["host", "ann", "ben", "cat"], port, relay)
     try:
@@ -377,7 +439,6 @@ def loss(tool, share):
         if not ids:
             return
         marks = [n.count() for n in nodes]
-        relay.loss = share
         exchange(nodes, ids, 40, 15, 150)
         dropped = relay.dropped
         expect("the relay dropped datagrams", dropped > 0, str(dropped))
@@ -390,6 +451,126 @@ def loss(tool, share):
         for node in nodes:
             expect(f"{node.name} ends cleanly", node.quit() == 0, "\n".join(node.text()[-5:]))
         relay.stopped = True
+
+
+def join_round(tool, relay, names, port):
+    """A host and joiners forming a session through the relay, one joiner after the other. Answers
+    the members that got in, the joiners told that they did not, and whether every member came to
+    know every other (nobody lost on the way)."""
+    members, refused = [], []
+    try:
+        for i, name in enumerate(names):
+            front = relay.add_front()
+            node = Node(tool, "host" if i == 0 else "join", name, port,
+                        env_extra={"PLATFORM_NET_ADVERTISED_PORT": str(Relay.port_of(front))})
+            found = node.wait_line(r"^(player \d+ \S+ port (\d+)|join-failed|no-session|host-failed)", SETTLE_S * 2)
+            if found and found[1].startswith("player"):
+                relay.set_target(front, int(found[1].split()[-1]))
+                members.append(node)
+            elif i == 0:
+                node.kill()
+                expect(f"port {port}: the host starts", False, str(node.text()[-5:]))
+                return [], [], False
+            else:
+                expect(f"port {port}: {name} is told that its join failed", found is not None, str(node.text()[-5:]))
+                node.quit()
+                refused.append(" ".join(line for line in node.text() if line.startswith("net: ")) or name)
+        linked = wait_all_known(members, SETTLE_S * 2, report=False) is not None
+        lost = [f"{n.name}: {line}" for n in members for line in n.text() if line.startswith("sys destroy")]
+        return [n.name for n in members], refused, linked and not lost
+    finally:
+        for node in members:
+            node.quit()
+
+
+def join_loss(tool, share, rounds, seed):
+    """Rounds of a host and three joiners forming a session with loss, jitter and duplicates on from
+    the start: each round ends fully linked, or with the joiners that did not get in told so."""
+    port = free_udp_port()
+    full = told = 0
+    for r in range(rounds):
+        relay = Relay(loss=share, delay_ms=100, delayed_share=0.5, duplicated_share=0.05, seed=seed + r)
+        relay.start()
+        try:
+            members, refused, linked = join_round(tool, relay, ["host", "ann", "ben", "cat"], port)
+        finally:
+            relay.stopped = True
+        expect(f"round {r} (seed {seed + r}): every member linked to every other", linked, f"{members} {refused}")
+        full += linked and not refused
+        told += len(refused)
+        for why in refused:
+            print(f"round {r} (seed {seed + r}): {why}")
+    print(f"join rounds at {share:.0%} loss: {rounds}, fully linked {full}, joins refused and told {told}")
+
+
+def burst(tool):
+    """A burst of guaranteed messages far past what a receiver holds queued: the sender is held
+    back, never dropped, and the session keeps its one host."""
+    count = 20000
+    port = free_udp_port()
+    nodes = start_session(tool, ["host", "ann", "ben"], port)
+    try:
+        ids = wait_all_known(nodes)
+        if not ids:
+            return
+        host, ann, ben = nodes
+        marks = [n.count() for n in nodes]
+        host.send("slow 200")  # the host takes messages slower than ann sends them
+        ann.send(f"burst {count}")
+        deadline = time.monotonic() + common.limit(120)
+        while time.monotonic() < deadline:
+            if all(len(n.received()[0].get((ids["ann"], 30), [])) >= count for n in (host, ben)):
+                break
+            time.sleep(0.5)
+        for node in (host, ben):
+            got = node.received()[0].get((ids["ann"], 30), [])
+            expect(f"{node.name} got the whole burst once, in order", got == list(range(count)),
+                   f"{len(got)} of {count}")
+        for node, mark in zip(nodes, marks):
+            told = [line for line in node.text()[mark:] if line.startswith("sys ")]
+            expect(f"{node.name} lost nobody and saw no new host", not told, str(told))
+        print(f"burst of {count} guaranteed messages delivered to 2 receivers")
+    finally:
+        for node in nodes:
+            expect(f"{node.name} ends cleanly", node.quit() == 0, "\n".join(node.text()[-5:]))
+
+
+def connect_requests(count, port, source="127.0.0.2"):
+    """What a flood of calls looks like on the wire: `count` connection requests of the link
+    protocol, each with its own connection id, sent from one socket on `source` and never followed
+    up."""
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+        s.bind((source, 0))
+        for i in range(count):
+            header = struct.pack("!HH", 0x8FFF, 0)  # no peer yet, with a sent time
+            command = struct.pack("!BBH", 0x82, 0xFF, 1)  # connect, to be acknowledged
+            connect = struct.pack("!HBBIIIIIIIIII", i, 0xFF, 0xFF, 1400, 32768, 2, 0, 0, 5000, 2, 2, 0x1000 + i, 0)
+            s.sendto(header + command + connect, ("127.0.0.1", port))
+            time.sleep(0.005)
+
+
+def flood(tool):
+    """A hundred calls from one other address in half a second that never say who they are: a real
+    joiner still gets in within seconds."""
+    port = free_udp_port()
+    nodes = start_session(tool, ["host", "ann"], port)
+    try:
+        link = nodes[0].link_port()
+        if not wait_all_known(nodes) or link is None:
+            return
+        connect_requests(100, link)
+        start = time.monotonic()
+        late = Node(tool, "join", "ben", port)
+        nodes.append(late)
+        joined = late.wait_line(r"^player ", SETTLE_S)
+        expect("a joiner gets in during the flood", joined is not None, str(late.text()[-5:]))
+        if joined:
+            expect("within a few seconds", joined[0] - start < common.limit(8), f"{joined[0] - start:.1f} s")
+            wait_all_known(nodes)
+        print("flood of 100 calls from one address; the joiner got in")
+    finally:
+        for node in nodes:
+            expect(f"{node.name} ends cleanly", node.quit() == 0, "\n".join(node.text()[-5:]))
 
 
 def reorder(tool):
@@ -441,15 +622,24 @@ def dead_relay(tool):
 
 def main():
     tool, scenario = sys.argv[1], sys.argv[2]
-    signal.alarm(int(common.limit(280)))
+    rounds = int(sys.argv[4]) if scenario == "join-loss" else 1
+    signal.alarm(int(common.limit(280 * rounds)))
     if scenario == "mesh":
         mesh(tool)
     elif scenario == "migration":
         migration(tool)
+    elif scenario == "leave-join":
+        leave_join(tool)
     elif scenario == "loss":
         loss(tool, float(sys.argv[3]))
+    elif scenario == "join-loss":
+        join_loss(tool, float(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5]) if len(sys.argv) > 5 else 1)
     elif scenario == "reorder":
         reorder(tool)
+    elif scenario == "burst":
+        burst(tool)
+    elif scenario == "flood":
+        flood(tool)
     elif scenario == "dead-relay":
         dead_relay(tool)
     else:

@@ -15,7 +15,7 @@
 #include "game/files/MazeFolders.h"
 #include "game/files/MazeList.h"
 #include "game/files/Theme.h"
-#include "game/world/Maze.h"
+#include "game/maze/Maze.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,10 +1,11 @@
 #include "engine/tests/app/CharacterScreen.h"
 
 #include "engine/app/Application.h"
-#include "engine/app/ApplicationGlobals.h"
+#include "engine/core/FrameClock.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/input/InputGlobals.h"
 #include "engine/input/Keyboard.h"
+#include "engine/render/DisplayOptions.h"
 #include "engine/render/DisplayState.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenDevice3D.h"
@@ -115,8 +116,8 @@ void CharacterScreen::Activate()
         hero_->PlaySnippet(playList_[0]);
         log_("play " + playList_[0]);
     }
-    log_("character mode=" + std::to_string(RenderMode) + " display=" + std::to_string(screen.width) + "x"
-        + std::to_string(screen.height) + "x" + std::to_string(screen.depth) + " hero=" + StateText(*hero_)
+    log_("character mode=" + std::to_string(TheDisplayOptions.renderMode) + " display=" + std::to_string(screen.width)
+        + "x" + std::to_string(screen.height) + "x" + std::to_string(screen.depth) + " hero=" + StateText(*hero_)
         + " cheese=" + StateText(*cheese_) + " spinner=" + StateText(*spinner_));
 }
 
@@ -236,7 +237,7 @@ void CharacterScreen::Update()
     if (TheKeyboard && TheKeyboard->WasPressed(Application::kScreenShotKey))
         log_("shot " + std::to_string(ScreenShotCounter) + " step=" + std::to_string(step_) + " hero="
             + StateText(*hero_) + " hidden=" + std::to_string(hidden_) + " swapped=" + std::to_string(swapped_)
-            + " heading=" + std::to_string(heading_) + " mode=" + std::to_string(RenderMode));
+            + " heading=" + std::to_string(heading_) + " mode=" + std::to_string(TheDisplayOptions.renderMode));
 }
 
 } // namespace engine

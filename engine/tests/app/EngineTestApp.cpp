@@ -5,24 +5,26 @@
 // the movie from the movies folder into the back buffer (F12 takes screen shots while it plays),
 // and the music goes on after it.
 #include "engine/app/Application.h"
-#include "engine/app/ApplicationGlobals.h"
+#include "engine/app/ApplicationState.h"
 #include "engine/app/Menu.h"
 #include "engine/app/MessageQueue.h"
 #include "engine/app/VolumeKeys.h"
 #include "engine/core/BinaryFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/File.h"
+#include "engine/core/FrameClock.h"
 #include "engine/core/GlobalLists.h"
 #include "engine/core/KeywordTable.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/input/InputGlobals.h"
 #include "engine/input/Keyboard.h"
+#include "engine/render/DisplayOptions.h"
 #include "engine/render/DisplayState.h"
 #include "engine/render/Raster.h"
 #include "engine/render/Screen.h"
 #include "engine/script/Variable.h"
 #include "engine/script/kaListVariableSL.h"
-#include "engine/sound/MovieMPEG.h"
+#include "engine/ui/MovieMPEG.h"
 #include "engine/sound/SoundMgr.h"
 #include "engine/sound/StreamedMusic.h"
 #include "engine/tests/app/CharacterScreen.h"
@@ -342,7 +344,7 @@ private:
         if (screen.width == width && screen.height == height && screen.depth == depth)
             return;
         LowResolutionActive = lowResolution;
-        RenderMode = depth == 8 ? kRenderRasteriser : kRenderEmulation;
+        TheDisplayOptions.renderMode = depth == 8 ? kRenderRasteriser : kRenderEmulation;
         screen.SetMode(width, height, depth);
         // Every picture is loaded again in the variant of the new mode.
         backdrop_.Deactivate();

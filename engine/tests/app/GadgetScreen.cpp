@@ -1,8 +1,6 @@
 #include "engine/tests/app/GadgetScreen.h"
 
 #include "engine/app/Application.h"
-#include "engine/core/File.h"
-#include "engine/core/KeywordTable.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/input/CodeEntry.h"
 #include "engine/input/InputGlobals.h"
@@ -11,8 +9,8 @@
 #include "engine/render/Screen.h"
 #include "engine/tests/TrackSliders.h"
 #include "engine/ui/Anim2D.h"
-#include "engine/ui/Cel2D.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/MenuBuilder.h"
 #include "engine/ui/Object2D.h"
 #include "engine/ui/Sprite2D.h"
 #include "engine/ui/gadget/Button.h"
@@ -29,8 +27,6 @@
 #include "platform/input/ScanCode.h"
 
 #include <cstdio>
-#include <initializer_list>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -39,8 +35,6 @@ namespace engine {
 namespace {
 
 constexpr const char* kDataFile = "Menutest.txt";
-constexpr const char* kFontsSection = "FONTS";
-constexpr const char* kMenuSection = "MENU";
 constexpr const char* kTitleFont = "HUDFONT";
 constexpr const char* kFieldFont = "BWFONT";
 constexpr const char* kListFont = "LISTFONT";
@@ -64,59 +58,12 @@ constexpr const char* kDialogText = "This is a long message that the dialog wrap
                                     "with a line feed before this line and a word much longer than any line can "
                                     "hold: ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ.";
 
-struct Picture {
-    const char* anim;
-    const char* file;
-};
-
-// A visual with an animation for each name; several pictures of one name play in turn. Frames
-// are named "0", "1", ... within their animation, as animations start at frame "0".
-Object2D* MakeVisual(std::initializer_list<Picture> pictures, std::int32_t x, std::int32_t y,
-    std::int32_t clickTicks = 1)
-{
-    auto* visual = new Object2D();
-    std::map<std::string, std::pair<Anim2D*, int>> anims;
-    int image = 0;
-    for (const Picture& picture : pictures) {
-        const std::string imageName = std::to_string(image++);
-        visual->AddImage(picture.file, imageName.c_str(), 0)->flags = Raster::kTransparent;
-        auto& [anim, frames] = anims[picture.anim];
-        if (anim == nullptr)
-            anim = visual->AddAnim(picture.anim, std::string(picture.anim) == "4" ? 1 : 0);
-        const std::string frameName = std::to_string(frames++);
-        visual->AddFrame(*anim, frameName.c_str(), imageName.c_str(), 0, 0, clickTicks);
-    }
-    visual->SetPosition(x, y);
-    return visual;
-}
-
-template <typename G> G* WithName(G* gadget, const char* name)
-{
-    gadget->SetName(name);
-    return gadget;
-}
-
-Button* MakeButton(const char* name, const char* normal, const char* roll, const char* down, const char* dim,
-    std::int32_t x, std::int32_t y)
-{
-    auto* button = WithName(new Button(), name);
-    button->SetVisual(MakeVisual({ { "0", normal }, { "1", roll }, { "2", down }, { "4", dim } }, x, y));
-    return button;
-}
+constexpr const char* kCheckBoxPictures[7]
+    = { "chkbox0.bmp", "chkbox1.bmp", "chkbox2.bmp", "chkbox3.bmp", "chkbox4.bmp", "chkbox5.bmp", "chkbox6.bmp" };
 
 Button* MakeThumb(const char* picture)
 {
-    return MakeButton(Slider::kThumbName, picture, picture, picture, picture, 0, 0);
-}
-
-CheckBox* MakeCheckBox(const char* name, std::int32_t x, std::int32_t y)
-{
-    auto* box = WithName(new CheckBox(), name);
-    box->SetVisual(MakeVisual({ { "0", "chkbox0.bmp" }, { "1", "chkbox1.bmp" }, { "2", "chkbox2.bmp" },
-                                  { "3", "chkbox3.bmp" }, { "4", "chkbox4.bmp" }, { "5", "chkbox5.bmp" },
-                                  { "6", "chkbox6.bmp" } },
-        x, y, 2));
-    return box;
+    return MakeButton(Slider::kThumbName, ButtonPictures::Same(picture));
 }
 
 // Logs a line whenever what it watches changes.
@@ -184,15 +131,15 @@ private:
         Font* listFont = FontList().Find(kListFont);
 
         cursor_ = std::make_unique<Cursor>(0, 0);
-        cursor_->SetVisual(MakeVisual({ { "0", "cursor01.bmp" }, { "1", "cursor02.bmp" }, { "1", "cursor03.bmp" },
-                                          { "1", "cursor04.bmp" }, { "1", "cursor05.bmp" }, { "1", "cursor06.bmp" },
-                                          { "1", "cursor07.bmp" } },
+        cursor_->SetVisual(MakeVisual(
+            { { "0", "cursor01.bmp" }, { "1", "cursor02.bmp" }, { "1", "cursor03.bmp" }, { "1", "cursor04.bmp" },
+                { "1", "cursor05.bmp" }, { "1", "cursor06.bmp" }, { "1", "cursor07.bmp" } },
             0, 0, 2));
 
-        push_ = Find<Button>("PUSH");
-        if (auto* dimmed = Find<Button>("DIMMED"))
+        push_ = FindGadget<Button>(*this, "PUSH");
+        if (auto* dimmed = FindGadget<Button>(*this, "DIMMED"))
             dimmed->Disable();
-        if (auto* title = Find<TextBox>("TITLE")) {
+        if (auto* title = FindGadget<TextBox>(*this, "TITLE")) {
             title->SetFont(titleFont);
             title->SetText("GADGETS");
         }
@@ -217,10 +164,8 @@ private:
         auto* bar = WithName(new ScrollbarV(), "SCROLL");
         bar->SetVisual(MakeVisual({ { "0", "scrlbar3.bmp" } }, 0, 0));
         bar->AddGadget(MakeThumb("sldrbar1.bmp"));
-        bar->AddGadget(MakeButton(ScrollbarV::kUpArrowName, "uparrow1.bmp", "uparrow1.bmp", "uparrow1.bmp",
-            "uparrow1.bmp", 0, 0));
-        bar->AddGadget(MakeButton(ScrollbarV::kDownArrowName, "dnarrow1.bmp", "dnarrow1.bmp", "dnarrow1.bmp",
-            "dnarrow1.bmp", 0, 0));
+        bar->AddGadget(MakeButton(ScrollbarV::kUpArrowName, ButtonPictures::Same("uparrow1.bmp")));
+        bar->AddGadget(MakeButton(ScrollbarV::kDownArrowName, ButtonPictures::Same("dnarrow1.bmp")));
         list->AttachScrollbar(bar);
         list->Layout();
         AddGadget(list);
@@ -229,7 +174,7 @@ private:
         auto* radio = WithName(new RadioBox(), "RADIO");
         for (int i = 0; i < 3; ++i) {
             const std::string name = "OPT" + std::to_string(i + 1);
-            radio->AddGadget(MakeCheckBox(name.c_str(), kRadioX, kRadioY + i * kRadioStep));
+            radio->AddGadget(MakeCheckBox(name.c_str(), kCheckBoxPictures, kRadioX, kRadioY + i * kRadioStep));
         }
         radio->SetSelection(0);
         AddGadget(radio);
@@ -263,33 +208,8 @@ private:
 
     void ReadData()
     {
-        File file;
-        if (!file.Open(DataFolder.c_str(), kDataFile, File::kRead, false)) {
+        if (!ReadMenuFile(*this, DataFolder.c_str(), kDataFile))
             log_(std::string("cannot read ") + kDataFile);
-            return;
-        }
-        static constexpr const char* kSections[] = { kFontsSection, kMenuSection, nullptr };
-        enum { kFonts, kMenu };
-        const KeywordTable sections(kSections);
-        int index = 0;
-        while (sections.Read(file, index)) {
-            if (index == kFonts) {
-                FontList().ParseText(file);
-            } else if (index == kMenu) {
-                std::string name;
-                file.ReadToken(name, true);
-                ParseText(file);
-            }
-        }
-    }
-
-    template <typename G> G* Find(std::string_view name) const
-    {
-        for (Gadget* g = Gadgets(); g; g = g->Next()) {
-            if (g->GetName() == name)
-                return dynamic_cast<G*>(g);
-        }
-        return nullptr;
     }
 
     void Watches()
@@ -308,11 +228,11 @@ private:
         Add("EDIT editing", [this] { return edit_->IsEditing() ? "on" : "off"; });
         // The typed text, without the blinking cursor character while editing.
         Add("EDIT text", [this] {
-                                std::string text = edit_->Text();
-                                if (edit_->IsEditing() && !text.empty())
-                                    text.pop_back();
-                                return "\"" + text + "\"";
-                            });
+            std::string text = edit_->Text();
+            if (edit_->IsEditing() && !text.empty())
+                text.pop_back();
+            return "\"" + text + "\"";
+        });
         Add("HSLIDER value", [this] { return std::to_string(horizontal_->value); });
         Add("VSLIDER value", [this] { return std::to_string(vertical_->value); });
         Add("LIST selected", [this] { return std::to_string(list_->GetSelectedIndex()); });
@@ -349,7 +269,7 @@ private:
         dialog->messageFont = dialogFonts_.first;
         dialog->titleFont = dialogFonts_.second;
         dialog->SetBackdrop(MakeVisual({ { "0", "msgbox.bmp" } }, 0, 0));
-        dialog->SetOkButton(MakeButton("OK", "gobutn0.bmp", "gobutn1.bmp", "gobutn2.bmp", "gobutn0.bmp", 0, 0));
+        dialog->SetOkButton(MakeButton("OK", { "gobutn0.bmp", "gobutn1.bmp", "gobutn2.bmp", "gobutn0.bmp" }));
         dialog->SetTitle(kDialogTitle);
         dialog->SetText(kDialogText);
         dialog->Activate();

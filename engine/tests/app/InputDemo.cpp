@@ -5,8 +5,8 @@
 //
 // The program presses button 20 of its program-driven input for kHoldMs whenever Z goes down.
 
-#include "engine/app/ApplicationGlobals.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FrameClock.h"
 #include "engine/core/GlobalLists.h"
 #include "engine/input/InputAI.h"
 #include "engine/input/InputDevices.h"

@@ -1,12 +1,13 @@
 #include "engine/tests/app/ModelScreen.h"
 
 #include "engine/app/Application.h"
-#include "engine/app/ApplicationGlobals.h"
+#include "engine/core/FrameClock.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/input/InputGlobals.h"
 #include "engine/input/Keyboard.h"
 #include "engine/model/AnimUVController.h"
 #include "engine/model/AnimUVLibrary.h"
+#include "engine/render/DisplayOptions.h"
 #include "engine/render/DisplayState.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialLibrary.h"
@@ -51,7 +52,7 @@ void ModelScreen::Activate()
     backdrop_.raster.SetFileName(kBackdropFile);
     backdrop_.Activate();
     scene_->SetBackdrop(&backdrop_);
-    if (RenderMode == kRenderHardware)
+    if (TheDisplayOptions.renderMode == kRenderHardware)
         TheTextureManager().AddTexture(kBackdropFile, 0);
     scene_->camera.view = BuildLookAtMatrix(kModelEye, kTarget, { 0, 1, 0 });
     light_ = std::make_unique<DirectionalLight>(
@@ -60,8 +61,8 @@ void ModelScreen::Activate()
         light_->Use(*viewport);
     LoadModel();
     PlayUVAnimation();
-    log_("model " + modelFile_ + " mode=" + std::to_string(RenderMode) + " display=" + std::to_string(screen.width)
-        + "x" + std::to_string(screen.height) + "x" + std::to_string(screen.depth));
+    log_("model " + modelFile_ + " mode=" + std::to_string(TheDisplayOptions.renderMode) + " display="
+        + std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x" + std::to_string(screen.depth));
 }
 
 void ModelScreen::LoadModel()
@@ -137,7 +138,8 @@ void ModelScreen::Update()
     screen.Flip();
     if (TheKeyboard && TheKeyboard->WasPressed(Application::kScreenShotKey))
         log_("shot frame=" + std::to_string(clock_.frame)
-            + " step=" + std::to_string(controller_ ? controller_->step : 0) + " mode=" + std::to_string(RenderMode));
+            + " step=" + std::to_string(controller_ ? controller_->step : 0)
+            + " mode=" + std::to_string(TheDisplayOptions.renderMode));
     clock_.frame = (clock_.frame + 1) % clock_.length;
 }
 

@@ -7,6 +7,8 @@
 //   send-plain N        N numbered packets without guarantee (type 32) to every player
 //   ping NAME N         N round trips to NAME (type 33 answered with 34); logs the mean time
 //   burst N             N guaranteed packets to every player as fast as they go; logs the rate
+//   slow US             from now on each message received takes US microseconds more (a receiver
+//                       with work to do for each)
 //   join-enabled 0|1    forbids or allows further joins (host)
 //   players             lists the players known here
 //   quit                leaves the session and ends (as does the end of the input)
@@ -102,6 +104,7 @@ private:
     TestPacket packet_;
     std::map<std::uint8_t, std::uint32_t> nextSeq_;
     std::string input_;
+    std::uint64_t slowMicros_ = 0;
     bool running_ = true;
 };
 
@@ -249,8 +252,11 @@ void NetTest::Log(int kind)
 
 void NetTest::Drain()
 {
-    for (int kind; (kind = packet_.Receive()) != 0;)
+    for (int kind; (kind = packet_.Receive()) != 0;) {
         Log(kind);
+        for (const std::uint64_t start = NowMicros(); NowMicros() - start < slowMicros_;) {
+        }
+    }
 }
 
 void NetTest::Command(const std::string& line)
@@ -291,6 +297,8 @@ void NetTest::Command(const std::string& line)
         const std::uint64_t micros = std::max<std::uint64_t>(NowMicros() - start, 1);
         std::printf("burst %u in-us %llu per-second %llu\n", count, static_cast<unsigned long long>(micros),
             static_cast<unsigned long long>(count * 1000000ull / micros));
+    } else if (verb == "slow" && in >> count) {
+        slowMicros_ = count;
     } else if (verb == "join-enabled" && in >> count) {
         std::printf("join-enabled %u result %08X\n", count, TheSession.SetJoinEnabled(count != 0));
     } else if (verb == "players") {

@@ -1,10 +1,10 @@
 #include "engine/tests/app/Scene3DScreen.h"
 
 #include "engine/app/Application.h"
-#include "engine/app/ApplicationGlobals.h"
 #include "engine/input/InputGlobals.h"
 #include "engine/input/Keyboard.h"
 #include "engine/render/ByteAngle.h"
+#include "engine/render/DisplayOptions.h"
 #include "engine/render/DisplayState.h"
 #include "engine/render/MaterialLibrary.h"
 #include "engine/render/Screen.h"
@@ -76,12 +76,12 @@ void Scene3DScreen::Activate()
     backdrop_.raster.SetFileName(kBackdropFile);
     backdrop_.Activate();
     scene_->SetBackdrop(&backdrop_);
-    if (RenderMode == kRenderHardware)
+    if (TheDisplayOptions.renderMode == kRenderHardware)
         TheTextureManager().AddTexture(kBackdropFile, 0);
     BuildWorld();
     PlaceCamera();
-    log_("scene3d mode=" + std::to_string(RenderMode) + " display=" + std::to_string(screen.width) + "x"
-        + std::to_string(screen.height) + "x" + std::to_string(screen.depth));
+    log_("scene3d mode=" + std::to_string(TheDisplayOptions.renderMode) + " display=" + std::to_string(screen.width)
+        + "x" + std::to_string(screen.height) + "x" + std::to_string(screen.depth));
 }
 
 void Scene3DScreen::Deactivate()
@@ -163,7 +163,7 @@ void Scene3DScreen::Update()
     scene_->Update();
     screen.Flip();
     if (TheKeyboard && TheKeyboard->WasPressed(Application::kScreenShotKey))
-        log_("shot heading=" + std::to_string(heading_) + " mode=" + std::to_string(RenderMode));
+        log_("shot heading=" + std::to_string(heading_) + " mode=" + std::to_string(TheDisplayOptions.renderMode));
 }
 
 } // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/tests/app/SceneDisplay.h"
 
-#include "engine/app/ApplicationGlobals.h"
+#include "engine/render/DisplayOptions.h"
 #include "engine/render/DisplayState.h"
 #include "engine/render/Screen.h"
 
@@ -9,9 +9,9 @@ namespace engine {
 std::unique_ptr<Scene> OpenSceneDisplay(bool allowLowResolution)
 {
     Screen& screen = TheScreen();
-    if (UseRasteriser) {
-        RenderMode = kRenderRasteriser;
-        if (allowLowResolution && LowResolution) {
+    if (TheDisplayOptions.useRasteriser) {
+        TheDisplayOptions.renderMode = kRenderRasteriser;
+        if (allowLowResolution && TheDisplayOptions.lowResolution) {
             LowResolutionActive = true;
             screen.SetMode(320, 200, 8);
         } else {

@@ -4,10 +4,11 @@
 // when each one started (in platform clock milliseconds), the master volumes and attenuations, and
 // the releases and restores of the sound device. The volume keys step the master volumes.
 #include "engine/app/Application.h"
-#include "engine/app/ApplicationGlobals.h"
+#include "engine/app/ApplicationState.h"
 #include "engine/app/Menu.h"
 #include "engine/app/VolumeKeys.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FrameClock.h"
 #include "engine/core/GlobalLists.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/sound/Sound.h"

@@ -1,6 +1,6 @@
 #include "engine/ui/gadget/Cursor.h"
 
-#include "engine/app/ApplicationGlobals.h"
+#include "engine/core/FrameClock.h"
 #include "engine/input/InputGlobals.h"
 #include "engine/input/Joystick.h"
 #include "engine/input/Keyboard.h"
@@ -76,14 +76,30 @@ void Cursor::Steer()
     };
     Move move {};
     switch (code) {
-    case direction::kUp: move = { 0, -1 }; break;
-    case direction::kUpLeft: move = { -1, -1 }; break;
-    case direction::kLeft: move = { -1, 0 }; break;
-    case direction::kDownLeft: move = { -1, 1 }; break;
-    case direction::kDown: move = { 0, 1 }; break;
-    case direction::kDownRight: move = { 1, 1 }; break;
-    case direction::kRight: move = { 1, 0 }; break;
-    case direction::kUpRight: move = { 1, -1 }; break;
+    case direction::kUp:
+        move = { 0, -1 };
+        break;
+    case direction::kUpLeft:
+        move = { -1, -1 };
+        break;
+    case direction::kLeft:
+        move = { -1, 0 };
+        break;
+    case direction::kDownLeft:
+        move = { -1, 1 };
+        break;
+    case direction::kDown:
+        move = { 0, 1 };
+        break;
+    case direction::kDownRight:
+        move = { 1, 1 };
+        break;
+    case direction::kRight:
+        move = { 1, 0 };
+        break;
+    case direction::kUpRight:
+        move = { 1, -1 };
+        break;
     default:
         step_ = kMaximumStep;
         return;
@@ -99,8 +115,10 @@ void Cursor::KeepOnScreen()
 {
     const InclusiveRect r = GetRect();
     const Screen& screen = TheScreen();
-    const std::int32_t maxLeft = std::max<std::int32_t>(0, static_cast<std::int32_t>(screen.width) - (r.right - r.left));
-    const std::int32_t maxTop = std::max<std::int32_t>(0, static_cast<std::int32_t>(screen.height) - (r.bottom - r.top));
+    const std::int32_t maxLeft
+        = std::max<std::int32_t>(0, static_cast<std::int32_t>(screen.width) - (r.right - r.left));
+    const std::int32_t maxTop
+        = std::max<std::int32_t>(0, static_cast<std::int32_t>(screen.height) - (r.bottom - r.top));
     const std::int32_t left = std::clamp(MousePoint.x - hotSpotX_, 0, maxLeft);
     const std::int32_t top = std::clamp(MousePoint.y - hotSpotY_, 0, maxTop);
     MousePoint.x = left + hotSpotX_;

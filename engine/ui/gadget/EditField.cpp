@@ -1,6 +1,6 @@
 #include "engine/ui/gadget/EditField.h"
 
-#include "engine/app/ApplicationGlobals.h"
+#include "engine/core/FrameClock.h"
 #include "engine/input/InputGlobals.h"
 #include "engine/input/Mouse.h"
 #include "engine/ui/Font.h"

@@ -1,8 +1,10 @@
-#include "game/world/LevelPieces.h"
+#include "game/maze/LevelPieces.h"
 
 #include "engine/core/ProgramGlobals.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundMgr.h"
+#include "game/maze/Maze.h"
+#include "game/powerups/PowerUpKinds.h"
 
 #include <algorithm>
 
@@ -10,12 +12,6 @@ namespace game {
 namespace {
 
 constexpr std::uint16_t kKnownWallKinds[] = { 1, 2, 3, 70, 71, 74, 75, 132, 133, 136, 137 };
-
-// The classes that the power-up factory makes; 0x2835 and the others make nothing.
-constexpr std::uint16_t kPowerUpClasses[]
-    = { 0x2831, 0x2832, 0x2833, 0x2834, 0x2836, 0x2841, 0x2842, 0x2843, 0x2844, 0x2845, 0x2846, 0x2847, 0x2848 };
-constexpr std::uint16_t kCurseCamClass = 0x2834;
-constexpr std::uint32_t kLocalMultiplayer = 0x100;
 
 } // namespace
 
@@ -36,7 +32,7 @@ void GridPieces::PrepareTile(std::size_t cell, const char*)
     Tile& tile = tiles[cell];
     if (!tile.present)
         tile = Tile { .present = true };
-    tile.ownerColour = 8;
+    tile.ownerColour = kNeutralColour;
 }
 
 void GridPieces::SetTileKind(std::size_t cell, std::uint8_t kind)
@@ -47,9 +43,9 @@ void GridPieces::SetTileKind(std::size_t cell, std::uint8_t kind)
 
 bool GridPieces::PlacePowerUp(std::size_t cell, std::uint16_t classId)
 {
-    if (cell >= kMaxCells || std::ranges::find(kPowerUpClasses, classId) == std::end(kPowerUpClasses))
+    if (cell >= kMaxCells || !FindPowerUpKind(classId))
         return false;
-    if (classId == kCurseCamClass && goalFlags_ && (*goalFlags_ & kLocalMultiplayer))
+    if (classId == kCurseCamClass && goalFlags_ && (*goalFlags_ & Maze::kLocalMultiplayer))
         return false;
     tiles[cell].item = classId;
     return true;

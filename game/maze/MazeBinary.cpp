@@ -2,11 +2,12 @@
 // 9-byte record per cell, rows outermost. Reading takes the whole body first and checks every
 // count, size and index in it, so a damaged or hostile file is refused before anything is used.
 #include "engine/core/BinaryFile.h"
+#include "game/actors/Heroes.h"
 #include "game/files/MazeBody.h"
+#include "game/files/SoundKeys.h"
+#include "game/maze/Maze.h"
+#include "game/maze/SlotCharacter.h"
 #include "game/settings/GamePrefs.h"
-#include "game/world/Maze.h"
-#include "game/world/MazeSounds.h"
-#include "game/world/SlotCharacter.h"
 #include "platform/bytes/LittleEndian.h"
 
 #include <cstring>
@@ -24,11 +25,6 @@ std::string_view FieldText(const std::uint8_t* p, std::size_t size)
     return { text, strnlen(text, size) };
 }
 
-const std::uint8_t* SlotRecord(const std::uint8_t* head, std::size_t slot)
-{
-    return head + maze_body::kSlots + slot * maze_body::kSlotSize;
-}
-
 const std::uint8_t* CellRecord(const std::uint8_t* body, std::size_t cell)
 {
     return body + maze_body::kHeadSize + cell * maze_body::kCellSize;
@@ -42,33 +38,6 @@ bool WallIsValid(std::uint16_t kind, std::uint8_t portal)
 }
 
 } // namespace
-
-namespace maze_body {
-
-bool IsValidSize(std::uint32_t width, std::uint32_t height)
-{
-    return width == height && (width == 8 || width == 12 || width == 16);
-}
-
-bool CheckHead(const std::uint8_t* head)
-{
-    const std::uint32_t width = LoadLE32(head + kWidth);
-    const std::uint32_t height = LoadLE32(head + kHeight);
-    if (!IsValidSize(width, height))
-        return false;
-    const std::uint32_t players = LoadLE32(head + kPlayerCount);
-    if (players < 1 || players > Maze::kMaxSlots || LoadLE32(head + kStartCellCount) > Maze::kMaxSlots)
-        return false;
-    for (std::size_t i = 0; i < Maze::kMaxSlots; ++i) {
-        const std::uint8_t* slot = SlotRecord(head, i);
-        if (slot[kSlotController] > PlayerSlot::kMaxController || LoadLE32(slot + kSlotColour) > Maze::kNeutralColour
-            || LoadLE32(slot + kSlotColumn) >= width || LoadLE32(slot + kSlotRow) >= height)
-            return false;
-    }
-    return LoadLE32(head + kCheeseColumn) < width && LoadLE32(head + kCheeseRow) < height;
-}
-
-} // namespace maze_body
 
 void Maze::Save(engine::BinaryFile& file)
 {
@@ -90,7 +59,7 @@ void Maze::Save(engine::BinaryFile& file)
         if (character) {
             file.PutU8(character->IsComputerPlayer() ? slot.controller : PlayerSlot::kLocalHuman);
             file.Write(slot.name.data(), kSlotNameSize);
-            file.PutU8(character->GetCharacterCode() == SlotCharacter::kKluftCode ? 1 : 0);
+            file.PutU8(character->GetCharacterCode() == kHeroes[kKluft].code ? kKluft : kZorby);
             file.PutU32(character->GetColour());
             file.PutU32(character->GetColumn());
             file.PutU32(character->GetRow());
@@ -182,10 +151,8 @@ void Maze::Load(engine::BinaryFile& file)
         if (settings)
             slot.hero = record[kSlotHero];
         if (character) {
-            if (slot.hero == 1)
-                character->SetCharacterCode(SlotCharacter::kKluftCode, "Kluft.x");
-            else
-                character->SetCharacterCode(SlotCharacter::kZorbyCode, "Zorby.x");
+            const Hero& hero = HeroOf(slot.hero);
+            character->SetCharacterCode(hero.code, hero.model);
         }
         if (settings)
             slot.colour = record[kSlotColour];

@@ -1,6 +1,6 @@
-#include "game/world/PlayerSlot.h"
+#include "game/maze/PlayerSlot.h"
 
-#include "game/world/FixedText.h"
+#include "game/files/FixedText.h"
 
 namespace game {
 

@@ -2,10 +2,12 @@
 // size, goal, theme, movie and camera shots; lines 11-14 two players each; then two lines per maze
 // row, its cells with their grid-A walls and its grid-B walls.
 #include "engine/core/File.h"
+#include "game/actors/Heroes.h"
 #include "game/files/CellReader.h"
 #include "game/files/MazeBody.h"
-#include "game/world/Maze.h"
-#include "game/world/MazeSounds.h"
+#include "game/files/SoundKeys.h"
+#include "game/maze/Maze.h"
+#include "game/powerups/PowerUpKinds.h"
 
 #include <algorithm>
 #include <array>
@@ -13,37 +15,6 @@
 
 namespace game {
 namespace {
-
-struct CodeClass {
-    const char* code;
-    std::uint16_t classId;
-};
-
-constexpr CodeClass kPowerUpCodes[] = {
-    { "SSP", 0x2831 },
-    { "SST", 0x2832 },
-    { "GH", 0x2832 },
-    { "INV", 0x2832 },
-    { "BRW", 0x2841 },
-    { "BUW", 0x2842 },
-    { "OIL", 0x2843 },
-    { "GOO", 0x2844 },
-    { "SPL", 0x2847 },
-    { "CC", 0x2834 },
-    { "TBN", 0x2848 },
-    { "TBF", 0x2848 },
-    { "RND", 0x2835 },
-    { "CLR", 0x2833 },
-    { "FRZ", 0x2836 },
-    { "TGR", 0x2845 },
-    { "ZAP", 0x2846 },
-};
-
-std::uint16_t PowerUpClass(const std::string& code)
-{
-    const auto* found = std::ranges::find_if(kPowerUpCodes, [&](const CodeClass& entry) { return code == entry.code; });
-    return found == std::end(kPowerUpCodes) ? 0 : found->classId;
-}
 
 // "P0" to "P7": the slot whose start cell this is, or -1.
 int StartSlot(const std::string& code)
@@ -188,7 +159,7 @@ void Maze::ParseText(engine::File& file)
                 continue; // an entry without a slot (0 to 7) describes nobody
             PlayerSlot& slot = slots[index];
             slot.colour = static_cast<std::uint8_t>(colour);
-            slot.hero = hero == "KLUFT" ? 1 : 0;
+            slot.hero = hero == kHeroes[kKluft].word ? kKluft : kZorby;
             slot.controller = static_cast<std::uint8_t>(controller);
             if (kind == "USER")
                 localSlot = index;
@@ -210,7 +181,7 @@ void Maze::ParseText(engine::File& file)
         for (std::uint32_t c = 0; c < width; ++c) {
             const std::size_t cell = std::size_t { r } * width + c;
             const std::string code = cells.Next();
-            const std::uint16_t item = PowerUpClass(code);
+            const std::uint16_t item = PowerUpClassOfCode(code);
             if (const int slot = StartSlot(code); slot >= 0) {
                 slots[slot].column = c;
                 slots[slot].row = r;

@@ -9,9 +9,6 @@ namespace game {
 // The hero characters of the game world implement it.
 class SlotCharacter {
 public:
-    // Character codes of the two heroes.
-    static constexpr std::uint8_t kZorbyCode = 80;
-    static constexpr std::uint8_t kKluftCode = 81;
     // Character flag bits that the session sets.
     static constexpr std::uint32_t kFlagKluft = 0x02;
     static constexpr std::uint32_t kFlagZorby = 0x04;
@@ -20,7 +17,7 @@ public:
 
     virtual bool IsComputerPlayer() const = 0;
     virtual std::uint8_t GetCharacterCode() const = 0;
-    // The code and the model file that goes with it ("Zorby.x" or "Kluft.x").
+    // The code and the model file that goes with it (a hero's, game/actors/Heroes.h).
     virtual void SetCharacterCode(std::uint8_t code, const char* modelFile) = 0;
     virtual std::uint32_t GetColour() const = 0;
     virtual void SetColour(std::uint32_t colour) = 0;

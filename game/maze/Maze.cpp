@@ -1,6 +1,7 @@
-#include "game/world/Maze.h"
+#include "game/maze/Maze.h"
 
-#include "game/world/SlotCharacter.h"
+#include "game/actors/Heroes.h"
+#include "game/maze/SlotCharacter.h"
 
 #include <cstdio>
 
@@ -94,7 +95,7 @@ void Maze::AssignColoursAndNames()
             continue;
         character->PlaceAtCell(slot.column, slot.row);
         character->SetController(slot.controller);
-        character->SetHeroFlags(slot.hero == 1);
+        character->SetHeroFlags(slot.hero == kKluft);
         // A colour that is out of range or taken gives way to the lowest free one.
         if (slot.colour >= kNeutralColour || colourOwner[slot.colour] != kNoSlot) {
             for (std::uint8_t c = 0; c < kNeutralColour; ++c) {
@@ -108,7 +109,7 @@ void Maze::AssignColoursAndNames()
         colourOwner[slot.colour] = static_cast<std::uint8_t>(i);
         if (slot.GetName().empty()) {
             char name[PlayerSlot::kNameField] {};
-            std::snprintf(name, sizeof name, "%s%s", kColourNames[slot.colour], slot.hero == 1 ? "KLUFT" : "ZORBY");
+            std::snprintf(name, sizeof name, "%s%s", kColourNames[slot.colour], HeroOf(slot.hero).word);
             slot.SetName(name);
         }
         character->SetName(slot.GetName());

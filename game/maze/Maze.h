@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/core/Resource.h"
-#include "game/world/FixedText.h"
-#include "game/world/LevelPieces.h"
-#include "game/world/PlayerSlot.h"
+#include "game/files/FixedText.h"
+#include "game/files/MazeBody.h"
+#include "game/maze/LevelPieces.h"
+#include "game/maze/PlayerSlot.h"
+#include "game/object3d/PlayerColours.h"
 
 #include <array>
 #include <cstdint>
@@ -20,13 +22,12 @@ class Maze : public engine::Resource {
 public:
     // The session answers the class id of the engine's 3D element.
     static constexpr engine::ClassId kClassId = 0x2107;
-    static constexpr std::size_t kMaxSlots = 8;
+    static constexpr std::size_t kMaxSlots = maze_body::kSlotCount;
     static constexpr std::size_t kMaxCells = LevelPieces::kMaxCells;
     static constexpr std::size_t kDescriptionField = 128;
     static constexpr std::size_t kFileNameField = 13;
-    // Slot index and colour that mean "nobody" and "unclaimed".
+    // Slot index that means "nobody" and the forced colour that means none.
     static constexpr std::uint8_t kNoSlot = 8;
-    static constexpr std::uint8_t kNeutralColour = 8;
     static constexpr std::uint8_t kNoForcedColour = 9;
 
     // playFlags bits.
@@ -52,9 +53,6 @@ public:
 
     static constexpr const char* kDefaultDescription = "Maze Description";
     static constexpr const char* kDefaultTheme = "Default.zkt";
-    // The names of the player colours, in colour order.
-    static constexpr std::array<const char*, 8> kColourNames
-        = { "LT BLUE ", "RED ", "PURPLE ", "BLUE ", "YELLOW ", "PINK ", "GREEN ", "ORANGE " };
 
     // With the pieces kept as grid records until the game world supplies its own.
     Maze();

@@ -7,7 +7,7 @@
 #include "game/files/FatalError.h"
 #include "game/files/FileNames.h"
 #include "game/files/MazeFolders.h"
-#include "game/world/Maze.h"
+#include "game/maze/Maze.h"
 #include "platform/WinError.h"
 
 #include <string>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/files/MazeBody.h"
+
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -13,7 +15,7 @@ struct PlayerSlot {
     // Who steers a slot.
     static constexpr std::uint8_t kLocalHuman = 0;
     static constexpr std::uint8_t kRemotePlayer = 4;
-    static constexpr std::uint8_t kMaxController = 5;
+    static constexpr std::uint8_t kMaxController = maze_body::kMaxController;
     static constexpr std::size_t kNameField = 14;
 
     std::uint32_t score = 0; // tiles claimed in the slot's colour

@@ -1,4 +1,4 @@
-#include "engine/sound/MovieMPEG.h"
+#include "engine/ui/MovieMPEG.h"
 
 #include "engine/core/ErrorBox.h"
 #include "engine/core/GlobalState.h"

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "game/files/SoundKeys.h"
+#include "game/object3d/PlayerColours.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -15,12 +18,6 @@ inline constexpr std::uint8_t kFloorPlain = 0x10;
 inline constexpr std::uint8_t kFloorSlippery = 0x15;
 inline constexpr std::uint8_t kFloorSticky = 0x16;
 
-// A sound that a maze piece needs: its key and its wave file in the audio folder.
-struct SoundFile {
-    const char* key;
-    const char* file;
-};
-
 // What one cell of a maze holds, as the maze files store it.
 struct CellPieces {
     std::uint8_t floor = 0;
@@ -35,6 +32,8 @@ struct CellPieces {
 bool IsKnownWallKind(std::uint16_t kind);
 // True for the portal kinds (portal-in 0x80, portal-out 0x40).
 bool IsPortalKind(std::uint16_t kind);
+// The wall kind of a false wall.
+inline constexpr std::uint16_t kFalseWallKind = 3;
 
 // The level's pieces: the tiles, power-ups and wall pieces that loading a maze creates in the
 // session's grids, and the sounds they need. The session object reaches the game world only
@@ -71,7 +70,7 @@ public:
     struct Tile {
         bool present = false;
         std::uint8_t kind = kFloorPlain;
-        std::uint8_t ownerColour = 8;
+        std::uint8_t ownerColour = kNeutralColour;
         std::uint16_t item = 0;
     };
     struct Wall {
