@@ -2,7 +2,6 @@
 // game's render states from above, from the side and from below: the picture is the one drawn
 // without culling from only the faces whose outward normals turn towards the eye. So the device
 // culls no face that the game shows, and each face winds the way its normals point.
-#include "engine/app/ApplicationGlobals.h"
 #include "engine/model/Model.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
