@@ -8,6 +8,7 @@
 #include "game/files/FileNames.h"
 #include "game/files/FixedText.h"
 #include "game/files/MazeFolders.h"
+#include "game/files/ReplaceFile.h"
 #include "platform/WinError.h"
 
 #include <cstring>
@@ -32,6 +33,16 @@ std::vector<const Theme::FileName*> FileFields(const Theme& theme)
     for (const auto& f : theme.textures)
         fields.push_back(&f);
     return fields;
+}
+
+// Whether every file name the theme holds is empty or a plain name that stays in its folder.
+bool NamesArePlain(const Theme& theme)
+{
+    for (const Theme::FileName* field : FileFields(theme)) {
+        if (!Text(*field).empty() && !IsPlainFileName(Text(*field)))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -109,6 +120,11 @@ void Theme::ParseText(engine::File& file)
         }
         cells.DropLine();
     }
+    // A source naming a file outside its folder is refused as its cache would be.
+    if (!NamesArePlain(*this)) {
+        Clear();
+        file.SetError(engine::kErrorFileInvalid);
+    }
 }
 
 void Theme::Load(engine::BinaryFile& file)
@@ -135,11 +151,9 @@ void Theme::Load(engine::BinaryFile& file)
     }
     if (file.HasError())
         return;
-    for (const FileName* field : FileFields(read)) {
-        if (!Text(*field).empty() && !IsPlainFileName(Text(*field))) {
-            file.SetError(engine::kErrorFileInvalid);
-            return;
-        }
+    if (!NamesArePlain(read)) {
+        file.SetError(engine::kErrorFileInvalid);
+        return;
     }
     *this = read;
 }
@@ -192,13 +206,11 @@ void Theme::LoadByName(std::string_view fileName)
     }
     ParseText(source);
     source.Close();
-    engine::BinaryFile written;
-    MakeFolders(engine::DataFolder);
-    written.Create(engine::DataFolder.c_str(), file.c_str(), kMazeFileTitle);
-    if (ShowFatal(written))
+    if (ShowFatal(source))
         return;
-    Save(written);
-    written.Close();
+    engine::BinaryFile written;
+    WriteReplacing(written, engine::DataFolder.c_str(), file.c_str(), kMazeFileTitle,
+        [this](engine::BinaryFile& out) { Save(out); });
     ShowFatal(written);
 }
 

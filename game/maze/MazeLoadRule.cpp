@@ -7,6 +7,7 @@
 #include "game/files/FatalError.h"
 #include "game/files/FileNames.h"
 #include "game/files/MazeFolders.h"
+#include "game/files/ReplaceFile.h"
 #include "game/maze/Maze.h"
 #include "platform/WinError.h"
 
@@ -52,12 +53,8 @@ void Maze::LoadMazeFile(bool asciiOnly)
         if (ShowFatal(source))
             return;
         engine::BinaryFile written;
-        MakeFolders(Folder(engine::DataFolder, set));
-        written.Create(Folder(engine::DataFolder, set).c_str(), name.c_str(), kMazeFileTitle);
-        if (ShowFatal(written))
-            return;
-        Save(written);
-        written.Close();
+        WriteReplacing(written, Folder(engine::DataFolder, set).c_str(), name.c_str(), kMazeFileTitle,
+            [this](engine::BinaryFile& out) { Save(out); });
         ShowFatal(written);
     };
 

@@ -182,6 +182,32 @@ TEST_F(ThemeTest, BodiesNamingFilesOutsideTheirFoldersAreRefused)
     EXPECT_EQ(errors.size(), 1u);
 }
 
+TEST_F(ThemeTest, SourcesNamingFilesOutsideTheirFoldersAreRefusedAndNotCached)
+{
+    const struct {
+        int line;
+        int cell;
+        const char* name;
+    } cases[] = {
+        { 4, 3, "..\\x.bmp" }, // backdrop
+        { 15, 3, "A\\WALL.BMP" }, // texture 1
+        { 16, 7, "C:SLIP.BMP" }, // slippery overlay
+        { 8, 7, "../walk.wav" }, // sound
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        errors.clear();
+        std::filesystem::remove_all(Path("DATA"));
+        Write("DATARAW/Bad.zkt", ThemeSheet({ { { 1, 3 }, "Bad" }, { { c.line, c.cell }, c.name } }));
+        Theme theme;
+        theme.LoadByName("Bad.zkt");
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("Bad.zkt"), std::string::npos) << errors[0];
+        EXPECT_EQ(Text(theme.name), "");
+        EXPECT_FALSE(std::filesystem::exists(Path("DATA/Bad.zkt")));
+    }
+}
+
 TEST_F(ThemeTest, ApplyHandsTheThemeOn)
 {
     Theme theme;

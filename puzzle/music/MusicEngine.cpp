@@ -117,7 +117,8 @@ int MusicEngine::StartMusic()
         return Fail(MusicStep::GetStyle);
 
     timeline_ = std::make_unique<MusicTimeline>(file->microsPerBeat, kSampleRate);
-    timeline_->SetSong(file->song, kSongRepeats);
+    if (!timeline_->SetSong(file->song, kSongRepeats))
+        return Fail(MusicStep::LoadSegment);
     motifNames_ = {};
     for (std::size_t i = 0; i < kMotifSlots && i < file->style->size(); ++i)
         motifNames_[i] = (*file->style)[i].name;

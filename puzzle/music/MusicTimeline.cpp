@@ -10,11 +10,20 @@ MusicTimeline::MusicTimeline(std::uint32_t microsPerBeat, std::uint32_t sampleRa
 {
 }
 
-void MusicTimeline::SetSong(MidiClip song, std::uint32_t repeats)
+bool MusicTimeline::SetSong(MidiClip song, std::uint32_t repeats)
 {
+    // Each repeat delivers all of the song's messages within its length, so a song denser than a
+    // message per sample would make every update deliver them over and over, without limit.
+    if (song.lengthTicks > 0
+        && TicksToSamples(song.lengthTicks, song.ticksPerBeat) < std::max<std::size_t>(song.events.size(), 1)) {
+        song_ = {};
+        repeats_ = 0;
+        return false;
+    }
     song_ = std::move(song);
     // A song of no length cannot repeat: it plays once.
     repeats_ = song_.lengthTicks == 0 ? std::min<std::uint32_t>(repeats, 1) : repeats;
+    return true;
 }
 
 std::uint64_t MusicTimeline::TicksToSamples(std::uint64_t ticks, std::uint16_t ticksPerBeat) const

@@ -20,8 +20,9 @@ class MusicTimeline {
 public:
     MusicTimeline(std::uint32_t microsPerBeat, std::uint32_t sampleRate);
 
-    // The song plays `repeats` times in a row from sample 0.
-    void SetSong(MidiClip song, std::uint32_t repeats);
+    // The song plays `repeats` times in a row from sample 0. A song that lasts fewer samples than
+    // it holds messages (so also one shorter than one sample) is refused: false, and no song.
+    bool SetSong(MidiClip song, std::uint32_t repeats);
     // The first beat at or after `sample`.
     std::uint64_t NextBeat(std::uint64_t sample) const;
     // The motif plays from `startSample` over whatever else plays.

@@ -37,12 +37,12 @@ MidiClip Phrase(int channel)
 // for the test.
 class MusicFixture {
 public:
-    explicit MusicFixture(int motifs)
+    explicit MusicFixture(int motifs, MidiClip song = Phrase(0))
         : previous_(platform::fs::CurrentDirectory())
         , sound_(std::make_unique<platform::headless::HeadlessSoundOutput>(clock_, ""))
     {
         SongFile file;
-        file.song = Phrase(0);
+        file.song = std::move(song);
         if (motifs >= 0) {
             file.style.emplace();
             for (int i = 0; i < motifs; ++i)
@@ -129,6 +129,18 @@ TEST(MusicEngineTest, RealFailuresReachTheirSteps)
         MusicEngine music = fixture.Engine();
         EXPECT_EQ(music.StartMusic(), MusicEngine::kFailed);
         EXPECT_EQ(fixture.messages.shown, std::vector<std::string>{"Lumo 3D: Could not get DMusic style (error)"});
+    }
+    {
+        // A song shorter than one sample would repeat on the same sample without end.
+        MidiClip instant = Phrase(0);
+        instant.ticksPerBeat = 30000;
+        instant.lengthTicks = 1;
+        instant.events.resize(1);
+        MusicFixture fixture(4, instant);
+        MusicEngine music = fixture.Engine();
+        EXPECT_EQ(music.StartMusic(), MusicEngine::kFailed);
+        EXPECT_FALSE(music.IsPlaying());
+        EXPECT_EQ(fixture.messages.shown, std::vector<std::string>{"Lumo 3D: Could not load segment (error)"});
     }
     {
         MusicFixture fixture(4);

@@ -87,5 +87,33 @@ TEST(MusicTimelineTest, ASongOfNoLengthPlaysOnce)
     EXPECT_EQ(SamplesIn(timeline, 0, 100).size(), 1u);
 }
 
+TEST(MusicTimelineTest, SongsDenserThanAMessagePerSampleAreRefused)
+{
+    const struct {
+        const char* what;
+        std::uint16_t ticksPerBeat;
+        std::uint32_t lengthTicks;
+        std::size_t messages;
+        bool accepted;
+    } cases[] = {
+        {"shorter than one sample", 1000, 1, 1, false},
+        {"a bar that rounds to no sample", 60000, 5, 2, false},
+        {"more messages than samples", 10, 1, 11, false},
+        {"a message per sample", 10, 1, 10, true},
+        {"an ordinary bar", 10, 40, 3, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MidiClip song;
+        song.ticksPerBeat = c.ticksPerBeat;
+        song.lengthTicks = c.lengthTicks;
+        song.events.assign(c.messages, {0, 0x90, 60, 100});
+        MusicTimeline timeline(kMicrosPerBeat, kRate);
+        EXPECT_EQ(timeline.SetSong(song, 200), c.accepted);
+        const std::size_t played = SamplesIn(timeline, 0, 1'000'000).size();
+        EXPECT_EQ(played, c.accepted ? 200 * c.messages : 0u);
+    }
+}
+
 } // namespace
 } // namespace puzzle

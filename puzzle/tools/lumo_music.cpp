@@ -19,8 +19,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -81,11 +83,14 @@ int main(int argc, char** argv)
         return 2;
     }
     platform::ManualClock clock;
-    platform::MixerSoundDevice sound(std::make_unique<platform::headless::HeadlessSoundOutput>(clock, options.record));
+    auto output = std::make_unique<platform::headless::HeadlessSoundOutput>(clock, options.record);
+    const platform::headless::HeadlessSoundOutput& recording = *output;
+    platform::MixerSoundDevice sound(std::move(output));
     platform::headless::HeadlessMessageBox messages("");
     puzzle::MusicEngine music(sound, messages, {options.soundFont, options.failAt});
 
-    if (music.StartMusic() != puzzle::MusicEngine::kOk)
+    // A recording that cannot be written has already said so; the run would prove nothing.
+    if (music.StartMusic() != puzzle::MusicEngine::kOk || recording.RecordingFailed())
         return 1;
     std::printf("start 0\n");
     for (std::size_t i = 0; i < puzzle::MusicEngine::kMotifSlots && !music.MotifNames()[i].empty(); ++i)

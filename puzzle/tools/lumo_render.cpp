@@ -27,11 +27,13 @@
 #include "platform/clock/Clock.h"
 #include "platform/msgbox/headless/HeadlessMessageBox.h"
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -119,9 +121,13 @@ std::optional<puzzle::SavedGame> ReadPosition(const std::string& path)
     std::ifstream in(path);
     puzzle::SavedGame game;
     game.score = 1;
-    std::string line;
+    // A row is nine characters; a longer line (or a file without line ends) is not a position.
+    std::array<char, 64> buffer {};
     for (int row = 0; row < puzzle::kBoardSize; ++row) {
-        if (!std::getline(in, line) || line.size() < puzzle::kBoardSize)
+        if (!in.getline(buffer.data(), buffer.size()))
+            return std::nullopt;
+        const std::string_view line(buffer.data());
+        if (line.size() < puzzle::kBoardSize)
             return std::nullopt;
         for (int col = 0; col < puzzle::kBoardSize; ++col) {
             const char c = line[col];
@@ -172,6 +178,10 @@ int main(int argc, char** argv)
     puzzle::ProfileStore profile(registry);
     puzzle::RecordingMotifPlayer motifs;
     puzzle::ScriptedDialogs dialogs;
+    // The device outlives the scene that draws with it, whichever way the program ends.
+    platform::Renderer3D renderer;
+    auto target = std::make_shared<platform::MemorySurface>(o.width, o.height, platform::PixelFormat::Rgb565());
+    std::unique_ptr<platform::Device3D> device;
     puzzle::PuzzleScene scene(messages, o.art);
     puzzle::CGameBoard board(clock, scene, motifs, dialogs, profile, o.game.empty() ? scratch.string() : o.game);
     scene.AttachBoard(board);
@@ -179,9 +189,6 @@ int main(int argc, char** argv)
 
     if (!scene.CreateSceneRoot() || !scene.BuildScene(o.flatShading))
         return 1;
-    platform::Renderer3D renderer;
-    auto target = std::make_shared<platform::MemorySurface>(o.width, o.height, platform::PixelFormat::Rgb565());
-    std::unique_ptr<platform::Device3D> device;
     if (renderer.CreateDevice(platform::kRgbDeviceGuid, target, device) != platform::result3d::kOk
         || scene.CreateRenderDevice(*device) != platform::result3d::kOk) {
         std::cerr << "lumo_render: no 3D device\n";
@@ -241,7 +248,12 @@ int main(int argc, char** argv)
     }
     std::ofstream out(o.out, std::ios::binary);
     out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    out.close();
     scene.ReleaseRenderDevice();
     std::filesystem::remove_all(scratch);
-    return out ? 0 : 1;
+    if (!out) {
+        std::cerr << "lumo_render: cannot write the picture to " << o.out << '\n';
+        return 1;
+    }
+    return 0;
 }

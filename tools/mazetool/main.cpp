@@ -10,15 +10,19 @@
 // Any error box the game would show is printed instead and makes the tool fail.
 #include "engine/core/BinaryFile.h"
 #include "engine/core/ErrorBox.h"
+#include "engine/core/ErrorCode.h"
 #include "engine/core/FileList.h"
 #include "engine/core/ProgramGlobals.h"
 #include "game/files/MazeFolders.h"
 #include "game/files/MazeList.h"
+#include "game/files/ReplaceFile.h"
 #include "game/files/Theme.h"
 #include "game/maze/Maze.h"
+#include "platform/process/ModulePath.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <utility>
@@ -67,6 +71,10 @@ void WriteSetList(const char* set)
 
 int Build(const std::string& root)
 {
+    if (!std::filesystem::is_directory(root)) {
+        std::cerr << "mazetool: " << root << ": no such installation folder\n";
+        return 1;
+    }
     const std::string base = root.empty() || root.back() == '/' ? root : root + "/";
     engine::DataFolder = base + "DATA\\";
     engine::DataRawFolder = base + "DATARAW\\";
@@ -95,6 +103,11 @@ int Build(const std::string& root)
 
 int Parse(const std::string& sourcePath, const std::string& cachePath)
 {
+    std::error_code ignored;
+    if (std::filesystem::equivalent(sourcePath, cachePath, ignored)) {
+        std::cerr << "mazetool: " << cachePath << ": the cache would replace its own source\n";
+        return 1;
+    }
     const auto [sourceFolder, sourceName] = Split(sourcePath);
     engine::File source;
     if (!source.Open(sourceFolder.c_str(), sourceName.c_str(), engine::File::kRead, false)) {
@@ -103,12 +116,14 @@ int Parse(const std::string& sourcePath, const std::string& cachePath)
     }
     game::Maze maze;
     maze.ParseText(source);
-    source.ShowError(engine::ErrorBox::kStop, engine::ErrorBox::kOk);
+    source.Close();
+    // A refused source writes nothing, so the cache it would have replaced stays as it was.
+    if (source.ShowError(engine::ErrorBox::kStop, engine::ErrorBox::kOk) != 0 || failed)
+        return 1;
     const auto [cacheFolder, cacheName] = Split(cachePath);
     engine::BinaryFile cache;
-    if (cache.Create(cacheFolder.c_str(), cacheName.c_str(), game::kMazeFileTitle))
-        maze.Save(cache);
-    cache.Close();
+    game::WriteReplacing(cache, cacheFolder.c_str(), cacheName.c_str(), game::kMazeFileTitle,
+        [&maze](engine::BinaryFile& out) { maze.Save(out); });
     cache.ShowError(engine::ErrorBox::kStop, engine::ErrorBox::kOk);
     return failed ? 1 : 0;
 }
@@ -153,8 +168,12 @@ int List(const std::string& path)
     const auto [folder, name] = Split(path);
     engine::BinaryFile file;
     game::MazeList list;
-    if (file.Open(folder.c_str(), name.c_str()) && !file.HasError())
+    if (file.Open(folder.c_str(), name.c_str()) && !file.HasError()) {
         list.Load(file);
+        // Another kind of file in the same container reads as a list of an unknown format.
+        if (list.NeedsRebuild())
+            file.SetError(engine::kErrorFileInvalid);
+    }
     if (file.ShowError(engine::ErrorBox::kStop, engine::ErrorBox::kOk) != 0 || failed)
         return 1;
     std::printf("format %u  capacity %u  count %u\n", list.format, list.capacity, list.count);
@@ -172,6 +191,9 @@ int List(const std::string& path)
 
 int main(int argc, char** argv)
 {
+    // The game's message files beside the tool give its errors their texts; a build reads those
+    // of the installation instead.
+    engine::DataFolder = platform::ModuleFolder() + "DATA\\";
     engine::ErrorBox::SetHandler([](std::uint32_t, std::uint32_t, const std::string& text) {
         std::cerr << "mazetool: " << text << "\n";
         failed = true;

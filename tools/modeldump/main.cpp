@@ -7,10 +7,12 @@
 // usage: modeldump <model file>
 #include "engine/core/Engine.h"
 #include "engine/core/ErrorBox.h"
+#include "engine/core/ProgramGlobals.h"
 #include "engine/model/AnimKeys.h"
 #include "engine/model/Model.h"
 #include "engine/render/Material.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/process/ModulePath.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -19,13 +21,22 @@
 
 namespace {
 
+// A JSON string of any bytes: quotes and backslashes escaped, and every byte outside printable
+// ASCII as the character of that number, so the output is valid JSON whatever a file names.
 std::string Quoted(std::string_view text)
 {
     std::string out = "\"";
     for (const char c : text) {
-        if (c == '"' || c == '\\')
+        if (c == '"' || c == '\\') {
             out += '\\';
-        out += c;
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+            out += escaped;
+        } else {
+            out += c;
+        }
     }
     return out + "\"";
 }
@@ -45,7 +56,13 @@ int main(int argc, char** argv)
         std::cerr << text << "\n";
         return engine::ErrorBox::kAnswerGoOn;
     });
+    // The game's message files beside the tool give its errors their texts.
+    engine::DataFolder = platform::ModuleFolder() + "DATA\\";
     const std::filesystem::path path(argv[1]);
+    if (std::error_code error; !std::filesystem::is_regular_file(path, error)) {
+        std::cerr << "modeldump: cannot open " << path.string() << "\n";
+        return 1;
+    }
     const std::string folder = path.parent_path().empty() ? std::string() : path.parent_path().string() + "/";
     const std::string name = path.filename().string();
 

@@ -39,8 +39,10 @@ bool HeadlessSoundOutput::Start(const PcmFormat& format, Mixer& mixer)
     started_ = true;
     if (!recordTried_ && !recordPath_.empty()) {
         recordTried_ = true;
-        if (!recorder_.Open(recordPath_, format_))
+        if (!recorder_.Open(recordPath_, format_)) {
+            recordFailed_ = true;
             std::fprintf(stderr, "platform: cannot record sound to %s\n", recordPath_.c_str());
+        }
     }
     AdvanceClock();
     Emit(false);

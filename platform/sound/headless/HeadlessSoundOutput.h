@@ -25,6 +25,8 @@ public:
 
     // Frames put on the time line since the first start (mixed, or silence while stopped).
     std::uint64_t Frames() const { return framesDone_; }
+    // True once a recording was asked for and its file could not be written.
+    bool RecordingFailed() const { return recordFailed_; }
 
 private:
     // Moves the time line to the clock's present.
@@ -37,6 +39,7 @@ private:
     std::string recordPath_;
     WavWriter recorder_;
     bool recordTried_ = false;
+    bool recordFailed_ = false;
     Mixer* mixer_ = nullptr;
     PcmFormat format_;
     bool running_ = false;

@@ -1,0 +1,79 @@
+"""mazetool given nonsense: a folder that does not exist, a source parsed onto itself, a refused
+source parsed onto a good cache, and files of another kind listed as maze lists. Each ends with a
+message that names the file (in the game's own words) and a failure status, and leaves every file
+it was given as it was.
+
+    mazetool_bad_input.py <mazetool>
+"""
+import os
+import sys
+import tempfile
+
+import common
+from common import expect
+
+
+def maze_sheet(name="Test"):
+    """An empty 8 x 8 maze source for one local player, as a spreadsheet exports it."""
+    cells = {(1, 10): name, (2, 10): "A small test maze", (4, 4): "8", (4, 8): "8", (4, 22): "1",
+             (5, 10): "PERCENT", (5, 22): "50", (7, 10): "Default.zkt", (11, 6): "0", (11, 14): "USER"}
+    lines = []
+    for line in range(1, 33):
+        row = []
+        for cell in range(1, 41):
+            text = cells.get((line, cell), "Row" if cell == 1 and line >= 17 and line % 2 else
+                             "Walls" if cell == 1 and line >= 17 else "")
+            row.append(text + ",")
+        lines.append("".join(row))
+    return "\r\n".join(lines) + "\r\n"
+
+
+def read(path):
+    with open(path, "rb") as file:
+        return file.read()
+
+
+def refused(what, command, named, untouched=()):
+    """Runs mazetool; it must fail with a message naming `named` and leave `untouched` as it was."""
+    before = {path: read(path) for path in untouched}
+    result = common.run(command, timeout=60, capture_output=True, text=True)
+    expect(f"{what}: fails", 0 < result.returncode < 128, f": status {result.returncode}, {result.stdout.strip()}")
+    expect(f"{what}: names {os.path.basename(named)}", os.path.basename(named) in result.stderr,
+           f": {result.stderr.strip()}")
+    expect(f"{what}: no abort", "terminate called" not in result.stderr, result.stderr.strip())
+    expect(f"{what}: the game's text", "Unknown error code" not in result.stderr, f": {result.stderr.strip()}")
+    for path, content in before.items():
+        expect(f"{what}: {os.path.basename(path)} is unchanged", read(path) == content)
+
+
+def main():
+    mazetool = sys.argv[1]
+    with tempfile.TemporaryDirectory() as work:
+        source = os.path.join(work, "good.maz")
+        with open(source, "w", newline="") as file:
+            file.write(maze_sheet())
+        cache = os.path.join(work, "good.cache")
+        common.run([mazetool, "parse", source, cache], timeout=60, check=True, capture_output=True)
+        bad = os.path.join(work, "bad.maz")
+        with open(bad, "w", newline="") as file:
+            file.write(maze_sheet().replace(",8,", ",0,"))  # no size: refused
+        text = os.path.join(work, "letter.dat")
+        with open(text, "w") as file:
+            file.write("This is a letter, not a maze list.\n" * 20)
+
+        missing = os.path.join(work, "no such folder")
+        refused("build of a missing folder", [mazetool, "build", missing], missing)
+        expect("build of a missing folder creates nothing", not os.path.exists(missing))
+        refused("parse onto its own source", [mazetool, "parse", source, source], source, [source])
+        refused("parse onto its source by another path",
+                [mazetool, "parse", source, os.path.join(work, ".", "good.maz")], source, [source])
+        refused("parse of a refused source", [mazetool, "parse", bad, cache], bad, [cache])
+        refused("list of a maze cache", [mazetool, "list", cache], cache, [cache])
+        refused("list of a text file", [mazetool, "list", text], text, [text])
+        expect("nothing is left beside the cache",
+               sorted(os.listdir(work)) == ["bad.maz", "good.cache", "good.maz", "letter.dat"], str(os.listdir(work)))
+    common.report("mazetool: every nonsense request refused with a message")
+
+
+if __name__ == "__main__":
+    main()
