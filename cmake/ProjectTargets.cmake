@@ -1,27 +1,31 @@
 # Helpers shared by every subsystem's CMakeLists.
 
-# zorby_unit_tests(<name> SOURCES <files...> LIBS <targets...>)
+# zorby_unit_tests(<name> SOURCES <files...> [THREADED <files...>] LIBS <targets...>)
 # A GoogleTest executable registered with CTest (label `unit`); kept out of the installation tree.
-# The target `unit_tests` builds every one that has tests in this tree: in the thread sanitizer tree
-# only the test files of threaded code are built (ZORBY_THREAD_TESTS), and a program left with
-# none is not built at all.
+# THREADED names the test files of threaded code, whether SOURCES lists them too or not. The target
+# `unit_tests` builds every program that has tests in this tree: in the thread sanitizer tree only
+# the THREADED test files are built (with the sources that are not test files), and a program
+# that names none is not built at all.
 function(zorby_unit_tests name)
     if(ZORBY_FUZZ)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;THREADED;LIBS" ${ARGN})
+    list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ REGEX "^[^/]")
+    list(TRANSFORM ARG_THREADED PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ REGEX "^[^/]")
     set(sources ${ARG_SOURCES})
+    if(ARG_THREADED)
+        list(REMOVE_ITEM sources ${ARG_THREADED})
+    endif()
     set(exclude "")
     if(ZORBY_SANITIZE STREQUAL "thread")
-        set(threaded ${sources})
-        list(FILTER threaded INCLUDE REGEX "${ZORBY_THREAD_TESTS}")
-        if(threaded)
+        if(ARG_THREADED)
             list(FILTER sources EXCLUDE REGEX "Test\\.cpp$")
-            list(APPEND sources ${threaded})
         else()
             set(exclude EXCLUDE_FROM_ALL)
         endif()
     endif()
+    list(APPEND sources ${ARG_THREADED})
     add_executable(${name} ${exclude} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)

@@ -1,17 +1,10 @@
 # Sanitizer builds (clang). ZORBY_SANITIZE names the sanitizers every target is built with:
 #   address,undefined  memory and undefined-behaviour errors; the libFuzzer targets are built in
 #                      the same tree, so the fuzzers and the tests share every object;
-#   thread             data races; only the unit test files of threaded code are built (their
-#                      names match ZORBY_THREAD_TESTS): sound output and wave-out streams, the
-#                      mixer, progress dialogs, shared memory and the registry store's lock, the
-#                      movie library's audio device, sink, strategy filter, picture pool, shared
-#                      tables, colour table shared by sessions on several threads and index
-#                      builder, its internet source and opener (served by a loopback server on a
-#                      thread of its own), and the puzzle's music engine.
+#   thread             data races; only the unit test files of threaded code are built (each test
+#                      program names them THREADED, see zorby_unit_tests).
 # Assertions stay on in these trees, and the first error ends the program.
 set(ZORBY_SANITIZE "" CACHE STRING "Sanitizers to build every target with: address,undefined or thread (clang)")
-
-set(ZORBY_THREAD_TESTS "/([A-Za-z]*Progress[A-Za-z]*|[A-Za-z]*SoundOutput|[A-Za-z]*WaveOut[A-Za-z]*|MixerSoundDevice|SharedMemory|RegistryStore|AudioDecoder|AudioDevice|SinkDevice|StrategyManager|MovieAudio|ExactSeek|IndexBuilder|PicturePool|InternetSource|MovieOpener|CoefficientTables|ColourTableThreads|MusicEngine)Test\\.cpp$")
 
 if(ZORBY_SANITIZE STREQUAL "")
     return()

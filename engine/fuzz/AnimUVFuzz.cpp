@@ -3,9 +3,9 @@
 #include "engine/core/ErrorBox.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/ProgramGlobals.h"
-#include "engine/fuzz/FuzzFile.h"
 #include "engine/model/AnimUV.h"
 #include "engine/model/AnimUVController.h"
+#include "engine/testing/FuzzFile.h"
 #include "platform/d3d/Types3D.h"
 
 #include <string>

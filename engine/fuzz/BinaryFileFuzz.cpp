@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as a binary file holding a named list, a base list and a few fields.
 #include "engine/core/BinaryFile.h"
 #include "engine/core/kaListSL.h"
-#include "engine/fuzz/FuzzFile.h"
+#include "engine/testing/FuzzFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

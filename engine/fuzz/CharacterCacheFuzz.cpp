@@ -3,7 +3,7 @@
 #include "engine/anim3d/CharacterFile.h"
 #include "engine/core/BinaryFile.h"
 #include "engine/fuzz/CharacterPlayback.h"
-#include "engine/fuzz/FuzzFile.h"
+#include "engine/testing/FuzzFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

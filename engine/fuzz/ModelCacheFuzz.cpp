@@ -1,9 +1,9 @@
 // Reads arbitrary bytes as a model cache (".kax") and as an animation cache (".kaa"), and draws
 // nothing but walks what was built: every index of every group must lie below the vertex count.
 #include "engine/core/ErrorBox.h"
-#include "engine/fuzz/FuzzFile.h"
 #include "engine/model/AnimKeys.h"
 #include "engine/model/Model.h"
+#include "engine/testing/FuzzFile.h"
 
 #include <cstdlib>
 #include <string>

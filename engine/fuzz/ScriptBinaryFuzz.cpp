@@ -1,11 +1,11 @@
 // Reads arbitrary bytes as a binary file holding a script record, an expression and a variable
 // list, and runs what was read.
 #include "engine/core/BinaryFile.h"
-#include "engine/fuzz/FuzzFile.h"
 #include "engine/fuzz/FuzzVariables.h"
 #include "engine/script/Operator.h"
 #include "engine/script/Script.h"
 #include "engine/script/kaListVariableSL.h"
+#include "engine/testing/FuzzFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

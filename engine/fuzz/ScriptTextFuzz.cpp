@@ -2,10 +2,10 @@
 // variables, runs it in steps and all at once, and passes it through its binary form.
 #include "engine/core/BinaryFile.h"
 #include "engine/core/File.h"
-#include "engine/fuzz/FuzzFile.h"
 #include "engine/fuzz/FuzzVariables.h"
 #include "engine/script/Script.h"
 #include "engine/script/TextCommandFactory.h"
+#include "engine/testing/FuzzFile.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "engine/core/KeywordTable.h"
 #include "engine/core/MessageFile.h"
 #include "engine/core/ProgramGlobals.h"
-#include "engine/fuzz/FuzzFile.h"
+#include "engine/testing/FuzzFile.h"
 
 namespace {
 

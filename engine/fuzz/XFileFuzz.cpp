@@ -2,12 +2,12 @@
 // model and animation caches and reads those back.
 #include "engine/core/BinaryFile.h"
 #include "engine/core/ErrorBox.h"
-#include "engine/fuzz/FuzzFile.h"
 #include "engine/model/AnimKeys.h"
 #include "engine/model/Model.h"
 #include "engine/model/XAnimationReader.h"
 #include "engine/model/XMeshReader.h"
 #include "engine/model/XWordReader.h"
+#include "engine/testing/FuzzFile.h"
 
 #include <string>
 

@@ -14,6 +14,7 @@
 #include "platform/draw/PictureFile.h"
 #include "platform/text/AsciiCase.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace engine {
@@ -28,6 +29,36 @@ namespace {
 // The list does not own its rasters: each leaves it when destroyed, and those left are dropped.
 [[maybe_unused]] const bool kRasterRegistered
     = globals::Register({ "RasterList()::list" }, [] { RasterList().Clear(); });
+
+// Cuts a copy of `source` onto `destination` to the part that falls on a target of the given
+// size, the source in proportion. The display has no clipper, so a picture or a text reaching past
+// the screen's edge is drawn only as far as the edge. False when nothing of it is on the target.
+bool ClipToTarget(platform::SurfaceRect& destination, platform::SurfaceRect& source, const platform::Surface& target)
+{
+    const platform::SurfaceRect clipped { std::max(destination.left, 0), std::max(destination.top, 0),
+        static_cast<std::int32_t>(std::min<std::int64_t>(destination.right, target.Width())),
+        static_cast<std::int32_t>(std::min<std::int64_t>(destination.bottom, target.Height())) };
+    if (clipped.Empty() || source.Empty() || destination.Empty())
+        return false;
+    if (clipped == destination)
+        return true;
+    // Source columns and rows of the clipped part: from the one under its first pixel to the one
+    // under its last.
+    auto scale = [](std::int64_t offset, std::int64_t sourceSize, std::int64_t destinationSize, bool roundUp) {
+        return static_cast<std::int32_t>((offset * sourceSize + (roundUp ? destinationSize - 1 : 0)) / destinationSize);
+    };
+    const std::int64_t dw = destination.Width();
+    const std::int64_t dh = destination.Height();
+    const platform::SurfaceRect part { source.left + scale(clipped.left - destination.left, source.Width(), dw, false),
+        source.top + scale(clipped.top - destination.top, source.Height(), dh, false),
+        source.left + scale(clipped.right - destination.left, source.Width(), dw, true),
+        source.top + scale(clipped.bottom - destination.top, source.Height(), dh, true) };
+    if (part.Empty())
+        return false;
+    destination = clipped;
+    source = part;
+    return true;
+}
 } // namespace
 
 Raster::Raster(std::uint32_t width, std::uint32_t height, std::uint32_t flags)
@@ -185,20 +216,27 @@ void Raster::Blit(platform::Surface& target, std::int32_t x, std::int32_t y)
     if (HasError() || !surface)
         return;
     const platform::ColorKey key { 0, 0 };
-    const platform::SurfaceRect whole { 0, 0, static_cast<std::int32_t>(width_), static_cast<std::int32_t>(height_) };
-    const std::uint32_t result = platform::BltFast(target, x, y, *surface, whole, IsTransparent() ? &key : nullptr);
+    platform::SurfaceRect source { 0, 0, static_cast<std::int32_t>(width_), static_cast<std::int32_t>(height_) };
+    platform::SurfaceRect destination { x, y, static_cast<std::int32_t>(std::int64_t { x } + width_),
+        static_cast<std::int32_t>(std::int64_t { y } + height_) };
+    if (!ClipToTarget(destination, source, target))
+        return;
+    const std::uint32_t result = platform::BltFast(
+        target, destination.left, destination.top, *surface, source, IsTransparent() ? &key : nullptr);
     if (result != platform::surfaceresult::kOk)
         SetError(result);
 }
 
-void Raster::Stretch(platform::Surface& target, const platform::SurfaceRect& source,
-    const platform::SurfaceRect& destination, bool ignoreUnsupported)
+void Raster::Stretch(platform::Surface& target, const platform::SurfaceRect& wholeSource,
+    const platform::SurfaceRect& wholeDestination, bool ignoreUnsupported)
 {
     if (HasError() || !surface)
         return;
     // An empty rectangle asks for no pixels (a font with empty cells, a picture of no size): there
-    // is nothing to draw, and no cause to stop the program over it.
-    if (source.Empty() || destination.Empty())
+    // is nothing to draw, and no cause to stop the program over it; neither is a part off the target.
+    platform::SurfaceRect source = wholeSource;
+    platform::SurfaceRect destination = wholeDestination;
+    if (!ClipToTarget(destination, source, target))
         return;
     const platform::ColorKey key { 0, 0 };
     const std::uint32_t result

@@ -3,8 +3,8 @@
 #include "engine/core/File.h"
 #include "engine/core/kaListSL.h"
 #include "engine/render/Screen.h"
+#include "engine/testing/TestPlatform.h"
 #include "engine/tests/ScriptFixture.h"
-#include "engine/tests/TestPlatform.h"
 #include "engine/ui/Frame2D.h"
 
 #include <gtest/gtest.h>

@@ -7,8 +7,8 @@
 #include "engine/core/FrameClock.h"
 #include "engine/core/GlobalLists.h"
 #include "engine/core/ProgramGlobals.h"
+#include "engine/testing/TestPlatform.h"
 #include "engine/tests/InputTestSupport.h"
-#include "engine/tests/TestPlatform.h"
 #include "platform/process/ModulePath.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "engine/core/ErrorBox.h"
 #include "engine/core/File.h"
 #include "engine/core/MessageFile.h"
-#include "engine/tests/TestPlatform.h"
+#include "engine/testing/TestPlatform.h"
 #include "platform/WinError.h"
 
 #include <gtest/gtest.h>

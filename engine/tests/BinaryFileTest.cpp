@@ -1,6 +1,6 @@
 #include "engine/core/BinaryFile.h"
 
-#include "engine/tests/TestPlatform.h"
+#include "engine/testing/TestPlatform.h"
 #include "platform/WinError.h"
 #include "platform/bytes/LittleEndian.h"
 

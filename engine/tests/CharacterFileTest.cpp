@@ -5,7 +5,7 @@
 #include "engine/core/ErrorBox.h"
 #include "engine/core/ErrorCode.h"
 #include "engine/core/File.h"
-#include "engine/tests/TestPlatform.h"
+#include "engine/testing/TestPlatform.h"
 
 #include <chrono>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "engine/core/ErrorBox.h"
 
-#include "engine/tests/TestPlatform.h"
+#include "engine/testing/TestPlatform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "engine/core/File.h"
-#include "engine/tests/TestPlatform.h"
+#include "engine/testing/TestPlatform.h"
 
 #include <gtest/gtest.h>
 

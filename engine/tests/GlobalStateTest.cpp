@@ -8,7 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/input/Mouse.h"
 #include "engine/net/DirectPlay.h"
-#include "engine/tests/StaticVariables.h"
+#include "engine/testing/StaticVariables.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

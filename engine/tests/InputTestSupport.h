@@ -6,7 +6,7 @@
 #include "engine/input/JoystickTable.h"
 #include "engine/input/Keyboard.h"
 #include "engine/input/Mouse.h"
-#include "engine/tests/TestPlatform.h"
+#include "engine/testing/TestPlatform.h"
 #include "platform/input/headless/HeadlessInput.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "engine/core/KeywordTable.h"
 
 #include "engine/core/File.h"
-#include "engine/tests/TestPlatform.h"
+#include "engine/testing/TestPlatform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "engine/app/Menu.h"
 
 #include "engine/core/GlobalLists.h"
-#include "engine/tests/TestPlatform.h"
+#include "engine/testing/TestPlatform.h"
 
 #include <gtest/gtest.h>
 

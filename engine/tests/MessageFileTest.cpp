@@ -2,7 +2,7 @@
 
 #include "engine/core/Base.h"
 #include "engine/core/ProgramGlobals.h"
-#include "engine/tests/TestPlatform.h"
+#include "engine/testing/TestPlatform.h"
 
 #include <gtest/gtest.h>
 

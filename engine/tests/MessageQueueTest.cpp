@@ -2,7 +2,7 @@
 
 #include "engine/app/Menu.h"
 #include "engine/core/File.h"
-#include "engine/tests/TestPlatform.h"
+#include "engine/testing/TestPlatform.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "engine/core/BinaryFile.h"
 #include "engine/core/File.h"
 #include "engine/core/ObjectFactory.h"
-#include "engine/tests/TestPlatform.h"
+#include "engine/testing/TestPlatform.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "engine/core/GlobalLists.h"
 #include "engine/core/Number.h"
 #include "engine/core/Recipient.h"
-#include "engine/tests/TestPlatform.h"
+#include "engine/testing/TestPlatform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "engine/core/OutOfMemory.h"
 
-#include "engine/tests/TestPlatform.h"
+#include "engine/testing/TestPlatform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "engine/net/Packet.h"
 
 #include "engine/net/DirectPlay.h"
-#include "engine/tests/FakeNetService.h"
+#include "engine/testing/FakeNetService.h"
 #include "platform/bytes/LittleEndian.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "engine/core/ProgramGlobals.h"
 #include "engine/render/DisplayState.h"
 #include "engine/render/Screen.h"
-#include "engine/tests/TestPlatform.h"
+#include "engine/testing/TestPlatform.h"
 #include "platform/draw/Blit.h"
 #include "tests/support/BmpFixture.h"
 
@@ -97,6 +97,45 @@ TEST_F(RasterTest, TransparentRasterKeepsPixelsUnderBlack)
         auto at = [&](int x) { return pixels[x * 2] | (pixels[x * 2 + 1] << 8); };
         EXPECT_EQ(at(10), transparent ? 0x001F : 0x0000) << transparent;
         EXPECT_EQ(at(11), 0xF800) << transparent;
+    }
+}
+
+TEST_F(RasterTest, PicturesReachingPastTheScreenAreDrawnUpToItsEdge)
+{
+    Screen& screen = Open(640, 480, 16);
+    const auto& pixels = screen.back->Pixels();
+    auto at = [&](int x, int y) {
+        const std::size_t i = (static_cast<std::size_t>(y) * 640 + x) * 2;
+        return pixels[i] | (pixels[i + 1] << 8);
+    };
+    const struct {
+        const char* what;
+        int x;
+        int y;
+        int seenX; // a pixel that shows the picture's red
+        int seenY;
+    } cases[] = {
+        { "past the right edge", 638, 0, 639, 1 },
+        { "past the bottom edge", 100, 479, 101, 479 },
+        { "past the left and top edges", -2, -1, 1, 0 },
+        { "wholly off the screen", 700, 500, -1, -1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        screen.Fill(0x001F);
+        Raster picture;
+        picture.SetFileName("PIC.bmp");
+        picture.Activate();
+        picture.DrawAt(c.x, c.y, true);
+        EXPECT_FALSE(picture.HasError());
+        if (c.seenX >= 0)
+            EXPECT_EQ(at(c.seenX, c.seenY), 0xF800);
+        // The same through the stretching copy (as font cells are drawn).
+        screen.Fill(0x001F);
+        picture.DrawStretched({ 0, 0, 4, 2 }, { c.x, c.y, c.x + 4, c.y + 2 }, true);
+        EXPECT_FALSE(picture.HasError());
+        if (c.seenX >= 0)
+            EXPECT_EQ(at(c.seenX, c.seenY), 0xF800);
     }
 }
 

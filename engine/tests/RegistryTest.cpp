@@ -1,7 +1,7 @@
 #include "engine/core/Registry.h"
 
 #include "engine/core/ErrorBox.h"
-#include "engine/tests/TestPlatform.h"
+#include "engine/testing/TestPlatform.h"
 #include "platform/WinError.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "engine/core/Number.h"
 #include "engine/render/DisplayOptions.h"
-#include "engine/tests/TestPlatform.h"
+#include "engine/testing/TestPlatform.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

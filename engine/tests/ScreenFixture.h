@@ -2,7 +2,7 @@
 
 #include "engine/core/ProgramGlobals.h"
 #include "engine/render/Screen.h"
-#include "engine/tests/TestPlatform.h"
+#include "engine/testing/TestPlatform.h"
 #include "platform/draw/Surface.h"
 
 #include <cstdint>

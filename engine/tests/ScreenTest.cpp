@@ -4,7 +4,7 @@
 #include "engine/render/DisplayChoice.h"
 #include "engine/render/DisplayOptions.h"
 #include "engine/render/DisplayState.h"
-#include "engine/tests/TestPlatform.h"
+#include "engine/testing/TestPlatform.h"
 #include "platform/d3d/SoftwareDevices.h"
 #include "platform/draw/Blit.h"
 #include "platform/draw/headless/HeadlessPresenter.h"

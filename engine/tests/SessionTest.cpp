@@ -2,7 +2,7 @@
 
 #include "engine/net/Connection.h"
 #include "engine/net/DirectPlay.h"
-#include "engine/tests/FakeNetService.h"
+#include "engine/testing/FakeNetService.h"
 
 #include <gtest/gtest.h>
 

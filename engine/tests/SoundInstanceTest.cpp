@@ -1,7 +1,7 @@
 #include "engine/sound/SoundInstance.h"
 
 #include "engine/core/File.h"
-#include "engine/tests/SoundTestSupport.h"
+#include "engine/testing/SoundTest.h"
 #include "platform/sound/SoundResult.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include "engine/core/BinaryFile.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundInstance.h"
-#include "engine/tests/SoundTestSupport.h"
+#include "engine/testing/SoundTest.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "engine/sound/SoundStream.h"
 
-#include "engine/tests/SoundTestSupport.h"
+#include "engine/testing/SoundTest.h"
 
 namespace engine {
 namespace {

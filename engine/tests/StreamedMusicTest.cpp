@@ -1,7 +1,7 @@
 #include "engine/sound/StreamedMusic.h"
 
 #include "engine/core/Random.h"
-#include "engine/tests/SoundTestSupport.h"
+#include "engine/testing/SoundTest.h"
 
 #include <algorithm>
 

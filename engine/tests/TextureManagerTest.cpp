@@ -5,12 +5,11 @@
 #include "engine/core/ProgramGlobals.h"
 #include "engine/render/Render3DHooks.h"
 #include "engine/render/ScreenDevice3D.h"
-#include "tests/support/BmpFixture.h"
+#include "engine/testing/TestPlatform.h"
 #include "engine/tests/ScreenFixture.h"
-#include "engine/tests/TestPlatform.h"
+#include "tests/support/BmpFixture.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -31,15 +30,17 @@ protected:
     }
     void WriteTexture(const std::string& name, std::uint32_t width, std::uint32_t height)
     {
-        env.folder.Write("ART/" + name, testsupport::Bmp16(width, height, [](int x, int y) { return x * 16 + y * 4096; }));
+        env.folder.Write(
+            "ART/" + name, testsupport::Bmp16(width, height, [](int x, int y) { return x * 16 + y * 4096; }));
     }
     void WriteIndexed(const std::string& name, std::uint32_t width, std::uint32_t height, std::size_t colours = 256)
     {
         std::vector<std::uint32_t> table(colours);
         for (std::size_t i = 0; i < colours; ++i)
             table[i] = static_cast<std::uint32_t>(i * 0x010101);
-        env.folder.Write("ART/" + name,
-            testsupport::Bmp8(width, height, table, [colours](int x, int y) { return static_cast<std::uint8_t>((x + y) % colours); }));
+        env.folder.Write("ART/" + name, testsupport::Bmp8(width, height, table, [colours](int x, int y) {
+            return static_cast<std::uint8_t>((x + y) % colours);
+        }));
     }
     // Opens the 640x480x16 screen with its device; the screen's own error box is replaced by the
     // recording one again.

@@ -6,7 +6,7 @@
 #include "engine/core/ErrorBox.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/render/DisplayOptions.h"
-#include "engine/tests/TestPlatform.h"
+#include "engine/testing/TestPlatform.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "engine/core/Number.h"
 #include "engine/core/ObjectFactory.h"
 #include "engine/core/kaListSL.h"
-#include "engine/tests/TestPlatform.h"
+#include "engine/testing/TestPlatform.h"
 
 #include <gtest/gtest.h>
 

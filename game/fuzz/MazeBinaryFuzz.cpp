@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as a binary maze file: the whole body, then a summary of its head.
 #include "engine/core/BinaryFile.h"
-#include "engine/fuzz/FuzzFile.h"
+#include "engine/testing/FuzzFile.h"
 #include "game/files/MazeConfig.h"
 #include "game/maze/Maze.h"
 

@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as a maze list: the binary MAZES.DAT and the text form.
 #include "engine/core/BinaryFile.h"
-#include "engine/fuzz/FuzzFile.h"
+#include "engine/testing/FuzzFile.h"
 #include "game/files/MazeList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

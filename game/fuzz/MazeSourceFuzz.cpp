@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as a comma-separated maze source.
 #include "engine/core/File.h"
-#include "engine/fuzz/FuzzFile.h"
+#include "engine/testing/FuzzFile.h"
 #include "game/maze/Maze.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

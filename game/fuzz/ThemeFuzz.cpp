@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as a theme: as its binary cache and as its comma-separated source.
 #include "engine/core/BinaryFile.h"
-#include "engine/fuzz/FuzzFile.h"
+#include "engine/testing/FuzzFile.h"
 #include "game/files/Theme.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -1,7 +1,7 @@
 // Reads a theme source whose file name cells hold arbitrary text: every source the reader accepts
 // names only plain files, which its cache reader accepts in turn.
 #include "engine/core/File.h"
-#include "engine/fuzz/FuzzFile.h"
+#include "engine/testing/FuzzFile.h"
 #include "game/files/FileNames.h"
 #include "game/files/FixedText.h"
 #include "game/files/Theme.h"
@@ -42,8 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     engine::fuzz::AttachFuzzPlatform();
     const std::string sheet = Sheet({ reinterpret_cast<const char*>(data), size });
-    const engine::fuzz::FuzzFile input(
-        "input.zkt", reinterpret_cast<const std::uint8_t*>(sheet.data()), sheet.size());
+    const engine::fuzz::FuzzFile input("input.zkt", reinterpret_cast<const std::uint8_t*>(sheet.data()), sheet.size());
     engine::File text;
     if (!text.Open(input.Folder().c_str(), "input.zkt", engine::File::kRead, false))
         return 0;
@@ -51,8 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     theme.ParseText(text);
     if (text.HasError())
         return 0;
-    for (const auto* field : { &theme.backdrop, &theme.spareFile, &theme.extraTrack, &theme.slipperyOverlay,
-             &theme.stickyOverlay })
+    for (const auto* field :
+        { &theme.backdrop, &theme.spareFile, &theme.extraTrack, &theme.slipperyOverlay, &theme.stickyOverlay })
         RequirePlain(*field);
     for (const auto& field : theme.music)
         RequirePlain(field);

@@ -1,5 +1,5 @@
 #include "engine/core/GlobalState.h"
-#include "engine/tests/StaticVariables.h"
+#include "engine/testing/StaticVariables.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "engine/core/BinaryFile.h"
 #include "engine/core/ErrorBox.h"
 #include "engine/core/ProgramGlobals.h"
-#include "engine/tests/TestPlatform.h"
+#include "engine/testing/TestPlatform.h"
 #include "game/actors/Heroes.h"
 #include "game/maze/SlotCharacter.h"
 

@@ -3,7 +3,7 @@
 #include "engine/core/File.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundMgr.h"
-#include "engine/tests/SoundTestSupport.h"
+#include "engine/testing/SoundTest.h"
 #include "game/files/EngineThemeTarget.h"
 #include "game/files/FixedText.h"
 #include "game/files/MazeFolders.h"

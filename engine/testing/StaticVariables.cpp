@@ -1,4 +1,4 @@
-#include "engine/tests/StaticVariables.h"
+#include "engine/testing/StaticVariables.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/net/DirectPlay.h"
-#include "engine/tests/TestPlatform.h"
+#include "engine/testing/TestPlatform.h"
 #include "platform/net/NetService.h"
 
 #include <deque>

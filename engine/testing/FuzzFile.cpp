@@ -1,4 +1,4 @@
-#include "engine/fuzz/FuzzFile.h"
+#include "engine/testing/FuzzFile.h"
 
 #include "engine/core/Engine.h"
 #include "platform/headless/HeadlessPlatform.h"

@@ -1,4 +1,4 @@
-#include "engine/tests/TestPlatform.h"
+#include "engine/testing/TestPlatform.h"
 
 #include "engine/core/GlobalState.h"
 #include "engine/core/ProgramGlobals.h"

@@ -4,7 +4,7 @@
 #include "engine/core/ProgramGlobals.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundMgr.h"
-#include "engine/tests/TestPlatform.h"
+#include "engine/testing/TestPlatform.h"
 #include "platform/sound/MixerSoundDevice.h"
 #include "platform/sound/WavWriter.h"
 #include "platform/sound/headless/HeadlessSoundOutput.h"
