@@ -139,8 +139,9 @@ TEST_F(GeneratedModelViews, EveryFaceTheGameShowsIsDrawnFromEverySide)
             const std::vector<std::uint8_t> facing = Draw(scene, platform::cull::kNone);
             EXPECT_TRUE(culled == facing) << "the game's culling differs from the faces that turn to the eye";
             // The game shows every model from above and from the side.
-            if (view.direction.y > 0)
+            if (view.direction.y > 0) {
                 EXPECT_TRUE(culled != Blank()) << "nothing drawn";
+            }
 
             scene.RemoveObject(&root, nullptr);
             for (RenderNode* child = root.FirstChild(); child; child = root.FirstChild())
