@@ -19,7 +19,11 @@
 #include "engine/render/Screen.h"
 #include "engine/script/TextCommandFactory.h"
 #include "engine/sound/SoundMgr.h"
+#include "platform/fs/WindowsPath.h"
 #include "platform/process/ModulePath.h"
+
+#include <filesystem>
+#include <string>
 
 namespace engine {
 namespace {
@@ -51,6 +55,11 @@ void Application::Activate()
     // Script texts (the frames of 2D animations) are read with the engine's command keywords.
     TextCommandFactory = &KeywordCommandFactory::Instance();
     Configure();
+    // Without its data the program cannot start: the box says where it looked.
+    if (const std::string data = platform::fs::ResolvePath(DataFolder); !std::filesystem::is_directory(data)) {
+        ErrorBox::Show(ErrorBox::kStop, ErrorBox::kOk, kNoDataTree + data);
+        return;
+    }
     Screen& screen = TheScreen();
     screen.width = kDisplayWidth;
     screen.height = kDisplayHeight;
@@ -184,7 +193,22 @@ void Application::Run()
         }
         if (!Frame())
             return;
+        // Nothing is due before the next frame: the loop sleeps instead of spinning.
+        if (const std::uint32_t wait = TimeToNextFrame())
+            Engine::Platform().clock->Idle(wait);
     }
+}
+
+std::uint32_t Application::TimeToNextFrame() const
+{
+    // Paused, the loop only waits for the messages that resume it.
+    if (ApplicationState == kStatePaused)
+        return static_cast<std::uint32_t>(FramePeriod);
+    // Right after a frame (its start is the time read last) the next one is checked at once, so
+    // that the time the frame took counts; a frame held back waits for the rest of the period.
+    const std::uint32_t elapsed = CurrentTime - LastFrameStart;
+    const auto period = static_cast<std::uint32_t>(FramePeriod);
+    return FrameLimiter && elapsed != 0 && elapsed < period ? period - elapsed : 0;
 }
 
 bool Application::Frame()

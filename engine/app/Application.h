@@ -23,6 +23,7 @@ public:
     static constexpr std::size_t kMaxPublisher = 32;
     static constexpr std::size_t kMaxPath = 260;
     static constexpr const char* kInvalidInstallType = "Invalid install type";
+    static constexpr const char* kNoDataTree = "The program's data were not found: there is no folder ";
     static constexpr int kDisplayWidth = 640;
     static constexpr int kDisplayHeight = 480;
     static constexpr std::uint32_t kDefaultInstallType = 4;
@@ -32,7 +33,8 @@ public:
     // Runs the teardown.
     ~Application() override;
 
-    // Engine start-up: Configure, then the window. Nothing while an error is set.
+    // Engine start-up: Configure, then the window. Nothing while an error is set; a data folder
+    // that is not there ends the program with a box that names it.
     void Activate() override;
     // Engine teardown: leaves the lists, deactivates every item of every list on NamedListChain,
     // closes the window.
@@ -65,6 +67,8 @@ public:
 private:
     // One frame of the main loop after the messages: false when the loop is to end.
     bool Frame();
+    // How long the loop may sleep after Frame before anything is due.
+    std::uint32_t TimeToNextFrame() const;
 };
 
 } // namespace engine

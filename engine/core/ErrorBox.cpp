@@ -1,8 +1,12 @@
 #include "engine/core/ErrorBox.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/ErrorContext.h"
 #include "engine/core/GlobalState.h"
 #include "engine/core/ProgramGlobals.h"
+#include "engine/core/TextFormat.h"
+
+#include <utility>
 
 namespace engine {
 namespace {
@@ -16,12 +20,44 @@ ErrorBox::Handler& CurrentHandler()
 [[maybe_unused]] const bool kErrorBoxRegistered
     = globals::Register({ "CurrentHandler()::handler" }, [] { CurrentHandler() = nullptr; });
 
+constexpr const char* kReadingFormat = "While reading %s\r\n";
+
+// The file that the boxes name while an ErrorContext lives.
+std::string& ContextFile()
+{
+    static std::string file;
+    return file;
+}
+
+[[maybe_unused]] const bool kErrorContextRegistered
+    = globals::Register({ "ContextFile()::file" }, [] { ContextFile().clear(); });
+
 } // namespace
+
+ErrorContext::ErrorContext(std::string file)
+    : previous_(std::exchange(ContextFile(), std::move(file)))
+{
+}
+
+ErrorContext::~ErrorContext()
+{
+    ContextFile() = std::move(previous_);
+}
+
+std::string ErrorContext::Line()
+{
+    return ContextFile().empty() ? std::string() : FormatText(kReadingFormat, { ContextFile() });
+}
 
 int ErrorBox::Show(std::uint32_t type, std::uint32_t flags, const std::string& text)
 {
     const Handler& handler = CurrentHandler();
-    return handler ? handler(type, flags, text) : ShowDefault(type, flags, text);
+    const std::string context = ErrorContext::Line();
+    if (context.empty())
+        return handler ? handler(type, flags, text) : ShowDefault(type, flags, text);
+    const bool endsLine = !text.empty() && text.back() == '\n';
+    const std::string full = text + (endsLine ? "" : "\r\n") + context;
+    return handler ? handler(type, flags, full) : ShowDefault(type, flags, full);
 }
 
 void ErrorBox::SetHandler(Handler handler)

@@ -83,13 +83,18 @@ void Mouse::Update()
         state_ = read;
     else
         state_.x = state_.y = state_.z = 0;
-    MouseDelta = { state_.x, state_.y };
     // Kept on the screen's pixels, so that whatever indexes pixels by the point stays inside.
-    const auto move = [](std::int32_t at, std::int32_t by, std::int32_t size) {
-        return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t { at } + by, 0, size - 1));
+    const auto onScreen = [](std::int64_t at, std::int32_t size) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(at, 0, size - 1));
     };
-    MousePoint.x = move(MousePoint.x, state_.x, screenWidth);
-    MousePoint.y = move(MousePoint.y, state_.y, screenHeight);
+    // Where the system shows the pointer, the point follows it and the movement is the way there.
+    if (result == pi::kOk && state_.pointer) {
+        state_.x = onScreen(state_.pointer->x, screenWidth) - MousePoint.x;
+        state_.y = onScreen(state_.pointer->y, screenHeight) - MousePoint.y;
+    }
+    MouseDelta = { state_.x, state_.y };
+    MousePoint.x = onScreen(std::int64_t { MousePoint.x } + state_.x, screenWidth);
+    MousePoint.y = onScreen(std::int64_t { MousePoint.y } + state_.y, screenHeight);
 }
 
 bool Mouse::IsDown(std::uint32_t button) const

@@ -15,9 +15,10 @@ struct ScreenPoint {
     std::int32_t y = 0;
 };
 
-// The mouse point on the screen, moved by every mouse Update and kept on the screen's pixels.
+// The mouse point on the screen, moved by every mouse Update and kept on the screen's pixels; where
+// the system shows its pointer over the program's window, the point is there.
 extern ScreenPoint MousePoint;
-// The movement of the last mouse Update.
+// The movement of the last mouse Update (to the system's pointer, where it shows).
 extern ScreenPoint MouseDelta;
 
 // The system mouse: relative movement and four buttons (0 left, 1 right, 2 and 3 further ones).

@@ -1,6 +1,7 @@
 #include "engine/model/AnimUV.h"
 
 #include "engine/core/ErrorBox.h"
+#include "engine/core/ErrorContext.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/core/TextFormat.h"
 #include "engine/model/XWordReader.h"
@@ -66,6 +67,7 @@ bool AnimUV::Parse(XWordReader& words)
     // Every step must belong to a frame, or the frame index would run past the table.
     if (sum < stepCount)
         return Refuse();
+    const ErrorContext reading { std::string(GetName()) };
     for (long i = 0; i < frameCount; ++i) {
         const std::string name = words.NextWord() ? words.Word().substr(0, kMaxTextureName) : std::string();
         frameNames_.push_back(name);

@@ -209,7 +209,9 @@ void Screen::CreateDisplay(bool createWindow)
     if (!BuildSurfaces())
         return;
     ErrorBox::SetHandler(FullScreenErrorBox);
-    TextureFolder = ArtFolder + (TheDisplayOptions.useRasteriser ? kLowResolutionArt : "");
+    // An 8-bit display takes its textures and its palette from the 8-bit art, also when it was
+    // reached by a mode change rather than the rasteriser's switch.
+    TextureFolder = ArtFolder + (TheDisplayOptions.useRasteriser || depth == 8 ? kLowResolutionArt : "");
     ReadPixelFormat();
     Run(hooks_.createDevice);
     Run(hooks_.setRenderStates);

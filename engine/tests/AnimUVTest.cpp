@@ -134,6 +134,18 @@ TEST_F(AnimUVTest, FrameRatesGivePeriods)
     EXPECT_EQ(c.step, 0u);
 }
 
+TEST_F(AnimUVTest, TextureErrorsNameTheAnimationFile)
+{
+    env.folder.Write("tex.uva", "ANIMUV 1 1 1 none.bmp 0 0 1 1");
+    shown.clear();
+    const AnimUV anim("tex.uva");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("While reading tex.uva"), std::string::npos) << shown[0];
+    shown.clear();
+    ErrorBox::Show(ErrorBox::kStop, ErrorBox::kOk, "after");
+    EXPECT_EQ(shown, std::vector<std::string> { "after" }) << "the animation no longer named";
+}
+
 TEST_F(AnimUVTest, FilesThatDoNotFitAreRefused)
 {
     struct Case {

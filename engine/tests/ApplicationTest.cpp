@@ -13,6 +13,9 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -111,6 +114,48 @@ TEST_F(MainLoopTest, LimiterComparesWholeMilliseconds)
             EXPECT_FLOAT_EQ(screen.seen[i].factor, ComputeFrameFactor(period, rate));
         }
     }
+}
+
+// The test's manual clock, on which the main loop's idling passes the time asked for, as a sleep
+// would; the idle times are kept.
+class IdlingClock final : public platform::Clock {
+public:
+    explicit IdlingClock(platform::ManualClock& clock)
+        : clock_(clock)
+    {
+    }
+    std::uint32_t Milliseconds() override { return clock_.Milliseconds(); }
+    void Sleep(std::uint32_t milliseconds) override { clock_.Sleep(milliseconds); }
+    void Idle(std::uint32_t milliseconds) override
+    {
+        idled.push_back(milliseconds);
+        clock_.Advance(milliseconds);
+    }
+    std::vector<std::uint32_t> idled;
+
+private:
+    platform::ManualClock& clock_;
+};
+
+TEST_F(MainLoopTest, SleepsUntilTheNextFrameIsDue)
+{
+    std::unique_ptr<platform::Clock> manual = std::move(env.platform.clock);
+    auto idling = std::make_unique<IdlingClock>(*env.clock);
+    IdlingClock& clock = *idling;
+    env.platform.clock = std::move(idling);
+    SetFrameRate(17.0f);
+    ApplicationState = kStateRunning;
+    RecordingScreen& screen = AddScreen("MODE_RUN", 6);
+    ASSERT_TRUE(SwitchToScreen(nullptr, "MODE_RUN"));
+    application.Run();
+    const std::unique_ptr<platform::Clock> idled = std::exchange(env.platform.clock, std::move(manual));
+    // Each look at the window's queue takes a millisecond: after each frame the loop finds the next
+    // one not yet due, sleeps the rest of the period and runs it, instead of looking 58 times.
+    ASSERT_EQ(screen.seen.size(), 6u);
+    for (std::size_t i = 2; i < screen.seen.size(); ++i)
+        EXPECT_EQ(screen.seen[i].currentTime - screen.seen[i - 1].currentTime, 59u);
+    EXPECT_EQ(clock.idled, std::vector<std::uint32_t>(clock.idled.size(), 57u));
+    EXPECT_GE(clock.idled.size(), 5u);
 }
 
 TEST_F(MainLoopTest, PendingScreenIsAdoptedAtTheStartOfTheNextFrame)
@@ -286,6 +331,28 @@ TEST_F(FoldersTest, WithoutRegistryEverythingLiesUnderTheProgram)
     EXPECT_EQ(InstallPath, platform::ModuleFolder());
     EXPECT_EQ(MoviesFolder, platform::ModuleFolder() + "Video\\");
     EXPECT_TRUE(env.messageBox->shown.empty());
+}
+
+// An application whose data folder lies in a folder that is not there.
+class MisplacedApplication final : public Application {
+public:
+    explicit MisplacedApplication(std::string folder)
+        : folder_(std::move(folder))
+    {
+    }
+    void Configure() override { DataFolder = folder_ + "Data\\"; }
+
+private:
+    std::string folder_;
+};
+
+TEST_F(FoldersTest, MissingDataTreeIsFatalAndNamed)
+{
+    const std::string missing = (env.folder.Path() / "moved away").string() + "/";
+    MisplacedApplication misplaced(missing);
+    EXPECT_THROW(misplaced.Activate(), test::ProcessExited);
+    ASSERT_EQ(env.messageBox->shown.size(), 1u);
+    EXPECT_EQ(env.messageBox->shown[0].text, Application::kNoDataTree + missing + "Data/");
 }
 
 TEST_F(FoldersTest, InvalidInstallTypeAndMissingValuesAreFatal)

@@ -52,11 +52,9 @@ public:
     }
 
     // The input of one frame: keys held (and newly pressed when they were up), mouse button 0.
-    void Frame(std::initializer_list<std::uint32_t> keys = {}, bool button = false)
+    void Frame(const std::vector<std::uint32_t>& keys = {}, bool button = false)
     {
-        rig.input->Current().keys.fill(false);
-        for (std::uint32_t key : keys)
-            rig.input->Current().keys[key] = true;
+        rig.Hold(keys);
         rig.input->Current().mouseButtons[0] = button;
         const ScreenPoint point = MousePoint;
         rig.Frame();

@@ -2,6 +2,7 @@
 
 #include "engine/input/InputDevices.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace engine::test {
@@ -47,6 +48,12 @@ void InputRig::FrameAt(std::uint32_t time)
     keyboard->Update();
     if (joystick)
         joystick->Update();
+}
+
+void InputRig::Hold(const std::vector<std::uint32_t>& keys)
+{
+    for (std::uint32_t key = 0; key < 256; ++key)
+        input->Current().keys.Set(static_cast<std::uint8_t>(key), std::find(keys.begin(), keys.end(), key) != keys.end());
 }
 
 void InputRig::Frame()

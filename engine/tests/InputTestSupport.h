@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine::test {
 
@@ -27,6 +28,8 @@ public:
     // Moves the clock to `time` and updates the devices; the clock moves 10 ms when no time is given.
     void Frame();
     void FrameAt(std::uint32_t time);
+    // The keyboard's keys: these go down (when up) and every other key goes up (when down).
+    void Hold(const std::vector<std::uint32_t>& keys);
 
     TestPlatform test;
     platform::headless::HeadlessInput* input = nullptr;

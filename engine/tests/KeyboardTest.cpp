@@ -4,6 +4,8 @@
 #include "platform/input/ScanCode.h"
 
 #include <sstream>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -15,9 +17,7 @@ namespace pi = platform::inputresult;
 // Holds the keys down on the headless keyboard, then reads them.
 DirectionCode DirectionWith(InputRig& rig, std::initializer_list<std::uint8_t> keys)
 {
-    rig.input->Current().keys = {};
-    for (const std::uint8_t key : keys)
-        rig.input->Current().keys[key] = true;
+    rig.Hold(std::vector<std::uint32_t>(keys.begin(), keys.end()));
     rig.Frame();
     return rig.keyboard->GetDirection();
 }
@@ -74,7 +74,7 @@ TEST(Keyboard, PlayerKeysReplaceTheStraightKeys)
     EXPECT_EQ(DirectionWith(rig, { dik::kHome }), 3u);
 }
 
-TEST(Keyboard, EdgesNeedTheKeyUpInThePreviousFrame)
+TEST(Keyboard, EdgesNeedTheKeyUpInThePreviousRead)
 {
     InputRig rig("0 keydown F12\n"
                  "5 keydown SPACE\n"
@@ -88,7 +88,8 @@ TEST(Keyboard, EdgesNeedTheKeyUpInThePreviousFrame)
     const Frame frames[] = {
         { 10, true, true, false, false }, { 20, false, true, false, false }, // held: no second press
         { 30, false, false, true, false },
-        { 40, false, false, false, false }, // F12 went up and down again between two reads: no edge
+        { 40, false, false, false, false }, // F12 went up and down again between two reads: up here,
+        { 50, false, false, false, true }, // down again in the next frame
     };
     // F12 is down in the frame before the first one checked, as a key held across the start of a screen.
     rig.FrameAt(0);
@@ -102,6 +103,31 @@ TEST(Keyboard, EdgesNeedTheKeyUpInThePreviousFrame)
     }
     EXPECT_TRUE(rig.keyboard->IsDown(dik::kF12));
     EXPECT_FALSE(rig.keyboard->IsDown(256));
+}
+
+TEST(Keyboard, EveryTapBetweenTwoFramesIsPressedOnce)
+{
+    // Three taps of A and one of B, each shorter than a frame; C pressed and released at once.
+    InputRig rig("1 keydown A\n2 keyup A\n3 keydown A\n4 keyup A\n5 keydown A\n6 keyup A\n"
+                 "12 keydown B\n13 keyup B\n"
+                 "14 keydown C\n14 keyup C\n");
+    rig.FrameAt(0);
+    std::string presses;
+    std::string releases;
+    for (std::uint32_t time = 10; time <= 80; time += 10) {
+        rig.FrameAt(time);
+        for (const auto& [key, name] : { std::pair { dik::kA, 'A' }, { dik::kB, 'B' }, { dik::kC, 'C' } }) {
+            if (rig.keyboard->WasPressed(key))
+                presses += name;
+            if (rig.keyboard->WasReleased(key))
+                releases += name;
+        }
+        presses += ' ';
+        releases += ' ';
+    }
+    // One change a frame for each key: every tap is down for one frame and up the next.
+    EXPECT_EQ(presses, "A BC A  A    ");
+    EXPECT_EQ(releases, " A BC A  A   ");
 }
 
 TEST(Keyboard, InTheBackgroundKeepsItsKeysAndReacquiresOnReturn)

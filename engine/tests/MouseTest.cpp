@@ -1,6 +1,9 @@
 #include "engine/tests/InputTestSupport.h"
 #include "platform/input/InputResult.h"
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 using namespace engine;
@@ -107,6 +110,86 @@ TEST(Mouse, WithAnErrorWordItNeitherMovesNorReports)
     rig.FrameAt(10);
     EXPECT_EQ(MousePoint.x, 0);
     EXPECT_FALSE(rig.mouse->IsDown(0));
+}
+
+// A mouse over a window that shows the system's pointer: each read answers the next place.
+class PointerMouse final : public platform::MouseDevice {
+public:
+    explicit PointerMouse(const std::vector<platform::PointerPosition>& places)
+        : places_(places)
+    {
+    }
+    std::uint32_t SetCooperativeLevel(std::uint32_t) override { return platform::inputresult::kOk; }
+    std::uint32_t Acquire() override { return platform::inputresult::kOk; }
+    void Unacquire() override { }
+    std::uint32_t GetState(platform::MouseState& state) override
+    {
+        state = {};
+        state.pointer = places_.at(next_++);
+        return platform::inputresult::kOk;
+    }
+
+private:
+    const std::vector<platform::PointerPosition>& places_;
+    std::size_t next_ = 0;
+};
+
+class PointerInput final : public platform::InputSystem {
+public:
+    std::vector<platform::PointerPosition> places;
+    std::unique_ptr<platform::KeyboardDevice> CreateKeyboard(std::uint32_t& result) override
+    {
+        result = platform::inputresult::kUnsupported;
+        return nullptr;
+    }
+    std::unique_ptr<platform::MouseDevice> CreateMouse(std::uint32_t& result) override
+    {
+        result = platform::inputresult::kOk;
+        return std::make_unique<PointerMouse>(places);
+    }
+    std::vector<platform::JoystickInfo> EnumJoysticks(bool) override { return {}; }
+    std::unique_ptr<platform::JoystickDevice> CreateJoystick(std::uint32_t, std::uint32_t& result) override
+    {
+        result = platform::inputresult::kDeviceNotFound;
+        return nullptr;
+    }
+};
+
+TEST(Mouse, PointIsWhereTheSystemShowsThePointerAndTheMovementLeadsThere)
+{
+    test::TestPlatform test;
+    engine::test::ResetInputGlobals();
+    auto input = std::make_unique<PointerInput>();
+    struct Step {
+        platform::PointerPosition pointer;
+        ScreenPoint point, delta;
+        DirectionCode direction;
+    };
+    const Step steps[] = {
+        { { 100, 50 }, { 100, 50 }, { 100, 50 }, 11 },
+        { { 90, 60 }, { 90, 60 }, { -10, 10 }, 7 },
+        { { 90, 60 }, { 90, 60 }, { 0, 0 }, 0 },
+        { { 700, -5 }, { 639, 0 }, { 549, -60 }, 13 }, // kept on the screen's pixels
+    };
+    for (const Step& s : steps)
+        input->places.push_back(s.pointer);
+    test.platform.input = std::move(input);
+    InputMgr manager;
+    manager.Activate();
+    TheInputMgr = &manager;
+    Mouse mouse;
+    mouse.Activate();
+    for (const Step& s : steps) {
+        SCOPED_TRACE(::testing::Message() << s.pointer.x << "," << s.pointer.y);
+        mouse.Update();
+        EXPECT_EQ(MousePoint.x, s.point.x);
+        EXPECT_EQ(MousePoint.y, s.point.y);
+        EXPECT_EQ(MouseDelta.x, s.delta.x);
+        EXPECT_EQ(MouseDelta.y, s.delta.y);
+        EXPECT_EQ(mouse.GetDirection(), s.direction);
+    }
+    mouse.Deactivate();
+    engine::test::ResetInputGlobals();
 }
 
 } // namespace

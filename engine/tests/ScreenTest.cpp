@@ -243,6 +243,18 @@ TEST_F(ScreenTest, EightBitScreenLoadsPaletteWithoutDepthBuffer)
     EXPECT_NE(screen.back, screen.primary);
 }
 
+TEST_F(ScreenTest, EightBitModeReachedWithoutTheRasteriserSwitchHasThePalette)
+{
+    Screen& screen = Open(640, 480, 16);
+    screen.SetMode(320, 200, 8);
+    ASSERT_FALSE(screen.HasError());
+    ASSERT_TRUE(screen.palette);
+    EXPECT_EQ(screen.palette->entries[1].red, 0xFF);
+    EXPECT_EQ(screen.primary->GetPalette(), screen.palette);
+    screen.SetMode(640, 480, 16);
+    EXPECT_EQ(TextureFolder, ArtFolder);
+}
+
 TEST_F(ScreenTest, WindowedUsesDesktopAndSeparateBackBuffer)
 {
     Screen& screen = Open(320, 200, 0);

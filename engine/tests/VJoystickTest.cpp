@@ -97,8 +97,7 @@ TEST(VJoystick, TheFirstSourceWithADirectionWins)
         rig.input->Current().joysticks[0].raw[1] = c.stickY;
         rig.input->Current().mouseX = c.mouseX;
         rig.input->Current().mouseY = c.mouseY;
-        rig.input->Current().keys = {};
-        rig.input->Current().keys[c.key] = c.key != 0;
+        rig.Hold(c.key ? std::vector<std::uint32_t> { c.key } : std::vector<std::uint32_t> {});
         rig.Frame();
         EXPECT_EQ(pad.GetDirection(), c.expected);
     }

@@ -13,6 +13,10 @@ public:
     virtual std::uint32_t Milliseconds() = 0;
     // Waits about the given time (a ManualClock advances instead).
     virtual void Sleep(std::uint32_t milliseconds) = 0;
+    // Gives the processor away for about the given time, when the program has nothing to do until
+    // then. Only the system clock waits: a test clock's time moves with the program's readings
+    // alone, so a run on it stays the same whether or not the program idled.
+    virtual void Idle(std::uint32_t /*milliseconds*/) { }
 };
 
 // The steady system clock.
@@ -20,6 +24,7 @@ class SystemClock final : public Clock {
 public:
     std::uint32_t Milliseconds() override;
     void Sleep(std::uint32_t milliseconds) override;
+    void Idle(std::uint32_t milliseconds) override { Sleep(milliseconds); }
 };
 
 // A clock for deterministic runs: each reading moves it on by a fixed step, so the same sequence

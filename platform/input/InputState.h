@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -14,13 +15,22 @@ struct KeyboardState {
     std::array<std::uint8_t, 256> keys {};
 };
 
+// A place on the program's screen, in its pixels.
+struct PointerPosition {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+
 // The mouse: movement since the previous read (x right, y down, z the wheel) and four buttons
-// (0 left, 1 right, 2 middle, 3 the first side button).
+// (0 left, 1 right, 2 middle, 3 the first side button). While the system shows the pointer over
+// the program's window without grabbing the mouse, `pointer` is where it is on the picture and the
+// movement is left to the reader to derive from it.
 struct MouseState {
     std::int32_t x = 0;
     std::int32_t y = 0;
     std::int32_t z = 0;
     std::array<std::uint8_t, 4> buttons {};
+    std::optional<PointerPosition> pointer;
 };
 
 // A joystick's axes are in the range set on the device; a point of view is in hundredths of a

@@ -7,7 +7,7 @@ namespace platform {
 DebugOutput DebugOutput::FromEnvironment(const Environment& env)
 {
     DebugOutput output;
-    output.SetEnabled(env.Get("PLATFORM_DEBUG_OUTPUT") != "0");
+    output.SetEnabled(env.Get("PLATFORM_DEBUG_OUTPUT") == "1");
     return output;
 }
 

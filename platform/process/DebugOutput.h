@@ -8,7 +8,8 @@
 namespace platform {
 
 // The system debugger's output: diagnostic text that a developer may watch, written to standard
-// error. PLATFORM_DEBUG_OUTPUT=0 turns it off; tests may redirect it to a sink of their own.
+// error. A program's is off unless PLATFORM_DEBUG_OUTPUT=1 asks for it; one made in code writes,
+// and tests may redirect it to a sink of their own.
 class DebugOutput {
 public:
     using Sink = std::function<void(std::string_view text)>;

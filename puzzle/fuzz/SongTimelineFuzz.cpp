@@ -9,8 +9,7 @@
 
 namespace {
 
-template <typename T>
-T Take(const std::uint8_t*& data, std::size_t& size)
+template <typename T> T Take(const std::uint8_t*& data, std::size_t& size)
 {
     T value {};
     const std::size_t n = std::min(sizeof value, size);

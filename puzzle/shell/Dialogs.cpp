@@ -7,6 +7,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 namespace puzzle {
 
 namespace {
@@ -49,16 +51,58 @@ AboutDialog::AboutDialog(wxWindow* parent, const wxBitmap& icon)
         "Set five or more gems in a row horizontally, vertically or diagobally to make them disappear. Select a gem "
         "and click on a cell where you want it to go.",
         10, 75, 180, 25);
-    new wxStaticBox(this, wxID_ANY, "Keyboard Help", At(this, 5, 105), Sized(this, 190, 40));
-    Text(this, "F1 - Help", 10, 115, 90, 8);
-    Text(this, "F2 - New Game", 10, 125, 90, 8);
-    Text(this, "F3 - Music On/Off", 10, 135, 90, 8);
-    Text(this, "F4 - Toggle Perspective", 100, 115, 90, 8);
-    Text(this, "F5 - View Top Scores", 100, 125, 90, 8);
-    Text(this, "F6 - Toggle Full Screen Mode", 100, 135, 90, 8);
-    auto* ok = new wxButton(this, wxID_OK, "OK", At(this, 75, 150), Sized(this, 50, 14));
+    // The keyboard help in two columns, each as wide as its longest line and each line as tall as
+    // the font needs, so that no line is cut whatever the font; the box and the dialog grow to fit.
+    static constexpr const char* kKeys[2][3] = {
+        { "F1 - Help", "F2 - New Game", "F3 - Music On/Off" },
+        { "F4 - Toggle Perspective", "F5 - View Top Scores", "F6 - Toggle Full Screen Mode" },
+    };
+    const wxPoint box = At(this, 5, 105);
+    const wxPoint first = At(this, 10, 115);
+    const int gap = Sized(this, 10, 0).GetWidth();
+    int x = first.x;
+    int bottom = first.y;
+    for (const auto& column : kKeys) {
+        int widest = 0;
+        int y = first.y;
+        for (const char* line : column) {
+            auto* text = new wxStaticText(this, wxID_ANY, line, wxPoint(x, y));
+            const wxSize best = text->GetBestSize();
+            text->SetSize(best);
+            keys_.push_back(text);
+            widest = std::max(widest, best.GetWidth());
+            y += std::max(best.GetHeight(), Sized(this, 0, 10).GetHeight());
+        }
+        // The second column starts where it always did, or further right when the first needs it.
+        x = std::max(x + widest + gap, At(this, 100, 0).x);
+        bottom = std::max(bottom, y);
+    }
+    const wxSize boxSize(
+        std::max(x - gap / 2 - box.x, Sized(this, 190, 0).GetWidth()), bottom - box.y + Sized(this, 0, 4).GetHeight());
+    new wxStaticBox(this, wxID_ANY, "Keyboard Help", box, boxSize);
+    const wxSize button = Sized(this, 50, 14);
+    const wxSize client(box.x + boxSize.GetWidth() + Sized(this, 4, 0).GetWidth(),
+        box.y + boxSize.GetHeight() + Sized(this, 0, 22).GetHeight());
+    auto* ok = new wxButton(this, wxID_OK, "OK",
+        wxPoint((client.GetWidth() - button.GetWidth()) / 2, box.y + boxSize.GetHeight() + Sized(this, 0, 5).GetHeight()),
+        button);
     ok->SetDefault();
-    Finish(this, 199, 167);
+    SetClientSize(client);
+    CentreOnParent();
+}
+
+int AboutDialog::CutKeyLines() const
+{
+    const wxSize client = GetClientSize();
+    int cut = 0;
+    for (const wxStaticText* text : keys_) {
+        const wxRect place = text->GetRect();
+        const wxSize best = text->GetBestSize();
+        if (place.width < best.GetWidth() || place.height < best.GetHeight() || place.GetRight() >= client.GetWidth()
+            || place.GetBottom() >= client.GetHeight())
+            ++cut;
+    }
+    return cut;
 }
 
 HighScoresDialog::HighScoresDialog(wxWindow* parent, const HighScoreTable& table)

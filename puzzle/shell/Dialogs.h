@@ -6,7 +6,10 @@
 #include <wx/dialog.h>
 #include <wx/string.h>
 
+#include <vector>
+
 class wxListCtrl;
+class wxStaticText;
 class wxTextCtrl;
 
 namespace puzzle {
@@ -15,6 +18,11 @@ namespace puzzle {
 class AboutDialog final : public wxDialog {
 public:
     AboutDialog(wxWindow* parent, const wxBitmap& icon);
+    // The lines of the keyboard help that are cut (none when laid out as meant), for diagnostics.
+    int CutKeyLines() const;
+
+private:
+    std::vector<wxStaticText*> keys_;
 };
 
 // The ten best scores in a disabled report list: place, player, score.

@@ -83,6 +83,7 @@ MainFrame::MainFrame(platform::Platform& platform, const std::string& programFol
     , board_(clock_, scene_, music_, *this, profile_, programFolder)
     , view_(*this, framework_, scene_, board_, music_, profile_, clock_)
     , musicTimer_(this)
+    , frameTimer_(this)
     , diagnostics_(std::getenv("LUMO_DIAGNOSTICS") != nullptr)
 {
     if (diagnostics_)
@@ -104,12 +105,18 @@ MainFrame::MainFrame(platform::Platform& platform, const std::string& programFol
         if (BoardCanvas* canvas = DrawingCanvas())
             canvas->ShowFrame(frame);
     });
-    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { music_.Update(); });
+    Bind(wxEVT_TIMER, [this](wxTimerEvent& e) {
+        if (&e.GetTimer() == &frameTimer_)
+            wxWakeUpIdle(); // the next frame is due: the idle handler draws it
+        else
+            music_.Update();
+    });
     Bind(wxEVT_MENU, &MainFrame::OnCommandEvent, this);
     Bind(wxEVT_UPDATE_UI, &MainFrame::OnUpdateCommand, this);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
         view_.Close();
         musicTimer_.Stop();
+        frameTimer_.Stop();
         if (fullScreen_)
             fullScreen_->Destroy();
         fullScreen_ = nullptr;
@@ -221,8 +228,14 @@ bool MainFrame::Start()
 bool MainFrame::OnIdleTime()
 {
     music_.Update();
+    // The board is drawn continuously, but no more often than the display shows frames.
+    if (const std::uint32_t wait = pace_.Wait(clock_.Milliseconds())) {
+        frameTimer_.StartOnce(static_cast<int>(wait));
+        return false;
+    }
     const bool more = view_.OnIdle(IsIconized());
     ReportTurn();
+    ReportFrameRate();
     return more;
 }
 
@@ -283,6 +296,10 @@ void MainFrame::ShowAbout()
 {
     view_.BeginModalDialog();
     AboutDialog dialog(DialogParent(), LoadArt(programFolder_, "ICON.bmp"));
+    if (diagnostics_) {
+        std::printf("about cut %d\n", dialog.CutKeyLines());
+        std::fflush(stdout);
+    }
     dialog.ShowModal();
     view_.EndModalDialog();
 }
@@ -297,6 +314,16 @@ void MainFrame::ReportTurn()
         return;
     reportedTurn_ = turn;
     std::printf("turn %d score %d\n", static_cast<int>(turn.first), static_cast<int>(turn.second));
+    std::fflush(stdout);
+}
+
+void MainFrame::ReportFrameRate()
+{
+    // The frame-rate overlay's text whenever it changes.
+    if (!diagnostics_ || view_.FrameRateText() == reportedFrameRate_)
+        return;
+    reportedFrameRate_ = view_.FrameRateText();
+    std::printf("frame rate %s\n", reportedFrameRate_.c_str());
     std::fflush(stdout);
 }
 
@@ -370,6 +397,7 @@ void MainFrame::ShowWaitCursor(bool on)
 void MainFrame::Quit()
 {
     musicTimer_.Stop();
+    frameTimer_.Stop();
     CloseFullScreenWindow();
     Destroy();
 }

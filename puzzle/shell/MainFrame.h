@@ -9,10 +9,12 @@
 #include "puzzle/shell/WxMessageBox.h"
 #include "puzzle/store/ProfileStore.h"
 #include "puzzle/view/BoardView.h"
+#include "puzzle/view/FramePace.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <wx/frame.h>
 #include <wx/timer.h>
@@ -30,7 +32,8 @@ public:
 
     // Runs the view's start-up and the first-start About box; false when the program must end.
     bool Start();
-    // The idle handler's work: false when no more idle time is wanted.
+    // The idle handler's work: a frame when one is due; false when no more idle time is wanted
+    // now (a timer wakes the handler when the next frame is due).
     bool OnIdleTime();
     // The program became the active one, or stopped being it.
     void SetActive(bool active) { view_.SetActive(active); }
@@ -61,6 +64,7 @@ private:
     wxWindow* DialogParent();
     void ReportCanvas();
     void ReportTurn();
+    void ReportFrameRate();
 
     std::string programFolder_;
     platform::SystemClock clock_;
@@ -75,6 +79,9 @@ private:
     wxFrame* fullScreen_ = nullptr;
     BoardCanvas* fullScreenCanvas_ = nullptr;
     wxTimer musicTimer_;
+    FramePace pace_;
+    wxTimer frameTimer_;
+    std::string reportedFrameRate_;
     bool diagnostics_ = false;
     std::optional<std::pair<TurnState, std::int32_t>> reportedTurn_;
 };

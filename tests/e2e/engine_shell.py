@@ -61,6 +61,15 @@ def check_run(dist, tool):
                       code != 0 and "Invalid install type" in err and "activate MENU_FIRST" not in lines,
                       "status %d, log %s, errors %s" % (code, lines, err))
 
+        # A tree that is not there: the program says so, names where it looked, and ends.
+        missing = os.path.join(folder, "moved away") + "/"
+        with open(registry, "w") as f:
+            f.write(text.replace(dist, missing))
+        code, lines, err = run_app(dist, env, "0 close\n", folder)
+        common.expect("a missing data tree is fatal, with a box that names it",
+                      code != 0 and "data were not found" in err and missing + "Data" in err
+                      and "activate MENU_FIRST" not in lines, "status %d, log %s, errors %s" % (code, lines, err))
+
         common.install(tool, dist, env, 4, cdrom)
         script = ("# deactivate, activate, hold F3, close\n"
                   "400 deactivate\n"

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """End-to-end check of the real window: EngineTestApp's gadget screen runs with the SDL backend
 under Xvfb, and xdotool moves the X pointer, clicks and types into the window. The log must show
-the same entries as a headless run of the same actions (button clicked, text typed, slider
-moved), and an F12 shot taken in the window must equal the headless shot of that state.
+the same entries as a headless run of the same actions (button clicked, text typed, also in taps
+quicker than a frame, slider moved), and an F12 shot taken in the window must equal the headless shot of that state.
 Skipped (exit code 77) when Xvfb cannot start.
 
   gadget_window.py <dist> <install tool>
@@ -21,9 +21,12 @@ from common import read_bmp
 APP = "EngineTestApp"
 WINDOW_TITLE = "Zorby and the Kluft Demo"
 
-# The actions, as steps of (kind, arguments): pointer moves are relative, as the exclusive mouse
-# reads them, and start from the top left corner, where the screen keeps the pointer.
+# The actions, as steps of (kind, arguments): pointer moves are relative, as the headless mouse
+# reads them, and start from the top left corner, where the screen keeps the pointer. In the window
+# the X pointer is put where they lead, and the game's pointer must be there.
 HOME = ("move", -4000, -4000)
+# Quick taps of one key, each released at once and all within a frame or two: every one is typed.
+TAPS = 8
 # ("await", text) waits in the window run until the log shows the line (the headless run keeps
 # its own time), so that a slow machine cannot lose a press between two frames.
 ACTIONS = [
@@ -33,16 +36,20 @@ ACTIONS = [
     ("down", 1), ("await", "EDIT editing on"), ("up", 1),
     ("keydown", "LSHIFT"), ("keydown", "H"), ("await", 'EDIT text "H"'), ("keyup", "H"), ("keyup", "LSHIFT"),
     ("keydown", "I"), ("await", 'EDIT text "Hi"'), ("keyup", "I"),
+    ("tap", "I", TAPS), ("await", 'EDIT text "Hi%s"' % ("i" * TAPS)),  # taps quicker than a frame
     ("keydown", "RETURN"), ("await", "EDIT editing off"), ("keyup", "RETURN"),
     HOME, ("move", 46, 310), ("wait",), ("wait",),             # the slider's thumb
     ("down", 1), ("wait",), ("move", 25, 0), ("move", 25, 0), ("await", "HSLIDER value 26"), ("up", 1),
     HOME, ("move", 600, 420), ("wait",), ("wait",),            # away from every gadget: a still picture
     ("keydown", "F12"), ("await", "shot "), ("keyup", "F12"),
 ]
-EXPECTED = ["PUSH clicked", "EDIT editing on", 'EDIT text "Hi"', "EDIT editing off", "HSLIDER value 26"]
+EXPECTED = ["PUSH clicked", "EDIT editing on", 'EDIT text "Hi"', 'EDIT text "Hi%s"' % ("i" * TAPS), "EDIT editing off",
+            "HSLIDER value 26"]
 
 XDOTOOL_KEYS = {"LSHIFT": "Shift_L", "H": "h", "I": "i", "RETURN": "Return", "F12": "F12"}
 STEP_MS = 200
+SCREEN = (640, 480)  # the screen's pixels, which the window shows one to one
+FRAME_MS = 59  # the screen's frame period, rounded up
 
 
 def headless_script():
@@ -56,6 +63,9 @@ def headless_script():
             lines.append("%d mouse%s 0" % (t, kind))
         elif kind in ("keydown", "keyup"):
             lines.append("%d %s %s" % (t, kind, action[1]))
+        elif kind == "tap":
+            lines += ["%d keydown %s\n%d keyup %s" % (t, action[1], t, action[1])] * action[2]
+            t += 2 * action[2] * FRAME_MS  # the taps are handed out one change a frame
         elif kind == "await":
             continue
         t += STEP_MS
@@ -121,16 +131,23 @@ def find_window(env, process, timeout=30):
     common.require("a window appears", False)
 
 
-def drive_window(display, log):
-    """The actions through the X server; each waits for the frames that take it in."""
+def drive_window(display, window, log):
+    """The actions through the X server; each waits for the frames that take it in. Moves put the X
+    pointer where the headless run's relative moves lead, in the window's client area."""
+    x = y = 0
     for action in ACTIONS:
         kind = action[0]
         if kind == "move":
-            xdotool(display, "mousemove_relative", "--", str(action[1]), str(action[2]))
+            x = min(max(x + action[1], 0), SCREEN[0] - 1)
+            y = min(max(y + action[2], 0), SCREEN[1] - 1)
+            xdotool(display, "mousemove", "--window", window, str(x), str(y))
         elif kind in ("down", "up"):
             xdotool(display, "mouse" + kind, str(action[1]))
         elif kind in ("keydown", "keyup"):
             xdotool(display, kind, XDOTOOL_KEYS[action[1]])
+        elif kind == "tap":
+            # xdotool's usual 12 ms a tap; SDL takes a release and a press within 2 ms for a repeat.
+            xdotool(display, "key", "--delay", "12", *[XDOTOOL_KEYS[action[1]]] * action[2])
         elif kind == "await":
             log.wait_for(action[1], 60)
             continue
@@ -188,7 +205,7 @@ def main():
                 xdotool(env, "windowfocus", "--sync", found)
                 log.wait_for("state 0", 30)
                 common.expect_equal("the shown windows once the screen runs", shown_windows(env), [found])
-                drive_window(env, log)
+                drive_window(env, found, log)
             finally:
                 common.end(process, "the window's program")
                 log.thread.join(timeout=10)

@@ -96,7 +96,7 @@ def main():
     }
     with tempfile.TemporaryDirectory() as folder:
         env = dict(os.environ, PLATFORM_BACKEND="headless", PLATFORM_FIXED_STEP_MS="1",
-                   PLATFORM_REGISTRY=str(Path(folder) / "registry"), PLATFORM_DEBUG_OUTPUT="0",
+                   PLATFORM_REGISTRY=str(Path(folder) / "registry"),
                    PLATFORM_IPC_NAMESPACE=f"http_stall_{os.getpid()}")
         try:
             for kind, server in servers.items():

@@ -14,6 +14,7 @@ import tempfile
 import common
 
 PHASE_MS = 200
+TAPS = 8
 MARGIN_MS = 15
 
 # Keyboard combinations: the keys held through one phase and the direction they show.
@@ -55,6 +56,10 @@ def build_script():
     marks["z"] = t
     lines += [f"{t} keydown Z", f"{t + 50} keyup Z"]
     t += 3 * PHASE_MS
+    # Taps of Q (no virtual button's key), each released at once, all between two frames: one press
+    # and one release a frame each.
+    lines += [f"{t} keydown Q", f"{t} keyup Q"] * TAPS
+    t += 2 * PHASE_MS
     for dx, dy in [(10, -4), (10, -5), (-1000, -1000), (5000, 5000), (-100, 0)]:
         lines.append(f"{t} mousemove {dx} {dy}")
         t += PHASE_MS // 2
@@ -153,6 +158,10 @@ def main():
     common.expect("joystick button 5",
                   len(edge_frames("press", "joy", 5)) == 1 and len(edge_frames("press", "vj", 5)) == 1)
     common.expect("joystick button 5 release", len(edge_frames("release", "joy", 5)) == 1)
+
+    taps = edge_frames("press", "kb", 16)
+    common.expect(f"taps of Q: presses in frames {taps}", len(taps) == TAPS)
+    common.expect("taps of Q: releases", len(edge_frames("release", "kb", 16)) == TAPS)
 
     # Z makes the program hold its button 20 for 300 ms from the frame in which Z was pressed.
     z = edge_frames("press", "kb", 44)

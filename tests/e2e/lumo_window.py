@@ -3,7 +3,7 @@
 
 The program is installed into a private folder with a saved game one move from a line of five
 and its own registry file, then:
-- the first start shows the About box, which Return closes;
+- the first start shows the About box, its keyboard help uncut, which Return closes;
 - the pointer goes to a gem and clicks it, then to a free cell and clicks it: the gem moves and
   completes the line, which vanishes and scores (each step awaited in the turns the program
   reports, and the result read back from the saved game at exit);
@@ -11,6 +11,8 @@ and its own registry file, then:
 - F5 opens the high-score dialog and Return closes it;
 - a capture of the view, once two in a row agree, is compared with lumo_render's picture of the
   same position and hover;
+- the board is drawn continuously at no more than 60 frames a second (the frame-rate overlay's
+  text, which the program reports);
 - Alt+X ends the program (with status 0), leaving the saved game and the settings on disk;
 - the second start shows no About box.
 
@@ -215,6 +217,15 @@ try:
             same, previous[0] = now == previous[0], now
             return same
         expect("the view settles", wait_for(settled, 30, 0))
+        # Drawn continuously, but no more often than a display shows frames (60 a second): the
+        # frame-rate overlay's text, reported whenever it changes, is measured over half a second
+        # or more, so one frame more than the period holds may show.
+        # The About box's keyboard help was shown whole (the program reports the lines cut).
+        about = [line for line in report.lines if line.startswith("about cut ")]
+        expect("the About box shows its keyboard help uncut", about == ["about cut 0"], str(about))
+        rates = [float(line.split()[2]) for line in report.lines if line.startswith("frame rate ")]
+        expect("the frame rate is reported", rates)
+        expect("no more than 60 frames a second", rates and max(rates) < 64, str(rates))
         key(main, "alt+x")
     try:
         status = program.wait(timeout=common.limit(30))

@@ -64,7 +64,7 @@ def run(dist, tool, folder, name, movie, script, library=True):
     env.update(PLATFORM_BACKEND="headless", PLATFORM_REGISTRY=str(run_dir / "registry.txt"),
                PLATFORM_INPUT_SCRIPT=str(run_dir / "script.txt"),
                PLATFORM_SOUND_RECORD=str(run_dir / "sound.wav"), PLATFORM_WAVEOUT_RECORD=str(run_dir / "movie.wav"),
-               PLATFORM_IPC_NAMESPACE=f"movie_object_{os.getpid()}_{name}", PLATFORM_DEBUG_OUTPUT="0")
+               PLATFORM_IPC_NAMESPACE=f"movie_object_{os.getpid()}_{name}")
     common.run([tool, dist, "--type", "4"], env=env, check=True, stdout=subprocess.DEVNULL, timeout=30)
     shutil.copy2(os.path.join(dist, APP), run_dir / APP)
     if library:

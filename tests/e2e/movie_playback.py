@@ -57,12 +57,14 @@ def play(qstplay, movie, folder, name, delay=0, address=None):
     run_dir.mkdir()
     env = dict(os.environ, PLATFORM_BACKEND="headless", PLATFORM_FIXED_STEP_MS="1",
                PLATFORM_REGISTRY=str(run_dir / "registry"), PLATFORM_IPC_NAMESPACE=f"movie_playback_{os.getpid()}",
-               PLATFORM_WAVEOUT_RECORD=str(run_dir / "sound.wav"), PLATFORM_DEBUG_OUTPUT="0",
+               PLATFORM_WAVEOUT_RECORD=str(run_dir / "sound.wav"),
                QUILST_DECODE_DELAY_MS=str(delay))
     args = [qstplay, address or str(movie), "--work-log", str(run_dir / "work.log"), "--dump", str(run_dir / "dump.txt"),
             "--shot", str(run_dir / "shot.bmp")]
     result = common.run(args, env=env, capture_output=True, text=True, timeout=120)
     require(f"qstplay ({name}) ran", result.returncode == 0, result.stderr)
+    # The library's debugger output is off unless PLATFORM_DEBUG_OUTPUT=1 asks for it.
+    common.expect(f"qstplay ({name}) writes no debugger output", "strategy" not in result.stderr, result.stderr[-500:])
     work = []
     for line in (run_dir / "work.log").read_text().splitlines():
         status, frame, kind, clock, audio, level = line.split("\t")

@@ -81,11 +81,11 @@ def check(qstplay, namespace):
     with tempfile.TemporaryDirectory() as work:
         folder = Path(work)
         movie = make_movie(folder, SECONDS)
-        env = common.headless_environment(work, PLATFORM_IPC_NAMESPACE=namespace, PLATFORM_DEBUG_OUTPUT="0")
+        env = common.headless_environment(work, PLATFORM_IPC_NAMESPACE=namespace)
         paused_dir = folder / "paused"
         paused_dir.mkdir()
         paused_env = common.headless_environment(str(paused_dir), script=f"{PAUSE_AT_MS} keydown SPACE\n", step_ms=1,
-                                                 PLATFORM_IPC_NAMESPACE=namespace, PLATFORM_DEBUG_OUTPUT="0")
+                                                 PLATFORM_IPC_NAMESPACE=namespace)
         expected = sorted(f"{namespace}.{name}" for name in OBJECTS)
 
         first = subprocess.Popen([qstplay, str(movie)], env=paused_env, stdout=subprocess.DEVNULL,

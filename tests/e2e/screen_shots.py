@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""End-to-end check of the engine's screen: EngineTestApp runs headless in its screen test with
-the rasteriser's switch /M, draws the backdrop picture and, at 640x480, its 2D layer (a line of
+"""End-to-end check of the engine's screen: EngineTestApp runs headless in its screen test (without
+the rasteriser's switch /M, so the 8-bit mode is reached by its key alone), draws the backdrop picture and, at 640x480, its 2D layer (a line of
 text in a bitmap font, a door animation and a frame counter in a digit font, read from its data
 file), switches 640x480x16 -> 320x200x8 -> 640x480x16 on scripted keys and writes F12 screen shots, which are
 read back here with an independent BMP reader and compared with the art pictures they show.
@@ -180,9 +180,8 @@ def main():
         # folder, with the data found through the registry in the installation tree.
         program = os.path.join(folder, APP)
         shutil.copy2(os.path.join(dist, APP), program)
-        # The 8-bit display belongs to the engine's rasteriser: the program runs with its switch.
-        result = common.run([program, "screentest", "/M"], env=env, cwd=folder, capture_output=True, text=True,
-                                timeout=60)
+        # Without the rasteriser's switch: the 8-bit mode is reached by its key alone.
+        result = common.run([program, "screentest"], env=env, cwd=folder, capture_output=True, text=True, timeout=60)
         common.require("the program ran", result.returncode == 0,
                        f"status {result.returncode}\n{result.stdout}\n{result.stderr}")
         log = result.stdout.splitlines()

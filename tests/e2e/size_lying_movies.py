@@ -34,7 +34,7 @@ PRIVATE_BUFFERS_ONLY = ('\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Cordavine Interactive\
 
 
 def environment(folder, namespace, registry_extra=""):
-    env = common.headless_environment(folder, PLATFORM_IPC_NAMESPACE=namespace, PLATFORM_DEBUG_OUTPUT="0")
+    env = common.headless_environment(folder, PLATFORM_IPC_NAMESPACE=namespace)
     with open(env["PLATFORM_REGISTRY"], "a") as registry:
         registry.write(registry_extra)
     return env
@@ -79,7 +79,7 @@ def check_movie_object(dist, install_tool, movie, work, namespace):
     videos.mkdir(parents=True)
     shutil.copy2(movie.path, videos)
     env = common.headless_environment(str(folder), script="0 activate\n12000 close\n", step_ms=None,
-                                      PLATFORM_IPC_NAMESPACE=namespace, PLATFORM_DEBUG_OUTPUT="0")
+                                      PLATFORM_IPC_NAMESPACE=namespace)
     common.install(install_tool, dist, env, install_type=3, cdrom=str(folder / "cdrom"))
     with open(env["PLATFORM_REGISTRY"], "a") as registry:
         registry.write(PRIVATE_BUFFERS_ONLY)

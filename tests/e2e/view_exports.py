@@ -83,8 +83,7 @@ class Run:
         run_dir = folder / name
         run_dir.mkdir()
         env = dict(os.environ, PLATFORM_BACKEND="headless", PLATFORM_FIXED_STEP_MS="1",
-                   PLATFORM_REGISTRY=str(run_dir / "registry"), PLATFORM_IPC_NAMESPACE=f"view_exports_{os.getpid()}",
-                   PLATFORM_DEBUG_OUTPUT="0")
+                   PLATFORM_REGISTRY=str(run_dir / "registry"), PLATFORM_IPC_NAMESPACE=f"view_exports_{os.getpid()}")
         self.bitmap_path = run_dir / "bitmap.raw"
         command = [qstplay, str(movie), "--surface", f"{self.width}x{self.height}", "--fill", hex(FILL),
                    "--raw", str(run_dir / "surface.raw")]

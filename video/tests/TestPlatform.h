@@ -29,7 +29,8 @@ private:
     static platform::Environment MakeEnvironment(const std::filesystem::path& folder, const std::string& name)
     {
         return platform::Environment({ { "PLATFORM_REGISTRY", (folder / "registry.txt").string() },
-            { "PLATFORM_IPC_NAMESPACE", "qsttest-" + std::to_string(getpid()) + "-" + name } });
+            { "PLATFORM_IPC_NAMESPACE", "qsttest-" + std::to_string(getpid()) + "-" + name },
+            { "PLATFORM_DEBUG_OUTPUT", "1" } });
     }
 
     testsupport::TempFolder folder_;

@@ -3,9 +3,16 @@
 #include "platform/window/sdl/SdlAppWindow.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cstdio>
 
 namespace platform::sdl {
+namespace {
+
+// The window's data under which its presenter is found.
+constexpr const char* kPresenterData = "platform.presenter";
+
+} // namespace
 
 SdlPresenter::~SdlPresenter()
 {
@@ -32,6 +39,7 @@ bool SdlPresenter::OpenWindow(const std::string& title, std::uint32_t width, std
         CloseWindow();
         return false;
     }
+    SDL_SetWindowData(window_, kPresenterData, this);
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
     return true;
@@ -43,12 +51,32 @@ void SdlPresenter::CloseWindow()
         SDL_DestroyTexture(texture_);
     if (renderer_)
         SDL_DestroyRenderer(renderer_);
+    if (window_ && SDL_GetWindowData(window_, kPresenterData) == this)
+        SDL_SetWindowData(window_, kPresenterData, nullptr);
     if (window_ && ownsWindow_)
         SDL_DestroyWindow(window_);
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
     textureWidth_ = textureHeight_ = textureFormat_ = 0;
+}
+
+bool SdlPresenter::PictureAt(SDL_Window* window, int windowX, int windowY, PointerPosition& at)
+{
+    const auto* presenter = window ? static_cast<const SdlPresenter*>(SDL_GetWindowData(window, kPresenterData)) : nullptr;
+    int width = 0;
+    int height = 0;
+    if (window)
+        SDL_GetWindowSize(window, &width, &height);
+    if (!presenter || presenter->textureWidth_ == 0 || width <= 0 || height <= 0)
+        return false;
+    // The picture fills the client area (Show), so both axes scale on their own.
+    const auto scale = [](int coordinate, int windowSide, std::uint32_t pictureSide) {
+        const std::int64_t scaled = std::int64_t { coordinate } * pictureSide / windowSide;
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(scaled, 0, std::int64_t { pictureSide } - 1));
+    };
+    at = { scale(windowX, width, presenter->textureWidth_), scale(windowY, height, presenter->textureHeight_) };
+    return true;
 }
 
 void SdlPresenter::ShowCursor(bool visible)

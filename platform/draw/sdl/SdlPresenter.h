@@ -2,6 +2,7 @@
 
 #include "platform/draw/Presenter.h"
 #include "platform/draw/RgbImage.h"
+#include "platform/input/InputState.h"
 
 #include <cstdint>
 #include <string>
@@ -28,6 +29,10 @@ public:
     bool HasWindow() const override { return window_ != nullptr; }
     void ShowCursor(bool visible) override;
     void Present(const MemorySurface& surface) override;
+
+    // Where a point of the program's window (in window coordinates) falls on the picture shown
+    // there, in the picture's pixels and kept on them; false while no picture is shown there.
+    static bool PictureAt(SDL_Window* window, int windowX, int windowY, PointerPosition& at);
 
 private:
     // A streaming texture of that size and SDL pixel format; false when there is none.

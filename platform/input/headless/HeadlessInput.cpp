@@ -31,22 +31,28 @@ public:
     {
     }
     std::uint32_t SetCooperativeLevel(std::uint32_t flags) override { return acquisition_.SetCooperativeLevel(flags); }
-    std::uint32_t Acquire() override { return acquisition_.Acquire(input_.Pump().focused); }
+    std::uint32_t Acquire() override
+    {
+        const HeadlessInput::State& now = input_.Pump();
+        const std::uint32_t result = acquisition_.Acquire(now.focused);
+        if (result == inputresult::kOk)
+            latch_.Settle(now.keys);
+        return result;
+    }
     void Unacquire() override { acquisition_.Unacquire(); }
     std::uint32_t GetState(KeyboardState& state) override
     {
         const HeadlessInput::State& now = input_.Pump();
         const std::uint32_t result = acquisition_.Check(now.focused);
-        if (result != inputresult::kOk)
-            return result;
-        for (std::size_t key = 0; key < state.keys.size(); ++key)
-            state.keys[key] = DownByte(now.keys[key]);
-        return inputresult::kOk;
+        if (result == inputresult::kOk)
+            latch_.Read(now.keys, state);
+        return result;
     }
 
 private:
     HeadlessInput& input_;
     Acquisition acquisition_;
+    KeyLatch latch_;
 };
 
 class HeadlessMouse final : public MouseDevice {
@@ -169,7 +175,7 @@ void HeadlessInput::Apply(const InputEvent& event)
         state_.focused = event.value != 0;
         break;
     case Kind::Key:
-        state_.keys[event.code & 0xFF] = event.value != 0;
+        state_.keys.Set(static_cast<std::uint8_t>(event.code & 0xFF), event.value != 0);
         break;
     case Kind::MouseMove:
         Accumulate(state_.mouseX, event.value);

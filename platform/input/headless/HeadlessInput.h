@@ -2,6 +2,7 @@
 
 #include "platform/clock/Clock.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/KeyLatch.h"
 #include "platform/input/headless/InputScript.h"
 
 #include <array>
@@ -36,7 +37,7 @@ public:
     };
     struct State {
         bool focused = true;
-        std::array<bool, 256> keys {};
+        KeyChanges keys;
         std::int32_t mouseX = 0; // movement not yet read
         std::int32_t mouseY = 0;
         std::int32_t mouseZ = 0;

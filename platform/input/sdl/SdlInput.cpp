@@ -1,9 +1,11 @@
 #include "platform/input/sdl/SdlInput.h"
 
+#include "platform/draw/sdl/SdlPresenter.h"
 #include "platform/input/Acquisition.h"
 #include "platform/input/InputResult.h"
 #include "platform/input/JoystickAxes.h"
 #include "platform/input/sdl/SdlKeyTable.h"
+#include "platform/window/sdl/SdlAppWindow.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -28,27 +30,33 @@ public:
     {
     }
     std::uint32_t SetCooperativeLevel(std::uint32_t flags) override { return acquisition_.SetCooperativeLevel(flags); }
-    std::uint32_t Acquire() override { return acquisition_.Acquire(input_.Pump()); }
+    std::uint32_t Acquire() override
+    {
+        const std::uint32_t result = acquisition_.Acquire(input_.Pump());
+        if (result == inputresult::kOk)
+            latch_.Settle(input_.Keys());
+        return result;
+    }
     void Unacquire() override { acquisition_.Unacquire(); }
     std::uint32_t GetState(KeyboardState& state) override
     {
         const std::uint32_t result = acquisition_.Check(input_.Pump());
-        if (result != inputresult::kOk)
-            return result;
-        int count = 0;
-        const Uint8* keys = SDL_GetKeyboardState(&count);
-        state.keys.fill(0);
-        for (int key = 0; key < count; ++key) {
-            if (const std::uint8_t code = ScanCodeFromSdl(key); code && keys[key])
-                state.keys[code] = kDownBit;
-        }
-        return inputresult::kOk;
+        if (result == inputresult::kOk)
+            latch_.Read(input_.Keys(), state);
+        return result;
     }
 
 private:
     SdlInput& input_;
     Acquisition acquisition_;
+    KeyLatch latch_;
 };
+
+// Whether the window holds the pointer inside it: full screen, or grabbed.
+bool GrabsMouse(SDL_Window* window)
+{
+    return SDL_GetWindowGrab(window) == SDL_TRUE || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
 
 class SdlMouse final : public MouseDevice {
 public:
@@ -62,9 +70,6 @@ public:
     {
         const std::uint32_t result = acquisition_.Acquire(input_.Pump());
         if (result == inputresult::kOk) {
-            // An exclusive mouse hides the system pointer and reports movement past the screen edges.
-            if (acquisition_.Exclusive())
-                SDL_SetRelativeMouseMode(SDL_TRUE);
             SDL_GetRelativeMouseState(nullptr, nullptr); // movement before the acquisition is dropped
             input_.TakeWheel();
         }
@@ -72,20 +77,32 @@ public:
     }
     void Unacquire() override
     {
-        if (acquisition_.Acquired() && acquisition_.Exclusive())
-            SDL_SetRelativeMouseMode(SDL_FALSE);
+        SetRelative(false);
         acquisition_.Unacquire();
     }
     std::uint32_t GetState(MouseState& state) override
     {
         const std::uint32_t result = acquisition_.Check(input_.Pump());
-        if (result == inputresult::kInputLost && acquisition_.Exclusive())
-            SDL_SetRelativeMouseMode(SDL_FALSE);
+        if (result == inputresult::kInputLost)
+            SetRelative(false);
         if (result != inputresult::kOk)
             return result;
+        // Over a window that shows the program's picture and leaves the pointer free, the pointer
+        // is where the system shows it. Otherwise an exclusive mouse hides the system pointer and
+        // reports movement past the screen edges.
         int x = 0;
         int y = 0;
-        const Uint32 buttons = SDL_GetRelativeMouseState(&x, &y);
+        const Uint32 buttons = SDL_GetMouseState(&x, &y);
+        SDL_Window* window = SdlAppWindow::ProgramWindow() ? SdlAppWindow::ProgramWindow() : SDL_GetMouseFocus();
+        PointerPosition at;
+        const bool pointer = window && !GrabsMouse(window) && SdlPresenter::PictureAt(window, x, y, at);
+        SetRelative(acquisition_.Exclusive() && !pointer);
+        SDL_GetRelativeMouseState(&x, &y);
+        state.pointer.reset();
+        if (pointer) {
+            state.pointer = at;
+            x = y = 0;
+        }
         state.x = x;
         state.y = y;
         state.z = input_.TakeWheel();
@@ -95,8 +112,18 @@ public:
     }
 
 private:
+    void SetRelative(bool relative)
+    {
+        if (relative == relative_)
+            return;
+        SDL_SetRelativeMouseMode(relative ? SDL_TRUE : SDL_FALSE);
+        SDL_GetRelativeMouseState(nullptr, nullptr); // the switch is no movement
+        relative_ = relative;
+    }
+
     SdlInput& input_;
     Acquisition acquisition_;
+    bool relative_ = false;
 };
 
 // Hundredths of a degree clockwise from up.
@@ -227,6 +254,10 @@ int SdlInput::WatchEvent(void* self, SDL_Event* sdlEvent)
         && (sdlEvent->window.event == SDL_WINDOWEVENT_FOCUS_GAINED
             || sdlEvent->window.event == SDL_WINDOWEVENT_FOCUS_LOST))
         input->focusKnown_ = true;
+    if (sdlEvent->type == SDL_KEYDOWN || sdlEvent->type == SDL_KEYUP) {
+        if (const std::uint8_t code = ScanCodeFromSdl(sdlEvent->key.keysym.scancode))
+            input->keys_.Set(code, sdlEvent->type == SDL_KEYDOWN);
+    }
     if (sdlEvent->type == SDL_MOUSEWHEEL) {
         const std::int32_t notches
             = sdlEvent->wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -sdlEvent->wheel.y : sdlEvent->wheel.y;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/input/InputSystem.h"
+#include "platform/input/KeyLatch.h"
 
 #include <cstdint>
 
@@ -27,14 +28,17 @@ public:
     bool Pump();
     // The wheel movement since the previous call.
     std::int32_t TakeWheel();
+    // The keys' presses and releases so far.
+    const KeyChanges& Keys() const { return keys_; }
 
 private:
     bool joysticks_ = false;
     bool haptic_ = false;
     std::int32_t wheel_ = 0;
     bool focusKnown_ = false;
+    KeyChanges keys_;
 
-    // Counts the wheel as SDL queues its events.
+    // Counts the wheel and the keys' changes as SDL queues their events.
     static int WatchEvent(void* self, SDL_Event* event);
 };
 

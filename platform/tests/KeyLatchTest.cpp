@@ -1,0 +1,65 @@
+#include "platform/input/KeyLatch.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+using platform::KeyChanges;
+using platform::KeyLatch;
+using platform::KeyboardState;
+
+constexpr std::uint8_t kKey = 30;
+
+// What `reads` reads of the key show, one letter each: D down, u up.
+std::string ReadKey(KeyLatch& latch, const KeyChanges& changes, int reads)
+{
+    std::string shown;
+    KeyboardState state;
+    for (int read = 0; read < reads; ++read) {
+        latch.Read(changes, state);
+        shown += state.keys[kKey] == platform::kDownBit ? 'D' : 'u';
+    }
+    return shown;
+}
+
+void Tap(KeyChanges& changes, int taps)
+{
+    for (int tap = 0; tap < taps; ++tap) {
+        changes.Set(kKey, true);
+        changes.Set(kKey, true); // a repeat changes nothing
+        changes.Set(kKey, false);
+    }
+}
+
+TEST(KeyLatch, HandsOutEachChangeOnceAndKeepsAtMostItsLimit)
+{
+    KeyChanges changes;
+    KeyLatch latch;
+    Tap(changes, 2);
+    EXPECT_EQ(ReadKey(latch, changes, 5), "DuDuu");
+    // Twenty taps between two reads: the oldest are dropped in whole taps, the key ends up.
+    Tap(changes, 20);
+    std::string expected;
+    for (std::uint32_t change = 0; change < KeyLatch::kMostWaiting; ++change)
+        expected += change % 2 == 0 ? 'D' : 'u';
+    EXPECT_EQ(ReadKey(latch, changes, KeyLatch::kMostWaiting + 1), expected + "u");
+    // A key held down and released and pressed again between two reads shows both changes.
+    changes.Set(kKey, true);
+    EXPECT_EQ(ReadKey(latch, changes, 1), "D");
+    changes.Set(kKey, false);
+    changes.Set(kKey, true);
+    EXPECT_EQ(ReadKey(latch, changes, 3), "uDD");
+}
+
+TEST(KeyLatch, SettlingDropsTheChangesMadeUntilThen)
+{
+    KeyChanges changes;
+    KeyLatch latch;
+    Tap(changes, 3);
+    changes.Set(kKey, true);
+    latch.Settle(changes);
+    EXPECT_EQ(ReadKey(latch, changes, 2), "DD");
+}
+
+} // namespace

@@ -1,0 +1,101 @@
+#include "platform/draw/sdl/SdlPresenter.h"
+#include "platform/input/InputResult.h"
+#include "platform/input/ScanCode.h"
+#include "platform/input/sdl/SdlInput.h"
+#include "platform/window/sdl/SdlAppWindow.h"
+
+#include <SDL.h>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+namespace pi = platform::inputresult;
+
+// SDL's dummy video driver: a real event queue without a display; the test's events stand for the
+// window system's.
+class SdlInputTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+            GTEST_SKIP() << "SDL has no video driver here: " << SDL_GetError();
+        started_ = true;
+    }
+    void TearDown() override
+    {
+        if (started_)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+    static void Key(Uint32 type, SDL_Scancode key)
+    {
+        SDL_Event event {};
+        event.type = type;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.scancode = key;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+
+private:
+    bool started_ = false;
+};
+
+TEST_F(SdlInputTest, KeyboardSeesEveryTapBetweenTwoReads)
+{
+    platform::sdl::SdlInput input;
+    std::uint32_t result = 1;
+    auto keyboard = input.CreateKeyboard(result);
+    ASSERT_EQ(keyboard->SetCooperativeLevel(platform::cooperation::kNonExclusive | platform::cooperation::kForeground),
+        pi::kOk);
+    ASSERT_EQ(keyboard->Acquire(), pi::kOk);
+    for (int tap = 0; tap < 2; ++tap) {
+        Key(SDL_KEYDOWN, SDL_SCANCODE_A);
+        Key(SDL_KEYUP, SDL_SCANCODE_A);
+    }
+    std::string shown;
+    platform::KeyboardState state;
+    for (int read = 0; read < 5; ++read) {
+        ASSERT_EQ(keyboard->GetState(state), pi::kOk);
+        shown += state.keys[platform::dik::kA] == platform::kDownBit ? 'D' : 'u';
+    }
+    EXPECT_EQ(shown, "DuDuu");
+}
+
+TEST_F(SdlInputTest, MouseOverThePictureIsWhereThePointerIs)
+{
+    // The program's window, and the display drawing into it.
+    platform::sdl::SdlAppWindow programWindow;
+    platform::sdl::SdlPresenter presenter;
+    if (!programWindow.Create("test", 640, 400) || !presenter.OpenWindow("test", 640, 400))
+        GTEST_SKIP() << "no window on SDL's dummy driver: " << SDL_GetError();
+    SDL_Window* window = platform::sdl::SdlAppWindow::ProgramWindow();
+    platform::sdl::SdlInput input;
+    std::uint32_t result = 1;
+    auto mouse = input.CreateMouse(result);
+    ASSERT_EQ(mouse->SetCooperativeLevel(platform::cooperation::kExclusive | platform::cooperation::kForeground),
+        pi::kOk);
+    ASSERT_EQ(mouse->Acquire(), pi::kOk);
+    platform::MouseState state;
+    SDL_WarpMouseInWindow(window, 100, 50);
+    ASSERT_EQ(mouse->GetState(state), pi::kOk);
+    EXPECT_FALSE(state.pointer) << "no picture shown yet";
+    // A 320 x 200 picture fills the 640 x 400 window: window points halve.
+    presenter.Present(platform::MemorySurface(320, 200, platform::PixelFormat::Rgb565()));
+    SDL_WarpMouseInWindow(window, 101, 51);
+    ASSERT_EQ(mouse->GetState(state), pi::kOk);
+    ASSERT_TRUE(state.pointer);
+    EXPECT_EQ(state.pointer->x, 50);
+    EXPECT_EQ(state.pointer->y, 25);
+    EXPECT_EQ(state.x, 0);
+    EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_FALSE);
+    SDL_WarpMouseInWindow(window, 639, 399);
+    ASSERT_EQ(mouse->GetState(state), pi::kOk);
+    ASSERT_TRUE(state.pointer);
+    EXPECT_EQ(state.pointer->x, 319);
+    EXPECT_EQ(state.pointer->y, 199);
+}
+
+} // namespace
