@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,10 @@ void WritePicture(const platform::MemorySurface& target, const std::string& path
 
 int main(int argc, char** argv)
 {
+    // Freed memory stays with the process: Mesa frees and maps large buffers every frame, and
+    // handing them back to the system between frames (trimming, unmapping) would count as drawing.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
     const std::string prefix = argc > 2 ? argv[2] : "";
     const MazeView maze;

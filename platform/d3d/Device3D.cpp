@@ -24,6 +24,8 @@ Device3D::Device3D(Renderer3D& renderer, DeviceInfo info, std::shared_ptr<Memory
     set(RenderState::TextureMin, filter::kNearest);
     set(RenderState::TextureAddress, address::kWrap);
     set(RenderState::TexturePerspective, 0);
+    set(RenderState::SourceBlend, blend::kOne);
+    set(RenderState::DestinationBlend, blend::kZero);
     const bool rgb = info_.hardware.colourModel == DeviceDescription::kColourRgb
         || info_.software.colourModel == DeviceDescription::kColourRgb;
     lightStates_[static_cast<std::uint32_t>(LightState::ColourModel)]
@@ -168,6 +170,7 @@ std::uint32_t Device3D::CreateTexture(std::shared_ptr<MemorySurface> surface, Te
         slot = textures_.insert(textures_.end(), TextureSlot {});
     }
     slot->surface = std::move(surface);
+    slot->spread.clear();
     slot->generation = static_cast<std::uint16_t>(slot->generation == 0xFFFF ? 1 : slot->generation + 1);
     handle = std::uint32_t { slot->generation } << 16 | static_cast<std::uint32_t>(slot - textures_.begin() + 1);
     return result3d::kOk;

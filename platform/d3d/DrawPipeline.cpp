@@ -57,6 +57,32 @@ std::uint16_t To565(const PaletteEntry& e)
     return static_cast<std::uint16_t>((e.red >> 3) << 11 | (e.green >> 2) << 5 | (e.blue >> 3));
 }
 
+// A blend factor as offset + slope * alpha in 32nds; a factor the device does not know draws as
+// the state's default.
+void BlendWeight(std::uint32_t factor, std::uint32_t fallback, std::int32_t& offset, std::int32_t& slope)
+{
+    switch (factor) {
+    case blend::kZero:
+        offset = 0;
+        slope = 0;
+        return;
+    case blend::kOne:
+        offset = 32;
+        slope = 0;
+        return;
+    case blend::kSourceAlpha:
+        offset = 0;
+        slope = 1;
+        return;
+    case blend::kInverseSourceAlpha:
+        offset = 32;
+        slope = -1;
+        return;
+    default:
+        BlendWeight(fallback, fallback, offset, slope);
+    }
+}
+
 template <typename Triangle>
 void ForEachTriangle(std::size_t vertexCount, std::span<const std::uint16_t> indices, Triangle triangle)
 {
@@ -70,6 +96,24 @@ void ForEachTriangle(std::size_t vertexCount, std::span<const std::uint16_t> ind
 }
 
 } // namespace
+
+// The slot's texels spread (see RasterTexture::Format::Spread565), made again when the surface's
+// pixels may have changed since.
+const std::vector<std::uint32_t>& DrawPipeline::SpreadTexels(Device3D::TextureSlot& slot)
+{
+    const MemorySurface& surface = *slot.surface;
+    const std::size_t width = surface.Width(), height = surface.Height();
+    if (slot.spread.size() == width * height && slot.spreadFrom == surface.Generation())
+        return slot.spread;
+    slot.spread.resize(width * height);
+    for (std::size_t y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint16_t*>(surface.Pixels().data() + y * surface.Pitch());
+        for (std::size_t x = 0; x < width; ++x)
+            slot.spread[y * width + x] = (row[x] | std::uint32_t { row[x] } << 16) & 0x07E0F81Fu;
+    }
+    slot.spreadFrom = surface.Generation();
+    return slot.spread;
+}
 
 bool DrawPipeline::Prepare()
 {
@@ -117,12 +161,18 @@ bool DrawPipeline::Prepare()
     perspectiveTexture_ = state(RenderState::TexturePerspective) != 0;
     setup_.linear = state(RenderState::TextureMag) == filter::kLinear;
     setup_.clamp = state(RenderState::TextureAddress) == address::kClamp;
+    // 8-bit targets hold palette indices, which do not mix.
+    setup_.blend = state(RenderState::AlphaBlendEnable) != 0 && setup_.target != RasterSetup::Target::Palette8;
+    if (setup_.blend) {
+        BlendWeight(state(RenderState::SourceBlend), blend::kOne, setup_.sourceOffset, setup_.sourceSlope);
+        BlendWeight(state(RenderState::DestinationBlend), blend::kZero, setup_.targetOffset, setup_.targetSlope);
+    }
 
     // The texture: read in place from its surface.
     setup_.texture = nullptr;
     const Device3D::TextureSlot* slot = device_.FindTexture(state(RenderState::TextureHandle));
     if (slot) {
-        MemorySurface& surface = *slot->surface;
+        const MemorySurface& surface = *slot->surface;
         const PixelFormat textureFormat = surface.Format();
         const bool palettised = textureFormat.Palettised();
         if (setup_.target != RasterSetup::Target::Palette8 || palettised) {
@@ -133,6 +183,15 @@ bool DrawPipeline::Prepare()
             texture_.format = palettised                 ? RasterTexture::Format::Palette8
                 : textureFormat == PixelFormat::Rgb555() ? RasterTexture::Format::Rgb555
                                                          : RasterTexture::Format::Rgb565;
+            // Linear filtering into a 16-bit target reads RGB565 texels spread once per texture.
+            if (setup_.linear && texture_.format == RasterTexture::Format::Rgb565
+                && setup_.target != RasterSetup::Target::Palette8) {
+                const std::vector<std::uint32_t>& spread
+                    = SpreadTexels(device_.textures_[slot - device_.textures_.data()]);
+                texture_.bits = reinterpret_cast<const std::uint8_t*>(spread.data());
+                texture_.pitch = texture_.width * 4;
+                texture_.format = RasterTexture::Format::Spread565;
+            }
             if (palettised && setup_.target != RasterSetup::Target::Palette8) {
                 const Palette* palette = surface.GetPalette().get();
                 for (int i = 0; i < 256; ++i)

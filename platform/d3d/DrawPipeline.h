@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/d3d/Device3D.h"
 #include "platform/d3d/Lighting.h"
 #include "platform/d3d/PolygonClipper.h"
 #include "platform/d3d/TriangleRasteriser.h"
@@ -13,7 +14,6 @@
 
 namespace platform {
 
-class Device3D;
 class Viewport3D;
 
 // What a device does with its draw calls and clears: transforming and lighting, clipping,
@@ -38,6 +38,7 @@ private:
 
     // False when there is nothing to draw into.
     bool Prepare();
+    static const std::vector<std::uint32_t>& SpreadTexels(Device3D::TextureSlot& slot);
     template <typename Fetch>
     void DrawTriangles(std::size_t vertexCount, std::span<const std::uint16_t> indices, Fetch fetch);
     void DrawPolygon(ClippedPolygon& polygon, std::size_t count);

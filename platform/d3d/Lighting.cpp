@@ -4,11 +4,23 @@
 
 namespace platform {
 
+namespace {
+
+// Written so that NaN ends at 0 rather than in an undefined conversion.
+std::uint32_t LitChannel(float c)
+{
+    const float clamped = c > 0.0f ? (c < 1.0f ? c : 1.0f) : 0.0f;
+    return static_cast<std::uint32_t>(clamped * 255.0f);
+}
+
+} // namespace
+
 void Lighting::Prepare(std::uint32_t ambient, const MaterialRecord& material, std::span<const LightRecord> lights)
 {
     baseR_ = material.emissive.r + static_cast<float>((ambient >> 16) & 0xFF) / 255.0f * material.ambient.r;
     baseG_ = material.emissive.g + static_cast<float>((ambient >> 8) & 0xFF) / 255.0f * material.ambient.g;
     baseB_ = material.emissive.b + static_cast<float>(ambient & 0xFF) / 255.0f * material.ambient.b;
+    alpha_ = LitChannel(material.diffuse.a) << 24;
     count_ = 0;
     for (const LightRecord& light : lights.first(std::min(lights.size(), kMaxLights))) {
         if (light.type != LightType::Directional)
@@ -34,12 +46,7 @@ std::uint32_t Lighting::Colour(const Vector3f& normal) const
             b += light.b * d;
         }
     }
-    // Written so that NaN ends at 0 rather than in an undefined conversion.
-    const auto channel = [](float c) {
-        const float clamped = c > 0.0f ? (c < 1.0f ? c : 1.0f) : 0.0f;
-        return static_cast<std::uint32_t>(clamped * 255.0f);
-    };
-    return 0xFF000000u | channel(r) << 16 | channel(g) << 8 | channel(b);
+    return alpha_ | LitChannel(r) << 16 | LitChannel(g) << 8 | LitChannel(b);
 }
 
 } // namespace platform

@@ -12,7 +12,8 @@ namespace platform {
 // the engine's own vertex pipeline, so that both light a mesh alike:
 //   colour = emissive + ambient / 255 * material ambient
 //          + sum over directional lights of light colour * material diffuse * max(0, normal . -direction)
-// each channel clamped to [0, 1] and scaled by 255 with truncation; alpha 0xFF. Lights of other
+// each channel clamped to [0, 1] and scaled by 255 with truncation; alpha the material's diffuse
+// alpha, clamped and scaled alike. Lights of other
 // types are not used. The normal is taken as given (callers normalise it).
 class Lighting {
 public:
@@ -20,7 +21,7 @@ public:
 
     // `ambient` is 0x??RRGGBB; lights past kMaxLights are left out.
     void Prepare(std::uint32_t ambient, const MaterialRecord& material, std::span<const LightRecord> lights);
-    // 0xFFRRGGBB for a vertex with this normal.
+    // 0xAARRGGBB for a vertex with this normal.
     std::uint32_t Colour(const Vector3f& normal) const;
 
 private:
@@ -31,6 +32,7 @@ private:
     float baseR_ = 0;
     float baseG_ = 0;
     float baseB_ = 0;
+    std::uint32_t alpha_ = 0xFF000000;
     std::array<Directional, kMaxLights> lights_ {};
     std::size_t count_ = 0;
 };

@@ -134,25 +134,26 @@ void BoundedSpan(float start, float step, float scale, std::int64_t max, std::in
 }
 
 struct Steps {
-    std::int32_t z = 0, r = 0, g = 0, b = 0, sr = 0, sg = 0, sb = 0;
+    std::int32_t z = 0, r = 0, g = 0, b = 0, a = 0, sr = 0, sg = 0, sb = 0;
 };
 
 // Everything a span loop needs that is the same for the whole triangle.
 struct TriangleContext {
     const RasterSetup* setup;
     const RasterTexture* texture;
-    Plane z, r, g, b, sr, sg, sb;
+    Plane z, r, g, b, a, sr, sg, sb;
     Plane q, s, t; // texture: s, t in texels (times q when perspective), q the reciprocal of w
     float anchorX, anchorY;
     std::int32_t du, dv; // affine texturing: texels per pixel, 16.16
     std::uint32_t red, green, blue; // the one colour of a triangle without Gouraud steps
+    std::uint32_t alpha; // its alpha, 0 to 32
     bool perspective; // texture coordinates divided per segment
 };
 
 // The values at the start of one span.
 struct SpanStart {
     std::int32_t count;
-    std::int32_t z, r, g, b, sr, sg, sb;
+    std::int32_t z, r, g, b, a, sr, sg, sb;
     Steps steps;
     float q, s, t; // texture planes at the first pixel
 };
@@ -162,11 +163,23 @@ std::uint16_t From555(std::uint32_t raw)
     return static_cast<std::uint16_t>(((raw & 0x7FE0) << 1) | ((raw >> 4) & 0x20) | (raw & 0x1F));
 }
 
+// Spreads RGB565 so that channels can be weighted by 0..32 without spilling into each other.
+std::uint32_t Spread(std::uint32_t p)
+{
+    return (p | p << 16) & 0x07E0F81Fu;
+}
+std::uint32_t Unspread(std::uint32_t x)
+{
+    return (x | x >> 16) & 0xFFFF;
+}
+
 template <Format kFormat> struct TexelReader {
     static std::uint32_t InRow(const std::uint8_t* row, std::int32_t u)
     {
         if constexpr (kFormat == Format::Palette8)
             return row[u];
+        else if constexpr (kFormat == Format::Spread565)
+            return reinterpret_cast<const std::uint32_t*>(row)[u];
         else
             return reinterpret_cast<const std::uint16_t*>(row)[u];
     }
@@ -176,8 +189,25 @@ template <Format kFormat> struct TexelReader {
             return tex.palette565[raw];
         else if constexpr (kFormat == Format::Rgb555)
             return From555(raw);
+        else if constexpr (kFormat == Format::Spread565)
+            return Unspread(raw);
         else
             return raw;
+    }
+    // The value the colour key is matched against.
+    static std::uint32_t KeyValue(std::uint32_t raw)
+    {
+        if constexpr (kFormat == Format::Spread565)
+            return Unspread(raw);
+        else
+            return raw;
+    }
+    static std::uint32_t ToSpread(const RasterTexture& tex, std::uint32_t raw)
+    {
+        if constexpr (kFormat == Format::Spread565)
+            return raw;
+        else
+            return Spread(To565(tex, raw));
     }
 };
 
@@ -196,15 +226,6 @@ template <bool kClamp, bool kInside = false> std::int32_t Address(std::int32_t i
     }
 }
 
-// Spreads RGB565 so that channels can be weighted by 0..32 without spilling into each other.
-std::uint32_t Spread(std::uint32_t p)
-{
-    return (p | p << 16) & 0x07E0F81Fu;
-}
-std::uint32_t Unspread(std::uint32_t x)
-{
-    return (x | x >> 16) & 0xFFFF;
-}
 // a * (32 - w) + b * w, with one multiply: the sum fits in 32 bits, so the wrap of b - a cancels.
 std::uint32_t LerpSpread(std::uint32_t a, std::uint32_t b, std::uint32_t w)
 {
@@ -228,6 +249,37 @@ template <Target kOut> std::uint16_t Pack(std::uint32_t red, std::uint32_t green
         return static_cast<std::uint16_t>(red << 10 | (green >> 1) << 5 | blue);
 }
 
+// Alpha 0..255 as the nearest number of 32nds (255 giving 32); the multiply divides by 255.
+std::uint32_t Alpha32(std::uint32_t alpha)
+{
+    return ((alpha * 32 + 127) * 257) >> 16;
+}
+
+// Mixes the drawn 5-6-5 channels with the target pixel by the setup's blend weights.
+template <Target kOut>
+void BlendChannels(const RasterSetup& setup, std::uint32_t alpha, std::uint16_t target, std::uint32_t& red,
+    std::uint32_t& green, std::uint32_t& blue)
+{
+    const auto weight = [alpha](std::int32_t offset, std::int32_t slope) {
+        return static_cast<std::uint32_t>(offset + slope * static_cast<std::int32_t>(alpha));
+    };
+    const std::uint32_t source = weight(setup.sourceOffset, setup.sourceSlope);
+    const std::uint32_t destination = weight(setup.targetOffset, setup.targetSlope);
+    std::uint32_t targetRed, targetGreen, targetBlue;
+    if constexpr (kOut == Target::Rgb565) {
+        targetRed = target >> 11;
+        targetGreen = (target >> 5) & 63;
+    } else {
+        targetRed = (target >> 10) & 31;
+        const std::uint32_t green5 = (target >> 5) & 31;
+        targetGreen = green5 << 1 | green5 >> 4;
+    }
+    targetBlue = target & 31;
+    red = std::min<std::uint32_t>(31, (red * source + targetRed * destination + 16) >> 5);
+    green = std::min<std::uint32_t>(63, (green * source + targetGreen * destination + 16) >> 5);
+    blue = std::min<std::uint32_t>(31, (blue * source + targetBlue * destination + 16) >> 5);
+}
+
 enum class Depth { None, Test, TestAndWrite };
 
 // One span: Gouraud steps the colour across it (and adds the specular colour when asked),
@@ -235,13 +287,15 @@ enum class Depth { None, Test, TestAndWrite };
 // 8-bit targets get texel indices (or the flat index) unmodulated.
 enum class Colour { White, Constant, Gouraud };
 
-template <Tex kTex, Format kFormat, bool kClamp, Depth kDepth, Target kOut, Colour kColour>
+// kBlend mixes every drawn pixel into the target (16-bit targets, Constant or Gouraud colour; a
+// Gouraud span then steps alpha too).
+template <Tex kTex, Format kFormat, bool kClamp, Depth kDepth, Target kOut, Colour kColour, bool kBlend = false>
 void DrawSpan(const TriangleContext& c, const SpanStart& span, std::uint8_t* pixels, std::uint16_t* depth)
 {
     const RasterTexture* tex = c.texture;
     std::int32_t z = span.z;
     const std::int32_t dz = span.steps.z;
-    std::int32_t r = span.r, g = span.g, b = span.b;
+    std::int32_t r = span.r, g = span.g, b = span.b, a = span.a;
     std::int32_t sr = span.sr, sg = span.sg, sb = span.sb;
     constexpr bool kPalette = kOut == Target::Palette8;
     constexpr bool kGouraud = kColour == Colour::Gouraud;
@@ -318,11 +372,11 @@ void DrawSpan(const TriangleContext& c, const SpanStart& span, std::uint8_t* pix
                         const std::uint32_t r01 = Reader::InRow(row1, u0), r11 = Reader::InRow(row1, u1);
                         // the colour key goes by the texel nearest to the sample point
                         if (keyed)
-                            raw = wv >= 16 ? (wu >= 16 ? r11 : r01) : (wu >= 16 ? r10 : r00);
+                            raw = Reader::KeyValue(wv >= 16 ? (wu >= 16 ? r11 : r01) : (wu >= 16 ? r10 : r00));
                         const std::uint32_t top
-                            = LerpSpread(Spread(Reader::To565(*tex, r00)), Spread(Reader::To565(*tex, r10)), wu);
+                            = LerpSpread(Reader::ToSpread(*tex, r00), Reader::ToSpread(*tex, r10), wu);
                         const std::uint32_t bottom
-                            = LerpSpread(Spread(Reader::To565(*tex, r01)), Spread(Reader::To565(*tex, r11)), wu);
+                            = LerpSpread(Reader::ToSpread(*tex, r01), Reader::ToSpread(*tex, r11), wu);
                         colour565 = Unspread(LerpSpread(top, bottom, wv));
                     }
                     if (kTex == Tex::None || !keyed || (raw - keyLow) > keySpan) {
@@ -331,7 +385,8 @@ void DrawSpan(const TriangleContext& c, const SpanStart& span, std::uint8_t* pix
                                 pixels[x] = c.setup->flatIndex;
                             else
                                 pixels[x] = static_cast<std::uint8_t>(raw);
-                        } else if constexpr (kColour == Colour::White && kTex != Tex::None && kOut == Target::Rgb565) {
+                        } else if constexpr (kColour == Colour::White && kTex != Tex::None && kOut == Target::Rgb565
+                            && !kBlend) {
                             // Texels as they are (White spans have no specular colour).
                             reinterpret_cast<std::uint16_t*>(pixels)[x] = static_cast<std::uint16_t>(colour565);
                         } else {
@@ -361,6 +416,10 @@ void DrawSpan(const TriangleContext& c, const SpanStart& span, std::uint8_t* pix
                             }
                             if (specular)
                                 AddSpecular(red, green, blue, sr, sg, sb);
+                            if constexpr (kBlend)
+                                BlendChannels<kOut>(*c.setup,
+                                    kGouraud ? Alpha32(static_cast<std::uint32_t>(a >> 16)) : c.alpha,
+                                    reinterpret_cast<const std::uint16_t*>(pixels)[x], red, green, blue);
                             reinterpret_cast<std::uint16_t*>(pixels)[x] = Pack<kOut>(red, green, blue);
                         }
                         if constexpr (kDepth == Depth::TestAndWrite)
@@ -372,6 +431,8 @@ void DrawSpan(const TriangleContext& c, const SpanStart& span, std::uint8_t* pix
                     r += span.steps.r;
                     g += span.steps.g;
                     b += span.steps.b;
+                    if constexpr (kBlend)
+                        a += span.steps.a;
                     if (specular) {
                         sr += span.steps.sr;
                         sg += span.steps.sg;
@@ -403,8 +464,13 @@ void DrawSpan(const TriangleContext& c, const SpanStart& span, std::uint8_t* pix
 
 using SpanFunction = void (*)(const TriangleContext&, const SpanStart&, std::uint8_t*, std::uint16_t*);
 
-template <Tex kTex, Format kFormat, bool kClamp, Depth kDepth, Target kOut> SpanFunction PickByColourOf(Colour colour)
+template <Tex kTex, Format kFormat, bool kClamp, Depth kDepth, Target kOut>
+SpanFunction PickByColourOf(Colour colour, bool blend)
 {
+    // A white Constant span draws the texels as they are.
+    if (blend)
+        return colour == Colour::Gouraud ? &DrawSpan<kTex, kFormat, kClamp, kDepth, kOut, Colour::Gouraud, true>
+                                         : &DrawSpan<kTex, kFormat, kClamp, kDepth, kOut, Colour::Constant, true>;
     switch (colour) {
     case Colour::White:
         return &DrawSpan<kTex, kFormat, kClamp, kDepth, kOut, Colour::White>;
@@ -424,9 +490,9 @@ SpanFunction PickByColour(const RasterSetup& setup, Colour colour)
     case Target::Palette8:
         return &DrawSpan<kPaletteTex, kFormat, kClamp, kDepth, Target::Palette8, Colour::White>;
     case Target::Rgb555:
-        return PickByColourOf<kTex, kFormat, kClamp, kDepth, Target::Rgb555>(colour);
+        return PickByColourOf<kTex, kFormat, kClamp, kDepth, Target::Rgb555>(colour, setup.blend);
     default:
-        return PickByColourOf<kTex, kFormat, kClamp, kDepth, Target::Rgb565>(colour);
+        return PickByColourOf<kTex, kFormat, kClamp, kDepth, Target::Rgb565>(colour, setup.blend);
     }
 }
 
@@ -461,7 +527,8 @@ SpanFunction PickSpan(const RasterSetup& setup, Colour colour)
     if (!setup.texture)
         return PickByState<Tex::None, Format::Rgb565>(setup, colour);
     if (setup.linear)
-        return PickByFormat<Tex::Linear>(setup, colour);
+        return setup.texture->format == Format::Spread565 ? PickByState<Tex::Linear, Format::Spread565>(setup, colour)
+                                                          : PickByFormat<Tex::Linear>(setup, colour);
     return PickByFormat<Tex::Nearest>(setup, colour);
 }
 
@@ -508,9 +575,12 @@ void RasteriseTriangle(
     const auto channel = [&](int index) {
         return setup.flat ? flatPlane(a.attr[index]) : plane([index](const PolyVertex& v) { return v.attr[index]; });
     };
-    // One colour for the whole triangle when it is flat or its corners agree (and nothing
-    // specular is added): the spans then do not step colours.
-    const bool sameColour = a.attr[PolyVertex::kR] == b.attr[PolyVertex::kR]
+    // One colour for the whole triangle when it is flat or its corners agree (alpha too when
+    // blending, and nothing specular is added): the spans then do not step colours.
+    const bool blend = setup.blend && setup.target != Target::Palette8;
+    const bool sameAlpha = !blend
+        || (a.attr[PolyVertex::kA] == b.attr[PolyVertex::kA] && a.attr[PolyVertex::kA] == c.attr[PolyVertex::kA]);
+    const bool sameColour = sameAlpha && a.attr[PolyVertex::kR] == b.attr[PolyVertex::kR]
         && a.attr[PolyVertex::kR] == c.attr[PolyVertex::kR] && a.attr[PolyVertex::kG] == b.attr[PolyVertex::kG]
         && a.attr[PolyVertex::kG] == c.attr[PolyVertex::kG] && a.attr[PolyVertex::kB] == b.attr[PolyVertex::kB]
         && a.attr[PolyVertex::kB] == c.attr[PolyVertex::kB];
@@ -522,10 +592,13 @@ void RasteriseTriangle(
     context.red = byte(a.attr[PolyVertex::kR]);
     context.green = byte(a.attr[PolyVertex::kG]);
     context.blue = byte(a.attr[PolyVertex::kB]);
+    context.alpha = Alpha32(byte(a.attr[PolyVertex::kA]));
     if (setup.target != Target::Palette8 && gouraud) {
         context.r = channel(PolyVertex::kR);
         context.g = channel(PolyVertex::kG);
         context.b = channel(PolyVertex::kB);
+        if (blend)
+            context.a = channel(PolyVertex::kA);
         if (setup.specular) {
             context.sr = channel(PolyVertex::kSpecularR);
             context.sg = channel(PolyVertex::kSpecularG);
@@ -598,6 +671,9 @@ void RasteriseTriangle(
                 BoundedSpan(context.r.At(fx, fy), context.r.dx, kColourFixed, kColourMax, count, span.r, span.steps.r);
                 BoundedSpan(context.g.At(fx, fy), context.g.dx, kColourFixed, kColourMax, count, span.g, span.steps.g);
                 BoundedSpan(context.b.At(fx, fy), context.b.dx, kColourFixed, kColourMax, count, span.b, span.steps.b);
+                if (blend)
+                    BoundedSpan(
+                        context.a.At(fx, fy), context.a.dx, kColourFixed, kColourMax, count, span.a, span.steps.a);
                 if (setup.specular) {
                     BoundedSpan(
                         context.sr.At(fx, fy), context.sr.dx, kColourFixed, kColourMax, count, span.sr, span.steps.sr);

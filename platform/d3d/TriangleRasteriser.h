@@ -9,7 +9,10 @@ namespace platform {
 
 // A texture as the rasteriser reads it during one draw call.
 struct RasterTexture {
-    enum class Format { Palette8, Rgb555, Rgb565 };
+    // Spread565: 32-bit texels already spread as (p | p << 16) & 0x07E0F81F of their RGB565 value,
+    // so that linear filtering weighs them without unpacking (the colour key is matched against
+    // the RGB565 value); drawn with linear filtering only.
+    enum class Format { Palette8, Rgb555, Rgb565, Spread565 };
 
     const std::uint8_t* bits = nullptr;
     std::int32_t pitch = 0;
@@ -47,10 +50,17 @@ struct RasterSetup {
     bool clamp = true;
     const RasterTexture* texture = nullptr; // null: untextured
     std::uint8_t flatIndex = 0; // 8-bit targets: the index of untextured polygons
+    // 16-bit targets: each pixel becomes drawn * source weight + target * target weight, per
+    // channel and saturated, where a weight is offset + slope * alpha in 32nds (alpha 0 to 32).
+    bool blend = false;
+    std::int32_t sourceOffset = 32;
+    std::int32_t sourceSlope = 0;
+    std::int32_t targetOffset = 0;
+    std::int32_t targetSlope = 0;
 };
 
 // Screen-space corners: x, y in pixels (centres at whole numbers), z depth 0..1, w the reciprocal
-// of w; colours 0..255 in attr; u, v the texture coordinates (not multiplied by w). Draws the
+// of w; colours and alpha 0..255 in attr; u, v the texture coordinates (not multiplied by w). Draws the
 // triangle when its corners run with the sign `orientation` (+1: clockwise on screen with y down,
 // -1: the other way) after snapping to 1/16 pixel; others (slivers of a fan) and degenerate ones
 // draw nothing. Corners must lie within kGuardBand of the origin.

@@ -162,13 +162,16 @@ enum class RenderState : std::uint32_t {
     TextureMin, // drawn: TextureFilter when it is reduced
     TextureAddress, // drawn: TextureAddress (Wrap or Clamp; Mirror is drawn as Wrap)
     DitherEnable,
-    AlphaBlendEnable,
+    AlphaBlendEnable, // drawn: 16-bit targets mix each drawn pixel into the target by the blend
+                      // factors (8-bit targets draw as without)
     AlphaTestEnable,
     Antialias,
     EdgeAntialias,
     WrapU,
     WrapV,
     FogEnable,
+    SourceBlend, // drawn: Blend factor of the drawn colour
+    DestinationBlend, // drawn: Blend factor of the target's colour
     Count
 };
 inline constexpr std::uint32_t kRenderStateCount = static_cast<std::uint32_t>(RenderState::Count);
@@ -191,6 +194,16 @@ inline constexpr std::uint32_t kNone = 1;
 inline constexpr std::uint32_t kClockwise = 2; // drops triangles whose corners run clockwise on screen (y down)
 inline constexpr std::uint32_t kCounterClockwise = 3;
 } // namespace cull
+
+// Blend factors: with AlphaBlendEnable a pixel becomes
+//   drawn colour * SourceBlend + target colour * DestinationBlend
+// per channel, saturated; alpha is the drawn colour's (the vertices' diffuse alpha).
+namespace blend {
+inline constexpr std::uint32_t kZero = 1;
+inline constexpr std::uint32_t kOne = 2;
+inline constexpr std::uint32_t kSourceAlpha = 5;
+inline constexpr std::uint32_t kInverseSourceAlpha = 6;
+} // namespace blend
 
 namespace filter {
 inline constexpr std::uint32_t kNearest = 1;

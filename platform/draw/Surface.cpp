@@ -22,6 +22,7 @@ std::uint32_t MemorySurface::Lock(LockedSurface& locked)
     if (locked_)
         return surfaceresult::kSurfaceBusy;
     locked_ = true;
+    ++generation_;
     locked.bits = pixels_.data();
     locked.pitch = pitch_;
     return surfaceresult::kOk;

@@ -98,11 +98,23 @@ public:
     void SetPalette(std::shared_ptr<Palette> palette) { palette_ = std::move(palette); }
     const std::shared_ptr<Palette>& GetPalette() const { return palette_; }
     // Exchanges the pixels with a surface of the same size and format (a page flip).
-    void SwapPixels(MemorySurface& other) { pixels_.swap(other.pixels_); }
+    void SwapPixels(MemorySurface& other)
+    {
+        pixels_.swap(other.pixels_);
+        ++generation_;
+        ++other.generation_;
+    }
     std::int32_t Pitch() const { return pitch_; }
     // The pixels, row after row with the pitch; readable without locking.
     const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
-    std::vector<std::uint8_t>& Pixels() { return pixels_; }
+    std::vector<std::uint8_t>& Pixels()
+    {
+        ++generation_;
+        return pixels_;
+    }
+    // Counts the occasions on which the pixels may have changed (writable access, a lock, a swap),
+    // so that what is made from them can tell when to make it again.
+    std::uint64_t Generation() const { return generation_; }
 
 private:
     std::uint32_t width_;
@@ -115,6 +127,7 @@ private:
     int busyLocks_ = 0;
     std::optional<ColorKey> colorKey_;
     std::shared_ptr<Palette> palette_;
+    std::uint64_t generation_ = 0;
 };
 
 } // namespace platform

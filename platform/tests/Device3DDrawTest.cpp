@@ -357,16 +357,101 @@ TEST(Device3DTexture, ColourKeyLeavesPixelAndDepth)
     }
 }
 
-TEST(Device3DTexture, ChangesToTheSurfaceShowAtTheNextDraw)
+TEST(Device3DTexture, LinearFilteringKeysByTheNearestTexel)
 {
     TexturedFixture f;
+    f.texture->SetColorKey(ColorKey { 6, 7 }); // texels (1, 1) and (2, 1)
+    f.device->SetRenderState(RenderState::ColourKeyEnable, 1);
+    f.device->SetRenderState(RenderState::TextureMag, filter::kLinear);
     f.Reset();
-    f.Quad(0, 0, 4, 0, 0, 1, 1);
-    EXPECT_EQ(f.Pixel(0, 0), 1);
-    f.SetTexel(0, 0, 0x1234);
-    f.Reset();
-    f.Quad(0, 0, 4, 0, 0, 1, 1);
-    EXPECT_EQ(f.Pixel(0, 0), 0x1234);
+    // Pixel x samples half-way between texels x - 1 and x, and is keyed by texel x.
+    f.Quad(0, 0, 4, 0, 0, 1, 1, 0.25f);
+    EXPECT_EQ(f.Pixel(1, 1), 0);
+    EXPECT_EQ(f.Pixel(2, 1), 0);
+    EXPECT_EQ(f.Depth(2, 1), 0xFFFF);
+    EXPECT_NE(f.Pixel(3, 1), 0);
+}
+
+TEST(Device3DTexture, ChangesToTheSurfaceShowAtTheNextDraw)
+{
+    for (std::uint32_t filter : { filter::kNearest, filter::kLinear }) {
+        SCOPED_TRACE(filter);
+        TexturedFixture f;
+        f.device->SetRenderState(RenderState::TextureMag, filter);
+        f.device->SetRenderState(RenderState::TextureAddress, address::kClamp);
+        f.Reset();
+        f.Quad(0, 0, 4, 0, 0, 1, 1);
+        EXPECT_EQ(f.Pixel(0, 0), 1);
+        f.SetTexel(0, 0, 0x1234);
+        f.Reset();
+        f.Quad(0, 0, 4, 0, 0, 1, 1);
+        EXPECT_EQ(f.Pixel(0, 0), 0x1234);
+    }
+}
+
+TEST(Device3DBlend, PixelsMixWithTheTargetByTheBlendFactors)
+{
+    struct Case {
+        const char* what;
+        PixelFormat format;
+        std::uint32_t source, destination;
+        std::uint32_t colour; // the drawn colour, 0xAARRGGBB
+        std::uint16_t target, expected;
+    };
+    using namespace blend;
+    const PixelFormat rgb565 = PixelFormat::Rgb565(), rgb555 = PixelFormat::Rgb555();
+    // Target red 31, green 40 (565) or 20 (555), blue 10.
+    const std::uint16_t target565 = 31 << 11 | 40 << 5 | 10, target555 = 31 << 10 | 20 << 5 | 10;
+    const Case cases[] = {
+        { "black at half over the target halves it", rgb565, kSourceAlpha, kInverseSourceAlpha, 0x80000000, target565,
+            16 << 11 | 20 << 5 | 5 },
+        { "white at a quarter", rgb565, kSourceAlpha, kInverseSourceAlpha, 0x40FFFFFF, target565,
+            31 << 11 | 46 << 5 | 15 },
+        { "opaque replaces", rgb565, kSourceAlpha, kInverseSourceAlpha, 0xFF000000, target565, 0 },
+        { "adding saturates", rgb565, kOne, kOne, 0x00808080, target565, 31 << 11 | 63 << 5 | 26 },
+        { "zero and one keep the target", rgb565, kZero, kOne, 0xFFFFFFFF, target565, target565 },
+        { "unknown factors draw as one and zero", rgb565, 99, 99, 0x00102030, target565, 2 << 11 | 8 << 5 | 6 },
+        { "RGB555 halves too", rgb555, kSourceAlpha, kInverseSourceAlpha, 0x80000000, target555,
+            16 << 10 | 10 << 5 | 5 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawFixture f(16, 16, c.format);
+        f.Reset();
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                reinterpret_cast<std::uint16_t*>(f.target->Pixels().data() + y * f.target->Pitch())[x] = c.target;
+        f.device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+        f.device->SetRenderState(RenderState::SourceBlend, c.source);
+        f.device->SetRenderState(RenderState::DestinationBlend, c.destination);
+        f.Triangle(At(0, 0, 0.5f, c.colour), At(16, 0, 0.5f, c.colour), At(0, 16, 0.5f, c.colour));
+        EXPECT_EQ(f.Pixel(2, 2), c.expected);
+        EXPECT_EQ(f.Pixel(15, 15), c.target) << "outside the triangle";
+    }
+}
+
+TEST(Device3DBlend, AlphaStepsAcrossAGouraudTriangleAndOffDrawsOpaque)
+{
+    DrawFixture f(32, 4);
+    const auto draw = [&f](bool blend) {
+        f.Reset();
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 32; ++x)
+                reinterpret_cast<std::uint16_t*>(f.target->Pixels().data() + y * f.target->Pitch())[x] = 31 << 11;
+        f.device->SetRenderState(RenderState::AlphaBlendEnable, blend);
+        f.device->SetRenderState(RenderState::SourceBlend, blend::kSourceAlpha);
+        f.device->SetRenderState(RenderState::DestinationBlend, blend::kInverseSourceAlpha);
+        // Black from transparent on the left to opaque on the right.
+        f.Triangle(At(0, -40, 0.5f, 0x00000000), At(32, 0, 0.5f, 0xFF000000), At(0, 40, 0.5f, 0x00000000));
+    };
+    draw(true);
+    EXPECT_EQ(f.Pixel(0, 0) >> 11, 31);
+    EXPECT_NEAR(f.Pixel(16, 0) >> 11, 16, 1);
+    for (int x = 1; x < 31; ++x)
+        EXPECT_LE(f.Pixel(x, 0) >> 11, f.Pixel(x - 1, 0) >> 11) << x;
+    draw(false);
+    EXPECT_EQ(f.Pixel(0, 0), 0);
+    EXPECT_EQ(f.Pixel(16, 0), 0);
 }
 
 TEST(Device3DTexture, PerspectiveFollowsDepthAcrossASpan)
@@ -475,6 +560,9 @@ TEST(Device3DLighting, SumsAmbientEmissiveAndDirectionalLights)
     };
     MaterialRecord ambientOnly;
     ambientOnly.ambient = { 1, 1, 1, 1 };
+    ambientOnly.diffuse = { 0, 0, 0, 1 };
+    MaterialRecord translucent = ambientOnly;
+    translucent.diffuse.a = 0.5f;
     MaterialRecord diffuse;
     diffuse.diffuse = { 1, 0.5f, 0, 1 };
     diffuse.emissive = { 0, 0, 0.25f, 0 };
@@ -489,6 +577,7 @@ TEST(Device3DLighting, SumsAmbientEmissiveAndDirectionalLights)
     const Case cases[] = {
         { "white ambient, ambient material", 0xFFFFFF, ambientOnly, {}, { 0, 1, 0 }, 0xFFFFFFFF },
         { "grey ambient", 0x808080, ambientOnly, {}, { 0, 1, 0 }, 0xFF808080 },
+        { "alpha is the diffuse alpha", 0x808080, translucent, {}, { 0, 1, 0 }, 0x7F808080 },
         { "light from above on an up normal", 0, diffuse, { down }, { 0, 1, 0 }, 0xFFFF7F3F },
         { "facing away: only emissive", 0, diffuse, { down }, { 0, -1, 0 }, 0xFF00003F },
         { "slanted: cosine", 0, diffuse, { slanted }, { 0, 1, 0 }, 0xFF994C3F },

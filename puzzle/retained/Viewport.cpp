@@ -33,11 +33,11 @@ CameraVertex Lerp(const CameraVertex& a, const CameraVertex& b, float t)
     return out;
 }
 
-// Keeps the part of a convex polygon on the side of z = limit that `keep` names.
+// Keeps the part of a convex polygon on the side of z = limit that `keep` names; `out` is scratch.
 template <typename Keep>
-void ClipZ(std::vector<CameraVertex>& polygon, float limit, Keep keep)
+void ClipZ(std::vector<CameraVertex>& polygon, float limit, Keep keep, std::vector<CameraVertex>& out)
 {
-    std::vector<CameraVertex> out;
+    out.clear();
     for (std::size_t i = 0; i < polygon.size(); ++i) {
         const CameraVertex& a = polygon[i];
         const CameraVertex& b = polygon[(i + 1) % polygon.size()];
@@ -48,7 +48,7 @@ void ClipZ(std::vector<CameraVertex>& polygon, float limit, Keep keep)
         if (inA != inB)
             out.push_back(Lerp(a, b, (limit - a.position.z) / (b.position.z - a.position.z)));
     }
-    polygon = std::move(out);
+    polygon.swap(out);
 }
 
 std::uint32_t PackColour(const Colour& c)
@@ -88,6 +88,14 @@ struct Viewport::Translucent {
     platform::Matrix4 world;
 };
 
+struct Viewport::Scratch {
+    std::vector<const Frame*> pending;
+    std::vector<Translucent> later;
+    std::vector<CameraVertex> lit;
+    std::vector<CameraVertex> polygon;
+    std::vector<CameraVertex> clipped;
+};
+
 Viewport::Viewport(platform::Device3D& device, Frame& camera, std::uint32_t x, std::uint32_t y, std::uint32_t width,
     std::uint32_t height)
     : device_(device)
@@ -97,6 +105,7 @@ Viewport::Viewport(platform::Device3D& device, Frame& camera, std::uint32_t x, s
     , y_(y)
     , width_(std::max(1u, width))
     , height_(std::max(1u, height))
+    , scratch_(std::make_unique<Scratch>())
 {
     platform::ViewportRecord record;
     record.x = x_;
@@ -177,7 +186,8 @@ void Viewport::Render(Frame& scene)
     if (!view)
         return;
     Lights lights;
-    std::vector<const Frame*> pending{&scene};
+    std::vector<const Frame*>& pending = scratch_->pending;
+    pending.assign(1, &scene);
     while (!pending.empty()) {
         const Frame* frame = pending.back();
         pending.pop_back();
@@ -196,16 +206,16 @@ void Viewport::Render(Frame& scene)
     }
 
     (void)device_.BeginScene();
-    std::vector<Translucent> later;
-    DrawFrame(scene, *view, lights, later);
+    std::vector<Translucent>& later = scratch_->later;
+    later.clear();
+    DrawFrame(scene, *view, lights);
     // Translucent groups go last, over what they cover, without hiding what lies behind them.
     for (const Translucent& t : later)
         DrawGroup(*t.frame, *t.mesh, *t.group, t.world, *view, lights);
     (void)device_.EndScene();
 }
 
-void Viewport::DrawFrame(const Frame& frame, const platform::Matrix4& view, const Lights& lights,
-    std::vector<Translucent>& later)
+void Viewport::DrawFrame(const Frame& frame, const platform::Matrix4& view, const Lights& lights)
 {
     const platform::Matrix4 world = frame.WorldTransform();
     for (const auto& visual : frame.Visuals()) {
@@ -215,13 +225,13 @@ void Viewport::DrawFrame(const Frame& frame, const platform::Matrix4& view, cons
         for (const MeshGroup& group : mesh->Groups()) {
             const float alpha = frame.GetMaterialMode() == MaterialMode::FromFrame ? frame.GetColour().a : group.colour.a;
             if (alpha < 1.0f)
-                later.push_back({&frame, mesh, &group, world});
+                scratch_->later.push_back({&frame, mesh, &group, world});
             else
                 DrawGroup(frame, *mesh, group, world, view, lights);
         }
     }
     for (const auto& child : frame.Children())
-        DrawFrame(*child, view, lights, later);
+        DrawFrame(*child, view, lights);
 }
 
 void Viewport::DrawGroup(const Frame& frame, const Mesh& mesh, const MeshGroup& group, const platform::Matrix4& world,
@@ -242,7 +252,8 @@ void Viewport::DrawGroup(const Frame& frame, const Mesh& mesh, const MeshGroup& 
     // shows even where the other light already makes the surface as bright as its texture.
     const Colour added{lights.ambient.r * m.ambient.r, lights.ambient.g * m.ambient.g, lights.ambient.b * m.ambient.b, 0};
     const bool adds = added.r > 0 || added.g > 0 || added.b > 0;
-    std::vector<CameraVertex> lit(group.vertices.size());
+    std::vector<CameraVertex>& lit = scratch_->lit;
+    lit.resize(group.vertices.size());
     for (std::size_t i = 0; i < group.vertices.size(); ++i) {
         const MeshVertex& v = group.vertices[i];
         const Vector3 normal = Normalised(TransformDirection(v.normal, world));
@@ -267,7 +278,7 @@ void Viewport::DrawGroup(const Frame& frame, const Mesh& mesh, const MeshGroup& 
     double screenArea = 0;
     double textureArea = 0;
     const std::uint32_t perFace = std::max(3u, group.verticesPerFace);
-    std::vector<CameraVertex> polygon;
+    std::vector<CameraVertex>& polygon = scratch_->polygon;
     for (std::size_t f = 0; f + perFace <= group.faces.size(); f += perFace) {
         polygon.clear();
         bool valid = true;
@@ -279,8 +290,8 @@ void Viewport::DrawGroup(const Frame& frame, const Mesh& mesh, const MeshGroup& 
         }
         if (!valid)
             continue;
-        ClipZ(polygon, front_, [&](float z) { return z >= front_; });
-        ClipZ(polygon, back_, [&](float z) { return z <= back_; });
+        ClipZ(polygon, front_, [&](float z) { return z >= front_; }, scratch_->clipped);
+        ClipZ(polygon, back_, [&](float z) { return z <= back_; }, scratch_->clipped);
         if (polygon.size() < 3)
             continue;
         const auto first = static_cast<std::uint16_t>(vertices_.size());
@@ -336,8 +347,11 @@ void Viewport::DrawGroup(const Frame& frame, const Mesh& mesh, const MeshGroup& 
     (void)device_.SetRenderState(RenderState::ZEnable, 1);
     (void)device_.SetRenderState(RenderState::ZWriteEnable, translucent ? 0 : 1);
     (void)device_.SetRenderState(RenderState::AlphaBlendEnable, translucent ? 1 : 0);
+    (void)device_.SetRenderState(RenderState::SourceBlend, platform::blend::kSourceAlpha);
+    (void)device_.SetRenderState(RenderState::DestinationBlend, platform::blend::kInverseSourceAlpha);
     (void)device_.SetRenderState(RenderState::ColourKeyEnable, texture && texture->DecalTransparency() ? 1 : 0);
-    (void)device_.SetRenderState(RenderState::CullMode, platform::cull::kNone);
+    // Faces wind clockwise seen from their front; their backs are not drawn.
+    (void)device_.SetRenderState(RenderState::CullMode, platform::cull::kCounterClockwise);
     (void)device_.SetRenderState(RenderState::TexturePerspective, 1);
     (void)device_.SetRenderState(RenderState::TextureMag, filter);
     (void)device_.SetRenderState(RenderState::TextureMin, filter);

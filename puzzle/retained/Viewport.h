@@ -62,9 +62,9 @@ public:
 private:
     struct Lights;
     struct Translucent;
+    struct Scratch;
 
-    void DrawFrame(
-        const Frame& frame, const platform::Matrix4& view, const Lights& lights, std::vector<Translucent>& later);
+    void DrawFrame(const Frame& frame, const platform::Matrix4& view, const Lights& lights);
     void DrawGroup(const Frame& frame, const Mesh& mesh, const MeshGroup& group, const platform::Matrix4& world,
         const platform::Matrix4& view, const Lights& lights);
     platform::TextureHandle TextureFor(const Texture& texture, std::size_t level);
@@ -91,6 +91,8 @@ private:
         textures_;
     std::vector<platform::TLVertex> vertices_;
     std::vector<std::uint16_t> indices_;
+    // Buffers of every frame, kept so that drawing allocates nothing once they have grown.
+    std::unique_ptr<Scratch> scratch_;
 };
 
 } // namespace puzzle::rm

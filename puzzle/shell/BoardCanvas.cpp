@@ -2,9 +2,11 @@
 
 #include "puzzle/view/BoardView.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <wx/dcclient.h>
-#include <wx/image.h>
+#include <wx/rawbmp.h>
 
 namespace puzzle {
 
@@ -37,21 +39,37 @@ BoardCanvas::BoardCanvas(wxWindow* parent, BoardView& view, long style)
 
 void BoardCanvas::ShowFrame(const platform::MemorySurface& frame)
 {
+    // The channels of RGB565 widened to eight bits.
+    static const auto kWidened = [] {
+        std::array<std::array<unsigned char, 64>, 2> table {};
+        for (unsigned v = 0; v < 64; ++v) {
+            table[0][v] = static_cast<unsigned char>(std::min(v, 31u) * 255 / 31);
+            table[1][v] = static_cast<unsigned char>(v * 255 / 63);
+        }
+        return table;
+    }();
     const int width = static_cast<int>(frame.Width());
     const int height = static_cast<int>(frame.Height());
-    wxImage image(width, height, false);
-    unsigned char* rgb = image.GetData();
+    // The bitmap stays from frame to frame; only a new size makes another.
+    if (!frame_.IsOk() || frame_.GetWidth() != width || frame_.GetHeight() != height)
+        frame_ = wxBitmap(width, height, 24);
+    wxNativePixelData data(frame_);
+    if (!data)
+        return;
     const auto& pixels = frame.Pixels();
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
+    wxNativePixelData::Iterator row(data);
+    for (int y = 0; y < height; ++y) {
+        wxNativePixelData::Iterator out = row;
+        const std::uint8_t* in = pixels.data() + static_cast<std::size_t>(y) * frame.Pitch();
+        for (int x = 0; x < width; ++x, ++out) {
             std::uint16_t p;
-            std::memcpy(&p, pixels.data() + static_cast<std::size_t>(y) * frame.Pitch() + x * 2, 2);
-            unsigned char* out = rgb + (static_cast<std::size_t>(y) * width + x) * 3;
-            out[0] = static_cast<unsigned char>((p >> 11) * 255 / 31);
-            out[1] = static_cast<unsigned char>(((p >> 5) & 0x3F) * 255 / 63);
-            out[2] = static_cast<unsigned char>((p & 0x1F) * 255 / 31);
+            std::memcpy(&p, in + x * 2, 2);
+            out.Red() = kWidened[0][p >> 11];
+            out.Green() = kWidened[1][(p >> 5) & 0x3F];
+            out.Blue() = kWidened[0][p & 0x1F];
         }
-    frame_ = wxBitmap(image);
+        row.OffsetY(data, 1);
+    }
     wxClientDC dc(this);
     dc.DrawBitmap(frame_, 0, 0);
 }

@@ -2,8 +2,8 @@
 """Checks the generated heroes with an independent reader, the Open Asset Import Library's
 command-line tool: each X file loads, and its frame hierarchy (every effect part and hand item by
 name), its meshes (count and faces), its one animation set and the key counts of every
-animated joint are those the generator wrote; every snippet and transition of the character file
-lies inside the keyed frames.
+animated joint are those the generator wrote; every hand item sits in the hand (its box holds the
+hand's point); every snippet and transition of the character file lies inside the keyed frames.
 
 usage: check_heroes.py <ART folder>
 """
@@ -42,6 +42,40 @@ def names(tree):
         yield from names(child)
 
 
+def find_node(node, name):
+    if node["name"] == name:
+        return node
+    for child in node.get("children", []):
+        found = find_node(child, name)
+        if found:
+            return found
+    return None
+
+
+def offset(node):
+    """The translation of a node's transformation (rows of four, translation in the last column)."""
+    m = node["transformation"]
+    return (m[3], m[7], m[11])
+
+
+def items_off_hand(data, fig):
+    """The hand items whose box, placed by their mounts, does not hold the point of the hand. The
+    tool does not tie meshes to the frames that reference them; each mesh has one material, so the
+    tool's meshes are the file's, in order."""
+    hand = find_node(data["rootnode"], "HandR")
+    if not hand:
+        return ["no hand"]
+    mesh_names = [m.name for m in fig.meshes]
+    off = []
+    for mount in hand.get("children", []):
+        for item in mount.get("children", []):
+            at = [a + b for a, b in zip(offset(mount), offset(item))]
+            corners = data["meshes"][mesh_names.index(item["name"])]["vertices"]
+            if not all(min(corners[axis::3]) + at[axis] < 0 < max(corners[axis::3]) + at[axis] for axis in range(3)):
+                off.append(item["name"])
+    return off
+
+
 def met_spans(path):
     text = open(path).read()
     return [(int(a), int(b)) for a, b in re.findall(r"START (\d+) STOP (\d+)", text)]
@@ -61,6 +95,9 @@ def check(art, file_name, style, make_timeline, work):
     for name in style.hats + style.packs + figure.HAND_ITEMS:
         if name not in frame_names:
             fail("no frame %s" % name)
+    off = items_off_hand(data, fig)
+    if off:
+        fail("hand items not in the hand: %s" % ", ".join(off))
     # The tool keeps quads and polygons whole, so faces are counted, not triangles.
     faces = [len(m.faces) for m in fig.meshes]
     got_faces = [len(m["faces"]) for m in data["meshes"]]

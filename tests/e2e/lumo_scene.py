@@ -9,7 +9,7 @@ projected into the picture, and
 - the tiles show the board picture's ninths (light and dark tiles where the picture has them) and
   the rim its wooden frame;
 - each gem shows its colour at its projected centre;
-- a gem's shadow darkens the cell to its left;
+- a gem's shadow darkens the cell to its left by half (the board shows through it);
 - the hovered gem is brighter and the hovered tile lighter than without the hover;
 - a pick at every cell (a gem's projected centre, an empty tile's far part) answers that cell, one
   between tiles answers the board.
@@ -189,6 +189,11 @@ def check_shadow_hover_and_picks(work, position_file):
     spot = project((3.75, 0, 4.95))
     expect("the shadow darkens the cell to the gem's left", luminance(a(*spot)) < luminance(b(*spot)) - 10,
            f"{a(*spot)} against {b(*spot)}")
+    # The shadow is translucent (opacity one half): the board shows through it at half its light,
+    # plus half the shadow picture's dark grey (at most a quarter of full light).
+    lit, board = luminance(a(*spot)), luminance(b(*spot))
+    expect("the shadow darkens the board under it by half", board / 2 - 6 <= lit <= board / 2 + 34,
+           f"{a(*spot)} over {b(*spot)}")
     far = project((5.75, 0, 4.95))
     expect("no shadow to the gem's right", abs(luminance(a(*far)) - luminance(b(*far))) < 3)
 

@@ -95,8 +95,9 @@ def build(style):
     packs = [joint("%sPackMount%d" % (p, i), (0.0, t * (0.2 + 0.2 * i), w * 0.3), children=[
         part(name, _PACK_COLOURS[i], lambda m, i=i: box(m, (-w * 0.35, 0.0, 0.0), (w * 0.35, t * 0.18, 0.8 + 0.3 * i)))])
         for i, name in enumerate(style.packs)]
-    items = [joint("%sItemMount%d" % (p, i), (0.0, 0.0, -limb * 2), children=[
-        part(name, _ITEM_COLOURS[i], lambda m, i=i: box(m, (-0.3, -1.0 - 0.3 * i, -1.5), (0.3, 1.0, 0.0)))])
+    # The hand holds each item by its middle: the item's box is centred on the hand's point.
+    items = [joint("%sItemMount%d" % (p, i), children=[
+        part(name, _ITEM_COLOURS[i], lambda m, i=i: box(m, (-0.3, -1.0 - 0.3 * i, -0.75), (0.3, 1.0, 0.75)))])
         for i, name in enumerate(HAND_ITEMS)]
 
     head_frame = joint("Head", (0.0, t, 0.0), head, [joint(p + "Face", mesh=nose)] + hats)

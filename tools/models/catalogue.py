@@ -222,8 +222,8 @@ def marker():
         length = math.sqrt(mid[0] ** 2 + mid[1] ** 2 + mid[2] ** 2)
         n = (mid[0] / length, -0.5 / length, mid[2] / length)
         first = mesh.add_vertex(tip, n, (0.5, 1.0))
-        mesh.add_vertex(b, n, (1.0, 0.0))
         mesh.add_vertex(a, n, (0.0, 0.0))
+        mesh.add_vertex(b, n, (1.0, 0.0))
         mesh.add_face([first, first + 1, first + 2])
     first = len(mesh.vertices)
     for corner, uv in zip(corners, [(0, 0), (1, 0), (1, 1), (0, 1)]):

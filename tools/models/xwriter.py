@@ -92,7 +92,8 @@ def box(mesh, lo, hi, side_material=0, top_material=0, bottom=True):
 
 
 def disc(mesh, radius, y, segments, material=0, up=True):
-    """A flat disc fanned from its centre, texture mapped across its square."""
+    """A flat disc fanned from its centre, texture mapped across its square; like the box's faces,
+    it winds clockwise seen from the side it faces."""
     centre = mesh.add_vertex((0.0, y, 0.0), (0, 1 if up else -1, 0), (0.5, 0.5))
     ring = []
     for i in range(segments):
@@ -101,7 +102,7 @@ def disc(mesh, radius, y, segments, material=0, up=True):
         ring.append(mesh.add_vertex((x, y, z), (0, 1 if up else -1, 0), (0.5 + 0.5 * math.cos(a), 0.5 - 0.5 * math.sin(a))))
     for i in range(segments):
         a, b = ring[i], ring[(i + 1) % segments]
-        mesh.add_face([centre, a, b] if up else [centre, b, a], material)
+        mesh.add_face([centre, b, a] if up else [centre, a, b], material)
 
 
 def cylinder(mesh, radius, y0, y1, segments, material=0, cap_material=0):

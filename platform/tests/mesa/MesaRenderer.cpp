@@ -121,6 +121,14 @@ Picture DrawWithMesa(const ReferenceScene& scene)
             glEnable(GL_TEXTURE_2D);
         else
             glDisable(GL_TEXTURE_2D);
+        if (draw.translucent) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        } else {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+        }
         glBegin(GL_TRIANGLES);
         for (std::size_t i = 0; i + 3 <= draw.indices.size(); i += 3) {
             // Mesa's flat shading takes the last corner's colour, the device the first one's.

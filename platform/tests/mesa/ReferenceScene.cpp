@@ -224,6 +224,19 @@ std::vector<ReferenceScene> TestScenes()
     box.material = Lit({ 0.4f, 0.7f, 1, 1 });
     cube.draws.push_back(box);
     scenes.push_back(cube);
+
+    // A shadow of half opacity and a tinted pane of a quarter over the textured quad.
+    ReferenceScene translucent = BaseScene("translucent quads", { 0, 2, 7 }, { 0, 0, 0 });
+    translucent.draws.push_back(square);
+    SceneDraw shade = Quad({ -2.5f, -1, 0.5f }, { 0.5f, -1, 0.5f }, { 0.5f, 1, 0.5f }, { -2.5f, 1, 0.5f }, { 0, 0, 1 });
+    shade.material = Lit({ 0, 0, 0, 0.5f });
+    shade.translucent = true;
+    SceneDraw pane = Quad({ -0.5f, -0.5f, 1 }, { 2.5f, -0.5f, 1 }, { 2.5f, 1.5f, 1 }, { -0.5f, 1.5f, 1 }, { 0, 0, 1 });
+    pane.material = Lit({ 0.2f, 0.4f, 1, 0.25f });
+    pane.translucent = true;
+    translucent.draws.push_back(shade);
+    translucent.draws.push_back(pane);
+    scenes.push_back(translucent);
     return scenes;
 }
 
@@ -266,6 +279,10 @@ Picture DrawWithDevice(const ReferenceScene& scene)
         device->SetLightState(LightState::Material, material);
         device->SetTransform(TransformState::World, draw.world);
         device->SetRenderState(RenderState::TextureHandle, draw.textured ? texture : 0);
+        device->SetRenderState(RenderState::AlphaBlendEnable, draw.translucent);
+        device->SetRenderState(RenderState::SourceBlend, blend::kSourceAlpha);
+        device->SetRenderState(RenderState::DestinationBlend, blend::kInverseSourceAlpha);
+        device->SetRenderState(RenderState::ZWriteEnable, !draw.translucent);
         device->DrawIndexedPrimitive(PrimitiveType::TriangleList, std::span<const Vertex>(draw.vertices), draw.indices);
     }
     device->EndScene();

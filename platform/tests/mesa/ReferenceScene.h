@@ -19,6 +19,9 @@ struct SceneDraw {
     Matrix4 world;
     MaterialRecord material;
     bool textured = false;
+    // Mixed into what lies behind by the material's diffuse alpha (source alpha, inverse source
+    // alpha), without writing depth.
+    bool translucent = false;
 };
 
 struct ReferenceScene {
@@ -58,7 +61,7 @@ Matrix4 Translation(float x, float y, float z);
 std::shared_ptr<MemorySurface> TestTexture();
 
 // The scenes: a textured lit quad, a pair of quads crossing at a shallow angle, a triangle cut by
-// the near plane, a Gouraud strip and a flat-shaded cube.
+// the near plane, a Gouraud strip, a flat-shaded cube and translucent quads over a textured one.
 std::vector<ReferenceScene> TestScenes();
 
 // The scene drawn by the software device (RGB565, expanded to 8 bits a channel).

@@ -1,0 +1,91 @@
+#include "platform/d3d/Device3D.h"
+#include "platform/d3d/Renderer3D.h"
+#include "puzzle/retained/Frame.h"
+#include "puzzle/retained/Viewport.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace puzzle::rm {
+namespace {
+
+// A camera at the origin looking along z at square faces 5 units away, on a 64 x 64 RGB565
+// device; every face gives off its colour (no lights), so a face shows its colour as it is.
+struct ViewportFixture {
+    ViewportFixture()
+    {
+        EXPECT_EQ(renderer.CreateDevice(platform::kRgbDeviceGuid, target, device), 0u);
+        viewport = std::make_unique<Viewport>(*device, camera, 0, 0, 64, 64);
+    }
+    ~ViewportFixture() { viewport.reset(); }
+
+    // A square of side 2 centred on the z axis at `z`, wound clockwise seen from the camera, or the
+    // other way round.
+    void AddSquare(float z, const Colour& colour, bool facingCamera)
+    {
+        auto mesh = std::make_shared<Mesh>();
+        MeshGroup& group = mesh->Group(mesh->AddGroup(
+            4, facingCamera ? std::vector<std::uint16_t> { 0, 1, 2, 3 } : std::vector<std::uint16_t> { 3, 2, 1, 0 }));
+        const Vector3 normal { 0, 0, facingCamera ? -1.0f : 1.0f };
+        group.vertices = { { { -1, -1, 0 }, normal }, { { -1, 1, 0 }, normal }, { { 1, 1, 0 }, normal },
+            { { 1, -1, 0 }, normal } };
+        group.colour = colour;
+        group.material = std::make_shared<Material>();
+        group.material->emissive = { colour.r, colour.g, colour.b, 1 };
+        Frame& frame = scene.AddChild();
+        frame.SetPosition(nullptr, { 0, 0, z });
+        frame.AddVisual(mesh);
+    }
+
+    std::uint16_t Centre()
+    {
+        viewport->Clear();
+        viewport->Render(scene);
+        return reinterpret_cast<const std::uint16_t*>(target->Pixels().data() + 32 * target->Pitch())[32];
+    }
+
+    platform::Renderer3D renderer;
+    std::shared_ptr<platform::MemorySurface> target
+        = std::make_shared<platform::MemorySurface>(64, 64, platform::PixelFormat::Rgb565());
+    std::unique_ptr<platform::Device3D> device;
+    Frame scene;
+    Frame& camera = scene.AddChild();
+    std::unique_ptr<Viewport> viewport;
+};
+
+TEST(RetainedViewportTest, FacesShowTheirFrontsAndHideTheirBacks)
+{
+    ViewportFixture front;
+    front.AddSquare(5, { 1, 1, 1, 1 }, true);
+    EXPECT_EQ(front.Centre(), 0xFFFF);
+
+    ViewportFixture back;
+    back.AddSquare(5, { 1, 1, 1, 1 }, false);
+    EXPECT_EQ(back.Centre(), 0x0000) << "a face seen from behind is culled";
+}
+
+TEST(RetainedViewportTest, ATranslucentFaceMixesIntoWhatLiesBehindIt)
+{
+    struct Case {
+        const char* what;
+        float alpha;
+        std::uint16_t expected;
+    };
+    // Red 31 behind a black face: the face's opacity takes that share of the red away.
+    const Case cases[] = {
+        { "half: the red darkened by half", 0.5f, 16 << 11 },
+        { "a quarter", 0.25f, 23 << 11 },
+        { "opaque", 1.0f, 0 },
+        { "invisible", 0.0f, 31 << 11 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ViewportFixture f;
+        f.AddSquare(8, { 1, 0, 0, 1 }, true);
+        f.AddSquare(5, { 0, 0, 0, c.alpha }, true);
+        EXPECT_EQ(f.Centre(), c.expected);
+    }
+}
+
+} // namespace
+} // namespace puzzle::rm
