@@ -10,7 +10,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenDevice3D.h"
 #include "engine/render/TextureManager.h"
-#include "engine/tests/app/SceneDisplay.h"
+#include "engine/testing/SceneDisplay.h"
 #include "platform/input/ScanCode.h"
 #include "platform/text/AsciiCase.h"
 

@@ -11,7 +11,7 @@
 #include "engine/render/ScreenDevice3D.h"
 #include "engine/render/TextureManager.h"
 #include "engine/tests/app/QuadMeshBuilder.h"
-#include "engine/tests/app/SceneDisplay.h"
+#include "engine/testing/SceneDisplay.h"
 #include "platform/input/ScanCode.h"
 
 namespace engine {

@@ -15,7 +15,7 @@
 #include "engine/sound/SoundInstance.h"
 #include "engine/sound/SoundMgr.h"
 #include "engine/sound/StreamedMusic.h"
-#include "engine/tests/app/TestProgramMain.h"
+#include "engine/testing/TestProgramMain.h"
 
 #include <cstdio>
 #include <string>

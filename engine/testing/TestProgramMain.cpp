@@ -1,4 +1,4 @@
-#include "engine/tests/app/TestProgramMain.h"
+#include "engine/testing/TestProgramMain.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/OutOfMemory.h"

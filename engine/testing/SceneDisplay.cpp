@@ -1,4 +1,4 @@
-#include "engine/tests/app/SceneDisplay.h"
+#include "engine/testing/SceneDisplay.h"
 
 #include "engine/render/DisplayOptions.h"
 #include "engine/render/DisplayState.h"
