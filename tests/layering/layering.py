@@ -12,11 +12,7 @@ and bench/ folders by that layer's own test code only. An include is read from t
 file's folder when the file is there, else from the top. Build trees (top folders build…) and
 hidden folders are not read.
 
-The upward includes inside engine/ that are known and not yet removed are listed in
-known_upward.txt beside this script: they are printed as such and do not fail the check; one that
-no longer occurs does, so that the list only shrinks.
-
-usage: layering.py <source tree> [<known upward includes>]
+usage: layering.py <source tree>
 """
 import os
 import re
@@ -196,20 +192,7 @@ def check_engine_order(rules, report, path, name, target):
         report.upward.append((path, name, source, wanted))
 
 
-def read_known(path):
-    if not path or not os.path.isfile(path):
-        return set()
-    known = set()
-    with open(path, encoding="utf-8") as listing:
-        for line in listing:
-            line = line.split("#", 1)[0].strip()
-            if line:
-                source, _, name = line.partition(" ")
-                known.add((source, name.strip()))
-    return known
-
-
-def run(root, known_path=None, out=sys.stdout):
+def run(root, out=sys.stdout):
     """Checks the tree and prints the report; returns the exit status."""
     try:
         with open(os.path.join(root, "ARCHITECTURE.md"), encoding="utf-8") as architecture:
@@ -218,23 +201,15 @@ def run(root, known_path=None, out=sys.stdout):
         print(f"layering: {error}", file=out)
         return 1
     report = check(root, rules)
-    known = read_known(known_path)
-    upward = {(path, name): (source, wanted) for path, name, source, wanted in report.upward}
-    unexpected = sorted(set(upward) - known)
-    gone = sorted(known - set(upward))
+    upward = sorted(report.upward)
 
     print(f"layering: {report.files} files, {report.includes} includes checked against the layer table", file=out)
     print(f"engine order, bottom up: {' < '.join(rules.order)}", file=out)
     up_arrows = sum(1 for (a, b) in report.arrows if rules.order.index(b) > rules.order.index(a))
     print(f"arrows between the engine's areas: {len(report.arrows)}, of which {up_arrows} run upward", file=out)
     print(f"upward includes inside engine/: {len(upward)}", file=out)
-    for key in sorted(set(upward) & known):
-        print(f'  known: {key[0]}: #include "{key[1]}" (up from {upward[key][0]} to {upward[key][1]})', file=out)
     faults = list(report.faults)
-    faults += [f'{p}: #include "{n}": engine/{upward[(p, n)][0]} is below engine/{upward[(p, n)][1]}'
-               for p, n in unexpected]
-    faults += [f'{p}: #include "{n}" is listed as a known upward include but no longer occurs: '
-               f"remove it from the list" for p, n in gone]
+    faults += [f'{p}: #include "{n}": engine/{source} is below engine/{wanted}' for p, n, source, wanted in upward]
     for fault in faults:
         print(f"FAIL: {fault}", file=out)
     print(f"layering: faults found: {len(faults)}" if faults else "layering: passed", file=out)
@@ -242,10 +217,10 @@ def run(root, known_path=None, out=sys.stdout):
 
 
 def main(argv):
-    if len(argv) not in (2, 3):
+    if len(argv) != 2:
         print(__doc__.strip().splitlines()[-1], file=sys.stderr)
         return 2
-    return run(argv[1], argv[2] if len(argv) == 3 else None)
+    return run(argv[1])
 
 
 if __name__ == "__main__":

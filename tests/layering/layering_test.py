@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the layering checker on a small tree of its own: the tree as its table allows passes and
 reports its counts; each planted include that breaks a rule fails, naming the file and the
-include; known upward includes pass as known, and one that no longer occurs fails.
+include.
 
 usage: layering_test.py
 """
@@ -77,13 +77,9 @@ def make_tree(root, extra=None, architecture=ARCHITECTURE):
         write(root, path, "".join(f'#include "{header}"\n' for header in headers) + "#include <vector>\n")
 
 
-def check(root, known=None):
+def check(root):
     out = io.StringIO()
-    known_path = None
-    if known is not None:
-        known_path = os.path.join(root, "known.txt")
-        write(root, "known.txt", "# comment\n" + "".join(f"{path} {header}\n" for path, header in known))
-    status = layering.run(root, known_path, out)
+    status = layering.run(root, out)
     return status, out.getvalue()
 
 
@@ -117,21 +113,6 @@ class LayeringTest(unittest.TestCase):
                         self.assertIn(f'{path}: #include "{header}": {reason}', report)
                     self.assertIn(reason, report)
                     self.assertIn("layering: faults found: 1", report)
-
-    def test_known_upward_include_passes_as_known_and_is_counted(self):
-        make_tree(self.root, {"engine/core/Up.cpp": ["engine/render/Scene.h"]})
-        status, report = check(self.root, [("engine/core/Up.cpp", "engine/render/Scene.h")])
-        self.assertEqual(status, 0, report)
-        self.assertIn("upward includes inside engine/: 1", report)
-        self.assertIn('known: engine/core/Up.cpp: #include "engine/render/Scene.h" (up from core to render)', report)
-        self.assertIn("of which 1 run upward", report)
-
-    def test_known_upward_include_that_is_gone_fails(self):
-        make_tree(self.root)
-        status, report = check(self.root, [("engine/core/Up.cpp", "engine/render/Scene.h")])
-        self.assertEqual(status, 1, report)
-        self.assertIn('engine/core/Up.cpp: #include "engine/render/Scene.h" is listed as a known upward include '
-                      "but no longer occurs", report)
 
     def test_architecture_without_the_table_or_the_order_fails(self):
         cases = [
