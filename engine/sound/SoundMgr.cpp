@@ -130,10 +130,17 @@ void SoundMgr::ResumeAll()
     PlayingList.ForEach([](Object* item) { As<SoundInstance>(item)->Resume(); });
 }
 
+bool SoundMgr::KeepsInstance(bool autoDelete)
+{
+    // Without a sound device an instance never reaches the playing list, so an instance left to
+    // delete itself after playing would be kept by no one: none is made.
+    return ActiveSoundDevice || !autoDelete;
+}
+
 SoundInstance* SoundMgr::PlaySound(const char* name, std::uint8_t extraFlags, bool autoDelete, bool play)
 {
     Object* found = name ? SoundList.Find(name) : nullptr;
-    if (!found)
+    if (!found || !KeepsInstance(autoDelete))
         return nullptr;
     SoundInstance* instance = As<Sound>(found)->CreateInstance(extraFlags, autoDelete, play);
     if (!play)
@@ -144,6 +151,8 @@ SoundInstance* SoundMgr::PlaySound(const char* name, std::uint8_t extraFlags, bo
 SoundInstance* SoundMgr::PlayFile(
     const char* description, const char* fileName, std::uint8_t flags, bool autoDelete, bool play)
 {
+    if (!KeepsInstance(autoDelete))
+        return nullptr;
     const std::string file = fileName ? fileName : "";
     const std::string name = file.substr(0, kMaxTempBase) + kTempSuffix;
     Sound temporary(name.c_str(), description, file.c_str(), flags, 100.0f, 0.0f);

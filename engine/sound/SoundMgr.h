@@ -54,6 +54,8 @@ public:
 
     // A new instance of the registered sound, or null for an unknown key. With `play` false the
     // instance is stopped and waits for its caller's Play.
+    // Whether an instance may be made: one that deletes itself after playing needs a sound device.
+    static bool KeepsInstance(bool autoDelete);
     SoundInstance* PlaySound(const char* name, std::uint8_t extraFlags, bool autoDelete, bool play);
     // A new instance read straight from a file of the audio folder, named file name + "_temp".
     SoundInstance* PlayFile(

@@ -15,7 +15,8 @@ void EngineThemeTarget::SetSoundFile(const char* key, const char* file)
 void EngineThemeTarget::SetMusic(const std::vector<Track>& tracks)
 {
     music_ = nullptr;
-    if (tracks.empty())
+    // Without a sound device the music would reach no list that plays and deletes it.
+    if (tracks.empty() || !engine::ActiveSoundDevice)
         return;
     music_ = new engine::StreamedMusic(tracks.front().file.c_str());
     // A track that cannot be opened is left out of the list.

@@ -426,7 +426,9 @@ void DrawSpan(const TriangleContext& c, const SpanStart& span, std::uint8_t* pix
                             depth[x] = depthValue;
                     }
                 }
-                z += dz;
+                // Steps past the span's far end may leave the depth range; the step wraps as the
+                // fixed-point value always has, without the overflow being undefined.
+                z = static_cast<std::int32_t>(static_cast<std::uint32_t>(z) + static_cast<std::uint32_t>(dz));
                 if constexpr (kGouraud && !kPalette) {
                     r += span.steps.r;
                     g += span.steps.g;
