@@ -434,13 +434,16 @@ def leave_join(tool):
 
 def loss(tool, share):
     port = free_udp_port()
-    relay = Relay(loss=share, seed=int(share * 100))
+    # The session forms before the loss starts: joining under loss is the join-loss scenario's, where
+    # a join that cannot complete is told so; here every message sent afterwards must arrive.
+    relay = Relay(loss=0.0, seed=int(share * 100))
     relay.start()
     nodes = start_session(tool, ["host", "ann", "ben", "cat"], port, relay)
     try:
         ids = wait_all_known(nodes)
         if not ids:
             return
+        relay.loss = share
         marks = [n.count() for n in nodes]
         exchange(nodes, ids, 40, 15, 150)
         dropped = relay.dropped
