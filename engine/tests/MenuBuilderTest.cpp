@@ -92,6 +92,34 @@ TEST(MenuBuilder, PicturesOfOneAnimationPlayInTurn)
     EXPECT_EQ(frames[1].ticks, 3);
 }
 
+TEST(MenuBuilder, FramesPlaceAndTimeTheirImagesAndOpaquePicturesHaveNoKeyColour)
+{
+    std::unique_ptr<Button> button(MakeButton("PLAY", { "hi.bmp", "down.bmp" }, false,
+        { { Button::kNormalAnim, -1, { { "NONE", 7, 8 } } },
+            { Button::kHighlightAnim, 2, { { "0", 7, 8, 5 }, { "1", 9, 10 } } } }));
+    Object2D& visual = *button->Visual();
+    EXPECT_EQ(visual.GetName(), "PLAY");
+    std::int32_t loops = 0;
+    const std::vector<Shown> highlight = FramesOf(visual, Button::kHighlightAnim, &loops);
+    ASSERT_EQ(highlight.size(), 2u);
+    EXPECT_EQ(highlight[0].file, "hi.bmp");
+    EXPECT_EQ(highlight[0].ticks, 5);
+    EXPECT_EQ(highlight[1].file, "down.bmp");
+    EXPECT_EQ(loops, 2);
+    const std::vector<Shown> normal = FramesOf(visual, Button::kNormalAnim);
+    ASSERT_EQ(normal.size(), 1u);
+    EXPECT_EQ(normal[0].file, "") << "a frame that shows nothing";
+    visual.SetAnim(Button::kHighlightAnim)->Frames().ForEach([](const Object* item) {
+        EXPECT_FALSE(static_cast<const Frame2D*>(item)->Image()->IsTransparent());
+    });
+
+    std::unique_ptr<Object2D> backdrop(MakeBackdrop("Backdrop", "back.bmp", true));
+    const std::vector<Shown> still = FramesOf(*backdrop, "0");
+    ASSERT_EQ(still.size(), 1u);
+    EXPECT_EQ(still[0].file, "back.bmp");
+    EXPECT_EQ(backdrop->GetX(), 0);
+}
+
 TEST(MenuBuilder, MenuFileDefinesGadgetsThatAreFoundByNameAndKind)
 {
     test::GadgetRig g;

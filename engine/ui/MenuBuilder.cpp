@@ -9,9 +9,9 @@
 #include "engine/ui/gadget/Button.h"
 #include "engine/ui/gadget/CheckBox.h"
 
-#include <map>
+#include <algorithm>
 #include <string>
-#include <utility>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -25,20 +25,21 @@ constexpr std::int32_t kCheckBoxTicks = 2;
 Object2D* MakeVisual(
     std::initializer_list<Picture> pictures, std::int32_t x, std::int32_t y, std::int32_t ticksPerPicture)
 {
-    auto* visual = new Object2D();
-    // Images are named "0", "1", ... in the order given; the frames of each animation likewise,
-    // as an animation starts at its frame "0".
-    std::map<std::string, std::pair<Anim2D*, int>> anims;
-    int image = 0;
+    // Image i shows picture i; each animation plays its pictures in the order given.
+    std::vector<std::string> imageNames;
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        imageNames.push_back(std::to_string(i));
+    std::vector<const char*> files;
+    std::vector<AnimSpec> anims;
     for (const Picture& picture : pictures) {
-        const std::string imageName = std::to_string(image++);
-        visual->AddImage(picture.file, imageName.c_str(), 0)->flags = Raster::kTransparent;
-        auto& [anim, frames] = anims[picture.anim];
-        if (anim == nullptr)
-            anim = visual->AddAnim(picture.anim, picture.anim == kPlayOnceAnim ? 1 : 0);
-        const std::string frameName = std::to_string(frames++);
-        visual->AddFrame(*anim, frameName.c_str(), imageName.c_str(), 0, 0, ticksPerPicture);
+        auto anim = std::find_if(
+            anims.begin(), anims.end(), [&](const AnimSpec& a) { return std::string_view(a.name) == picture.anim; });
+        if (anim == anims.end())
+            anim = anims.insert(anims.end(), { picture.anim, picture.anim == kPlayOnceAnim ? 1 : 0, {} });
+        anim->frames.push_back({ imageNames[files.size()].c_str(), 0, 0, ticksPerPicture });
+        files.push_back(picture.file);
     }
+    Object2D* visual = MakeVisual("", files, true, anims);
     visual->SetPosition(x, y);
     return visual;
 }
@@ -50,6 +51,39 @@ Button* MakeButton(const char* name, const ButtonPictures& pictures, std::int32_
         MakeVisual({ { Button::kNormalAnim, pictures.normal }, { Button::kHighlightAnim, pictures.rollover },
                        { Button::kPressedAnim, pictures.pressed }, { Button::kDisabledAnim, pictures.dimmed } },
             x, y));
+    return button;
+}
+
+Object2D* MakeVisual(
+    const char* name, const std::vector<const char*>& imageFiles, bool transparent, const std::vector<AnimSpec>& anims)
+{
+    auto* visual = WithName(new Object2D(), name);
+    int image = 0;
+    for (const char* file : imageFiles) {
+        const std::string imageName = std::to_string(image++);
+        visual->AddImage(file, imageName.c_str(), 0)->flags = transparent ? Raster::kTransparent : 0;
+    }
+    for (const AnimSpec& spec : anims) {
+        Anim2D* anim = visual->AddAnim(spec.name, spec.loopCount);
+        int frame = 0;
+        for (const FrameSpec& f : spec.frames) {
+            const std::string frameName = std::to_string(frame++);
+            visual->AddFrame(*anim, frameName.c_str(), f.image, f.x, f.y, f.ticks);
+        }
+    }
+    return visual;
+}
+
+Object2D* MakeBackdrop(const char* name, const char* file, bool transparent)
+{
+    return MakeVisual(name, { file }, transparent, { { "0", -1, { { "0", 0, 0, 100 } } } });
+}
+
+Button* MakeButton(
+    const char* name, const std::vector<const char*>& imageFiles, bool transparent, const std::vector<AnimSpec>& anims)
+{
+    auto* button = WithName(new Button(), name);
+    button->SetVisual(MakeVisual(name, imageFiles, transparent, anims));
     return button;
 }
 

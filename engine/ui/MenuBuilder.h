@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
+#include <vector>
 
 // The way a screen of 2D gadgets is built. A screen reads what its text file defines with
 // ReadMenuFile, finds those gadgets by name with FindGadget, and builds the rest in code:
@@ -49,6 +50,34 @@ struct ButtonPictures {
 
 // A button named `name` whose visual shows `pictures` with its corner at (x, y).
 Button* MakeButton(const char* name, const ButtonPictures& pictures, std::int32_t x = 0, std::int32_t y = 0);
+
+// One frame of an animation: the image it shows ("NONE" for none), where and for how many frames.
+struct FrameSpec {
+    const char* image;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t ticks = 1;
+};
+
+// One animation of a visual, with Anim2D's loop count; its frames are named "0", "1", ... in order.
+struct AnimSpec {
+    const char* name;
+    std::int32_t loopCount;
+    std::vector<FrameSpec> frames;
+};
+
+// A visual named `name` whose images, named "0", "1", ... in order, read `imageFiles`, all drawn
+// with their key colour transparent or all opaque, and whose animations place and time those
+// images frame by frame (a button drawn over a backdrop at its own place, a cursor's cycle).
+Object2D* MakeVisual(const char* name, const std::vector<const char*>& imageFiles, bool transparent,
+    const std::vector<AnimSpec>& anims);
+
+// A still picture that fills the screen or dialog from its corner: a backdrop.
+Object2D* MakeBackdrop(const char* name, const char* file, bool transparent);
+
+// A button of that name over a visual of the same name, built as MakeVisual builds it.
+Button* MakeButton(const char* name, const std::vector<const char*>& imageFiles, bool transparent,
+    const std::vector<AnimSpec>& anims);
 
 // A check box named `name` at (x, y); `pictures` are the bitmaps of its seven animations, in the
 // order of CheckBox's animation names ("0" unchecked ... "6" checked and dimmed). Each picture

@@ -3,8 +3,8 @@
 #include "engine/core/ProgramGlobals.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundMgr.h"
+#include "engine/ui/MenuBuilder.h"
 #include "engine/ui/gadget/Button.h"
-#include "frontend/menus/GadgetVisuals.h"
 #include "game/files/SoundKeys.h"
 
 namespace frontend {
@@ -19,15 +19,15 @@ void PlaySound(const char* key)
 
 ContinueDialog::ContinueDialog(engine::kaMenu* owner)
     : engine::kaDialogBox(owner)
-    , skip_(MakeButton("SkipMazeButton", { "conty1.bmp", "conty2.bmp" }, false,
+    , skip_(engine::MakeButton("SkipMazeButton", { "conty1.bmp", "conty2.bmp" }, false,
           { { engine::Button::kNormalAnim, -1, { { "NONE" } } }, { engine::Button::kHighlightAnim, 1, { { "0" } } },
               { engine::Button::kPressedAnim, 1, { { "1" } } } }))
-    , dontSkip_(MakeButton("DontSkipButton", { "contn1.bmp", "contn2.bmp" }, false,
+    , dontSkip_(engine::MakeButton("DontSkipButton", { "contn1.bmp", "contn2.bmp" }, false,
           { { engine::Button::kNormalAnim, -1, { { "NONE" } } },
               { engine::Button::kHighlightAnim, 1, { { "0", 0, 3 } } },
               { engine::Button::kPressedAnim, 1, { { "1" } } } }))
 {
-    SetVisual(MakeVisual("Backdrop", { "continue.BMP" }, true, { { "0", -1, { { "0", 0, 0, 100 } } } }));
+    SetVisual(engine::MakeBackdrop("Backdrop", "continue.BMP", true));
     skip_->SetPosition(75, 259);
     dontSkip_->SetPosition(196, 256);
     SetCloseButton(dontSkip_);

@@ -1,9 +1,9 @@
 #include "frontend/dialogs/EscapeDialog.h"
 
 #include "engine/render/DisplayOptions.h"
+#include "engine/ui/MenuBuilder.h"
 #include "engine/ui/gadget/Button.h"
 #include "frontend/dialogs/DialogLayout.h"
-#include "frontend/menus/GadgetVisuals.h"
 #include "game/settings/GamePrefs.h"
 
 namespace frontend {
@@ -15,7 +15,7 @@ constexpr ButtonPlace kQuitGamePlace { { 50, 251 }, { 25, 106 } };
 
 engine::Button* MakeChoice(const char* name, const char* highlighted, const char* pressed)
 {
-    return MakeButton(name, { highlighted, pressed }, true,
+    return engine::MakeButton(name, { highlighted, pressed }, true,
         { { engine::Button::kNormalAnim, -1, { { "NONE" } } }, { engine::Button::kHighlightAnim, 1, { { "0" } } },
             { engine::Button::kPressedAnim, 1, { { "1" } } } });
 }
@@ -24,13 +24,13 @@ engine::Button* MakeChoice(const char* name, const char* highlighted, const char
 
 EscapeDialog::EscapeDialog()
     : engine::kaDialogBox(nullptr)
-    , resume_(MakeButton("ResumeGameButton", { "resume01.bmp", "resume02.bmp", "resume03.bmp" }, true,
+    , resume_(engine::MakeButton("ResumeGameButton", { "resume01.bmp", "resume02.bmp", "resume03.bmp" }, true,
           { { engine::Button::kNormalAnim, -1, { { "NONE" } } }, { engine::Button::kHighlightAnim, 1, { { "0" } } },
               { engine::Button::kPressedAnim, 1, { { "1" } } }, { engine::Button::kDisabledAnim, 1, { { "2" } } } }))
     , quitToMenu_(MakeChoice("QuitToMenuButton", "menu01.bmp", "menu02.bmp"))
     , quitGame_(MakeChoice("QuitGameButton", "game01.bmp", "game02.bmp"))
 {
-    SetVisual(MakeVisual("Backdrop", { "escape.BMP" }, true, { { "0", -1, { { "0", 0, 0, 100 } } } }));
+    SetVisual(engine::MakeBackdrop("Backdrop", "escape.BMP", true));
     SetCloseButton(resume_);
     AddGadget(quitToMenu_);
     AddGadget(quitGame_);

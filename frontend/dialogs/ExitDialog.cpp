@@ -1,7 +1,7 @@
 #include "frontend/dialogs/ExitDialog.h"
 
 #include "engine/core/Engine.h"
-#include "frontend/menus/GadgetVisuals.h"
+#include "engine/ui/MenuBuilder.h"
 
 namespace frontend {
 namespace {
@@ -16,7 +16,7 @@ std::uint32_t Now()
 ExitDialog::ExitDialog()
     : engine::kaDialogBox(nullptr)
 {
-    SetVisual(MakeVisual("Backdrop", { kPicture }, false, { { "0", -1, { { "0", 0, 0, 100 } } } }));
+    SetVisual(engine::MakeBackdrop("Backdrop", kPicture, false));
 }
 
 void ExitDialog::Open()

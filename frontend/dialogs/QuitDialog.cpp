@@ -1,9 +1,9 @@
 #include "frontend/dialogs/QuitDialog.h"
 
 #include "engine/render/DisplayState.h"
+#include "engine/ui/MenuBuilder.h"
 #include "engine/ui/gadget/Button.h"
 #include "frontend/dialogs/DialogLayout.h"
-#include "frontend/menus/GadgetVisuals.h"
 
 namespace frontend {
 namespace {
@@ -15,14 +15,14 @@ constexpr ButtonPlace kYupPlace { { 5, 87 }, { 2, 36 } };
 
 QuitDialog::QuitDialog()
     : engine::kaDialogBox(nullptr)
-    , yup_(MakeButton("YupButton", { "yup.bmp", "yup02.bmp" }, true,
+    , yup_(engine::MakeButton("YupButton", { "yup.bmp", "yup02.bmp" }, true,
           { { engine::Button::kNormalAnim, -1, { { "NONE" } } }, { engine::Button::kHighlightAnim, -1, { { "0" } } },
               { engine::Button::kPressedAnim, -1, { { "1" } } } }))
-    , nope_(MakeButton("NopeButton", { "nope.bmp", "nope02.bmp" }, true,
+    , nope_(engine::MakeButton("NopeButton", { "nope.bmp", "nope02.bmp" }, true,
           { { engine::Button::kNormalAnim, -1, { { "NONE" } } }, { engine::Button::kHighlightAnim, 1, { { "0" } } },
               { engine::Button::kPressedAnim, 1, { { "1" } } } }))
 {
-    SetVisual(MakeVisual("Backdrop", { "quit.BMP" }, false, { { "0", -1, { { "0", 0, 0, 100 } } } }));
+    SetVisual(engine::MakeBackdrop("Backdrop", "quit.BMP", false));
     SetCloseButton(nope_);
     AddGadget(yup_);
 }

@@ -5,10 +5,10 @@
 #include "engine/input/Mouse.h"
 #include "engine/render/Screen.h"
 #include "engine/sound/SoundMgr.h"
+#include "engine/ui/MenuBuilder.h"
 #include "engine/ui/Object2D.h"
 #include "engine/ui/gadget/Button.h"
 #include "frontend/app/GameApp.h"
-#include "frontend/menus/GadgetVisuals.h"
 #include "frontend/menus/MenuCursor.h"
 #include "game/files/SoundKeys.h"
 #include "game/maze/GameSession.h"
@@ -49,12 +49,12 @@ engine::Button* BuildButton(const ButtonSpec& spec)
     // The backdrop shows the button at rest; a button whose screen is not there yet shows its
     // disabled picture.
     if (spec.disabled == nullptr) {
-        return MakeButton(spec.name, { spec.highlighted, spec.pressed }, true,
+        return engine::MakeButton(spec.name, { spec.highlighted, spec.pressed }, true,
             { { engine::Button::kNormalAnim, -1, { { "NONE", x, y } } },
                 { engine::Button::kHighlightAnim, -1, { { "0", x, y } } },
                 { engine::Button::kPressedAnim, -1, { { "1", x, y } } } });
     }
-    return MakeButton(spec.name, { spec.highlighted, spec.pressed, spec.disabled }, true,
+    return engine::MakeButton(spec.name, { spec.highlighted, spec.pressed, spec.disabled }, true,
         { { engine::Button::kNormalAnim, -1, { { "NONE", x, y } } },
             { engine::Button::kHighlightAnim, -1, { { "0", x, y } } },
             { engine::Button::kPressedAnim, -1, { { "1", x, y } } },
@@ -71,7 +71,7 @@ void PlaySound(const char* key)
 MainMenu::MainMenu()
     : engine::kaMenu(game::screen::kMainMenu)
 {
-    auto* backdrop = MakeVisual("Backdrop1", { "PS01B000.BMP" }, false, { { "0", -1, { { "0", 0, 0, 100 } } } });
+    auto* backdrop = engine::MakeBackdrop("Backdrop1", "PS01B000.BMP", false);
     Backdrops().Append(backdrop);
     for (std::size_t i = 0; i < kButtons.size(); ++i)
         buttons_[i] = BuildButton(kButtons[i]);

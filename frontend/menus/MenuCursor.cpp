@@ -3,8 +3,8 @@
 #include "engine/core/GlobalState.h"
 #include "engine/input/InputGlobals.h"
 #include "engine/input/Mouse.h"
+#include "engine/ui/MenuBuilder.h"
 #include "engine/ui/gadget/Cursor.h"
-#include "frontend/menus/GadgetVisuals.h"
 
 namespace frontend {
 
@@ -20,7 +20,7 @@ void MakeMenuCursor()
     if (MenuCursor)
         return;
     MenuCursor = new engine::Cursor(0, 0);
-    MenuCursor->SetVisual(MakeVisual("Cursor",
+    MenuCursor->SetVisual(engine::MakeVisual("Cursor",
         { "cursor01.bmp", "cursor02.bmp", "cursor03.bmp", "cursor04.bmp", "cursor05.bmp", "cursor06.bmp",
             "cursor07.bmp" },
         true,
