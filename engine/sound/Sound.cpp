@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace engine {
 
@@ -107,8 +108,17 @@ void Sound::Save(BinaryFile& file)
 
 void Sound::Activate()
 {
-    if (buffer_ || !ActiveSoundDevice)
+    if (buffer_)
         return;
+    if (!ActiveSoundDevice) {
+        // Without a device there is no buffer to make, but the manager still owns the sound: it
+        // finds it by its key and deletes it with the others.
+        bool listed = false;
+        std::as_const(SoundManager().SoundList).ForEach([&](const Object* item) { listed |= item == this; });
+        if (!listed)
+            SoundManager().SoundList.Append(this);
+        return;
+    }
     SoundManager().SoundList.Append(this);
     CreateBuffer();
     SetVolume(volume_);

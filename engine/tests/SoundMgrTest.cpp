@@ -172,6 +172,19 @@ TEST_F(SoundTest, ReleaseAndRestoreResumePausedInstancesOnly)
     EXPECT_EQ(status, 0u);
 }
 
+TEST_F(SoundTest, SoundActivatedWithoutADeviceBelongsToTheManagerOnce)
+{
+    WriteWav("A.WAV", Pattern(441));
+    SoundManager().ReleaseData();
+    ASSERT_EQ(ActiveSoundDevice, nullptr);
+    auto* sound = new Sound("QUIET", AudioFolder.c_str(), "A.WAV", Sound::kEffect, 100.0f, 0.0f);
+    sound->Activate();
+    sound->Activate();
+    EXPECT_EQ(SoundManager().SoundList.Count(), 1u) << "listed once, and owned: the fixture's end deletes it";
+    EXPECT_TRUE(SoundManager().HasSound("QUIET"));
+    SoundManager().RestoreData();
+}
+
 TEST_F(SoundTest, SoundTableRoundTripsThroughABinaryFile)
 {
     WriteWav("A.WAV", Pattern(441));

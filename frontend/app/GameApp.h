@@ -123,8 +123,6 @@ GameApp* TheGameApp();
 
 // Registers a sound of the tables: EFFECT and GLOBAL, volume 100, loaded.
 engine::Sound* RegisterSound(const char* key, const char* file, float volume, bool volumeAfterLoad);
-// Hands a made sound to the sound manager, which owns it from then on.
-void KeepWithTheManager(engine::Sound& sound);
 
 // Sets the music's volume down in the fixed run of steps that ends the interface music.
 void FadeOutInSteps(engine::Sound& music);

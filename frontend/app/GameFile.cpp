@@ -178,7 +178,6 @@ void GameApp::RegisterGameFileSounds()
         auto* sound = new engine::Sound(
             entry.name.c_str(), engine::AudioFolder.c_str(), entry.file.c_str(), engine::Sound::kEffect, 100.0f, 0.0f);
         sound->Activate();
-        KeepWithTheManager(*sound);
         // A sound whose file is missing is told, naming the file; the game goes on without it.
         sound->ShowError(engine::ErrorBox::kExclamation, engine::ErrorBox::kOk, engine::AudioFolder + entry.file);
     }

@@ -21,14 +21,6 @@ template <std::size_t N> void RegisterTable(const std::array<game::TableSound, N
 
 } // namespace
 
-void KeepWithTheManager(engine::Sound& sound)
-{
-    // Without a sound device activating leaves the sound out of the manager's list; the manager
-    // owns it all the same, so that it is found by its key and deleted with the others.
-    if (!engine::SoundManager().HasSound(sound.GetName().data()))
-        engine::SoundManager().SoundList.Append(&sound);
-}
-
 engine::Sound* RegisterSound(const char* key, const char* file, float volume, bool volumeAfterLoad)
 {
     auto* sound = new engine::Sound(key, engine::AudioFolder.c_str(), file, engine::Sound::kEffect, 100.0f, 0.0f);
@@ -36,7 +28,6 @@ engine::Sound* RegisterSound(const char* key, const char* file, float volume, bo
     if (!volumeAfterLoad)
         sound->SetVolume(volume);
     sound->Activate();
-    KeepWithTheManager(*sound);
     if (volumeAfterLoad)
         sound->SetVolume(volume);
     return sound;

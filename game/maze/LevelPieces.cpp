@@ -91,13 +91,10 @@ void RegisterSoundGroup(std::span<const SoundFile> group)
     if (group.empty() || engine::SoundManager().HasSound(group.front().key))
         return;
     for (const SoundFile& sound : group) {
-        // The sound manager owns a sound once it is activated; without a sound device it is only
-        // kept for the manager to find by its key.
+        // The sound manager owns a sound once it is activated.
         auto* made = new engine::Sound(
             sound.key, engine::AudioFolder.c_str(), sound.file, engine::Sound::kEffect, 100.0f, 0.0f);
         made->Activate();
-        if (!engine::SoundManager().HasSound(sound.key))
-            engine::SoundManager().SoundList.Append(made);
     }
 }
 
