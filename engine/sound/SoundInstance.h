@@ -52,6 +52,8 @@ public:
     bool IsStopped() const { return stopped_; }
     bool IsPaused() const { return paused_; }
     bool IsAutoDelete() const { return autoDelete_; }
+    // An instance its owner held on to is handed to the manager, which deletes it once stopped.
+    void SetAutoDelete(bool autoDelete) { autoDelete_ = autoDelete; }
     bool IsRamping() const { return ramping_; }
     // Whether the instance has ever started playing; an instance that was made stopped, to be
     // played later, is not auto-deleted before that.

@@ -24,7 +24,9 @@ public:
     // The cell the character stands on.
     virtual std::uint32_t GetColumn() const = 0;
     virtual std::uint32_t GetRow() const = 0;
-    virtual void PlaceAtCell(std::uint32_t column, std::uint32_t row) = 0;
+    // Stands on the cell's centre; false, leaving the character where it was, when another
+    // character is in the way.
+    virtual bool PlaceAtCell(std::uint32_t column, std::uint32_t row) = 0;
     virtual void SetName(std::string_view name) = 0;
     virtual void SetController(std::uint8_t controller) = 0;
     // Sets the Kluft flag for the second hero and the Zorby flag otherwise.

@@ -10,10 +10,13 @@ namespace game {
 
 GamePacket TheGamePacket;
 bool NetworkedGame = false;
+std::function<void(GamePacket&)> DispatchGamePacket;
 
 namespace {
 [[maybe_unused]] const bool kGamePacketRegistered = engine::globals::RegisterObject("TheGamePacket", TheGamePacket);
 [[maybe_unused]] const bool kNetworkedGameRegistered = engine::globals::RegisterValue("NetworkedGame", NetworkedGame);
+[[maybe_unused]] const bool kDispatchRegistered
+    = engine::globals::Register({ "DispatchGamePacket" }, [] { DispatchGamePacket = nullptr; });
 } // namespace
 
 GamePacket::GamePacket()

@@ -110,10 +110,11 @@ public:
     void SetColour(std::uint32_t c) override { colour = c; }
     std::uint32_t GetColumn() const override { return column; }
     std::uint32_t GetRow() const override { return row; }
-    void PlaceAtCell(std::uint32_t c, std::uint32_t r) override
+    bool PlaceAtCell(std::uint32_t c, std::uint32_t r) override
     {
         column = c;
         row = r;
+        return true;
     }
     void SetName(std::string_view n) override { name = n; }
     void SetController(std::uint8_t c) override { controller = c; }

@@ -1,0 +1,489 @@
+// What a character does with power-ups: taking them (asking the host in a network game), merging
+// and carrying them, ticking them, using the carried item through its action state, and showing
+// the effect parts of the hero's model.
+#include "game/actors/Character.h"
+
+#include "engine/core/Random.h"
+#include "engine/model/AnimKeys.h"
+#include "engine/net/DirectPlay.h"
+#include "engine/sound/SoundInstance.h"
+#include "game/actors/VoiceLines.h"
+#include "game/maze/GameSession.h"
+#include "game/net/GameNetwork.h"
+#include "game/net/GamePacket.h"
+#include "game/net/MessageKinds.h"
+#include "game/net/PacketHeader.h"
+#include "game/world/CellGrid.h"
+#include "game/world/Tile.h"
+#include "platform/text/AsciiCase.h"
+
+#include <algorithm>
+
+namespace game {
+
+namespace {
+
+// Kind codes of the power-ups.
+constexpr std::int32_t kSpeed = 0x31;
+constexpr std::int32_t kStrength = 0x32;
+constexpr std::int32_t kZap = 0x33;
+constexpr std::int32_t kSpool = 0x34;
+constexpr std::int32_t kCurseCam = 0x35;
+constexpr std::int32_t kBomb = 0x36;
+constexpr std::int32_t kColour = 0x37;
+constexpr std::int32_t kFreeze = 0x38;
+constexpr std::int32_t kGrenade = 0x39;
+constexpr std::int32_t kBuildWall = 0x3A;
+constexpr std::int32_t kBreakWall = 0x3B;
+constexpr std::int32_t kSlippery = 0x3C;
+constexpr std::int32_t kSticky = 0x3D;
+
+// A joiner waits this long, again and again, for the host's answer to a pick-up request.
+constexpr std::uint32_t kAnswerWaitSeconds = 5;
+constexpr std::uint16_t kCellMessageLength = 8;
+constexpr std::uint32_t kSpoolFadeMs = 100;
+constexpr std::uint32_t kGrenadeFadeMs = 50;
+constexpr std::uint32_t kZapFadeMs = 100;
+
+struct EffectPart {
+    const char* name; // null: no name selects it
+    const char* zorby;
+    const char* kluft;
+};
+
+constexpr EffectPart kEffectPartNames[Character::kEffectParts] = {
+    { "BREAK", "ZBreak_Hat", "KBreak_Hat" },
+    { "BUILD", "ZBuild_Hat", "KGrow_Hat" },
+    { "Slippery", "zbackoiltop", "Kbackoil" },
+    { "Spool", "Znhelm", "Knhelm" },
+    { "Sticky", "Zbackstop", "Kbackstop" },
+    { nullptr, "Znodebacks1", "Knodebacks1" },
+    { "TileBomb", "zbackbtop", "Kbackbtop" },
+    { "TileGrenade", "Znhelm", "Knhelm" },
+    { "Zap", "Zzhelm", "Kzhelm" },
+};
+constexpr std::size_t kSpoolPart = 3;
+constexpr std::size_t kGrenadePart = 7;
+
+int EffectIndex(std::string_view name)
+{
+    for (std::size_t i = 0; i < std::size(kEffectPartNames); ++i)
+        if (kEffectPartNames[i].name && platform::EqualsIgnoreCase(kEffectPartNames[i].name, name))
+            return static_cast<int>(i);
+    return -1;
+}
+
+const VoiceLine* OwnGrabVoice(std::int32_t kind)
+{
+    switch (kind) {
+    case kSpeed:
+        return &voice::kGrabSpeed;
+    case kStrength:
+        return &voice::kGrabStrength;
+    case kZap:
+        return &voice::kGrabZap;
+    case kCurseCam:
+        return &voice::kGrabCameraCurse;
+    case kBomb:
+        return &voice::kGrabBomb;
+    case kGrenade:
+        return &voice::kGrabGrenade;
+    case kBuildWall:
+        return &voice::kGrabBuilder;
+    case kBreakWall:
+        return &voice::kGrabBreaker;
+    case kSlippery:
+        return &voice::kGrabSlippery;
+    case kSticky:
+        return &voice::kGrabSticky;
+    default:
+        return nullptr;
+    }
+}
+
+const char* GrabSound(std::int32_t kind)
+{
+    switch (kind) {
+    case kStrength:
+    case kFreeze:
+        return "VIALBREAK";
+    case kZap:
+    case kSpool:
+    case kBomb:
+    case kGrenade:
+    case kBuildWall:
+    case kBreakWall:
+    case kSlippery:
+    case kSticky:
+        return "BOXBREAK";
+    case kCurseCam:
+        return "CURSECAMGRAB";
+    case kColour:
+        return "CURSECOLORGRAB";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void Character::GrabPowerUp(std::unique_ptr<CharacterPowerUp> item, std::int32_t cell)
+{
+    const bool fromTile = !item;
+    Tile* tile = nullptr;
+    CharacterPowerUp* taken = item.get();
+    std::uint32_t index = cellIndex;
+    if (fromTile) {
+        index = cell < 0 ? cellIndex : static_cast<std::uint32_t>(cell);
+        tile = TheCellGrid.TileAt(index);
+        taken = tile ? dynamic_cast<CharacterPowerUp*>(tile->GetItem()) : nullptr;
+        if (!taken)
+            return;
+        if (NetworkedGame && !IsRemote() && (GameSession().playFlags & Maze::kMazeOver) == 0 && !RequestPickUp(index))
+            return;
+        // The request's wait may have handed the tile's item to someone else meanwhile.
+        if (tile->GetItem() != taken)
+            return;
+    }
+    SetAnimation("Power_Up", State::PowerUp, false);
+    if (GetClassId() == kPlayerClass) {
+        if (const char* sound = GrabSound(taken->kind))
+            PlayKey(sound);
+        const std::uint32_t roll = engine::NextRandom() % 10;
+        if (roll <= 5)
+            Say(voice::kGrab);
+        else if (roll >= 8)
+            if (const VoiceLine* own = OwnGrabVoice(taken->kind))
+                Say(*own);
+    }
+    const auto take = [&]() -> std::unique_ptr<CharacterPowerUp> {
+        if (!fromTile)
+            return std::move(item);
+        std::unique_ptr<GameObject3D> object = tile->TakeItem();
+        object.release();
+        return std::unique_ptr<CharacterPowerUp>(taken);
+    };
+    if (!taken->IsCarriedKind()) {
+        if (CharacterPowerUp* held = FindPowerUpLike(*taken)) {
+            std::unique_ptr<CharacterPowerUp> merged = take();
+            held->Merge(*merged);
+            return;
+        }
+        std::unique_ptr<CharacterPowerUp> owned = take();
+        owned->PickUp(*this);
+        AddPowerUp(std::move(owned));
+        return;
+    }
+    if (carried) {
+        if (!carried->Release())
+            return;
+        std::unique_ptr<CharacterPowerUp> old = RemovePowerUp(carried);
+        carried = nullptr;
+        if (fromTile) {
+            // The two swap places: the old item lies where the new one lay.
+            std::unique_ptr<GameObject3D> object = tile->SetItem(std::move(old));
+            object.release();
+            item.reset(taken);
+        }
+    }
+    std::unique_ptr<CharacterPowerUp> owned = item ? std::move(item) : take();
+    carried = owned.get();
+    owned->PickUp(*this);
+    AddPowerUp(std::move(owned));
+}
+
+bool Character::RequestPickUp(std::uint32_t cell)
+{
+    std::uint8_t* message = TheGamePacket.Buffer();
+    PacketHeader { static_cast<std::uint8_t>(MessageKind::CellItemRequest), 0, kCellMessageLength }.Write(message);
+    message[4] = static_cast<std::uint8_t>(cell);
+    if (engine::HostingFlag) {
+        PacketHeader::WriteTypeAndLength(
+            message, static_cast<std::uint8_t>(MessageKind::CellItemGranted), kCellMessageLength);
+        TheGamePacket.SendToAll(true);
+        return true;
+    }
+    const std::uint32_t host = engine::HostPlayerId;
+    TheGamePacket.SendTo(host, true);
+    // Only the host answers, and only an answer for the cell asked for counts; everything else
+    // that comes meanwhile goes to the maze as usual.
+    while (TheGamePacket.WaitFor(host, kAnswerWaitSeconds, 0)) {
+        const std::uint8_t type = TheGamePacket.GetType();
+        const bool answer = type == static_cast<std::uint8_t>(MessageKind::CellItemGranted)
+            || type == static_cast<std::uint8_t>(MessageKind::CellItemRefused);
+        if (answer && TheGamePacket.GetSenderId() == host && TheGamePacket.Buffer()[4] == (cell & 0xFF))
+            return type == static_cast<std::uint8_t>(MessageKind::CellItemGranted);
+        if (DispatchGamePacket)
+            DispatchGamePacket(TheGamePacket);
+    }
+    return false;
+}
+
+void Character::AddPowerUp(std::unique_ptr<CharacterPowerUp> item)
+{
+    if (item)
+        powerUps.push_back(std::move(item));
+}
+
+std::unique_ptr<CharacterPowerUp> Character::RemovePowerUp(const CharacterPowerUp* item)
+{
+    const auto found = std::ranges::find_if(powerUps, [item](const auto& held) { return held.get() == item; });
+    if (found == powerUps.end())
+        return nullptr;
+    std::unique_ptr<CharacterPowerUp> removed = std::move(*found);
+    powerUps.erase(found);
+    if (carried == item)
+        carried = nullptr;
+    return removed;
+}
+
+CharacterPowerUp* Character::FindPowerUpLike(const CharacterPowerUp& other) const
+{
+    return FindPowerUpById(other.GetClassId());
+}
+
+CharacterPowerUp* Character::FindPowerUpById(engine::ClassId id) const
+{
+    const auto found = std::ranges::find_if(powerUps, [id](const auto& held) { return held->GetClassId() == id; });
+    return found == powerUps.end() ? nullptr : found->get();
+}
+
+void Character::TickPowerUps()
+{
+    std::vector<CharacterPowerUp*> over;
+    for (std::size_t i = 0; i < powerUps.size(); ++i) {
+        CharacterPowerUp* item = powerUps[i].get();
+        item->Update();
+        if (item->IsOver())
+            over.push_back(item);
+    }
+    for (CharacterPowerUp* item : over) {
+        const bool timed = item->GetClassId() == kSpeedClass || item->GetClassId() == kStrengthClass;
+        std::unique_ptr<CharacterPowerUp> removed = RemovePowerUp(item);
+        if (!removed)
+            continue;
+        removed->Release();
+        if (timed)
+            Say(voice::kPowerEnds);
+    }
+}
+
+bool Character::UseCarried()
+{
+    if (!carried)
+        return false;
+    if (IsRemote() || carried->Use()) {
+        switch (carried->kind) {
+        case kZap:
+            speed = 0.0f;
+            PlayKey("JUMP");
+            SetAnimation("Zap_in", State::Zap, false);
+            break;
+        case kSpool:
+            speed = 0.0f;
+            PlayKey("JUMP");
+            SetAnimation("Spew_in", State::Spool, false);
+            break;
+        case kBomb:
+            speed = 0.0f;
+            PlayKey("JUMP");
+            SetAnimation("bomb", State::TileBomb, false);
+            break;
+        case kGrenade:
+            speed = 0.0f;
+            PlayKey("JUMP");
+            SetAnimation("Spew_in", State::Grenade, false);
+            break;
+        case kBuildWall:
+            speed = 0.0f;
+            PlayKey("BUILD");
+            SetAnimation("BUILD", State::Build, false);
+            // The player's use request has just written the build message; the host passes it on.
+            if (NetworkedGame && engine::HostingFlag && GetClassId() == kPlayerClass)
+                TheGamePacket.SendToAll(true);
+            break;
+        case kBreakWall:
+            speed = 0.0f;
+            if (!AlignToCell())
+                return false;
+            PlayKey("BREAK");
+            SetAnimation("BREAK", State::Break, false);
+            break;
+        case kSlippery:
+            PlayKey("JUMP");
+            SetAnimation("Slippery", State::Oil, false);
+            break;
+        case kSticky:
+            PlayKey("JUMP");
+            SetAnimation("Sticky", State::Glue, false);
+            break;
+        default:
+            break;
+        }
+    }
+    if (!carried->IsOver())
+        return true;
+    std::unique_ptr<CharacterPowerUp> used = RemovePowerUp(carried);
+    if (used)
+        used->Release();
+    carried = nullptr;
+    return false;
+}
+
+void Character::OilState()
+{
+    if (stateEntered) {
+        PlayWav("Oilpack.wav");
+        Say(voice::kSlipperyUsed);
+    }
+    if (!SnippetEnded())
+        return;
+    SetAnimation("IDLE", State::Idle, false);
+    voiceFlags &= ~voice::kOilBit;
+    if (carried)
+        carried->Expire();
+}
+
+void Character::GlueState()
+{
+    if (stateEntered) {
+        PlayWav("GluePack.wav");
+        Say(voice::kStickyUsed);
+    }
+    if (!SnippetEnded())
+        return;
+    voiceFlags &= ~voice::kGlueBit;
+    SetAnimation("IDLE", State::Idle, false);
+    if (carried)
+        carried->Expire();
+}
+
+void Character::TileBombState()
+{
+    if (stateEntered)
+        PlayWav("TileBomb.wav");
+    if (!SnippetEnded())
+        return;
+    SetAnimation("IDLE", State::Idle, false);
+    if (carried)
+        carried->Expire();
+}
+
+void Character::SpoolState()
+{
+    if (stateEntered && SnippetIs("Spew_in")) {
+        ReleaseSound(itemSound, 0);
+        itemSound = PlayKey("SPOOLIN", true);
+    }
+    if (!SnippetEnded())
+        return;
+    if (SnippetIs("Spew_in")) {
+        SetAnimation("Spew", State::Spool, false);
+        stateStamp = 0;
+    } else if (SnippetIs("Spew")) {
+        ReleaseSound(itemSound, kSpoolFadeMs);
+        PlayKey("SPOOLOUT");
+        SetAnimation("Spew_out", State::Spool, false);
+    } else {
+        SetAnimation("Idle", State::Idle, false);
+    }
+}
+
+void Character::GrenadeState()
+{
+    if (stateEntered && SnippetIs("Spew_in")) {
+        ReleaseSound(itemSound, 0);
+        itemSound = PlayKey("GRENIN", true);
+    }
+    if (!SnippetEnded())
+        return;
+    if (SnippetIs("Spew_in")) {
+        SetAnimation("Spew", State::Grenade, false);
+        stateStamp = 0;
+    } else if (SnippetIs("Spew")) {
+        ++stateStamp;
+        if (IsButtonHeld(kUseButton)) {
+            SetAnimation("Spew", State::Grenade, false);
+            return;
+        }
+        ReleaseSound(itemSound, kGrenadeFadeMs);
+        PlayKey("GRENOUT");
+        SetAnimation("Spew_out", State::Grenade, false);
+    } else {
+        SetAnimation("Idle", State::Idle, false);
+    }
+}
+
+void Character::ZapState()
+{
+    if (stateEntered && SnippetIs("Zap_in")) {
+        ReleaseSound(itemSound, 0);
+        itemSound = PlayKey("ZAPIN", true);
+    }
+    if (!SnippetEnded())
+        return;
+    if (SnippetIs("Zap_in")) {
+        SetAnimation("Zap", State::Zap, false);
+        stateStamp = 0;
+    } else if (SnippetIs("Zap")) {
+        ++stateStamp;
+        if (!carried) {
+            SetAnimation("Zap_out", State::Zap, false);
+        } else if (carried->state == CharacterPowerUp::kInUse) {
+            SetAnimation("Zap", State::Zap, false);
+        } else {
+            ReleaseSound(itemSound, kZapFadeMs);
+            PlayKey("ZAPOUT");
+            SetAnimation("Zap_out", State::Zap, false);
+        }
+    } else {
+        SetAnimation("Idle", State::Idle, false);
+    }
+}
+
+void Character::ShowEffect(std::string_view name)
+{
+    const int index = EffectIndex(name);
+    if (index < 0 || effectShown[index])
+        return;
+    effectShown[index] = 1;
+    if (index == static_cast<int>(kGrenadePart))
+        effectShown[kSpoolPart] = 1;
+    if (index == static_cast<int>(kSpoolPart))
+        effectShown[kGrenadePart] = 1;
+    SwitchEffectPart(static_cast<std::size_t>(index), true);
+}
+
+void Character::HideEffect(std::string_view name)
+{
+    const int index = EffectIndex(name);
+    if (index < 0 || !effectShown[index])
+        return;
+    effectShown[index] = 0;
+    if (index == static_cast<int>(kGrenadePart))
+        effectShown[kSpoolPart] = 0;
+    if (index == static_cast<int>(kSpoolPart))
+        effectShown[kGrenadePart] = 0;
+    SwitchEffectPart(static_cast<std::size_t>(index), false);
+}
+
+void Character::HideAllEffects()
+{
+    for (const char* name : { "BUILD", "BREAK", "Sticky", "Slippery", "TileBomb", "Zap", "Spool" })
+        HideEffect(name);
+}
+
+void Character::SwitchEffectPart(std::size_t index, bool shown)
+{
+    // Without a loaded model there are no parts to switch.
+    const engine::AnimKeys* animation = GetAnimation(0);
+    if (!animation || animation->NodeCount() == 0)
+        return;
+    const char* part = IsKluft() ? kEffectPartNames[index].kluft : kEffectPartNames[index].zorby;
+    if (shown)
+        ShowPart(part);
+    else
+        HidePart(part);
+}
+
+} // namespace game

@@ -1,0 +1,222 @@
+// The action states of a character that do not move it by themselves: standing, jumping,
+// leaping, breaking, building, falling, skidding, waiting and turning.
+#include "game/actors/Character.h"
+
+#include "engine/core/Random.h"
+#include "game/actors/VoiceLines.h"
+#include "game/net/GameNetwork.h"
+#include "game/net/GamePacket.h"
+#include "game/net/MessageKinds.h"
+#include "game/net/PacketHeader.h"
+#include "game/world/Tile.h"
+
+#include <cstdlib>
+
+namespace game {
+
+namespace {
+
+// A heading within this many byte units of the held direction starts running at once.
+constexpr int kRunTolerance = 16;
+// Break_wall and Build_wall play this many times before their "_out" snippet.
+constexpr std::uint32_t kWallLoops = 4;
+constexpr float kFallDecay = 0.6f;
+constexpr float kIdleDecay = 0.6f;
+
+} // namespace
+
+void Character::IdleState()
+{
+    if (speed > 0.0f)
+        speed *= kIdleDecay;
+    if (actionStarted)
+        return;
+    std::uint8_t wanted = 0;
+    if (GetDirectionAngle(wanted)) {
+        const int difference = static_cast<std::int8_t>(static_cast<std::uint8_t>(Heading() - wanted));
+        if (std::abs(difference) < kRunTolerance) {
+            SetAnimation("RUN", State::Move, false);
+            return;
+        }
+        SetHeading(wanted);
+    }
+    if (!SnippetEnded())
+        return;
+    if (!SnippetIs("IDLE")) {
+        SetAnimation("IDLE", State::Idle, false);
+        return;
+    }
+    const std::uint32_t roll = engine::NextRandom() % 6;
+    const bool decoy = (kindFlags & kDecoy) != 0;
+    if (roll == 4 && !decoy)
+        SetAnimation("IDLE3", State::Idle, false);
+    else if (roll == 5 && !decoy)
+        SetAnimation("IDLE2", State::Idle, false);
+    else if (roll < 4)
+        SetAnimation("IDLE", State::Idle, false);
+}
+
+void Character::PickUpAtCrossings(float first, float last)
+{
+    if (IsRemote() || controller == kNoController)
+        return;
+    for (float ticks = first; ticks <= last; ticks += 1.0f)
+        if (Crossed(ticks)) {
+            GrabPowerUp(nullptr, -1);
+            return;
+        }
+}
+
+void Character::JumpState()
+{
+    if (stateEntered) {
+        stateTicks = 0.0f;
+        PlayKey(IsKluft() ? "KJUMP" : "ZJUMP");
+    }
+    PickUpAtCrossings(3.0f, 6.0f);
+    if (Crossed(10.0f)) {
+        PlayKey("KSTEPL");
+        PlayKey("KSTEPR");
+    }
+    if (SnippetEnded())
+        SetAnimation("IDLE", State::Idle, false);
+}
+
+void Character::LeapState()
+{
+    if (stateEntered) {
+        stateTicks = 0.0f;
+        PlayKey("KJUMP");
+    }
+    if (IsKindOf(kComputerPlayerClass))
+        PickUpAtCrossings(3.0f, 7.0f);
+    else
+        PickUpAtCrossings(5.0f, 9.0f);
+    if (Crossed(13.0f)) {
+        PlayKey("KSTEPL");
+        PlayKey("KSTEPR");
+    }
+    if (!SnippetEnded())
+        return;
+    SlipOrStand();
+}
+
+void Character::SlipOrStand()
+{
+    if (OnTile(Tile::kSlippery)) {
+        slipCount = 2;
+        fallAfterSlip = 1;
+        SetAnimation("Slip", State::Slip, true);
+    } else {
+        SetAnimation("IDLE", State::Idle, false);
+    }
+}
+
+bool Character::LoopWallSnippet(std::string_view first, std::string_view loop, std::string_view out, State which)
+{
+    if (SnippetIs(first)) {
+        SetAnimation(loop, which, false);
+        stateStamp = 0;
+        return true;
+    }
+    if (SnippetIs(loop)) {
+        ++stateStamp;
+        SetAnimation(stateStamp > kWallLoops ? out : loop, which, false);
+        return true;
+    }
+    return false;
+}
+
+void Character::FinishCarriedUse()
+{
+    // In a network game each machine stops its own player's item and tells the others.
+    if (!NetworkedGame) {
+        StopCarried();
+        return;
+    }
+    if (!IsKindOf(kPlayerClass))
+        return;
+    StopCarried();
+    PacketHeader { static_cast<std::uint8_t>(MessageKind::PowerUpStopped), 0, PacketHeader::kSize }.Write(
+        TheGamePacket.Buffer());
+    TheGamePacket.SendToAll(true);
+}
+
+void Character::BreakState()
+{
+    if (stateEntered && SnippetIs("Break_wall")) {
+        PlayKey("BREAK");
+        Say(voice::kBreakStarts);
+    }
+    if (!SnippetEnded())
+        return;
+    if (LoopWallSnippet("Break", "Break_wall", "Break_wall_out", State::Break))
+        return;
+    SetAnimation("Idle", State::Idle, false);
+    FinishCarriedUse();
+}
+
+void Character::BuildState()
+{
+    if (stateEntered && SnippetIs("Build"))
+        PlayKey("BUILD");
+    if (!SnippetEnded())
+        return;
+    if (LoopWallSnippet("Build", "Build_wall", "Build_wall_out", State::Build))
+        return;
+    FinishCarriedUse();
+    PlayWav(kWallDoneSound);
+    SetAnimation("Idle", State::Idle, false);
+}
+
+void Character::FallState()
+{
+    if (stateEntered) {
+        PlayWav(IsKluft() ? "KlufBnce.wav" : "ZorbBnce.wav");
+        if (engine::NextRandom() & 1)
+            Say(voice::kFalling);
+    }
+    speed *= kFallDecay;
+    if (!SnippetEnded())
+        return;
+    fallAfterSlip = 0;
+    Say(voice::kOuch);
+    speed = 0.0f;
+    voiceFlags &= ~voice::kFallBit;
+    SetAnimation("IDLE", State::Idle, false);
+}
+
+void Character::SkidState()
+{
+    if (stateEntered)
+        PlayKey("SKID");
+    speed *= skidDecay;
+    if (!SnippetEnded())
+        return;
+    speed = 0.0f;
+    SlipOrStand();
+}
+
+void Character::WaitState()
+{
+    if (SnippetEnded())
+        SetAnimation("IDLE", State::Idle, false);
+}
+
+void Character::PowerUpState()
+{
+    WaitState();
+}
+
+void Character::TurnState()
+{
+    if (stateEntered)
+        PlayKey("KJUMP");
+    SetHeading(static_cast<std::uint8_t>(Heading() + turnDifference / 16));
+    if (SnippetEnded()) {
+        SetHeading(turnTarget);
+        SetAnimation("IDLE", State::Idle, false);
+    }
+}
+
+} // namespace game
