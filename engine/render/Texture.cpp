@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/ErrorBox.h"
 #include "engine/core/ProgramGlobals.h"
+#include "engine/render/Screen.h"
 #include "engine/render/ScreenDevice3D.h"
 #include "platform/d3d/Device3D.h"
 #include "platform/draw/BitmapToSurface.h"
@@ -74,7 +75,12 @@ bool Texture::LoadBitmap(platform::Device3D* device, const char* name, std::uint
     }
     ReleaseSurfaces();
     const auto formats = device ? device->EnumTextureFormats() : platform::SoftwareTextureFormats();
-    const std::optional<platform::PixelFormat> format = FindTextureFormat(formats, bitmap.bitsPerPixel);
+    // On the 8-bit palette display the rasteriser reads palette indices, so a true-colour picture
+    // becomes a palettised texture in the screen palette's nearest colours.
+    const Screen& screen = TheScreen();
+    const bool paletteDisplay = screen.depth == 8 && screen.palette && !bitmap.Indexed();
+    const std::optional<platform::PixelFormat> format
+        = FindTextureFormat(formats, paletteDisplay ? 8 : bitmap.bitsPerPixel);
     // The rasteriser addresses texture rows through a table of fixed size: a taller picture is
     // refused here rather than drawn out of bounds later.
     if (!format || bitmap.height > kTextureRowTableSize) {
@@ -85,7 +91,8 @@ bool Texture::LoadBitmap(platform::Device3D* device, const char* name, std::uint
     systemSurface_ = deviceSurface_;
     SetKeyColor(keyColour);
     if (format->bitsPerPixel <= 8) {
-        palette_ = CreatePaletteFromBitmap(bitmap);
+        palette_
+            = paletteDisplay ? std::make_shared<platform::Palette>(*screen.palette) : CreatePaletteFromBitmap(bitmap);
         systemSurface_->SetPalette(palette_);
     }
     if (!CopyBitmap(bitmap)) {
