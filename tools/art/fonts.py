@@ -12,7 +12,7 @@ FIRST_CODE = COLUMNS
 
 
 class Font:
-    def __init__(self, name, file_name, cell_width, cell_height, scale, colour, shadow, bold=False):
+    def __init__(self, name, file_name, cell_width, cell_height, scale, colour, shadow, bold=False, narrow=False):
         self.name = name
         self.file_name = file_name
         self.cell_width = cell_width
@@ -21,6 +21,7 @@ class Font:
         self.colour = colour
         self.shadow = shadow
         self.bold = bold
+        self.narrow = narrow
 
     def paint(self):
         c = Canvas(COLUMNS * self.cell_width, ROWS * self.cell_height)
@@ -28,7 +29,7 @@ class Font:
             code = FIRST_CODE + index
             x = (index % COLUMNS) * self.cell_width
             y = (index // COLUMNS) * self.cell_height
-            rows = glyphs.glyph_for_code(code)
+            rows = glyphs.glyph_for_code(code, self.narrow)
             if self.shadow:
                 c.glyph(rows, x + 1, y + 1, self.scale, self.shadow)
                 if self.bold:
@@ -62,7 +63,8 @@ FONTS = [
     Font("BWFONT", "BWFONT.BMP", 8, 10, 1, (244, 244, 250), (40, 36, 70), bold=True),
     Font("LISTFONT", "LISTFONT.BMP", 7, 9, 1, (250, 228, 150), (40, 36, 70)),
     Font("HUDFONT", "HUDFONT.BMP", 12, 16, 2, (250, 250, 250), (30, 30, 60)),
-    Font("LOWHUDFONT", "FONTWHIT.BMP", 5, 7, 1, (250, 250, 250), None),
+    # Its numbers in narrow figures: the cells are only five pixels wide.
+    Font("LOWHUDFONT", "FONTWHIT.BMP", 5, 7, 1, (250, 250, 250), None, narrow=True),
     Font("FONTCHAT", "FONTCHAT.BMP", 5, 7, 1, (170, 240, 170), None),
     DigitFont("DIGITS", "DIGITS.BMP", 14, 20, 2, (250, 214, 90), (90, 50, 20)),
 ]

@@ -179,10 +179,30 @@ assert all(len(rows) == 7 and all(len(r) == 5 for r in rows) for rows in ASCII.v
 assert all(len(rows) == 7 and all(len(r) == 5 for r in rows) for _, rows in EXTRAS)
 
 
-def glyph_for_code(code):
+# Digits and signs four columns wide, the fifth left blank: in a font whose cells are five pixels
+# wide (the low-resolution HUD's) the numbers then keep a gap between their figures.
+NARROW = {
+    "0": [".##..", "#..#.", "#..#.", "#..#.", "#..#.", "#..#.", ".##.."],
+    "1": ["..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###."],
+    "2": [".##..", "#..#.", "...#.", "..#..", ".#...", "#....", "####."],
+    "3": ["###..", "...#.", "...#.", ".##..", "...#.", "...#.", "###.."],
+    "4": ["#..#.", "#..#.", "#..#.", "####.", "...#.", "...#.", "...#."],
+    "5": ["####.", "#....", "###..", "...#.", "...#.", "#..#.", ".##.."],
+    "6": [".##..", "#....", "#....", "###..", "#..#.", "#..#.", ".##.."],
+    "7": ["####.", "...#.", "...#.", "..#..", ".#...", ".#...", ".#..."],
+    "8": [".##..", "#..#.", "#..#.", ".##..", "#..#.", "#..#.", ".##.."],
+    "9": [".##..", "#..#.", "#..#.", ".###.", "...#.", "...#.", ".##.."],
+    "%": ["##.#.", "##.#.", "..#..", "..#..", ".#...", "#.##.", "#.##."],
+    ":": [".....", ".#...", ".#...", ".....", ".#...", ".#...", "....."],
+}
+
+
+def glyph_for_code(code, narrow=False):
     """The glyph rows for a font cell: codes 32-127 are ASCII (127 blank), 128-159 the extras."""
     if 128 <= code <= 159:
         return EXTRAS[code - 128][1]
+    if narrow and chr(code) in NARROW:
+        return NARROW[chr(code)]
     return ASCII.get(chr(code), ASCII[" "])
 
 

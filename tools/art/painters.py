@@ -231,16 +231,6 @@ def colour_box(c, colour, state):
         c.ellipse(c.width / 2, c.height / 2, c.width / 5, c.height / 5, WHITE)
 
 
-def icon(c, symbol, colour, frame=0, frames=1):
-    """A round head-up display icon with a symbol; animated icons pulse over their frames."""
-    pulse = 0.5 - 0.5 * math.cos(2 * 3.14159 * frame / max(1, frames)) if frames > 1 else 0
-    r = min(c.width, c.height) / 2
-    c.ellipse(c.width / 2, c.height / 2, r - 0.5, r - 0.5, darker(colour, 0.5))
-    c.ellipse(c.width / 2, c.height / 2, r - 3, r - 3, mix(colour, lighter(colour, 0.6), pulse))
-    scale = c.fitting_scale(symbol, c.width * 0.7, c.height * 0.6, 5, bold=True)
-    c.centred_text(symbol, c.width / 2, c.height / 2, scale, WHITE, SHADOW, bold=True)
-
-
 def marker(c, colour):
     """A player's row marker: a pennant in the player's colour."""
     w, h = c.width, c.height
@@ -296,17 +286,6 @@ def door(c, frame):
         for y in range(20, c.height - 10, 40):
             c.rect(x0 + 4, y, x0 + width - 4, y + 3, (80, 56, 32))
     c.ellipse(c.width / 2 - leaf * opening * 2 - 10, c.height / 2, 4, 4, GOLD)
-
-
-def hud_overlay(c):
-    """The run screen's frame: a score column on the left and the icon box, transparent elsewhere."""
-    w, h = c.width, c.height
-    col = w * 0.1
-    c.rect(0, 0, w * 0.25, h * 0.075, (36, 32, 80))
-    c.frame(0, 0, w * 0.25, h * 0.075, (110, 100, 190), 2)
-    c.rect(0, h * 0.2, col * 0.9, h * 0.8, (30, 26, 70))
-    c.frame(0, h * 0.2, col * 0.9, h * 0.8, (110, 100, 190), 2)
-    c.frame(0, h * 0.825, w * 0.11, h * 0.975, (110, 100, 190), 2)
 
 
 def level_map(c, node=None):

@@ -1,5 +1,6 @@
 """Every picture of the art folder: its file name, its size at 640 x 480 and how it is painted."""
 
+import hud_art
 import maze_textures
 import painters as p
 from canvas import Canvas
@@ -195,21 +196,6 @@ def _run():
     for name, hero, won in (("WINLOSE1.BMP", "K", False), ("WINLOSE2.BMP", "K", True),
                             ("WINLOSE3.BMP", "Z", False), ("WINLOSE4.BMP", "Z", True)):
         yield Raster(name, (300, 200), lambda c, h=hero, w=won: _win_lose(c, h, w))
-    yield Raster("pq20b000.BMP", FULL, p.hud_overlay)
-    for i, colour in enumerate(p.PLAYER_COLOURS):
-        yield Raster("pq27b0%d0.bmp" % (i + 1), (44, 28), lambda c, col=colour: p.marker(c, col))
-    icons = [("pq30b%03d.bmp", range(1, 16), "S", (200, 60, 60)), ("pq31b%03d.bmp", range(0, 15), ">>", (60, 160, 220)),
-             ("pq32b%03d.bmp", range(1, 8), "C", (190, 80, 200)), ("pq33b%03d.bmp", range(1, 6), "?", (220, 160, 40))]
-    for pattern, numbers, symbol, colour in icons:
-        numbers = list(numbers)
-        for k, n in enumerate(numbers):
-            yield Raster(pattern % n, (64, 64), lambda c, s=symbol, col=colour, f=k, t=len(numbers): p.icon(c, s, col, f, t))
-    for name, symbol, colour in (("pq34b000.bmp", "@", (120, 200, 220)), ("pq35b000.bmp", "Z", (240, 230, 80)),
-                                 ("pq36b000.bmp", "B", (230, 70, 50)), ("pq37b000.bmp", "G", (120, 200, 60)),
-                                 ("pq38b000.bmp", "~", (120, 180, 250)), ("pq39b000.bmp", "X", (200, 120, 60)),
-                                 ("pq39b030.bmp", "*", (160, 160, 70)), ("pq41b000.bmp", "+", (90, 150, 230)),
-                                 ("pufrzhud.bmp", "F", (160, 220, 250))):
-        yield Raster(name, (64, 64), lambda c, s=symbol, col=colour: p.icon(c, s, col))
     yield Raster("pq01b001.bmp", FULL, lambda c: p.level_map(c))
     for n in range(2, 36):
         yield Raster("pq01b%03d.bmp" % n, FULL, lambda c, node=n - 1: p.level_map(c, node))
@@ -234,4 +220,5 @@ def _moon_backdrop(c):
 
 
 def all_rasters():
-    return list(_menus()) + list(_dialogs()) + list(_run()) + list(maze_textures.rasters(Raster))
+    return (list(_menus()) + list(_dialogs()) + list(_run()) + list(hud_art.rasters(Raster))
+            + list(maze_textures.rasters(Raster)))

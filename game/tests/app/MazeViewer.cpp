@@ -2,33 +2,37 @@
 // session object, builds its pieces with the game's own 3D objects (the floor node's tiles, wall
 // and portal pieces with the theme's textures, the rail, slippery and sticky overlays, power-up
 // places) and draws it through the engine's scene. Keys: O orbits the camera, P pushes a wall,
-// B builds one, K breaks one, C claims a row of tiles, F12 writes a screen shot. Each step and
-// where the checked places fall on the screen are logged on standard output for the end-to-end
-// tests.
+// B builds one, K breaks one, C claims a row of tiles, F12 writes a screen shot. With hud=1 the
+// head-up display is drawn over the maze with a scripted local player (W walks it, claiming tiles,
+// H steps the display mode); with hud=low the display is the low resolution's, 320 x 200.
+// Each step and where the checked places fall on the screen are logged on standard output for the
+// end-to-end tests.
 //
-//   MazeViewer maze=<file of DATA\MAZES\<set>\> [/M | /S | other display switches]
+//   MazeViewer maze=<file of DATA\MAZES\<set>\> [hud=1 | hud=low] [/M | /S | other display switches]
 #include "engine/app/Application.h"
 #include "engine/app/ApplicationState.h"
-#include "engine/core/Menu.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/GlobalLists.h"
+#include "engine/core/Menu.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/input/InputGlobals.h"
 #include "engine/input/Keyboard.h"
 #include "engine/model/AnimUVController.h"
 #include "engine/render/ByteAngle.h"
 #include "engine/render/DisplayOptions.h"
+#include "engine/render/DisplayState.h"
 #include "engine/render/Light.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenDevice3D.h"
+#include "engine/render/Sprite2D.h"
 #include "engine/testing/SceneDisplay.h"
 #include "engine/testing/TestProgramMain.h"
-#include "engine/render/Sprite2D.h"
 #include "game/files/EngineThemeTarget.h"
 #include "game/files/Theme.h"
 #include "game/files/WallKinds.h"
 #include "game/maze/Maze.h"
 #include "game/object3d/ObjectRGB.h"
+#include "game/tests/app/ViewerHud.h"
 #include "game/world/CellGrid.h"
 #include "game/world/CurrentTheme.h"
 #include "game/world/MazeFloor.h"
@@ -51,6 +55,8 @@ using namespace engine;
 constexpr const char* kTitle = "Zorby and the Kluft Demo";
 constexpr const char* kScreenName = "MAZE_VIEW";
 constexpr std::string_view kMazeWord = "maze=";
+constexpr std::string_view kHudWord = "hud=1";
+constexpr std::string_view kLowHudWord = "hud=low";
 constexpr const char* kPowerUpModel = "PowerUp.x";
 constexpr const char* kRailModels[] = { "Rail8.x", "Rail12.x", "Rail16.x" };
 constexpr float kGameFrameRate = 15.0f;
@@ -60,6 +66,8 @@ constexpr float kOrbitLift = 2.6f;
 constexpr float kOrbitReach = 0.6f;
 
 std::string mazeFile;
+bool hudShown = false;
+bool hudLow = false;
 
 void Log(const std::string& line)
 {
@@ -81,7 +89,14 @@ public:
 
     void Activate() override
     {
-        scene_ = OpenSceneDisplay(false);
+        // The run screen of the low resolution: 320 x 200 at 16 bits, or at 8 in the rasteriser.
+        if (hudLow && TheDisplayOptions.useRasteriser) {
+            TheDisplayOptions.lowResolution = true;
+        } else if (hudLow) {
+            LowResolutionActive = true;
+            TheScreen().SetMode(320, 200, 16);
+        }
+        scene_ = OpenSceneDisplay(hudLow);
         LoadMaze();
         if (maze_.HasError())
             return;
@@ -91,11 +106,15 @@ public:
             + " theme=" + std::string(maze_.GetThemeFile()) + " mode=" + std::to_string(TheDisplayOptions.renderMode)
             + " walls=" + std::to_string(CountWalls()));
         LogProbes();
+        if (hud_)
+            hud_->Activate();
     }
 
     void Deactivate() override
     {
         Menu::Deactivate();
+        if (hud_)
+            hud_->Deactivate();
         powerUps_.clear();
         rail_.reset();
         if (scene_)
@@ -109,6 +128,15 @@ public:
         CloseSceneDisplay(scene_);
     }
 
+    // The display's pictures and map texture go while the engine still stands, as a run's end
+    // would take them.
+    void EndHud()
+    {
+        if (hud_)
+            hud_->Deactivate();
+        hud_.reset();
+    }
+
     void Update() override
     {
         HandleKeys();
@@ -119,9 +147,12 @@ public:
         Screen& screen = TheScreen();
         screen.ClearViewport();
         scene_->Update();
+        if (hud_)
+            hud_->Update(heading_);
         screen.Flip();
         if (TheKeyboard && TheKeyboard->WasPressed(Application::kScreenShotKey))
-            Log("shot heading=" + std::to_string(heading_) + " frame=" + std::to_string(PortalFrame()));
+            Log("shot heading=" + std::to_string(heading_) + " frame=" + std::to_string(PortalFrame())
+                + (hud_ ? " " + hud_->State() : ""));
     }
 
 private:
@@ -287,6 +318,8 @@ private:
             Break();
         if (TheKeyboard->WasPressed(platform::dik::kC))
             Claim();
+        if (hud_ && TheKeyboard->WasPressed(platform::dik::kW))
+            hud_->Walk();
     }
 
     // The first plain wall of a row edge that a character standing before it could push on.
@@ -386,6 +419,7 @@ private:
     const game::Wall* pushed_ = nullptr;
     const game::Wall* built_ = nullptr;
     std::uint8_t heading_ = 0;
+    std::unique_ptr<game::ViewerHud> hud_ = hudShown ? std::make_unique<game::ViewerHud>(maze_, Log) : nullptr;
 };
 
 class ViewerApplication : public Application {
@@ -407,6 +441,8 @@ public:
     }
     bool ConfirmClose() override
     {
+        if (auto* screen = dynamic_cast<MazeViewScreen*>(ScreenList().Find(kScreenName)))
+            screen->EndHud();
         SetApplicationState(kStateQuit);
         return false;
     }
@@ -421,6 +457,8 @@ int main(int argc, char** argv)
         [](const std::string& argument) {
             if (argument.starts_with(kMazeWord))
                 mazeFile = argument.substr(kMazeWord.size());
+            hudLow = hudLow || argument == kLowHudWord;
+            hudShown = hudShown || argument == kHudWord || hudLow;
         },
         [] { Log("start"); });
 }
