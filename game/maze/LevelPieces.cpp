@@ -98,6 +98,18 @@ void RegisterSoundGroup(std::span<const SoundFile> group)
     }
 }
 
+void GridPieces::BuildCells(LevelCast&)
+{
+    for (Tile& tile : tiles)
+        tile.ownerColour = kNeutralColour;
+}
+
+void GridPieces::SetTileColour(std::size_t cell, std::uint32_t colour)
+{
+    if (cell < kMaxCells && tiles[cell].present)
+        tiles[cell].ownerColour = static_cast<std::uint8_t>(colour);
+}
+
 void GridPieces::Clear()
 {
     tiles.fill({});

@@ -9,6 +9,8 @@
 
 namespace game {
 
+class LevelCast;
+
 // The two wall grids: grid A holds the piece on the next-column edge of a cell, grid B the piece on
 // its next-row edge.
 enum class WallGrid { A, B };
@@ -64,8 +66,22 @@ public:
     virtual void EnsureSounds(std::span<const SoundFile> group) = 0;
     // Keeps the loading screen alive while a maze is read.
     virtual void ShowProgress() = 0;
-    // Empties every grid.
+    // Empties every grid: the wall pieces and the tiles' items are deleted, the tiles go back to
+    // the tile pool.
     virtual void Clear() = 0;
+
+    // The level build's part of the grids: the wall template and the floor; every tile activated
+    // (the first one loads the model, the others share it) in the unclaimed colour, reset and
+    // placed with its floor overlay; every wall piece activated, placed and in the world; the
+    // power-ups that the cells name made by the cast and laid on their tiles. Refreshes the
+    // loading display between the long steps.
+    virtual void BuildCells(LevelCast& cast) = 0;
+    // One frame of the grids: each cell's grid B piece, grid A piece and tile, in that order.
+    virtual void UpdateCells() = 0;
+    // Whether the cell has a tile, the colour it shows and a new owner's colour.
+    virtual bool HasTile(std::size_t cell) const = 0;
+    virtual std::uint32_t GetTileColour(std::size_t cell) const = 0;
+    virtual void SetTileColour(std::size_t cell, std::uint32_t colour) = 0;
 };
 
 // The level's pieces as records in the grids: each tile's kind and item and each wall piece's kind
@@ -98,6 +114,15 @@ public:
     void EnsureSounds(std::span<const SoundFile> group) override { RegisterSoundGroup(group); }
     void ShowProgress() override { ++progressCalls; }
     void Clear() override;
+    // The records need no 3D objects: only the tiles' colours start unclaimed.
+    void BuildCells(LevelCast& cast) override;
+    void UpdateCells() override { }
+    bool HasTile(std::size_t cell) const override { return cell < kMaxCells && tiles[cell].present; }
+    std::uint32_t GetTileColour(std::size_t cell) const override
+    {
+        return cell < kMaxCells ? tiles[cell].ownerColour : kNeutralColour;
+    }
+    void SetTileColour(std::size_t cell, std::uint32_t colour) override;
 
     std::array<Tile, kMaxCells> tiles {};
     std::array<Wall, kMaxCells> wallsA {};

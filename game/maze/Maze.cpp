@@ -1,6 +1,7 @@
 #include "game/maze/Maze.h"
 
 #include "game/actors/Heroes.h"
+#include "game/files/Theme.h"
 #include "game/maze/SlotCharacter.h"
 
 #include <cstdio>

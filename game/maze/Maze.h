@@ -1,19 +1,41 @@
 #pragma once
 
 #include "engine/core/Resource.h"
+#include "engine/render/Light.h"
+#include "engine/render/Sprite2D.h"
 #include "game/files/FixedText.h"
 #include "game/files/MazeBody.h"
 #include "game/maze/LevelPieces.h"
 #include "game/maze/PlayerSlot.h"
+#include "game/object3d/ObjectRGB.h"
 #include "game/object3d/PlayerColours.h"
+#include "game/object3d/TimedEffect.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+namespace engine {
+class Input;
+}
 
 namespace game {
+
+class LevelCast;
+class Theme;
+
+// The goal kind of a goal word, each bit tested on its own: time 0x1000, share 0x2000, both 0x4000
+// or time and share together (a source's "BOTH" is 0x3000, the lobby's 0x7000), cheese 0x8000.
+struct GoalKind {
+    bool time = false;
+    bool share = false;
+    bool both = false;
+    bool cheese = false;
+};
+GoalKind DecodeGoal(std::uint32_t goalFlags);
 
 // The game session object: the maze being played (size, goal, time limit and share, description,
 // theme and movie), the players of the session and, through the level's pieces, the grids of tiles
@@ -51,6 +73,23 @@ public:
     static constexpr std::uint32_t kGoalCheese = 0x8000;
     static constexpr std::uint32_t kGoalBits = 0xF000;
 
+    // The level build's numbers.
+    static constexpr std::uint32_t kAmbientGrey = 0xA0A0A0A0;
+    static constexpr std::uint32_t kRailPulseFrames = 20;
+    static constexpr std::uint32_t kEffectLifeMs = 500;
+    static constexpr std::uint32_t kMarkerLifeMs = 10000;
+    static constexpr std::uint32_t kSpinSteps = 3;
+    static constexpr int kAmbientStep = 10;
+    static constexpr int kAmbientMax = 200;
+    // Virtual joystick buttons: 4 and 5 held turn the camera, 6 pressed takes the next shot.
+    static constexpr std::uint32_t kTurnLeftButton = 4;
+    static constexpr std::uint32_t kTurnRightButton = 5;
+    static constexpr std::uint32_t kShotButton = 6;
+    static constexpr const char* kCameraSound = "CAMERA";
+    static constexpr const char* kRailName = "Rail";
+    static constexpr const char* kMarkerName = "Marker";
+    static constexpr const char* kMarkerModel = "Marker.x";
+
     static constexpr const char* kDefaultDescription = "Maze Description";
     static constexpr const char* kDefaultTheme = "Default.zkt";
 
@@ -80,6 +119,61 @@ public:
     void RemovePlayerSlot(std::size_t index);
     void AssignColoursAndNames();
     std::uint8_t GetColourOwner(std::uint8_t colour) const { return colourOwner.at(colour); }
+
+    // The characters, camera, cheese and power-ups of the level; the build, update and teardown
+    // need one.
+    void SetCast(LevelCast* cast) { cast_ = cast; }
+    LevelCast* Cast() const { return cast_; }
+
+    // Level build and teardown. Prepare loads the maze and chooses the camera shot and the rail;
+    // Activate builds the level; Teardown deletes what the build made, whatever step it reached,
+    // so building again or tearing down a half-built level leaves nothing behind.
+    void Prepare();
+    void Activate() override;
+    void Teardown();
+    void CreateLights();
+    void AimLights();
+    // Transient effects at a cell, deleted by the update when they are over.
+    void SpawnPortalFlash(std::uint32_t column, std::uint32_t row);
+    void SpawnZapFlash(std::uint32_t column, std::uint32_t row);
+    void SpawnGroundFlash(std::uint32_t column, std::uint32_t row);
+    // The goal thresholds of the maze's share: tilesNeeded and nearThreshold.
+    void ComputeThresholds();
+
+    // One frame of the running maze; nothing while the session's error word is set.
+    void Update();
+
+    // Goal rules and the time limit.
+    void StartClock();
+    void ShiftClock(std::int32_t milliseconds) { startTime += static_cast<std::uint32_t>(milliseconds); }
+    std::uint32_t GetSecondsLeft() const { return secondsLeft; }
+    // Seconds left; 0 once the time is up; 1 for a goal without a time limit.
+    std::uint32_t UpdateTimeLeft();
+    // A character claimed the tile of the cell in the colour.
+    void ColourTile(std::size_t cell, std::uint32_t colour);
+    std::uint8_t UpdateLeader();
+    // The winning slot 0-7; 8 when the time ran out without a single leader; -1 while undecided.
+    std::int32_t CheckGameOver(bool final);
+    std::int32_t CheckShareGoal();
+    void MuteAllCharacters();
+    void SetVoiceForLocalPlayers();
+
+    // The effects of power-ups on the other players.
+    void SetForcedColour(const SlotCharacter& character);
+    void ClearForcedColour();
+    void FreezeOthers(const SlotCharacter* owner);
+    void UnfreezeOthers(const SlotCharacter* owner);
+    void CurseOthersCameras(const SlotCharacter* owner);
+    void EndCameraCurses(const SlotCharacter* keep);
+    // The character of the slot, null when the slot is not used or has none.
+    SlotCharacter* CharacterOf(std::size_t slot) const;
+    // Calls fn(slot index, character) for each used slot that has a character, in slot order.
+    template <typename Fn> void ForEachCharacter(Fn fn) const
+    {
+        for (std::uint32_t i = 0; i < playerCount && i < kMaxSlots; ++i)
+            if (SlotCharacter* character = slots[i].character)
+                fn(i, *character);
+    }
 
     // Settings of the file apply outside network play; names outside every multiplayer mode.
     bool SettingsApply() const { return (goalFlags & kNetworkModes) == 0; }
@@ -129,11 +223,50 @@ public:
     std::uint8_t spinCount = 0;
     std::uint32_t startTime = 0;
 
+    // The objects of the level being played, owned until the teardown.
+    std::unique_ptr<ObjectRGB> rail;
+    std::unique_ptr<TimedEffect> marker;
+    std::vector<std::unique_ptr<TimedEffect>> effects;
+    std::unique_ptr<engine::DirectionalLight> lightA;
+    std::unique_ptr<engine::DirectionalLight> lightB;
+    std::unique_ptr<Theme> theme;
+    engine::Sprite2D backdrop;
+    // The game's virtual joystick, whose buttons choose the camera shot and turn the camera.
+    engine::Input* virtualJoystick = nullptr;
+    // The game file's ASCIIONLY: mazes are read from their sources.
+    bool asciiOnly = false;
+
 private:
+    // The characters of the slots: taken or made for each used slot without one, then given
+    // their colours and names and brought into the level.
+    void BuildCharacters();
+    void UpdateCharacters();
+    void UpdateCheeseHolder(std::size_t slot, SlotCharacter& character);
+    void UpdateMarker();
+    void HandleKeys();
+    void UpdateRailGlow();
+    // Fades the rail to the leader's colour, the neutral colour while nobody leads.
+    void FadeRailToLeader();
+    void SpawnEffect(std::uint32_t column, std::uint32_t row, const struct EffectLook& look);
+    void DeleteSlotCharacters();
+    // Every character but the owner gets its flags changed.
+    void ChangeOthersFlags(const SlotCharacter* owner, std::uint32_t (*change)(std::uint32_t));
+
     // One wall token of the source ("kind.portal") placed in a grid.
     void PlaceSourceWall(WallGrid grid, std::size_t cell, const std::string& token);
 
     std::unique_ptr<LevelPieces> pieces_;
+    LevelCast* cast_ = nullptr;
+    bool markerStarted_ = false;
 };
+
+// The light level that F8 and F9 change, 0 to 200.
+extern int AmbientLevel;
+// Set by the run mode while a maze runs; the characters move only then.
+extern bool MazeRunning;
+// The game file's NOBACKDROP: the level is built without its backdrop picture.
+extern bool NoBackdrop;
+// The rail's model for a maze width of 8, 12 or 16; null for any other width.
+const char* RailModelFor(std::uint32_t width);
 
 } // namespace game

@@ -1,8 +1,13 @@
 #include "game/world/WorldPieces.h"
 
+#include "engine/core/ErrorBox.h"
 #include "engine/core/ProgramGlobals.h"
+#include "engine/render/Scene.h"
+#include "game/maze/LevelCast.h"
 #include "game/maze/Maze.h"
 #include "game/world/CellGrid.h"
+#include "game/world/CurrentTheme.h"
+#include "game/world/MazeFloor.h"
 #include "game/world/TilePool.h"
 #include "game/world/Wall.h"
 
@@ -102,10 +107,95 @@ CellPieces WorldPieces::GetCell(std::size_t cell) const
 
 void WorldPieces::Clear()
 {
+    // From the last cell down: its wall pieces, then its tile's item, then the tile.
+    for (std::size_t i = kMaxCells; i-- > 0;) {
+        TheCellGrid.TakeWallB(i);
+        TheCellGrid.TakeWallA(i);
+        if (std::unique_ptr<Tile>& tile = tiles_[i]) {
+            tile->TakeItem();
+            tile->Suspend();
+            tile->Deactivate();
+            TheTilePool.Add(std::move(tile));
+        }
+    }
     TheCellGrid.Clear();
-    for (auto& tile : tiles_)
-        TheTilePool.Add(std::move(tile));
     powerUps_.fill(0);
+    if (floor_ && engine::TheScene)
+        engine::TheScene->graph.RemoveNode(floor_.get());
+    floor_.reset();
+    DeleteWallTemplate();
+    if (CurrentTheme == maze_.theme.get())
+        CurrentTheme = nullptr;
+}
+
+void WorldPieces::BuildCells(LevelCast& cast)
+{
+    CurrentTheme = maze_.theme.get();
+    CreateWallTemplate();
+    ShowProgress();
+    if (engine::TheScene) {
+        floor_ = std::make_unique<MazeFloor>(TheCellGrid);
+        engine::TheScene->AddObject(floor_.get());
+    }
+    Tile* first = nullptr;
+    const std::uint32_t width = TheCellGrid.Width();
+    for (std::size_t i = 0; i < TheCellGrid.CellCount(); ++i) {
+        const auto column = static_cast<std::uint32_t>(i % width);
+        const auto row = static_cast<std::uint32_t>(i / width);
+        if (Tile* tile = TheCellGrid.TileAt(i)) {
+            if (first)
+                tile->ActivateAsCloneOf(*first);
+            else
+                tile->Activate();
+            first = first ? first : tile;
+            tile->SetColour(kNeutralColour);
+            tile->ShowError(engine::ErrorBox::kStop, engine::ErrorBox::kOk);
+            tile->Reset();
+            tile->PlaceAtCell(column, row);
+            tile->UpdateOverlay();
+            tile->overlayTime = Tile::kNoOverlayTime;
+        }
+        for (Wall* wall : { TheCellGrid.WallAAt(i), TheCellGrid.WallBAt(i) }) {
+            if (!wall)
+                continue;
+            wall->Activate();
+            wall->AddToWorld();
+            wall->Reset();
+            wall->ShowError(engine::ErrorBox::kStop, engine::ErrorBox::kOk);
+        }
+    }
+    ShowProgress();
+    for (std::size_t i = 0; i < TheCellGrid.CellCount(); ++i) {
+        Tile* tile = TheCellGrid.TileAt(i);
+        if (!tile || !powerUps_[i])
+            continue;
+        std::unique_ptr<GameObject3D> item = cast.MakePowerUp(powerUps_[i]);
+        if (!item)
+            continue;
+        item->PlaceAtCell(static_cast<std::uint32_t>(i % width), static_cast<std::uint32_t>(i / width));
+        item->Reset();
+        tile->SetItem(std::move(item));
+    }
+}
+
+void WorldPieces::UpdateCells()
+{
+    TheCellGrid.UpdateWalls();
+    for (std::size_t i = 0; i < TheCellGrid.CellCount(); ++i)
+        if (Tile* tile = TheCellGrid.TileAt(i))
+            tile->Update();
+}
+
+std::uint32_t WorldPieces::GetTileColour(std::size_t cell) const
+{
+    const Tile* tile = TileAt(cell);
+    return tile ? tile->GetOwnerColor() : kNeutralColour;
+}
+
+void WorldPieces::SetTileColour(std::size_t cell, std::uint32_t colour)
+{
+    if (Tile* tile = TileAt(cell))
+        tile->SetOwnerColor(colour);
 }
 
 } // namespace game

@@ -8,6 +8,10 @@
 #include <memory>
 
 namespace game {
+class MazeFloor;
+}
+
+namespace game {
 
 class Maze;
 
@@ -32,8 +36,17 @@ public:
         if (progress)
             progress();
     }
-    // Deletes every wall piece and gives every tile back to the pool.
+    // Deletes every wall piece, every item and the floor node, deactivates the tiles and gives
+    // them back to the pool.
     void Clear() override;
+    // The wall template, the floor node under the scene's world, the tiles, the wall pieces and
+    // the power-ups of the cells; the maze's theme becomes the current one.
+    void BuildCells(LevelCast& cast) override;
+    // The wall pieces (deleting those whose BREAK ended) and the tiles.
+    void UpdateCells() override;
+    bool HasTile(std::size_t cell) const override { return TileAt(cell) != nullptr; }
+    std::uint32_t GetTileColour(std::size_t cell) const override;
+    void SetTileColour(std::size_t cell, std::uint32_t colour) override;
 
     // The class of the power-up laid on the cell by the maze, 0 for none.
     std::uint16_t PowerUpAt(std::size_t cell) const { return cell < kMaxCells ? powerUps_[cell] : 0; }
@@ -48,6 +61,7 @@ private:
     const Maze& maze_;
     std::array<std::unique_ptr<Tile>, kMaxCells> tiles_;
     std::array<std::uint16_t, kMaxCells> powerUps_ {};
+    std::unique_ptr<MazeFloor> floor_;
 };
 
 } // namespace game

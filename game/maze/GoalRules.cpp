@@ -1,0 +1,171 @@
+// The scoring of claimed tiles, the leader, the time limit and the decision of each goal kind.
+#include "game/maze/LevelCast.h"
+#include "game/maze/Maze.h"
+#include "game/object3d/ColourTable.h"
+#include "game/object3d/GameClock.h"
+
+namespace game {
+
+GoalKind DecodeGoal(std::uint32_t goalFlags)
+{
+    GoalKind goal;
+    goal.time = (goalFlags & Maze::kGoalTime) != 0;
+    goal.share = (goalFlags & Maze::kGoalShare) != 0;
+    goal.cheese = (goalFlags & Maze::kGoalCheese) != 0;
+    goal.both = (goalFlags & Maze::kGoalBoth) != 0 || (goal.time && goal.share);
+    return goal;
+}
+
+void Maze::StartClock()
+{
+    startTime = GameClockNow();
+}
+
+SlotCharacter* Maze::CharacterOf(std::size_t slot) const
+{
+    return slot < playerCount && slot < kMaxSlots ? slots[slot].character : nullptr;
+}
+
+std::uint32_t Maze::UpdateTimeLeft()
+{
+    if ((goalFlags & (kGoalTime | kGoalBoth)) == 0)
+        return 1;
+    const std::uint32_t elapsed = GameClockNow() - startTime;
+    const std::uint32_t limit = timeLimit * 1000;
+    if (elapsed > limit)
+        return 0;
+    secondsLeft = (limit - elapsed) / 1000;
+    if (secondsLeft <= 10 && (goalFlags & (kGoalShare | kGoalBoth)) == 0 && cast_) {
+        if (SlotCharacter* local = CharacterOf(localSlot)) {
+            if (leaderSlot == localSlot)
+                cast_->Say(*local, VoiceLine::Winning);
+            else if (leaderSlot < kNoSlot)
+                cast_->Say(*local, VoiceLine::Losing);
+            else
+                cast_->Say(*local, VoiceLine::Tie);
+        }
+    }
+    return secondsLeft;
+}
+
+void Maze::ColourTile(std::size_t cell, std::uint32_t colour)
+{
+    if (playFlags & kForcedColour)
+        colour = forcedColour;
+    LevelPieces& pieces = Pieces();
+    if (cell >= cellCount || !pieces.HasTile(cell))
+        return;
+    const std::uint32_t old = pieces.GetTileColour(cell);
+    if (old == colour)
+        return;
+    if ((playFlags & kMazeOver) == 0) {
+        const std::uint8_t oldOwner = old < colourOwner.size() ? colourOwner[old] : kNoSlot;
+        const std::uint8_t newOwner = colour < colourOwner.size() ? colourOwner[colour] : kNoSlot;
+        if (oldOwner < kMaxSlots && slots[oldOwner].score > 0)
+            --slots[oldOwner].score;
+        if (newOwner < kMaxSlots)
+            ++slots[newOwner].score;
+    }
+    pieces.SetTileColour(cell, colour);
+    CheckShareGoal();
+    if (rail && leaderSlot != previousLeader) {
+        FadeRailToLeader();
+        railPulseFrame = 0;
+    }
+}
+
+void Maze::FadeRailToLeader()
+{
+    // Nobody leads (slot 8): the rail shows the neutral colour rather than a slot past the table.
+    const std::uint32_t colour = leaderSlot < kMaxSlots ? slots[leaderSlot].colour : kNeutralColour;
+    rail->FadeToColour(colour);
+    const Rgb& rgb = TableColour(colour);
+    railGlow = { rgb.red, rgb.green, rgb.blue };
+}
+
+std::uint8_t Maze::UpdateLeader()
+{
+    std::uint8_t leader = kNoSlot;
+    std::uint32_t best = 0;
+    std::uint32_t near = 0;
+    const std::uint32_t used = std::min<std::uint32_t>(playerCount, kMaxSlots);
+    if (goalFlags & kGoalCheese) {
+        for (std::uint32_t i = 0; i < used; ++i)
+            if (slots[i].cheeseTime > best) {
+                best = slots[i].cheeseTime;
+                leader = static_cast<std::uint8_t>(i);
+            }
+    } else {
+        for (std::uint32_t i = 0; i < used; ++i)
+            if (slots[i].score > best) {
+                best = slots[i].score;
+                leader = static_cast<std::uint8_t>(i);
+                if (nearThreshold != 0 && best > nearThreshold)
+                    ++near;
+            }
+        if (near > 0 && (goalFlags & (kGoalShare | kGoalBoth)) && cast_) {
+            if (SlotCharacter* local = CharacterOf(localSlot)) {
+                if (near >= 2)
+                    cast_->Say(*local, VoiceLine::Tie);
+                else if (leader == localSlot)
+                    cast_->Say(*local, VoiceLine::Winning);
+                else
+                    cast_->Say(*local, VoiceLine::Losing);
+            }
+        }
+    }
+    previousLeader = leaderSlot;
+    leaderSlot = leader;
+    return leader;
+}
+
+std::int32_t Maze::CheckGameOver(bool final)
+{
+    GoalKind goal = DecodeGoal(goalFlags & 0xFFFF);
+    if (goal.both)
+        goal.time = goal.share = false;
+    std::int32_t winner = -1;
+    if (goal.share || goal.both) {
+        const std::uint32_t used = std::min<std::uint32_t>(playerCount, kMaxSlots);
+        for (std::uint32_t i = 0; i < used; ++i)
+            if (slots[i].score >= tilesNeeded) {
+                winner = static_cast<std::int32_t>(i);
+                winnerSlot = winner;
+            }
+    }
+    UpdateLeader();
+    if ((goal.cheese || goal.time) && UpdateTimeLeft() == 0)
+        return leaderSlot;
+    if (!goal.both)
+        return winner;
+    if (winner >= 0)
+        return winner;
+    if (final)
+        return -1;
+    return playerCount > 1 ? leaderSlot : -1;
+}
+
+std::int32_t Maze::CheckShareGoal()
+{
+    return (goalFlags & (kGoalShare | kGoalBoth)) ? CheckGameOver(true) : -1;
+}
+
+void Maze::MuteAllCharacters()
+{
+    if (cast_)
+        ForEachCharacter([this](std::uint32_t, SlotCharacter& character) { cast_->SetMuted(character, true); });
+}
+
+void Maze::SetVoiceForLocalPlayers()
+{
+    if (!cast_)
+        return;
+    ForEachCharacter([this](std::uint32_t i, SlotCharacter& character) {
+        const bool local = slots[i].controller == PlayerSlot::kLocalHuman;
+        cast_->SetMuted(character, !local);
+        if (local)
+            character.ClearRecentVoiceLines();
+    });
+}
+
+} // namespace game

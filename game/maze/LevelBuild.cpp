@@ -1,0 +1,304 @@
+// The level build and teardown: Prepare loads the maze and chooses the camera shot and the rail,
+// Activate turns the maze into a playable level, Teardown deletes what the build made.
+#include "engine/core/ErrorBox.h"
+#include "engine/core/GlobalState.h"
+#include "engine/core/ProgramGlobals.h"
+#include "engine/input/InputGlobals.h"
+#include "engine/input/JoystickTable.h"
+#include "engine/model/AnimUVLibrary.h"
+#include "engine/net/DirectPlay.h"
+#include "engine/render/MaterialLibrary.h"
+#include "engine/render/Scene.h"
+#include "engine/render/ScreenDevice3D.h"
+#include "engine/render/TextureManager.h"
+#include "engine/sound/SoundMgr.h"
+#include "game/actors/Heroes.h"
+#include "game/files/EngineThemeTarget.h"
+#include "game/files/Theme.h"
+#include "game/maze/LevelCast.h"
+#include "game/maze/Maze.h"
+#include "platform/d3d/Device3D.h"
+#include "platform/d3d/Viewport3D.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace game {
+namespace {
+
+constexpr double kQuarterTurn = 1.5707963267948966;
+// Local multiplayer keeps only the wide shot and switches the camera keys off.
+constexpr std::uint8_t kLocalMultiplayerKeep = 0xA3;
+
+void ShowErrors(engine::Base& object)
+{
+    object.ShowError(engine::ErrorBox::kStop, engine::ErrorBox::kOk);
+}
+
+} // namespace
+
+int AmbientLevel = 50;
+bool MazeRunning = false;
+bool NoBackdrop = false;
+
+namespace {
+[[maybe_unused]] const bool kAmbientLevelRegistered = engine::globals::RegisterValue("AmbientLevel", AmbientLevel);
+[[maybe_unused]] const bool kMazeRunningRegistered = engine::globals::RegisterValue("MazeRunning", MazeRunning);
+[[maybe_unused]] const bool kNoBackdropRegistered = engine::globals::RegisterValue("NoBackdrop", NoBackdrop);
+} // namespace
+
+CastRole RoleOfController(std::uint8_t controller)
+{
+    switch (controller) {
+    case 0:
+        return CastRole::LocalHuman;
+    case 1:
+    case 2:
+    case 3:
+    case 5:
+        return CastRole::Computer;
+    case 4:
+        return CastRole::Remote;
+    default:
+        return CastRole::None;
+    }
+}
+
+const char* RailModelFor(std::uint32_t width)
+{
+    switch (width) {
+    case 8:
+        return "Rail8.x";
+    case 12:
+        return "Rail12.x";
+    case 16:
+        return "Rail16.x";
+    default:
+        return nullptr;
+    }
+}
+
+void Maze::ComputeThresholds()
+{
+    tilesNeeded
+        = static_cast<std::uint32_t>(static_cast<double>(cellCount) * (static_cast<double>(share) * 0.01) + 0.9);
+    nearThreshold = static_cast<std::uint32_t>(static_cast<float>(tilesNeeded) * 0.95f);
+}
+
+void Maze::Prepare()
+{
+    if (cast_)
+        cast_->ResetCameraHeading();
+    for (PlayerSlot& slot : slots) {
+        if (slot.character && cast_)
+            cast_->PoolCharacter(slot.character);
+        slot.character = nullptr;
+    }
+    LoadMazeFile(asciiOnly);
+    if (goalFlags & kLocalMultiplayer) {
+        playFlags = static_cast<std::uint8_t>((playFlags & kLocalMultiplayerKeep) | kShot0);
+        const std::uint32_t joysticks = engine::TheJoystickTable.count;
+        playerCount = std::min<std::uint32_t>(joysticks, kMaxSlots);
+    } else {
+        playFlags |= kCameraKeys;
+    }
+    std::uint32_t shot = 0;
+    if (playFlags & kShot0)
+        shot = 0;
+    else if (playFlags & kShot2)
+        shot = 2;
+    else if (playFlags & kShot1)
+        shot = 1;
+    else if (playFlags & kShot3)
+        shot = 3;
+    if (cast_)
+        cast_->SetCameraShot(shot);
+    rail = std::make_unique<ObjectRGB>();
+    rail->SetFileName(RailModelFor(width));
+    rail->SetName(kRailName);
+    rail->SetDescription(engine::ArtFolder.c_str());
+}
+
+void Maze::Activate()
+{
+    LevelPieces& pieces = Pieces();
+    pieces.ShowProgress();
+    theme = std::make_unique<Theme>();
+    theme->LoadByName(GetThemeFile());
+    EngineThemeTarget target;
+    theme->Apply(target);
+
+    if (!NoBackdrop) {
+        const std::string name(Text(theme->backdrop));
+        backdrop.raster.SetFileName(name.c_str());
+        backdrop.Activate();
+        ShowErrors(backdrop);
+        if (engine::TheScene)
+            engine::TheScene->SetBackdrop(&backdrop);
+        engine::TheTextureManager().AddTexture(name.c_str(), 0);
+    }
+
+    if (rail) {
+        rail->Activate();
+        ShowErrors(*rail);
+        rail->SetColour(leaderSlot < kMaxSlots ? slots[leaderSlot].colour : kNeutralColour);
+        const float a = 10.0f * static_cast<float>(width / 2) - 0.5f;
+        rail->SetPosition(a, a, 0.0f);
+        rail->AddToWorld();
+        rail->Reset();
+        ShowErrors(*rail);
+    }
+    if (cast_ && (goalFlags & kGoalCheese))
+        cast_->PlaceCheese(cheeseColumn, cheeseRow);
+
+    BuildCharacters();
+    if (cast_)
+        cast_->CreatePowerUpTemplate();
+    if (cast_)
+        pieces.BuildCells(*cast_);
+    pieces.ShowProgress();
+
+    marker = std::make_unique<TimedEffect>();
+    marker->SetName(kMarkerName);
+    marker->SetFileName(kMarkerModel);
+    marker->SetDescription(engine::ArtFolder.c_str());
+    marker->Activate();
+    ShowErrors(*marker);
+    marker->Reset();
+    ShowErrors(*marker);
+    marker->SetDuration(0);
+    markerStarted_ = false;
+    pieces.ShowProgress();
+
+    ComputeThresholds();
+    CreateLights();
+    if (platform::Device3D* device = engine::TheDevice())
+        device->SetLightState(platform::LightState::Ambient, kAmbientGrey);
+    if (cast_ && cast_->GetCheeseState() != CheeseState::None) {
+        for (std::uint32_t i = 0; i < playerCount && i < kMaxSlots; ++i) {
+            if ((playFlags & kMazeOver) == 0)
+                slots[i].cheeseTime = 0;
+            if (SlotCharacter* character = slots[i].character)
+                cast_->SetCheeseStart(*character, 0);
+        }
+    }
+}
+
+void Maze::BuildCharacters()
+{
+    if (!cast_)
+        return;
+    // The count comes from files and the lobby: never more slots than there are.
+    const std::uint32_t used = std::min<std::uint32_t>(playerCount, kMaxSlots);
+    const bool local = (goalFlags & kLocalMultiplayer) != 0;
+    for (std::uint32_t i = 0; i < used; ++i) {
+        PlayerSlot& slot = slots[i];
+        if (slot.character)
+            continue;
+        if (local) {
+            slot.hero = static_cast<std::uint8_t>(i & 1);
+            slot.controller = PlayerSlot::kLocalHuman;
+            slot.colour = static_cast<std::uint8_t>(i);
+            char name[PlayerSlot::kNameField] {};
+            std::snprintf(name, sizeof name, "Player%u", i);
+            slot.SetName(name);
+        }
+        if (goalFlags & kNetworkModes)
+            slot.controller
+                = slot.networkId != engine::LocalPlayerId ? PlayerSlot::kRemotePlayer : PlayerSlot::kLocalHuman;
+        const CastRole role = RoleOfController(slot.controller);
+        SlotCharacter* character = cast_->TakeCharacter(role, slot.hero == kKluft);
+        if (!character)
+            continue;
+        if (role == CastRole::LocalHuman && !local) {
+            cast_->UseVirtualJoystick(*character);
+            localSlot = i;
+        }
+        if (goalFlags & kNetworkModes)
+            character->SetNetworkOwner(slot.networkId);
+        const Hero& hero = HeroOf(slot.hero);
+        character->SetCharacterCode(hero.code, hero.model);
+        slot.character = character;
+    }
+    AssignColoursAndNames();
+    engine::TheJoystickTable.next = 1;
+    MuteAllCharacters();
+    for (std::uint32_t i = 0; i < used; ++i) {
+        Pieces().ShowProgress();
+        if (SlotCharacter* character = slots[i].character)
+            cast_->EnterLevel(*character, local, i);
+    }
+}
+
+void Maze::CreateLights()
+{
+    lightA = std::make_unique<engine::DirectionalLight>(
+        engine::TheRenderer(), std::array<float, 3> { 0.5f, 0.5f, 0.5f }, std::array<float, 3> { 1.0f, 0.0f, 0.0f });
+    lightB = std::make_unique<engine::DirectionalLight>(
+        engine::TheRenderer(), std::array<float, 3> { 1.0f, 1.0f, 1.0f }, std::array<float, 3> { 0.0f, 1.0f, 0.0f });
+    if (platform::Viewport3D* viewport = engine::TheViewport()) {
+        lightA->Use(*viewport);
+        lightB->Use(*viewport);
+    }
+}
+
+void Maze::AimLights()
+{
+    if (!lightA || !lightB || !cast_)
+        return;
+    const engine::Matrix m = cast_->GetCameraMatrix();
+    std::array<float, 3> v { 0.707f * (m[0][0] + m[0][2]), 0.707f * (m[1][0] + m[1][2]), 0.707f * (m[2][0] + m[2][2]) };
+    float length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (length == 0.0f)
+        length = 1.0f;
+    for (float& c : v)
+        c /= length;
+    lightA->record.direction = { .x = -v[0], .y = -v[1], .z = -v[2] };
+    lightB->record.direction = { .x = v[0], .y = v[1], .z = v[2] };
+    for (engine::DirectionalLight* light : { lightA.get(), lightB.get() }) {
+        light->changed = true;
+        if (platform::Viewport3D* viewport = engine::TheViewport())
+            light->Use(*viewport);
+    }
+}
+
+void Maze::DeleteSlotCharacters()
+{
+    for (PlayerSlot& slot : slots) {
+        if (slot.character && cast_)
+            cast_->DeleteCharacter(slot.character);
+        slot.character = nullptr;
+    }
+}
+
+void Maze::Teardown()
+{
+    goalFlags &= ~kGoalBits;
+    rail.reset();
+    backdrop.Deactivate();
+    if (engine::TheScene && engine::TheScene->backdrop == &backdrop)
+        engine::TheScene->SetBackdrop(nullptr);
+    // The grids first: the tiles' items share the power-up template's models.
+    Pieces().Clear();
+    if (cast_)
+        cast_->DeletePowerUpTemplate();
+    DeleteSlotCharacters();
+    marker.reset();
+    effects.clear();
+    if (platform::Viewport3D* viewport = engine::TheViewport()) {
+        for (engine::DirectionalLight* light : { lightA.get(), lightB.get() })
+            if (light)
+                viewport->DeleteLight(light->Handle());
+    }
+    lightA.reset();
+    lightB.reset();
+    engine::SoundManager().DeleteAllSounds();
+    theme.reset();
+    engine::TheJoystickTable.next = 1;
+    engine::TheMaterialLibrary().Clear();
+    engine::TheTextureManager().Clear();
+    engine::TheAnimUVLibrary().Clear();
+    engine::TheAnimUVControllerLibrary().Clear();
+}
+
+} // namespace game
