@@ -40,6 +40,13 @@ bool DynamicLibrary::OpenInFolder(const std::string& folder, std::string_view na
     return handle_ != nullptr;
 }
 
+bool DynamicLibrary::OpenSystem(const char* soname)
+{
+    Close();
+    handle_ = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+    return handle_ != nullptr;
+}
+
 void* DynamicLibrary::Symbol(const char* symbolName) const
 {
     return handle_ ? dlsym(handle_, symbolName) : nullptr;

@@ -1,23 +1,19 @@
 #include "platform/inet/UrlConnection.h"
 
+#include "platform/inet/CurlLibrary.h"
+
 #include <algorithm>
 #include <cstring>
-#include <curl/curl.h>
-#include <mutex>
 
 namespace platform::inet {
 
-namespace {
-
-void InitialiseCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-} // namespace
-
 struct UrlConnection::Transfer {
+    explicit Transfer(const CurlFunctions& functions)
+        : curl(functions)
+    {
+    }
+
+    const CurlFunctions& curl;
     CURLM* multi = nullptr;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
@@ -29,12 +25,12 @@ struct UrlConnection::Transfer {
     ~Transfer()
     {
         if (multi && easy)
-            curl_multi_remove_handle(multi, easy);
+            curl.multi_remove_handle(multi, easy);
         if (easy)
-            curl_easy_cleanup(easy);
+            curl.easy_cleanup(easy);
         if (multi)
-            curl_multi_cleanup(multi);
-        curl_slist_free_all(headers);
+            curl.multi_cleanup(multi);
+        curl.slist_free_all(headers);
     }
 
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user)
@@ -52,7 +48,7 @@ struct UrlConnection::Transfer {
         // The empty line ends a head; an interim "100 Continue" head is followed by another.
         if ((length == 2 && data[0] == '\r') || (length == 1 && data[0] == '\n')) {
             long status = 0;
-            curl_easy_getinfo(self->easy, CURLINFO_RESPONSE_CODE, &status);
+            self->curl.easy_getinfo(self->easy, CURLINFO_RESPONSE_CODE, &status);
             if (status >= 200)
                 self->headDone = true;
         }
@@ -84,36 +80,39 @@ void UrlConnection::Close()
 
 bool UrlConnection::Start(std::uint64_t offset)
 {
-    InitialiseCurlOnce();
     Close();
     status_ = 0;
     contentLength_ = -1;
-    auto transfer = std::make_unique<Transfer>();
-    transfer->multi = curl_multi_init();
-    transfer->easy = curl_easy_init();
+    const CurlFunctions* functions = Curl();
+    if (!functions)
+        return false;
+    const CurlFunctions& curl = *functions;
+    auto transfer = std::make_unique<Transfer>(curl);
+    transfer->multi = curl.multi_init();
+    transfer->easy = curl.easy_init();
     if (!transfer->multi || !transfer->easy)
         return false;
     CURL* easy = transfer->easy;
-    curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,gopher");
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
+    curl.easy_setopt(easy, CURLOPT_URL, url_.c_str());
+    curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,gopher");
+    curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
     // Less than one byte a second for that long: the server has stopped answering.
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+    curl.easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl.easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+    curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+    curl.easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl.easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+    curl.easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
     if (!userAgent_.empty())
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, userAgent_.c_str());
+        curl.easy_setopt(easy, CURLOPT_USERAGENT, userAgent_.c_str());
     if (!headerLine_.empty())
-        transfer->headers = curl_slist_append(transfer->headers, headerLine_.c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+        transfer->headers = curl.slist_append(transfer->headers, headerLine_.c_str());
+    curl.easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
     const std::string range = std::to_string(offset) + "-";
     if (offset > 0)
-        curl_easy_setopt(easy, CURLOPT_RANGE, range.c_str());
-    curl_multi_add_handle(transfer->multi, easy);
+        curl.easy_setopt(easy, CURLOPT_RANGE, range.c_str());
+    curl.multi_add_handle(transfer->multi, easy);
     transfer_ = std::move(transfer);
 
     // A transfer that fails after its head (a body cut short) still opens; Read reports the error.
@@ -122,11 +121,11 @@ bool UrlConnection::Start(std::uint64_t offset)
         transfer_.reset();
         return false;
     }
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status_);
+    curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status_);
     if (status_ == 0 && url_.rfind("gopher://", 0) == 0)
         status_ = 200;
     curl_off_t length = -1;
-    curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    curl.easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     contentLength_ = length;
     return true;
 }
@@ -134,12 +133,13 @@ bool UrlConnection::Start(std::uint64_t offset)
 template <typename Enough> bool UrlConnection::Pump(Enough enough)
 {
     Transfer& t = *transfer_;
+    const CurlFunctions& curl = t.curl;
     while (!enough() && !t.finished) {
         int running = 0;
-        if (curl_multi_perform(t.multi, &running) != CURLM_OK)
+        if (curl.multi_perform(t.multi, &running) != CURLM_OK)
             return false;
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(t.multi, &queued)) {
+        while (CURLMsg* message = curl.multi_info_read(t.multi, &queued)) {
             if (message->msg == CURLMSG_DONE) {
                 t.finished = true;
                 t.result = message->data.result;
@@ -148,7 +148,7 @@ template <typename Enough> bool UrlConnection::Pump(Enough enough)
         if (running == 0)
             t.finished = true;
         if (!enough() && !t.finished)
-            curl_multi_poll(t.multi, nullptr, 0, 1000, nullptr);
+            curl.multi_poll(t.multi, nullptr, 0, 1000, nullptr);
     }
     return t.result == CURLE_OK;
 }

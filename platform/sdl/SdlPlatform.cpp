@@ -4,12 +4,12 @@
 #include "platform/input/sdl/SdlInput.h"
 #include "platform/msgbox/sdl/SdlMessageBox.h"
 #include "platform/progress/sdl/SdlProgressDialog.h"
+#include "platform/sdl/SdlLibrary.h"
 #include "platform/sound/MixerSoundDevice.h"
 #include "platform/sound/sdl/SdlSoundOutput.h"
 #include "platform/sound/sdl/WaveOutSdl.h"
 #include "platform/window/sdl/SdlAppWindow.h"
 
-#include <SDL.h>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -45,19 +45,19 @@ bool StartVideo(const Environment& env)
 {
     const bool driverChosen = !env.Get("SDL_VIDEODRIVER").empty();
     if (!driverChosen && DisplayAvailable(env))
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, kWindowDrivers);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "platform: SDL could not start: %s; cannot open the display (%s)\n", SDL_GetError(),
+        Sdl().SetHint(SDL_HINT_VIDEODRIVER, kWindowDrivers);
+    if (Sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "platform: SDL could not start: %s; cannot open the display (%s)\n", Sdl().GetError(),
             NamedDisplays(env).c_str());
         return false;
     }
-    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* driver = Sdl().GetCurrentVideoDriver();
     if (driverChosen || ShowsWindows(driver ? driver : ""))
         return true;
     std::fprintf(stderr,
         "platform: cannot open the display (%s): SDL fell back to its \"%s\" video driver, which shows no window\n",
         NamedDisplays(env).c_str(), driver ? driver : "");
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    Sdl().QuitSubSystem(SDL_INIT_VIDEO);
     return false;
 }
 
@@ -70,6 +70,10 @@ bool DisplayAvailable(const Environment& env)
 
 std::unique_ptr<Platform> CreatePlatform(const Environment& env)
 {
+    if (!SdlLoaded()) {
+        std::fprintf(stderr, "platform: SDL2 cannot be loaded (%s)\n", SdlLoadError().c_str());
+        return nullptr;
+    }
     if (!StartVideo(env))
         return nullptr;
     auto platform = std::make_unique<Platform>(env);

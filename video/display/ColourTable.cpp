@@ -2,6 +2,8 @@
 
 #include "platform/dynlib/DynamicLibrary.h"
 
+#include <new>
+
 namespace video {
 namespace {
 
@@ -18,8 +20,10 @@ using InitCtabFunction = int (*)(std::uint16_t*);
 } // namespace
 
 ColourTable::ColourTable()
-    : entries_(kColourTableEntries)
+    : entries_(static_cast<std::uint16_t*>(std::calloc(kColourTableEntries, sizeof(std::uint16_t))))
 {
+    if (!entries_)
+        throw std::bad_alloc();
 }
 
 ColourTable& ColourTable::Process()
@@ -68,13 +72,13 @@ void ColourTable::Load(const std::string& libraryFolder, const FormatProbe& prob
     platform::DynamicLibrary library;
     if (library.OpenInFolder(libraryFolder, rgb555 ? kLibrary555 : kLibrary565)) {
         if (auto init = reinterpret_cast<InitCtabFunction>(library.Symbol(kInitExport)))
-            init(entries_.data());
+            init(entries_.get());
         return;
     }
     if (debug)
         debug(rgb555 ? kStart555 : kStart565);
     ComputeColourTable(rgb555 ? PixelFormat16::Rgb555 : PixelFormat16::Rgb565,
-        std::span<std::uint16_t, kColourTableEntries>(entries_));
+        std::span<std::uint16_t, kColourTableEntries>(entries_.get(), kColourTableEntries));
     if (debug)
         debug(rgb555 ? kEnd555 : kEnd565);
 }

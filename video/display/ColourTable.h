@@ -2,11 +2,11 @@
 
 #include "video/display/ColourFormula.h"
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <vector>
 
 namespace video {
 
@@ -38,10 +38,15 @@ public:
     void Load(const std::string& libraryFolder, const FormatProbe& probe, const DebugOutput& debug);
     bool Filled() const;
 
-    const std::uint16_t* Entries() const { return entries_.data(); }
+    const std::uint16_t* Entries() const { return entries_.get(); }
 
 private:
-    std::vector<std::uint16_t> entries_;
+    struct FreeEntries {
+        void operator()(std::uint16_t* entries) const { std::free(entries); }
+    };
+    // Zero until filled, from calloc: fresh pages from the system are zero already, so the table
+    // is not written twice (once with zeros, then by the fill) and costs no page until filled.
+    std::unique_ptr<std::uint16_t[], FreeEntries> entries_;
     mutable std::mutex fillMutex_; // guards the filling
     bool filled_ = false;
     // Guards the format: one session may bind its surface, and so set the format, while another

@@ -55,15 +55,22 @@ void FormatWidened(
         return;
     const std::uint16_t* table = ColourEntries(binding);
     for (int pair = 0; pair < pairs; ++pair) {
-        for (int y = 2 * pair; y < 2 * pair + 2; ++y) {
-            const std::uint8_t* row = picture.luma + y * picture.lumaPitch;
-            std::uint8_t* first = DestinationPixel(binding, 0, repeat * y);
-            WidenRow(table, row + x, picture.cb + pair * picture.chromaPitch + x / 2,
-                picture.cr + pair * picture.chromaPitch + x / 2, columns, PreviousSample(row, x), first,
-                [&](int l, int column) { return scale(l, y, column); });
+        const std::uint8_t* luma[2];
+        int prev[2];
+        std::uint8_t* out[2];
+        for (int r = 0; r < 2; ++r) {
+            const std::uint8_t* row = picture.luma + (2 * pair + r) * picture.lumaPitch;
+            luma[r] = row + x;
+            prev[r] = PreviousSample(row, x);
+            out[r] = DestinationPixel(binding, 0, repeat * (2 * pair + r));
+        }
+        WidenRowPair(table, luma, prev, picture.cb + pair * picture.chromaPitch + x / 2,
+            picture.cr + pair * picture.chromaPitch + x / 2, columns, out,
+            [&](int l, int r, int column) { return scale(l, 2 * pair + r, column); });
+        for (int r = 0; r < 2; ++r) {
             for (int copy = 1; copy < repeat; ++copy)
-                std::memcpy(
-                    DestinationPixel(binding, 0, repeat * y + copy), first, 4 * static_cast<std::size_t>(columns));
+                std::memcpy(DestinationPixel(binding, 0, repeat * (2 * pair + r) + copy), out[r],
+                    4 * static_cast<std::size_t>(columns));
         }
     }
     UnlockOutputSurface(binding);

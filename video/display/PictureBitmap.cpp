@@ -95,13 +95,17 @@ void ConvertWideToBitmap16(DisplayBinding& binding, const DisplayPicture& pictur
     // 22 groups of 8 source columns, as far as the picture holds them.
     const int columns = std::min(176, (picture.width - viewX) / 8 * 8);
     for (int pair = 0; pair < std::min(120, RowPairs(picture, binding)); ++pair) {
+        const std::uint8_t* luma[2];
+        int prev[2];
+        std::uint8_t* out[2];
         for (int r = 0; r < 2; ++r) {
             const int y = 2 * pair + r;
-            const std::uint8_t* luma = picture.luma + y * picture.lumaPitch + viewX;
-            const int prev = viewX > 0 ? luma[-1] : luma[0];
-            WidenRow(table, luma, picture.cb + pair * picture.chromaPitch + viewX / 2,
-                picture.cr + pair * picture.chromaPitch + viewX / 2, columns, prev, bitmap.PictureRow(y), Unscaled);
+            luma[r] = picture.luma + y * picture.lumaPitch + viewX;
+            prev[r] = viewX > 0 ? luma[r][-1] : luma[r][0];
+            out[r] = bitmap.PictureRow(y);
         }
+        WidenRowPair(table, luma, prev, picture.cb + pair * picture.chromaPitch + viewX / 2,
+            picture.cr + pair * picture.chromaPitch + viewX / 2, columns, out, Unscaled);
     }
 }
 

@@ -1,8 +1,8 @@
 #include "platform/draw/sdl/SdlPresenter.h"
 
+#include "platform/sdl/SdlLibrary.h"
 #include "platform/window/sdl/SdlAppWindow.h"
 
-#include <SDL.h>
 #include <algorithm>
 #include <cstdio>
 
@@ -25,36 +25,36 @@ bool SdlPresenter::OpenWindow(const std::string& title, std::uint32_t width, std
     window_ = SdlAppWindow::ProgramWindow();
     ownsWindow_ = window_ == nullptr;
     if (window_)
-        SDL_SetWindowSize(window_, static_cast<int>(width), static_cast<int>(height));
+        Sdl().SetWindowSize(window_, static_cast<int>(width), static_cast<int>(height));
     else
-        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        window_ = Sdl().CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
             static_cast<int>(width), static_cast<int>(height), SDL_WINDOW_RESIZABLE);
     if (!window_) {
-        std::fprintf(stderr, "platform: no window: %s\n", SDL_GetError());
+        std::fprintf(stderr, "platform: no window: %s\n", Sdl().GetError());
         return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    renderer_ = Sdl().CreateRenderer(window_, -1, 0);
     if (!renderer_) {
-        std::fprintf(stderr, "platform: no renderer: %s\n", SDL_GetError());
+        std::fprintf(stderr, "platform: no renderer: %s\n", Sdl().GetError());
         CloseWindow();
         return false;
     }
-    SDL_SetWindowData(window_, kPresenterData, this);
-    SDL_ShowWindow(window_);
-    SDL_RaiseWindow(window_);
+    Sdl().SetWindowData(window_, kPresenterData, this);
+    Sdl().ShowWindow(window_);
+    Sdl().RaiseWindow(window_);
     return true;
 }
 
 void SdlPresenter::CloseWindow()
 {
     if (texture_)
-        SDL_DestroyTexture(texture_);
+        Sdl().DestroyTexture(texture_);
     if (renderer_)
-        SDL_DestroyRenderer(renderer_);
-    if (window_ && SDL_GetWindowData(window_, kPresenterData) == this)
-        SDL_SetWindowData(window_, kPresenterData, nullptr);
+        Sdl().DestroyRenderer(renderer_);
+    if (window_ && Sdl().GetWindowData(window_, kPresenterData) == this)
+        Sdl().SetWindowData(window_, kPresenterData, nullptr);
     if (window_ && ownsWindow_)
-        SDL_DestroyWindow(window_);
+        Sdl().DestroyWindow(window_);
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
@@ -63,11 +63,12 @@ void SdlPresenter::CloseWindow()
 
 bool SdlPresenter::PictureAt(SDL_Window* window, int windowX, int windowY, PointerPosition& at)
 {
-    const auto* presenter = window ? static_cast<const SdlPresenter*>(SDL_GetWindowData(window, kPresenterData)) : nullptr;
+    const auto* presenter
+        = window ? static_cast<const SdlPresenter*>(Sdl().GetWindowData(window, kPresenterData)) : nullptr;
     int width = 0;
     int height = 0;
     if (window)
-        SDL_GetWindowSize(window, &width, &height);
+        Sdl().GetWindowSize(window, &width, &height);
     if (!presenter || presenter->textureWidth_ == 0 || width <= 0 || height <= 0)
         return false;
     // The picture fills the client area (Show), so both axes scale on their own.
@@ -81,7 +82,7 @@ bool SdlPresenter::PictureAt(SDL_Window* window, int windowX, int windowY, Point
 
 void SdlPresenter::ShowCursor(bool visible)
 {
-    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    Sdl().ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
 namespace {
@@ -105,8 +106,8 @@ bool SdlPresenter::EnsureTexture(std::uint32_t width, std::uint32_t height, std:
     if (texture_ && textureWidth_ == width && textureHeight_ == height && textureFormat_ == format)
         return true;
     if (texture_)
-        SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(
+        Sdl().DestroyTexture(texture_);
+    texture_ = Sdl().CreateTexture(
         renderer_, format, SDL_TEXTUREACCESS_STREAMING, static_cast<int>(width), static_cast<int>(height));
     textureWidth_ = texture_ ? width : 0;
     textureHeight_ = texture_ ? height : 0;
@@ -127,11 +128,11 @@ void SdlPresenter::Present(const MemorySurface& surface)
     if (const std::uint32_t format = TextureFormatOf(surface.Format())) {
         if (!EnsureTexture(width, height, format))
             return;
-        SDL_UpdateTexture(texture_, nullptr, surface.Pixels().data(), surface.Pitch());
+        Sdl().UpdateTexture(texture_, nullptr, surface.Pixels().data(), surface.Pitch());
     } else {
         if (CopyRgb(surface, converted_) != surfaceresult::kOk || !EnsureTexture(width, height, SDL_PIXELFORMAT_RGB24))
             return;
-        SDL_UpdateTexture(texture_, nullptr, converted_.rgb.data(), static_cast<int>(width * 3));
+        Sdl().UpdateTexture(texture_, nullptr, converted_.rgb.data(), static_cast<int>(width * 3));
     }
     Show();
 }
@@ -151,7 +152,7 @@ void SdlPresenter::PresentPalettised(const MemorySurface& surface)
     }
     void* memory = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &memory, &pitch) != 0)
+    if (Sdl().LockTexture(texture_, nullptr, &memory, &pitch) != 0)
         return;
     const std::uint8_t* in = surface.Pixels().data();
     auto* out = static_cast<std::uint8_t*>(memory);
@@ -161,15 +162,15 @@ void SdlPresenter::PresentPalettised(const MemorySurface& surface)
         for (std::uint32_t x = 0; x < width; ++x)
             target[x] = colours[row[x]];
     }
-    SDL_UnlockTexture(texture_);
+    Sdl().UnlockTexture(texture_);
     Show();
 }
 
 void SdlPresenter::Show()
 {
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    Sdl().RenderClear(renderer_);
+    Sdl().RenderCopy(renderer_, texture_, nullptr, nullptr);
+    Sdl().RenderPresent(renderer_);
 }
 
 } // namespace platform::sdl

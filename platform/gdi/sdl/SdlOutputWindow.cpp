@@ -1,25 +1,25 @@
 #include "platform/gdi/sdl/SdlOutputWindow.h"
 
-#include <SDL.h>
+#include "platform/sdl/SdlLibrary.h"
 
 namespace platform::gdi::sdl {
 
 std::unique_ptr<SdlOutputWindow> SdlOutputWindow::Create(const std::string& title, int width, int height)
 {
-    if (width <= 0 || height <= 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (width <= 0 || height <= 0 || platform::sdl::Sdl().InitSubSystem(SDL_INIT_VIDEO) != 0)
         return nullptr;
-    SDL_Window* window = SDL_CreateWindow(
+    SDL_Window* window = platform::sdl::Sdl().CreateWindow(
         title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, SDL_WINDOW_SHOWN);
     if (window == nullptr)
         return nullptr;
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    SDL_Texture* texture = renderer != nullptr
-        ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING, width, height)
-        : nullptr;
+    SDL_Renderer* renderer = platform::sdl::Sdl().CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Texture* texture = renderer != nullptr ? platform::sdl::Sdl().CreateTexture(
+                               renderer, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING, width, height)
+                                               : nullptr;
     if (texture == nullptr) {
         if (renderer != nullptr)
-            SDL_DestroyRenderer(renderer);
-        SDL_DestroyWindow(window);
+            platform::sdl::Sdl().DestroyRenderer(renderer);
+        platform::sdl::Sdl().DestroyWindow(window);
         return nullptr;
     }
     return std::unique_ptr<SdlOutputWindow>(new SdlOutputWindow(window, renderer, texture, width, height));
@@ -39,22 +39,22 @@ SdlOutputWindow::SdlOutputWindow(
 
 SdlOutputWindow::~SdlOutputWindow()
 {
-    SDL_DestroyTexture(texture_);
-    SDL_DestroyRenderer(renderer_);
-    SDL_DestroyWindow(window_);
+    platform::sdl::Sdl().DestroyTexture(texture_);
+    platform::sdl::Sdl().DestroyRenderer(renderer_);
+    platform::sdl::Sdl().DestroyWindow(window_);
 }
 
 int SdlOutputWindow::OriginX() const
 {
     int x = 0;
-    SDL_GetWindowPosition(window_, &x, nullptr);
+    platform::sdl::Sdl().GetWindowPosition(window_, &x, nullptr);
     return x;
 }
 
 int SdlOutputWindow::OriginY() const
 {
     int y = 0;
-    SDL_GetWindowPosition(window_, nullptr, &y);
+    platform::sdl::Sdl().GetWindowPosition(window_, nullptr, &y);
     return y;
 }
 
@@ -66,9 +66,9 @@ bool SdlOutputWindow::GetDC(PixelTarget& target)
 
 void SdlOutputWindow::ReleaseDC()
 {
-    SDL_UpdateTexture(texture_, nullptr, pixels_.data(), pitch_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    platform::sdl::Sdl().UpdateTexture(texture_, nullptr, pixels_.data(), pitch_);
+    platform::sdl::Sdl().RenderCopy(renderer_, texture_, nullptr, nullptr);
+    platform::sdl::Sdl().RenderPresent(renderer_);
 }
 
 RegionKind SdlOutputWindow::ClipBox(PixelBox& box) const

@@ -5,9 +5,9 @@
 #include "platform/input/InputResult.h"
 #include "platform/input/JoystickAxes.h"
 #include "platform/input/sdl/SdlKeyTable.h"
+#include "platform/sdl/SdlLibrary.h"
 #include "platform/window/sdl/SdlAppWindow.h"
 
-#include <SDL.h>
 #include <algorithm>
 #include <cstdio>
 #include <utility>
@@ -55,7 +55,7 @@ private:
 // Whether the window holds the pointer inside it: full screen, or grabbed.
 bool GrabsMouse(SDL_Window* window)
 {
-    return SDL_GetWindowGrab(window) == SDL_TRUE || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    return Sdl().GetWindowGrab(window) == SDL_TRUE || (Sdl().GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 class SdlMouse final : public MouseDevice {
@@ -70,7 +70,7 @@ public:
     {
         const std::uint32_t result = acquisition_.Acquire(input_.Pump());
         if (result == inputresult::kOk) {
-            SDL_GetRelativeMouseState(nullptr, nullptr); // movement before the acquisition is dropped
+            Sdl().GetRelativeMouseState(nullptr, nullptr); // movement before the acquisition is dropped
             input_.TakeWheel();
         }
         return result;
@@ -92,12 +92,12 @@ public:
         // reports movement past the screen edges.
         int x = 0;
         int y = 0;
-        const Uint32 buttons = SDL_GetMouseState(&x, &y);
-        SDL_Window* window = SdlAppWindow::ProgramWindow() ? SdlAppWindow::ProgramWindow() : SDL_GetMouseFocus();
+        const Uint32 buttons = Sdl().GetMouseState(&x, &y);
+        SDL_Window* window = SdlAppWindow::ProgramWindow() ? SdlAppWindow::ProgramWindow() : Sdl().GetMouseFocus();
         PointerPosition at;
         const bool pointer = window && !GrabsMouse(window) && SdlPresenter::PictureAt(window, x, y, at);
         SetRelative(acquisition_.Exclusive() && !pointer);
-        SDL_GetRelativeMouseState(&x, &y);
+        Sdl().GetRelativeMouseState(&x, &y);
         state.pointer.reset();
         if (pointer) {
             state.pointer = at;
@@ -116,8 +116,8 @@ private:
     {
         if (relative == relative_)
             return;
-        SDL_SetRelativeMouseMode(relative ? SDL_TRUE : SDL_FALSE);
-        SDL_GetRelativeMouseState(nullptr, nullptr); // the switch is no movement
+        Sdl().SetRelativeMouseMode(relative ? SDL_TRUE : SDL_FALSE);
+        Sdl().GetRelativeMouseState(nullptr, nullptr); // the switch is no movement
         relative_ = relative;
     }
 
@@ -158,7 +158,7 @@ public:
         , joystick_(joystick)
     {
     }
-    ~SdlJoystick() override { SDL_JoystickClose(joystick_); }
+    ~SdlJoystick() override { Sdl().JoystickClose(joystick_); }
     SdlJoystick(const SdlJoystick&) = delete;
     SdlJoystick& operator=(const SdlJoystick&) = delete;
 
@@ -178,19 +178,20 @@ public:
         const std::uint32_t result = acquisition_.Check(input_.Pump());
         if (result != inputresult::kOk)
             return result;
-        if (!SDL_JoystickGetAttached(joystick_))
+        if (!Sdl().JoystickGetAttached(joystick_))
             return inputresult::kDeviceNotFound;
         JoystickAxes::Raw raw {};
-        const int axes = SDL_JoystickNumAxes(joystick_);
+        const int axes = Sdl().JoystickNumAxes(joystick_);
         for (int axis = 0; axis < axes && axis < int(raw.size()); ++axis)
-            raw[axis] = SDL_JoystickGetAxis(joystick_, axis);
+            raw[axis] = Sdl().JoystickGetAxis(joystick_, axis);
         axes_.Fill(raw, polled_);
-        const int buttons = SDL_JoystickNumButtons(joystick_);
+        const int buttons = Sdl().JoystickNumButtons(joystick_);
         for (int button = 0; button < int(polled_.buttons.size()); ++button)
-            polled_.buttons[button] = DownByte(button < buttons && SDL_JoystickGetButton(joystick_, button));
-        const int hats = SDL_JoystickNumHats(joystick_);
+            polled_.buttons[button] = DownByte(button < buttons && Sdl().JoystickGetButton(joystick_, button));
+        const int hats = Sdl().JoystickNumHats(joystick_);
         for (int hat = 0; hat < int(polled_.pov.size()); ++hat)
-            polled_.pov[hat] = hat < hats ? PovFromHat(SDL_JoystickGetHat(joystick_, hat)) : JoystickState::kPovCentred;
+            polled_.pov[hat]
+                = hat < hats ? PovFromHat(Sdl().JoystickGetHat(joystick_, hat)) : JoystickState::kPovCentred;
         return inputresult::kOk;
     }
     std::uint32_t GetState(JoystickState& state) override
@@ -202,12 +203,12 @@ public:
     }
     std::uint32_t GetCapabilities(JoystickCaps& caps) override
     {
-        if (!SDL_JoystickGetAttached(joystick_))
+        if (!Sdl().JoystickGetAttached(joystick_))
             return inputresult::kDeviceNotFound;
-        caps = { .axes = static_cast<std::uint32_t>(std::max(0, SDL_JoystickNumAxes(joystick_))),
-            .buttons = static_cast<std::uint32_t>(std::clamp(SDL_JoystickNumButtons(joystick_), 0, 32)),
-            .povs = static_cast<std::uint32_t>(std::clamp(SDL_JoystickNumHats(joystick_), 0, 4)),
-            .forceFeedback = SDL_JoystickIsHaptic(joystick_) == SDL_TRUE };
+        caps = { .axes = static_cast<std::uint32_t>(std::max(0, Sdl().JoystickNumAxes(joystick_))),
+            .buttons = static_cast<std::uint32_t>(std::clamp(Sdl().JoystickNumButtons(joystick_), 0, 32)),
+            .povs = static_cast<std::uint32_t>(std::clamp(Sdl().JoystickNumHats(joystick_), 0, 4)),
+            .forceFeedback = Sdl().JoystickIsHaptic(joystick_) == SDL_TRUE };
         return inputresult::kOk;
     }
 
@@ -222,7 +223,7 @@ private:
 // SDL numbers joysticks from 0; instance 0 means none here.
 std::uint32_t InstanceOf(int deviceIndex)
 {
-    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    const SDL_JoystickID id = Sdl().JoystickGetDeviceInstanceID(deviceIndex);
     return id < 0 ? 0 : static_cast<std::uint32_t>(id) + 1;
 }
 
@@ -230,21 +231,21 @@ std::uint32_t InstanceOf(int deviceIndex)
 
 SdlInput::SdlInput()
 {
-    joysticks_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+    joysticks_ = Sdl().InitSubSystem(SDL_INIT_JOYSTICK) == 0;
     if (!joysticks_)
-        std::fprintf(stderr, "platform: SDL joysticks unavailable: %s\n", SDL_GetError());
+        std::fprintf(stderr, "platform: SDL joysticks unavailable: %s\n", Sdl().GetError());
     // Only tells which joysticks have force feedback; without it none is reported to have it.
-    haptic_ = SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0;
-    SDL_AddEventWatch(&SdlInput::WatchEvent, this);
+    haptic_ = Sdl().InitSubSystem(SDL_INIT_HAPTIC) == 0;
+    Sdl().AddEventWatch(&SdlInput::WatchEvent, this);
 }
 
 SdlInput::~SdlInput()
 {
-    SDL_DelEventWatch(&SdlInput::WatchEvent, this);
+    Sdl().DelEventWatch(&SdlInput::WatchEvent, this);
     if (haptic_)
-        SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+        Sdl().QuitSubSystem(SDL_INIT_HAPTIC);
     if (joysticks_)
-        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+        Sdl().QuitSubSystem(SDL_INIT_JOYSTICK);
 }
 
 int SdlInput::WatchEvent(void* self, SDL_Event* sdlEvent)
@@ -268,13 +269,13 @@ int SdlInput::WatchEvent(void* self, SDL_Event* sdlEvent)
 
 bool SdlInput::Pump()
 {
-    SDL_PumpEvents();
+    Sdl().PumpEvents();
     // The devices read movement as state; dropping its events keeps the queue short during loops
     // that do not run the main loop, while window and key events wait for it.
-    SDL_FlushEvents(SDL_MOUSEMOTION, SDL_MOUSEWHEEL);
-    SDL_FlushEvents(SDL_JOYAXISMOTION, SDL_JOYBUTTONUP);
+    Sdl().FlushEvents(SDL_MOUSEMOTION, SDL_MOUSEWHEEL);
+    Sdl().FlushEvents(SDL_JOYAXISMOTION, SDL_JOYBUTTONUP);
     // Until the window system first reports the focus, the new window counts as the active one.
-    return !focusKnown_ || SDL_GetKeyboardFocus() != nullptr;
+    return !focusKnown_ || Sdl().GetKeyboardFocus() != nullptr;
 }
 
 std::int32_t SdlInput::TakeWheel()
@@ -299,18 +300,18 @@ std::vector<JoystickInfo> SdlInput::EnumJoysticks(bool forceFeedbackOnly)
     std::vector<JoystickInfo> found;
     if (!joysticks_)
         return found;
-    SDL_JoystickUpdate();
-    for (int index = 0; index < SDL_NumJoysticks(); ++index) {
-        SDL_Joystick* joystick = SDL_JoystickOpen(index);
+    Sdl().JoystickUpdate();
+    for (int index = 0; index < Sdl().NumJoysticks(); ++index) {
+        SDL_Joystick* joystick = Sdl().JoystickOpen(index);
         if (!joystick)
             continue;
         JoystickInfo info;
         info.instance = InstanceOf(index);
-        const char* name = SDL_JoystickName(joystick);
+        const char* name = Sdl().JoystickName(joystick);
         info.productName = name ? name : "";
         info.instanceName = info.productName;
-        info.forceFeedback = haptic_ && SDL_JoystickIsHaptic(joystick) == SDL_TRUE;
-        SDL_JoystickClose(joystick);
+        info.forceFeedback = haptic_ && Sdl().JoystickIsHaptic(joystick) == SDL_TRUE;
+        Sdl().JoystickClose(joystick);
         if (info.instance != 0 && (!forceFeedbackOnly || info.forceFeedback))
             found.push_back(info);
     }
@@ -319,10 +320,10 @@ std::vector<JoystickInfo> SdlInput::EnumJoysticks(bool forceFeedbackOnly)
 
 std::unique_ptr<JoystickDevice> SdlInput::CreateJoystick(std::uint32_t instance, std::uint32_t& result)
 {
-    for (int index = 0; joysticks_ && index < SDL_NumJoysticks(); ++index) {
+    for (int index = 0; joysticks_ && index < Sdl().NumJoysticks(); ++index) {
         if (InstanceOf(index) != instance)
             continue;
-        if (SDL_Joystick* joystick = SDL_JoystickOpen(index)) {
+        if (SDL_Joystick* joystick = Sdl().JoystickOpen(index)) {
             result = inputresult::kOk;
             return std::make_unique<SdlJoystick>(*this, joystick);
         }

@@ -1,6 +1,7 @@
 #include "platform/msgbox/sdl/SdlMessageBox.h"
 
-#include <SDL.h>
+#include "platform/sdl/SdlLibrary.h"
+
 #include <vector>
 
 namespace platform::sdl {
@@ -51,7 +52,7 @@ MessageAnswer SdlMessageBox::Show(
     const SDL_MessageBoxData box { flags, nullptr, title.c_str(), text.c_str(), static_cast<int>(data.size()),
         data.data(), nullptr };
     int chosen = -1;
-    if (SDL_ShowMessageBox(&box, &chosen) != 0 || chosen < 0)
+    if (Sdl().ShowMessageBox(&box, &chosen) != 0 || chosen < 0)
         return fallback;
     return static_cast<MessageAnswer>(chosen);
 }

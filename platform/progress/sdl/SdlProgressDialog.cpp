@@ -1,6 +1,6 @@
 #include "platform/progress/sdl/SdlProgressDialog.h"
 
-#include <SDL.h>
+#include "platform/sdl/SdlLibrary.h"
 
 namespace platform::sdl {
 namespace {
@@ -32,13 +32,13 @@ bool InCancelButton(int x, int y)
 
 void Draw(SDL_Renderer* renderer, bool pressed)
 {
-    SDL_SetRenderDrawColor(renderer, 192, 192, 192, 255);
-    SDL_RenderClear(renderer);
-    SDL_SetRenderDrawColor(renderer, pressed ? 128 : 224, pressed ? 128 : 224, pressed ? 128 : 224, 255);
-    SDL_RenderFillRect(renderer, &kCancelButton);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderDrawRect(renderer, &kCancelButton);
-    SDL_RenderPresent(renderer);
+    Sdl().SetRenderDrawColor(renderer, 192, 192, 192, 255);
+    Sdl().RenderClear(renderer);
+    Sdl().SetRenderDrawColor(renderer, pressed ? 128 : 224, pressed ? 128 : 224, pressed ? 128 : 224, 255);
+    Sdl().RenderFillRect(renderer, &kCancelButton);
+    Sdl().SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    Sdl().RenderDrawRect(renderer, &kCancelButton);
+    Sdl().RenderPresent(renderer);
 }
 
 // The window an event belongs to; 0 for events of no window (quit, joysticks, user events).
@@ -80,28 +80,28 @@ void SdlProgressDialog::Open(const std::string& heading)
     cancelled_ = false;
     pressed_ = false;
     drawn_ = false;
-    window_ = SDL_CreateWindow(heading.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
+    window_ = Sdl().CreateWindow(heading.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
         SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR);
-    renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    renderer_ = window_ ? Sdl().CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE) : nullptr;
     if (!renderer_) {
         // No window to show: the work goes on without a dialog, and nobody can cancel it.
         Close();
         return;
     }
-    windowId_ = SDL_GetWindowID(window_);
+    windowId_ = Sdl().GetWindowID(window_);
 }
 
 bool SdlProgressDialog::Update(std::int64_t, const std::string& text)
 {
     if (!window_ || cancelled_)
         return cancelled_;
-    SDL_PumpEvents();
-    SDL_FilterEvents(&SdlProgressDialog::TakeOwnEvent, this);
-    const Uint32 now = SDL_GetTicks();
+    Sdl().PumpEvents();
+    Sdl().FilterEvents(&SdlProgressDialog::TakeOwnEvent, this);
+    const Uint32 now = Sdl().GetTicks();
     if (!cancelled_ && (!drawn_ || now - lastDrawn_ >= kRedrawMilliseconds)) {
         drawn_ = true;
         lastDrawn_ = now;
-        SDL_SetWindowTitle(window_, OneLine(heading_, text).c_str());
+        Sdl().SetWindowTitle(window_, OneLine(heading_, text).c_str());
         Draw(renderer_, pressed_);
     }
     return cancelled_;
@@ -110,9 +110,9 @@ bool SdlProgressDialog::Update(std::int64_t, const std::string& text)
 void SdlProgressDialog::Close()
 {
     if (renderer_)
-        SDL_DestroyRenderer(renderer_);
+        Sdl().DestroyRenderer(renderer_);
     if (window_)
-        SDL_DestroyWindow(window_);
+        Sdl().DestroyWindow(window_);
     renderer_ = nullptr;
     window_ = nullptr;
     windowId_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/sound/sdl/SdlSoundOutput.h"
 
-#include <SDL.h>
+#include "platform/sdl/SdlLibrary.h"
+
 #include <cstdio>
 
 namespace platform::sdl {
@@ -18,7 +19,7 @@ SdlSoundOutput::~SdlSoundOutput()
 {
     Stop();
     if (subsystemStarted_)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        Sdl().QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlSoundOutput::Start(const PcmFormat& format, Mixer& mixer)
@@ -30,7 +31,7 @@ bool SdlSoundOutput::Start(const PcmFormat& format, Mixer& mixer)
             return true;
         mixer_ = nullptr;
         std::fprintf(
-            stderr, "platform: SDL audio could not open (%s); sound goes to the headless sink\n", SDL_GetError());
+            stderr, "platform: SDL audio could not open (%s); sound goes to the headless sink\n", Sdl().GetError());
         useFallback_ = true;
     }
     return fallback_.Start(format, mixer);
@@ -39,7 +40,7 @@ bool SdlSoundOutput::Start(const PcmFormat& format, Mixer& mixer)
 bool SdlSoundOutput::OpenDevice(const PcmFormat& format)
 {
     if (!subsystemStarted_) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        if (Sdl().InitSubSystem(SDL_INIT_AUDIO) != 0)
             return false;
         subsystemStarted_ = true;
     }
@@ -52,10 +53,10 @@ bool SdlSoundOutput::OpenDevice(const PcmFormat& format)
     want.userdata = this;
     SDL_AudioSpec have {};
     // No changes allowed: SDL converts to whatever the hardware wants.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    device_ = Sdl().OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0)
         return false;
-    SDL_PauseAudioDevice(device_, 0);
+    Sdl().PauseAudioDevice(device_, 0);
     return true;
 }
 
@@ -67,7 +68,7 @@ void SdlSoundOutput::Stop()
     }
     if (device_ != 0) {
         // Waits for a running callback, so the mixer is not touched after this.
-        SDL_CloseAudioDevice(device_);
+        Sdl().CloseAudioDevice(device_);
         device_ = 0;
     }
     mixer_ = nullptr;

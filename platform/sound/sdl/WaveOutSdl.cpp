@@ -1,23 +1,23 @@
 #include "platform/sound/sdl/WaveOutSdl.h"
 
+#include "platform/sdl/SdlLibrary.h"
 #include "platform/sound/sdl/WaveOutSdlStream.h"
 
-#include <SDL.h>
 #include <cstdio>
 
 namespace platform::sdl {
 
 WaveOutSdl::WaveOutSdl()
 {
-    started_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    started_ = Sdl().InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (!started_)
-        std::fprintf(stderr, "platform: no sound output (%s); movies play without sound\n", SDL_GetError());
+        std::fprintf(stderr, "platform: no sound output (%s); movies play without sound\n", Sdl().GetError());
 }
 
 WaveOutSdl::~WaveOutSdl()
 {
     if (started_)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        Sdl().QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 std::uint32_t WaveOutSdl::Count()
@@ -25,7 +25,7 @@ std::uint32_t WaveOutSdl::Count()
     if (!started_)
         return 0;
     // Drivers that cannot list their devices answer -1; they still open the default one.
-    return SDL_GetNumAudioDevices(0) != 0 ? 1 : 0;
+    return Sdl().GetNumAudioDevices(0) != 0 ? 1 : 0;
 }
 
 std::uint32_t WaveOutSdl::Open(const WaveFormat& format, Completion onDone, std::unique_ptr<WaveOut>& stream)

@@ -1,6 +1,7 @@
 #include "platform/sound/sdl/WaveOutSdlStream.h"
 
-#include <SDL.h>
+#include "platform/sdl/SdlLibrary.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -28,10 +29,10 @@ std::uint32_t WaveOutSdlStream::Start()
     wanted.callback = [](void* user, Uint8* out, int length) { Fill(user, out, length); };
     wanted.userdata = this;
     SDL_AudioSpec obtained {};
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    device_ = Sdl().OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (device_ == 0)
         return waveresult::kAllocated;
-    SDL_PauseAudioDevice(device_, 0);
+    Sdl().PauseAudioDevice(device_, 0);
     return waveresult::kOk;
 }
 
@@ -40,9 +41,9 @@ std::uint32_t WaveOutSdlStream::Write(WaveBlock& block)
     if (device_ == 0)
         return waveresult::kInvalidHandle;
     block.done = false;
-    SDL_LockAudioDevice(device_);
+    Sdl().LockAudioDevice(device_);
     queue_.push_back(&block);
-    SDL_UnlockAudioDevice(device_);
+    Sdl().UnlockAudioDevice(device_);
     return waveresult::kOk;
 }
 
@@ -50,9 +51,9 @@ std::uint32_t WaveOutSdlStream::Position(std::uint64_t& samples)
 {
     if (device_ == 0)
         return waveresult::kInvalidHandle;
-    SDL_LockAudioDevice(device_);
+    Sdl().LockAudioDevice(device_);
     samples = playedBytes_ / (format_.channels * 2u);
-    SDL_UnlockAudioDevice(device_);
+    Sdl().UnlockAudioDevice(device_);
     return waveresult::kOk;
 }
 
@@ -60,7 +61,7 @@ std::uint32_t WaveOutSdlStream::Pause()
 {
     if (device_ == 0)
         return waveresult::kInvalidHandle;
-    SDL_PauseAudioDevice(device_, 1);
+    Sdl().PauseAudioDevice(device_, 1);
     return waveresult::kOk;
 }
 
@@ -68,7 +69,7 @@ std::uint32_t WaveOutSdlStream::Restart()
 {
     if (device_ == 0)
         return waveresult::kInvalidHandle;
-    SDL_PauseAudioDevice(device_, 0);
+    Sdl().PauseAudioDevice(device_, 0);
     return waveresult::kOk;
 }
 
@@ -76,7 +77,7 @@ std::uint32_t WaveOutSdlStream::Reset()
 {
     if (device_ == 0)
         return waveresult::kInvalidHandle;
-    SDL_LockAudioDevice(device_);
+    Sdl().LockAudioDevice(device_);
     for (WaveBlock* block : queue_) {
         if (onDone_)
             onDone_(*block);
@@ -85,7 +86,7 @@ std::uint32_t WaveOutSdlStream::Reset()
     queue_.clear();
     playedInHead_ = 0;
     playedBytes_ = 0;
-    SDL_UnlockAudioDevice(device_);
+    Sdl().UnlockAudioDevice(device_);
     return waveresult::kOk;
 }
 
@@ -95,7 +96,7 @@ std::uint32_t WaveOutSdlStream::Close()
         return waveresult::kOk;
     (void)Reset();
     // Closing waits for SDL's audio thread, so no completion runs after this returns.
-    SDL_CloseAudioDevice(device_);
+    Sdl().CloseAudioDevice(device_);
     device_ = 0;
     return waveresult::kOk;
 }

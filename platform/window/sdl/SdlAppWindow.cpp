@@ -1,8 +1,7 @@
 #include "platform/window/sdl/SdlAppWindow.h"
 
 #include "platform/WinError.h"
-
-#include <SDL.h>
+#include "platform/sdl/SdlLibrary.h"
 
 namespace platform::sdl {
 namespace {
@@ -31,7 +30,7 @@ std::uint32_t VirtualKey(SDL_Keycode key)
 SdlAppWindow::~SdlAppWindow()
 {
     if (window_)
-        SDL_DestroyWindow(window_);
+        Sdl().DestroyWindow(window_);
 }
 
 std::uint32_t SdlAppWindow::RegisterClass(const std::string&)
@@ -44,7 +43,7 @@ bool SdlAppWindow::Create(const std::string& caption, int width, int height)
     // Hidden until the display has made its renderer, which may replace the system's window
     // underneath (an OpenGL renderer needs a window made for it): the player, and anything that
     // looks for the window, only ever sees the one that stays.
-    window_ = SDL_CreateWindow(
+    window_ = Sdl().CreateWindow(
         caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_HIDDEN);
     programWindow_ = window_;
     showOnPump_ = window_ != nullptr;
@@ -55,7 +54,7 @@ void SdlAppWindow::Destroy()
 {
     if (!window_)
         return;
-    SDL_DestroyWindow(window_);
+    Sdl().DestroyWindow(window_);
     showOnPump_ = false;
     if (programWindow_ == window_)
         programWindow_ = nullptr;
@@ -68,22 +67,22 @@ void SdlAppWindow::Raise()
     // The program's window may have been opened by the display rather than here.
     SDL_Window* window = window_;
     for (Uint32 id = 1; !window && id <= kMaxWindowIds; ++id)
-        window = SDL_GetWindowFromID(id);
+        window = Sdl().GetWindowFromID(id);
     if (!window)
         return;
-    SDL_RestoreWindow(window);
-    SDL_RaiseWindow(window);
+    Sdl().RestoreWindow(window);
+    Sdl().RaiseWindow(window);
 }
 
 void SdlAppWindow::Pump(std::deque<WindowMessage>& incoming)
 {
     // The display shows the window once it draws there; a program that draws none sees it now.
     if (showOnPump_) {
-        SDL_ShowWindow(window_);
+        Sdl().ShowWindow(window_);
         showOnPump_ = false;
     }
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (Sdl().PollEvent(&event)) {
         switch (event.type) {
         case SDL_QUIT:
             incoming.push_back({ wm::kClose, 0, 0 });
