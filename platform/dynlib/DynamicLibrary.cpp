@@ -43,7 +43,7 @@ bool DynamicLibrary::OpenInFolder(const std::string& folder, std::string_view na
 bool DynamicLibrary::OpenSystem(const char* soname)
 {
     Close();
-    handle_ = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+    handle_ = dlopen(soname, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     return handle_ != nullptr;
 }
 

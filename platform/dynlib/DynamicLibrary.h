@@ -26,7 +26,9 @@ public:
     // Loads `name` (a bare library name, no path) from `folder`; false for a name holding a path
     // separator or "..", or when the file is missing or cannot be loaded.
     [[nodiscard]] bool OpenInFolder(const std::string& folder, std::string_view name);
-    // Loads the system library `soname` ("libcurl.so.4"); false when it cannot be loaded.
+    // Loads the system library `soname` ("libcurl.so.4"); false when it cannot be loaded. Once
+    // loaded it stays until the process ends, as a linked library would, so that its threads and
+    // exit handlers never outlive its code.
     [[nodiscard]] bool OpenSystem(const char* soname);
     // The address of an exported symbol, or null.
     void* Symbol(const char* symbolName) const;

@@ -1,5 +1,6 @@
 #include "platform/dynlib/DynamicLibrary.h"
 
+#include <dlfcn.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -41,6 +42,25 @@ TEST(DynamicLibrary, LoadsALibraryFromItsFolderAndFindsSymbols)
     ASSERT_TRUE(library.OpenInFolder(dist, "Quilst32"));
     EXPECT_NE(library.Symbol("MPSClose"), nullptr);
     EXPECT_EQ(library.Symbol("NoSuchExport"), nullptr);
+}
+
+TEST(DynamicLibrary, LoadsASystemLibraryByItsVersionedNameAndKeepsIt)
+{
+    DynamicLibrary library;
+    EXPECT_FALSE(library.OpenSystem("libzorby-no-such-library.so.1"));
+    // libcurl: a system library that this test program is not linked with.
+    ASSERT_TRUE(library.OpenSystem("libcurl.so.4"));
+    void* version = library.Symbol("curl_version");
+    ASSERT_NE(version, nullptr);
+    library.Close();
+    // Still mapped after closing: the code of a library once used outlives every handle.
+    DynamicLibrary again;
+    void* loaded = dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_NE(loaded, nullptr);
+    if (loaded)
+        dlclose(loaded);
+    ASSERT_TRUE(again.OpenSystem("libcurl.so.4"));
+    EXPECT_EQ(again.Symbol("curl_version"), version);
 }
 
 } // namespace
