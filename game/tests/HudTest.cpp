@@ -1,6 +1,7 @@
 #include "game/hud/Hud.h"
 
 #include "engine/core/ErrorBox.h"
+#include "engine/core/GlobalState.h"
 #include "engine/input/Input.h"
 #include "engine/render/DisplayState.h"
 #include "engine/render/Font.h"
@@ -14,6 +15,8 @@
 #include "engine/ui/Object2D.h"
 #include "game/files/WallKinds.h"
 #include "game/hud/HudFeed.h"
+#include "game/hud/TheHud.h"
+#include "game/maze/GameSession.h"
 #include "game/maze/Maze.h"
 #include "game/testing/GameTestSupport.h"
 #include "game/world/CellGrid.h"
@@ -264,6 +267,22 @@ TEST_F(HudTest, MapIsPaintedIntoTheTextureAndDrawnInTheCorner)
     const std::uint16_t corner = engine::test::BackPixel(628, 11);
     EXPECT_GE(corner >> 11, 28) << std::hex << corner;
     EXPECT_EQ(engine::test::BackPixel(500, 69), 0);
+}
+
+TEST(TheHud, OneDisplayOverTheSessionThatStartsAsConstructed)
+{
+    engine::test::TestPlatform env;
+    Hud& hud = TheHud();
+    EXPECT_EQ(&hud, &TheHud());
+    EXPECT_EQ(hud.displayMode, Hud::kNothing);
+    EXPECT_EQ(hud.carriedIcon, 0u);
+    EXPECT_EQ(hud.mapScale, 5u);
+    hud.carriedIcon = 9;
+    GameSession().width = 8;
+    TheCellGrid.SetSize(8, 8);
+    EXPECT_EQ(hud.ReadMap().width, 8u) << "it reads the session and the maze's grid";
+    engine::globals::ResetAll();
+    EXPECT_EQ(TheHud().carriedIcon, 0u);
 }
 
 class HudButtonTest : public engine::test::SoundTest {
