@@ -1,6 +1,5 @@
 #include "game/tests/app/ViewerHud.h"
 
-#include "engine/core/FrameClock.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/input/InputGlobals.h"
 #include "engine/render/Font.h"
@@ -48,10 +47,14 @@ void ViewerHud::Activate()
     maze_.slots[1].colour = 1;
     maze_.slots[1].character = nullptr;
     maze_.slots[0].score = maze_.slots[1].score = 0;
+    maze_.colourOwner.fill(Maze::kNoSlot);
+    maze_.colourOwner[0] = 0;
+    maze_.colourOwner[1] = 1;
     maze_.goalFlags = (maze_.goalFlags & ~Maze::kGoalBits) | Maze::kGoalTime | Maze::kGoalShare;
     if (maze_.timeLimit == 0)
         maze_.SetTimeLimit(kDefaultTimeLimit);
     maze_.secondsLeft = maze_.timeLimit;
+    maze_.StartClock();
     local_.PlaceAtCell(0, 0);
     local_.heading = kNextColumn;
     ClaimUnder(local_);
@@ -87,8 +90,7 @@ void ViewerHud::EnsureFonts()
 void ViewerHud::Update(std::uint8_t cameraHeading)
 {
     cameraHeading_ = cameraHeading;
-    const std::uint32_t elapsed = engine::ModeTime / 1000;
-    maze_.secondsLeft = elapsed < maze_.timeLimit ? maze_.timeLimit - elapsed : 0;
+    maze_.UpdateTimeLeft();
     const std::uint32_t mode = hud_.displayMode;
     hud_.Update();
     if (hud_.displayMode != mode)
@@ -121,7 +123,7 @@ void ViewerHud::ClaimUnder(StandIn& player)
     Tile* tile = TheCellGrid.GetTile(player.column, player.row);
     if (!tile)
         return;
-    tile->SetOwnerColor(player.colour);
+    maze_.ColourTile(player.row * maze_.width + player.column, player.colour);
     // A carryable power-up is taken off the tile, as a pick-up does.
     if (const GameObject3D* item = tile->GetItem())
         if (const std::optional<std::uint32_t> icon = CarriedIconOf(static_cast<std::uint16_t>(item->kind))) {
@@ -130,11 +132,6 @@ void ViewerHud::ClaimUnder(StandIn& player)
             taken_.push_back(tile->TakeItem());
             taken_.back()->RemoveFromWorld();
         }
-    std::uint32_t score = 0;
-    for (std::size_t i = 0; i < TheCellGrid.CellCount(); ++i)
-        if (const Tile* t = TheCellGrid.TileAt(i); t && t->GetOwnerColor() == player.colour)
-            ++score;
-    maze_.slots[0].score = score;
 }
 
 std::string ViewerHud::State() const

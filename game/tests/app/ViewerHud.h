@@ -18,8 +18,9 @@ class Maze;
 
 // The maze viewer's head-up display over its maze, with a scripted local player: a stand-in that
 // goes to the maze's first carryable power-up and picks it up, then walks along that row, claiming
-// the tiles it steps on in its colour; a second player beside it, the camera heading of the viewer's orbit, and the HUD
-// button on the keyboard's H. The time counts down from the maze's limit on the screen's clock.
+// the tiles it steps on in its colour; a second player beside it, the camera heading of the
+// viewer's orbit, and the HUD button on the keyboard's H. The session's own rules count the time
+// down and score the claims.
 class ViewerHud : private HudFeed {
 public:
     using Logger = std::function<void(const std::string&)>;
