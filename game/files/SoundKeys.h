@@ -70,17 +70,22 @@ inline constexpr const char* kOvalSelect1 = "OVALSELECT1";
 inline constexpr const char* kOvalSelect2 = "OVALSELECT2";
 inline constexpr const char* kOvalRoll = "OVALROLL";
 inline constexpr const char* kGoRoll = "GOROLL";
+inline constexpr const char* kGoSelect = "GOSELECT";
 inline constexpr const char* kBackSelect = "BACKSELECT";
 inline constexpr const char* kBackRoll = "BACKROLL";
 inline constexpr const char* kButtonRoll = "BUTTONROLL";
 inline constexpr const char* kButtonSelect = "BUTTONSELECT";
+inline constexpr const char* kDoorOpen = "DOOROPEN";
+inline constexpr const char* kIncrement = "INCREMENT";
+inline constexpr const char* kDecrement = "DECREMENT";
+inline constexpr const char* kKeyClick = "KEYCLICK";
 
 // The sounds of the menus, in the order of their registration.
 inline constexpr std::array<TableSound, 19> kInterfaceSounds = { {
     { kOvalSelect1, "ps02b020.wav", 100, false },
     { kOvalSelect2, "ps03b020.wav", 100, false },
     { kOvalRoll, "ps03b010.wav", 100, false },
-    { "GOSELECT", "gos.wav", 100, false },
+    { kGoSelect, "gos.wav", 100, false },
     { kGoRoll, "goh.wav", 100, false },
     { kBackSelect, "backs.wav", 100, false },
     { kBackRoll, "backh.wav", 100, false },
@@ -91,11 +96,11 @@ inline constexpr std::array<TableSound, 19> kInterfaceSounds = { {
     { kButtonSelect, "ps04b020.wav", 100, false },
     { "ARROWSELECT", "arrow.wav", 100, false },
     { "ARROWROLL", "arwroll.wav", 100, false },
-    { "DOOROPEN", "ps51b001.wav", 100, false },
-    { "INCREMENT", "arrowup.wav", 100, false },
-    { "DECREMENT", "arrowdn.wav", 100, false },
+    { kDoorOpen, "ps51b001.wav", 100, false },
+    { kIncrement, "arrowup.wav", 100, false },
+    { kDecrement, "arrowdn.wav", 100, false },
     { "RADIOSELECT", "radiobtn.wav", 100, false },
-    { "KEYCLICK", "mfont.wav", 100, false },
+    { kKeyClick, "mfont.wav", 100, false },
 } };
 
 // The sounds of a maze being played, in the order of their registration.

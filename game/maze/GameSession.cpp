@@ -14,11 +14,13 @@ Maze& GameSession()
 }
 
 bool NetworkGame = false;
+bool MazeInPlay = false;
 
 namespace {
 [[maybe_unused]] const bool kGameSessionRegistered
     = engine::globals::RegisterAccessedObject("GameSession()::session", GameSession);
 [[maybe_unused]] const bool kNetworkGameRegistered = engine::globals::RegisterValue("NetworkGame", NetworkGame);
+[[maybe_unused]] const bool kMazeInPlayRegistered = engine::globals::RegisterValue("MazeInPlay", MazeInPlay);
 } // namespace
 
 } // namespace game

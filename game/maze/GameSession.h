@@ -9,5 +9,8 @@ Maze& GameSession();
 
 // Set while the game being set up or played runs over a network session.
 extern bool NetworkGame;
+// Set while a maze is being played: the run mode sets it when play starts; the tournament lobby
+// then leaves the network messages to the game session.
+extern bool MazeInPlay;
 
 } // namespace game

@@ -375,8 +375,20 @@ Result EnetNetService::CreatePlayer(const std::string& shortName, std::uint32_t 
 Result EnetNetService::DestroyPlayer(PlayerId id)
 {
     Player* player = FindPlayer(id);
-    if (!player || !player->info.local)
+    if (!player)
         return kInvalidPlayer;
+    // The host may destroy another machine's player: that machine is put out of the session.
+    if (!player->info.local) {
+        if (!hosting_)
+            return kInvalidPlayer;
+        const std::uint32_t owner = player->machine;
+        const auto it = std::find_if(
+            machines_.begin(), machines_.end(), [&](const auto& m) { return m->identified && m->id == owner; });
+        if (it == machines_.end())
+            return kInvalidPlayer;
+        Drop(**it);
+        return kOk;
+    }
     std::erase_if(players_, [&](const Player& p) { return p.info.id == id; });
     SendToAll(wire::EncodePlayerDestroyed(id), true);
     return kOk;

@@ -53,6 +53,8 @@ public:
     virtual Result SetSessionDesc(const SessionDesc& desc) = 0;
 
     virtual Result CreatePlayer(const std::string& shortName, std::uint32_t flags, PlayerId& id) = 0;
+    // Destroys a local player; the host may also destroy another machine's player, which puts
+    // that machine out of the session.
     virtual Result DestroyPlayer(PlayerId id) = 0;
     // Every player of the session known to this machine.
     virtual std::vector<PlayerInfo> Players() = 0;

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace engine {
+class kaMessageDialog;
+}
+
+namespace frontend {
+
+// A message box of the network screens, active and centred on the screen: the error backdrop,
+// the title and the text in `fontName`, and an OK button that starts highlighted. The caller owns
+// it, updates and draws it until it is done, then deletes it.
+engine::kaMessageDialog* MakeNetworkMessage(
+    const char* dialogName, const char* title, const char* text, const char* fontName);
+
+// The box that the connection and session screens show: "Session Lost Dialog" in HUDFONT.
+engine::kaMessageDialog* ShowNetworkMessage(const char* title, const char* text);
+
+} // namespace frontend

@@ -1,0 +1,529 @@
+// The tournament process against peers on the real transport over loopback: this machine (the
+// engine's session, connection and game packet) hosts or joins, and the test's peers are services
+// of their own that send what a good or a bad program sends.
+
+#include "engine/core/ErrorBox.h"
+#include "engine/core/GlobalLists.h"
+#include "engine/core/Menu.h"
+#include "engine/net/Connection.h"
+#include "engine/net/DirectPlay.h"
+#include "engine/net/Session.h"
+#include "engine/testing/GadgetTestSupport.h"
+#include "engine/ui/gadget/kaMessageDialog.h"
+#include "frontend/lobby/ColourChoice.h"
+#include "frontend/lobby/LobbyPackets.h"
+#include "frontend/lobby/LobbyScreen.h"
+#include "frontend/lobby/NetProcess.h"
+#include "game/maze/GameSession.h"
+#include "game/modes/ScreenNames.h"
+#include "game/net/GamePacket.h"
+#include "game/net/MessageKinds.h"
+#include "platform/bytes/LittleEndian.h"
+#include "platform/clock/Clock.h"
+#include "platform/net/EnetNetService.h"
+#include "platform/net/SystemMessage.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <random>
+#include <thread>
+#include <unistd.h>
+
+namespace frontend::lobby {
+void PrintTo(const RosterEntry& e, std::ostream* os)
+{
+    *os << "{" << e.name << " colour " << int(e.colour) << " hero " << int(e.hero) << " ready " << e.ready << " id "
+        << std::hex << e.playerId << std::dec << "}";
+}
+} // namespace frontend::lobby
+
+namespace frontend::test {
+namespace {
+
+namespace net = platform::net;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::uint32_t kWaitMs = 15000;
+
+net::Guid RandomGuid()
+{
+    std::random_device random;
+    net::Guid guid;
+    for (auto& b : guid)
+        b = static_cast<std::uint8_t>(random());
+    return guid;
+}
+
+// A session port of this test process's own, so that parallel test runs keep apart.
+std::uint16_t TestPort()
+{
+    return static_cast<std::uint16_t>(30000 + getpid() % 20000);
+}
+
+// The maze-options screen as far as the tournament process talks to it.
+class StubLobby final : public engine::Menu, public LobbyScreen {
+public:
+    StubLobby()
+        : engine::Menu(game::screen::kMazeOptions)
+    {
+    }
+    bool WriteMazeList(std::vector<lobby::MazeListEntry>& out) override
+    {
+        out = mazes;
+        return true;
+    }
+    void ReadMazeList(std::span<const lobby::MazeListEntry> in) override { received.assign(in.begin(), in.end()); }
+    void AddChatLine(std::string_view text) override { chat.emplace_back(text); }
+    void EnableButtons() override { ++buttonsEnabled; }
+    void Launch() override { ++launched; }
+
+    std::vector<lobby::MazeListEntry> mazes;
+    std::vector<lobby::MazeListEntry> received;
+    std::vector<std::string> chat;
+    int buttonsEnabled = 0;
+    int launched = 0;
+};
+
+// Another program in the session: a service of its own, on the same clock.
+struct Peer {
+    Peer(platform::Clock& clock, const net::Guid& application, std::uint16_t port, std::string name)
+        : service(clock, 0)
+        , application(application)
+        , name(std::move(name))
+    {
+        EXPECT_EQ(service.Initialize({ net::ServiceProvider::TcpIp, "127.0.0.1", port }), net::kOk);
+    }
+
+    // Hosts a session of up to four, whose host may move to another machine.
+    void Host(bool migrate = true)
+    {
+        net::SessionDesc desc;
+        desc.flags = engine::kHostSessionFlags & ~(migrate ? 0 : net::kSessionMigrateHost);
+        desc.application = application;
+        desc.maxPlayers = NetProcess::kMaxPlayers;
+        desc.name = "Peer Cup";
+        ASSERT_EQ(service.Open(desc, net::kOpenCreate), net::kOk);
+        ASSERT_EQ(service.CreatePlayer(name, net::kPlayerServer, id), net::kOk);
+    }
+    // The first session the enumeration finds (the caller keeps the other side going).
+    bool Find(net::SessionDesc& found)
+    {
+        bool any = false;
+        service.EnumSessions(application, 0, net::kEnumAsync, [&](const net::SessionDesc* desc, std::uint32_t&, std::uint32_t) {
+            if (desc && !any) {
+                found = *desc;
+                any = true;
+            }
+            return desc != nullptr;
+        });
+        return any;
+    }
+    // Every message waiting for this peer's player.
+    void Drain()
+    {
+        std::array<std::uint8_t, 4096> area {};
+        net::ReceivedMessage received;
+        while (service.Receive(0, id, net::kReceiveToPlayer, area, received) == net::kOk)
+            inbox.push_back({ received.from, Bytes(area.begin(), area.begin() + received.size) });
+    }
+    void Send(const Bytes& bytes, net::PlayerId to = net::kAllPlayers)
+    {
+        EXPECT_EQ(service.Send(id, to, net::kSendGuaranteed, bytes), net::kOk);
+    }
+    // The first waiting message of that type (the first word for system messages), taken out.
+    std::optional<Bytes> Take(std::uint32_t type, bool system = false)
+    {
+        for (auto it = inbox.begin(); it != inbox.end(); ++it) {
+            const bool isSystem = it->first == net::kSystemSender;
+            const std::uint32_t got = system ? platform::LoadLE32(it->second.data()) : it->second[0];
+            if (isSystem == system && got == type) {
+                Bytes bytes = std::move(it->second);
+                inbox.erase(it);
+                return bytes;
+            }
+        }
+        return std::nullopt;
+    }
+
+    net::EnetNetService service;
+    net::Guid application;
+    std::string name;
+    net::PlayerId id = 0;
+    std::deque<std::pair<net::PlayerId, Bytes>> inbox;
+};
+
+class NetProcessTest : public testing::Test {
+protected:
+    NetProcessTest()
+    {
+        for (const char* picture : { "Error.bmp", "gobutn0.bmp", "gobutn1.bmp", "gobutn2.bmp" })
+            gadgets.rig.test.folder.Write(picture, testsupport::Bmp24(60, 30, [](int, int) { return 0x405080u; }));
+        gadgets.rig.test.platform.createNetService
+            = [this](const platform::Environment&, platform::Clock&) { return std::make_unique<net::EnetNetService>(clock, 0); };
+        engine::ErrorBox::SetHandler([this](std::uint32_t, std::uint32_t, const std::string& text) {
+            errors.push_back(text);
+            return engine::ErrorBox::kAnswerGiveUp;
+        });
+        engine::ScreenList().Append(&lobbyScreen);
+        engine::CurrentScreen = &lobbyScreen;
+        engine::PendingScreen = nullptr;
+        net::ConnectionAddress address { net::ServiceProvider::TcpIp, "127.0.0.1", port };
+        EXPECT_EQ(engine::CreateDirectPlay(&address), net::kOk);
+        engine::ApplicationGuid = &application;
+        game::NetworkGame = true;
+        game::MazeInPlay = false;
+        process.pumpEnabled = true;
+        TheNetProcess = &process;
+        game::Maze& maze = game::GameSession();
+        maze.playerCount = 1;
+        maze.localSlot = 0;
+        maze.slots = {};
+    }
+    ~NetProcessTest() override
+    {
+        TheNetProcess = nullptr;
+        engine::ScreenList().Remove(&lobbyScreen);
+        engine::CurrentScreen = nullptr;
+        engine::PendingScreen = nullptr;
+        engine::TheConnection.Deactivate();
+        engine::ResetNetworkGlobals();
+        game::NetworkGame = false;
+        engine::ErrorBox::SetHandler(nullptr);
+    }
+
+    // This machine hosts "Cup" as HOST in colour 0.
+    void Host()
+    {
+        engine::TheSession.SetMaxPlayers(NetProcess::kMaxPlayers);
+        engine::TheSession.SetSessionName("Cup");
+        ASSERT_EQ(engine::TheSession.Host(), net::kOk);
+        engine::TheConnection.SetName("HOST");
+        engine::TheConnection.Activate();
+        ASSERT_FALSE(engine::TheConnection.HasError());
+        game::TheGamePacket.SetPlayerId(engine::TheConnection.GetPlayerId());
+        game::PlayerSlot& own = game::GameSession().slots[0];
+        own.SetName("HOST");
+        own.networkId = engine::TheConnection.GetPlayerId();
+        own.colour = 0;
+        // As the character screen has it: the host's colour is checked.
+        process.Colours().SelectColour(0, false);
+    }
+
+    // The peer finds and joins this machine's session, which keeps answering meanwhile, as do the
+    // peers in it already.
+    void Join(Peer& peer, std::initializer_list<Peer*> members = {})
+    {
+        net::SessionDesc found;
+        ASSERT_TRUE(Until([&] { return peer.Find(found); }));
+        net::Result result = net::kFailed;
+        std::atomic<bool> done = false;
+        std::thread joiner([&] {
+            result = peer.service.Open(found, net::kOpenJoin);
+            done = true;
+        });
+        while (!done) {
+            engine::DirectPlayInterface->Players(); // keeps this machine's links going
+            for (Peer* member : members)
+                member->service.Players();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        joiner.join();
+        ASSERT_EQ(result, net::kOk);
+        ASSERT_EQ(peer.service.CreatePlayer(peer.name, 0, peer.id), net::kOk);
+    }
+
+    // This machine joins the session the peer hosts, as a joiner in the lobby.
+    void JoinPeer(Peer& host)
+    {
+        ASSERT_TRUE(Until([&] { return engine::TheSession.EnumSessions() == net::kOk && engine::FoundSessionTable.count > 0; },
+            { &host }));
+        bool joined = false;
+        std::atomic<bool> done = false;
+        std::thread joiner([&] {
+            joined = engine::TheSession.Join(0);
+            done = true;
+        });
+        while (!done) {
+            host.Drain();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        joiner.join();
+        ASSERT_TRUE(joined);
+        engine::TheConnection.SetName("ME");
+        engine::TheConnection.Activate();
+        ASSERT_FALSE(engine::TheConnection.HasError());
+        game::TheGamePacket.SetPlayerId(engine::TheConnection.GetPlayerId());
+        engine::HostingFlag = 0;
+    }
+
+    // Runs the process and the peers until the condition holds; false after the time-out.
+    bool Until(const std::function<bool()>& condition, std::initializer_list<Peer*> peers = {})
+    {
+        const auto start = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(kWaitMs)) {
+            process.Update();
+            for (Peer* peer : peers)
+                peer->Drain();
+            if (condition())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+
+    // Waits for the next roster at the peer.
+    std::optional<lobby::Roster> NextRoster(Peer& peer, std::initializer_list<Peer*> others = {})
+    {
+        std::optional<Bytes> roster;
+        std::vector<Peer*> all(others);
+        all.push_back(&peer);
+        if (!Until([&] {
+                for (Peer* p : all)
+                    p->Drain();
+                roster = peer.Take(static_cast<std::uint8_t>(game::MessageKind::Roster));
+                return roster.has_value();
+            }))
+            return std::nullopt;
+        return lobby::ReadRoster(*roster);
+    }
+
+    static Bytes CharInfo(const char* name, std::uint8_t colour, std::uint8_t hero, std::uint8_t version = 1)
+    {
+        Bytes bytes(23);
+        lobby::WriteCharInfo(bytes.data(), { name, colour, hero, version }, 0);
+        return bytes;
+    }
+    static Bytes RequestToLaunch()
+    {
+        Bytes bytes(16);
+        lobby::WriteRequestToLaunch(bytes.data());
+        return bytes;
+    }
+    // Joins a peer and takes the roster that admits it.
+    void Admit(Peer& peer, std::initializer_list<Peer*> others = {})
+    {
+        Join(peer);
+        ASSERT_TRUE(NextRoster(peer, others));
+    }
+
+    engine::test::GadgetRig gadgets;
+    platform::SystemClock clock;
+    net::Guid application = RandomGuid();
+    std::uint16_t port = TestPort();
+    NetProcess process;
+    StubLobby lobbyScreen;
+    std::vector<std::string> errors;
+};
+
+TEST_F(NetProcessTest, HostAdmitsAJoinerAndSettlesColours)
+{
+    Host();
+    Peer kim(clock, application, port, "KIM");
+    Join(kim);
+    auto roster = NextRoster(kim);
+    ASSERT_TRUE(roster);
+    ASSERT_EQ(roster->entries.size(), 2u);
+    EXPECT_EQ(roster->entries[0], (lobby::RosterEntry { "HOST", 0, 0, false, engine::TheConnection.GetPlayerId() }));
+    EXPECT_EQ(roster->entries[1], (lobby::RosterEntry { "KIM", 1, 0, false, kim.id }));
+
+    // The host's colour is taken: the first free one is given instead.
+    kim.Send(CharInfo("KIM", 0, 1), net::kServerPlayerId);
+    roster = NextRoster(kim);
+    ASSERT_TRUE(roster);
+    EXPECT_EQ(roster->entries[1], (lobby::RosterEntry { "KIM", 1, 1, false, kim.id }));
+    kim.Send(CharInfo("KIM", 6, 1), net::kServerPlayerId);
+    roster = NextRoster(kim);
+    ASSERT_TRUE(roster);
+    EXPECT_EQ(roster->entries[1].colour, 6);
+    EXPECT_EQ(game::GameSession().slots[1].colour, 6);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(NetProcessTest, BadLobbyMessagesAreDroppedAndTheHostGoesOn)
+{
+    Host();
+    Peer kim(clock, application, port, "KIM");
+    Admit(kim);
+    Bytes colour = CharInfo("KIM", 5, 0);
+    colour[16] = 42;
+    Bytes hero = CharInfo("KIM", 5, 0);
+    hero[17] = 9;
+    Bytes unterminated = CharInfo("KIM", 5, 0);
+    std::fill(unterminated.begin() + 4, unterminated.begin() + 16, 'K');
+    Bytes longer = CharInfo("KIM", 5, 0);
+    longer.push_back(0);
+    platform::StoreLE16(longer.data() + 2, 24);
+    Bytes oversized(4000, 0);
+    platform::StoreLE32(oversized.data(), 2 | 0xFA0u << 16);
+    for (const Bytes* bad : { &colour, &hero, &unterminated, &longer, &oversized })
+        kim.Send(*bad, net::kServerPlayerId);
+    // A good message after them: its answer is the only one, and the slot is as it was.
+    kim.Send(RequestToLaunch(), net::kServerPlayerId);
+    const auto roster = NextRoster(kim);
+    ASSERT_TRUE(roster);
+    EXPECT_EQ(roster->entries[1], (lobby::RosterEntry { "KIM", 1, 0, true, kim.id }));
+    EXPECT_FALSE(kim.Take(static_cast<std::uint8_t>(game::MessageKind::Roster)));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(NetProcessTest, AnOutdatedJoinerIsPutOutAndTheHostGoesOn)
+{
+    Host();
+    Peer kim(clock, application, port, "KIM");
+    Admit(kim);
+    kim.Send(CharInfo("KIM", 3, 0, 0), net::kServerPlayerId);
+    ASSERT_TRUE(Until([&] { return kim.Take(net::kSysSessionLost, true).has_value(); }, { &kim }));
+    ASSERT_TRUE(Until([&] { return game::GameSession().playerCount == 1; }));
+    EXPECT_TRUE(errors.empty());
+    ASSERT_TRUE(process.NetDialog());
+    EXPECT_EQ(process.NetDialog()->Message(), NetProcess::kPlayerLeftText);
+
+    // The host still admits the next one.
+    Peer lou(clock, application, port, "LOU");
+    Join(lou);
+    const auto roster = NextRoster(lou);
+    ASSERT_TRUE(roster);
+    EXPECT_EQ(roster->entries.size(), 2u);
+}
+
+TEST_F(NetProcessTest, PlayersPastTheTournamentsSlotsAreRefused)
+{
+    Host();
+    game::GameSession().playerCount = NetProcess::kMaxPlayers; // three joiners are in already
+    Peer extra(clock, application, port, "EXTRA");
+    Join(extra);
+    ASSERT_TRUE(Until([&] { return extra.Take(net::kSysSessionLost, true).has_value(); }, { &extra }));
+    EXPECT_EQ(game::GameSession().playerCount, NetProcess::kMaxPlayers);
+}
+
+TEST_F(NetProcessTest, LaunchFollowsTheLastReadyJoiner)
+{
+    Host();
+    Peer kim(clock, application, port, "KIM");
+    Admit(kim);
+    kim.Send(RequestToLaunch(), net::kServerPlayerId);
+    ASSERT_TRUE(Until([&] { return lobbyScreen.launched == 1; }, { &kim }));
+    ASSERT_TRUE(Until([&] { return kim.Take(static_cast<std::uint8_t>(game::MessageKind::Launch)).has_value(); },
+        { &kim }));
+}
+
+TEST_F(NetProcessTest, PlayersLeavingDuringARunAreAllRemovedAfterIt)
+{
+    Host();
+    Peer kim(clock, application, port, "KIM");
+    Peer lou(clock, application, port, "LOU");
+    Admit(kim);
+    Join(lou, { &kim });
+    ASSERT_TRUE(Until([&] { return game::GameSession().playerCount == 3; }, { &kim, &lou }));
+    // The game session keeps both departures while the maze is played.
+    game::MazeInPlay = true;
+    for (const Peer* peer : { &kim, &lou })
+        process.DeferDestroyMessage(net::MakeDestroyPlayerMessage({ peer->id, 0, peer->name, false }));
+    process.Update();
+    EXPECT_EQ(game::GameSession().playerCount, 3u);
+    game::MazeInPlay = false;
+    ASSERT_TRUE(Until([&] { return game::GameSession().playerCount == 1 && !process.HasDeferred(); }));
+    EXPECT_EQ(game::GameSession().slots[0].GetName(), "HOST");
+}
+
+TEST_F(NetProcessTest, JoinerTakesRosterMazesAndLaunchOnlyFromTheHost)
+{
+    Peer host(clock, application, port, "HOST");
+    host.Host();
+    JoinPeer(host);
+    Peer rogue(clock, application, port, "ROGUE");
+    {
+        net::SessionDesc found;
+        ASSERT_TRUE(Until([&] { return rogue.Find(found); }, { &host }));
+        net::Result result = net::kFailed;
+        std::atomic<bool> done = false;
+        std::thread joiner([&] {
+            result = rogue.service.Open(found, net::kOpenJoin);
+            done = true;
+        });
+        while (!done) {
+            host.Drain();
+            engine::DirectPlayInterface->Players();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        joiner.join();
+        ASSERT_EQ(result, net::kOk);
+        ASSERT_EQ(rogue.service.CreatePlayer("ROGUE", 0, rogue.id), net::kOk);
+    }
+    const std::uint32_t self = engine::TheConnection.GetPlayerId();
+    Bytes fake(156);
+    lobby::WriteRoster(fake.data(), std::vector<lobby::RosterEntry> { { "ROGUE", 2, 0, false, rogue.id }, { "ME", 4, 0, false, self } });
+    Bytes mazes(599);
+    lobby::WriteMazeList(mazes.data(), std::vector<lobby::MazeListEntry> { { "Trap", "TRAP.MAZ", 0, 0, 0, 8, {} } });
+    Bytes launch(4);
+    lobby::WriteLaunch(launch.data());
+    Bytes chat(35);
+    lobby::WriteChatPiece(chat.data(), "ROGUE", "last");
+    // The chat line, taken from anybody, shows that everything the rogue sent before it was read.
+    for (const Bytes* bytes : { &fake, &mazes, &launch, &chat })
+        rogue.Send(*bytes);
+    // A maze list from the host whose file climbs out of the maze folder.
+    Bytes climbing(599);
+    lobby::WriteMazeList(climbing.data(), std::vector<lobby::MazeListEntry> { { "Up", "..", 0, 0, 0, 8, {} } });
+    host.Send(climbing);
+    Bytes real(156);
+    lobby::WriteRoster(real.data(), std::vector<lobby::RosterEntry> { { "HOST", 0, 1, false, host.id }, { "ME", 3, 0, false, self } });
+    host.Send(real);
+    ASSERT_TRUE(Until([&] { return game::GameSession().playerCount == 2 && lobbyScreen.chat.size() == 1; },
+        { &host, &rogue }));
+    const game::Maze& maze = game::GameSession();
+    EXPECT_EQ(maze.slots[0].GetName(), "HOST");
+    EXPECT_EQ(maze.slots[1].colour, 3);
+    EXPECT_EQ(maze.localSlot, 1u);
+    EXPECT_EQ(engine::HostPlayerId, host.id);
+    EXPECT_TRUE(lobbyScreen.received.empty());
+    EXPECT_EQ(lobbyScreen.launched, 0);
+
+    // The host's own maze list and launch are taken.
+    host.Send(mazes);
+    host.Send(launch);
+    ASSERT_TRUE(Until([&] { return lobbyScreen.launched == 1; }, { &host, &rogue }));
+    ASSERT_EQ(lobbyScreen.received.size(), 1u);
+    EXPECT_EQ(lobbyScreen.received[0].file, "TRAP.MAZ");
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(NetProcessTest, MigrationWithoutAnOwnSlotKeepsTheTable)
+{
+    Peer host(clock, application, port, "HOST");
+    host.Host();
+    JoinPeer(host);
+    game::Maze& maze = game::GameSession();
+    maze.playerCount = 2;
+    maze.slots[0].SetName("HOST");
+    maze.slots[0].networkId = host.id;
+    maze.slots[1].SetName("OTHER");
+    maze.slots[1].networkId = 0x7777;
+    process.DeferHostMigration();
+    ASSERT_TRUE(Until([&] { return !process.HasDeferred(); }));
+    EXPECT_EQ(engine::HostingFlag, 0u);
+    EXPECT_EQ(maze.playerCount, 2u);
+    EXPECT_EQ(maze.slots[0].GetName(), "HOST");
+}
+
+TEST_F(NetProcessTest, AClosedSessionShowsItsMessageWithoutAFatalError)
+{
+    Peer host(clock, application, port, "HOST");
+    host.Host(false);
+    JoinPeer(host);
+    host.service.Close();
+    ASSERT_TRUE(Until([&] { return process.NetDialog() != nullptr; }));
+    EXPECT_EQ(process.NetDialog()->Message(), NetProcess::kJoinerDisconnectedText);
+    // The pump goes on over the closed session while the message waits for its OK.
+    for (int i = 0; i < 50; ++i)
+        process.Update();
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(engine::TheConnection.GetPlayerId(), 0u);
+}
+
+} // namespace
+} // namespace frontend::test
