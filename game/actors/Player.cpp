@@ -1,0 +1,505 @@
+#include "game/actors/Player.h"
+
+#include "engine/core/FrameClock.h"
+#include "engine/core/Menu.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/net/DirectPlay.h"
+#include "engine/render/Camera.h"
+#include "engine/sound/SoundInstance.h"
+#include "game/actors/Cheese.h"
+#include "game/actors/VoiceLines.h"
+#include "game/files/WallKinds.h"
+#include "game/maze/GameSession.h"
+#include "game/maze/Maze.h"
+#include "game/modes/ScreenNames.h"
+#include "game/net/GameNetwork.h"
+#include "game/net/GamePacket.h"
+#include "game/net/MessageKinds.h"
+#include "game/net/PacketHeader.h"
+#include "game/net/PlayerMessages.h"
+#include "game/object3d/GameClock.h"
+#include "game/world/CellGrid.h"
+#include "game/world/Tile.h"
+#include "game/world/Wall.h"
+#include "game/world/WallChanges.h"
+#include "platform/bytes/LittleEndian.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+#include <vector>
+
+namespace game {
+
+namespace {
+
+namespace msg = player_message;
+
+// Power-up kinds whose use changes a wall, which the host decides in a network game.
+constexpr std::uint32_t kBuildWallKind = 58;
+constexpr std::uint32_t kBreakWallKind = 59;
+
+constexpr float kIdleDecay = 0.6f;
+// A held direction this close to the heading starts a run; a turn wider than this plays SWISH.
+constexpr int kRunTolerance = 16;
+constexpr int kSwishTurn = 48;
+// While running, a turn a frame is at most this much; a wider reversal stops the run.
+constexpr int kRunTurnStep = 8;
+constexpr int kHumanReversal = 96;
+constexpr int kComputerReversal = 64;
+constexpr float kRunStart = 1.4f;
+constexpr float kSlipSpeed = 2.0f;
+constexpr float kSlipFallSpeed = 3.0f;
+constexpr float kStickySpeed = 0.3f;
+constexpr float kStickyBrake = 0.25f;
+constexpr float kStopSpeed = 3.5f;
+
+int SignedTurn(std::uint8_t from, std::uint8_t to)
+{
+    return static_cast<std::int8_t>(static_cast<std::uint8_t>(to - from));
+}
+
+std::uint8_t CameraHeading()
+{
+    return engine::CurrentCamera ? engine::CurrentCamera->GetHeadingByte() : 0;
+}
+
+bool RunModeIsCurrent()
+{
+    return engine::CurrentScreen && engine::CurrentScreen->GetName() == screen::kRun;
+}
+
+std::vector<CharacterSpot> SessionCharacterSpots()
+{
+    std::vector<CharacterSpot> spots;
+    Maze& maze = GameSession();
+    const std::uint32_t count = std::min<std::uint32_t>(maze.playerCount, Maze::kMaxSlots);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (const auto* character = dynamic_cast<const Character*>(maze.slots[i].character))
+            spots.push_back({ character->position[0], character->position[1] });
+    }
+    return spots;
+}
+
+} // namespace
+
+Player::Player()
+{
+    controller = kLocalHuman;
+    lastSendTime = engine::ModeTime;
+}
+
+bool Player::IsKindOf(std::uint32_t id) const
+{
+    return id == kClassId || Character::IsKindOf(id);
+}
+
+engine::ClassId Player::GetClassId() const
+{
+    return kClassId;
+}
+
+void Player::Restart()
+{
+    Character::Restart();
+    idleStart = GameClockNow();
+}
+
+void Player::Update()
+{
+    if (HasError())
+        return;
+    Character::Update();
+    if ((kindFlags & kFrozen) == 0) {
+        if (input && input->WasPressed(kTauntButton))
+            Say(voice::kTaunt);
+        if (MazeRunning && NetworkedGame && engine::ModeTime - lastSendTime >= kKeepAliveMs) {
+            SendObjectState();
+            lastSendTime = engine::ModeTime;
+        }
+    }
+    if (falseWallSound && falseWallSound->IsStopped()) {
+        falseWallSound->SetAutoDelete(true);
+        falseWallSound = nullptr;
+    }
+}
+
+bool Player::StartAction()
+{
+    actionStarted = 0;
+    return false;
+}
+
+bool Player::MazeOpen() const
+{
+    return (GameSession().playFlags & Maze::kMazeOver) == 0;
+}
+
+std::uint32_t Player::WorldOctant(std::uint8_t inputHeading)
+{
+    return ((inputHeading >> 5) + (CameraHeading() >> 5)) & 7;
+}
+
+bool Player::PushOrRunThrough(bool anyWall)
+{
+    const std::uint8_t heading = Heading();
+    // Squarely: within a sixteenth of a turn of one of the four sides.
+    const bool facingSide = ((heading + 16) & 63) < 32;
+    if (!anyWall || !facingSide)
+        return false;
+    const std::uint32_t octant = heading >> 5;
+    const Wall* side = (octant & 1) == 0 ? TheCellGrid.GetWallOnSide(cellY, cellX, octant * 32) : nullptr;
+    if (side && side->kind == kFalseWall) {
+        speed = kFalseWallSpeed;
+        SetAnimation("Run", State::Move, false);
+    } else {
+        SetAnimation("PUSH", State::Push, false);
+    }
+    return true;
+}
+
+void Player::SendReleases()
+{
+    if (!NetworkedGame || !MazeOpen() || !input)
+        return;
+    for (const std::uint32_t button : { kJumpButton, kUseButton, kPushButton }) {
+        if (!input->IsDown(button))
+            SendState(button, 0);
+    }
+}
+
+void Player::IdleState()
+{
+    const bool computer = IsComputer();
+    if (stateEntered)
+        idleStart = GameClockNow();
+    if (speed > 0.0f)
+        speed *= kIdleDecay;
+    const std::uint32_t idle = GameClockNow() - idleStart;
+    if (RunModeIsCurrent()) {
+        if (idle > kLongIdleMs)
+            Say(voice::kIdleLong);
+        else if (idle > kShortIdleMs)
+            Say(voice::kIdleShort);
+    }
+    if (!input)
+        return;
+    const bool open = MazeOpen();
+    if (open && input->WasPressed(kJumpButton)) {
+        SetAnimation("JUMP", State::Jump, false);
+        SendState(kJumpButton, 1);
+        return;
+    }
+    if (open && input->WasPressed(kUseButton) && RequestWallChange()) {
+        if (UseCarried())
+            SendState(kUseButton, 1);
+        return;
+    }
+    if (open && input->WasPressed(kPushButton)) {
+        SendState(kPushButton, 1);
+        if (PushOrRunThrough(computer || TheCellGrid.GetWallOnSide(cellY, cellX, Heading()) != nullptr))
+            return;
+    }
+    SendReleases();
+
+    std::uint8_t wanted = 0;
+    if (!computer) {
+        std::uint8_t held = 0;
+        if (input->GetHeading(held)) {
+            SendMotion(WorldOctant(held), 1);
+            wanted = static_cast<std::uint8_t>(held + CameraHeading());
+            const int turn = std::abs(SignedTurn(Heading(), wanted));
+            if (turn < kRunTolerance) {
+                SetAnimation("RUN", State::Move, false);
+            } else {
+                if (turn > kSwishTurn)
+                    PlayKey("SWISH");
+                SetHeading(wanted);
+            }
+            return;
+        }
+        SendMotion(direction, 0);
+        if (!SnippetEnded())
+            return;
+        if (strcasecmp(snippetName.data(), "IDLE") != 0) {
+            SetAnimation("IDLE", State::Idle, false);
+            return;
+        }
+        const std::uint32_t roll = engine::NextRandom() % 6;
+        SetAnimation(roll == 4 ? "IDLE3" : roll == 5 ? "IDLE2" : "IDLE", State::Idle, false);
+        return;
+    }
+    if (Think(wanted)) {
+        SendMotion(WorldOctant(wanted), 1);
+        if (std::abs(SignedTurn(Heading(), wanted)) < kRunTolerance)
+            SetAnimation("RUN", State::Move, false);
+        else
+            SetHeading(wanted);
+    }
+}
+
+void Player::PlayFootsteps()
+{
+    const Tile* tile = TheCellGrid.TileAt(cellIndex);
+    const bool slippery = tile && tile->kind == Tile::kSlippery;
+    const bool sticky = tile && tile->kind == Tile::kSticky;
+    const float p = prevStateTicks;
+    const float s = stateTicks;
+    const auto crossed = [&](float at) { return p < at && at <= s; };
+    bool left = false;
+    bool right = false;
+    if (strcasecmp(snippetName.data(), "Run") == 0) {
+        left = crossed(1.0f);
+        right = !left && crossed(6.0f);
+        if (!left && !right && s > 10.0f)
+            stateTicks = 0.0f;
+    } else if (SnippetIs("Stick")) {
+        if (crossed(1.0f))
+            PlayKey("STICKL");
+        else if (crossed(13.0f))
+            PlayKey("STICKR");
+        else if (s > 25.0f)
+            stateTicks = 0.0f;
+    } else if (s > 10.0f) {
+        stateTicks = 0.0f;
+    }
+    if (left)
+        PlayKey(slippery ? "SLIPL" : sticky ? "STICKL" : "STEPL");
+    if (right)
+        PlayKey(slippery ? "SLIPR" : sticky ? "STICKR" : "STEPR");
+}
+
+void Player::MoveState()
+{
+    const bool computer = IsComputer();
+    if (!computer)
+        PlayFootsteps();
+    const bool open = MazeOpen();
+    if (input && open && input->WasPressed(kJumpButton)) {
+        SendState(kJumpButton, 1);
+        SetAnimation("LEAP", State::Leap, false);
+        return;
+    }
+    if (input && open && input->WasPressed(kUseButton) && RequestWallChange()) {
+        if (UseCarried())
+            SendState(kUseButton, 1);
+        return;
+    }
+    if (input && open && input->WasPressed(kPushButton)) {
+        SendState(kPushButton, 1);
+        if (PushOrRunThrough(TheCellGrid.GetWallOnSide(cellY, cellX, Heading()) != nullptr))
+            return;
+    }
+    SendReleases();
+
+    std::uint8_t wanted = 0;
+    bool steering = false;
+    if (!computer) {
+        std::uint8_t held = 0;
+        if (input && input->GetHeading(held)) {
+            SendMotion(WorldOctant(held), 1);
+            wanted = static_cast<std::uint8_t>(held + CameraHeading());
+            steering = std::abs(SignedTurn(wanted, Heading())) <= kHumanReversal;
+        } else {
+            SendMotion(direction, 0);
+        }
+    } else if (Think(wanted)) {
+        SendMotion(WorldOctant(wanted), 1);
+        steering = std::abs(SignedTurn(wanted, Heading())) <= kComputerReversal;
+    } else {
+        SendMotion(direction, 0);
+    }
+    if (!steering) {
+        if (speed > kStopSpeed)
+            SetAnimation("STOP", State::Skid, false);
+        else
+            SetAnimation("IDLE", State::Idle, false);
+        return;
+    }
+    const int difference = SignedTurn(wanted, Heading());
+    SetHeading(static_cast<std::uint8_t>(Heading() - std::clamp(difference, -kRunTurnStep, kRunTurnStep)));
+
+    if (speed < kRunStart)
+        speed = kRunStart;
+    else
+        speed = std::min(speed * acceleration * speedFactor, maxSpeed * speedFactor);
+    const Tile* tile = TheCellGrid.TileAt(cellIndex);
+    const std::int32_t floor = tile ? tile->kind : Tile::kPlain;
+    if (floor == Tile::kSlippery && slipCount == 0) {
+        if (speed > kSlipSpeed) {
+            slipCount = 1;
+            if (speed > kSlipFallSpeed) {
+                slipCount = 2;
+                fallAfterSlip = 1;
+            }
+            SetAnimation("Slip", State::Slip, true);
+        }
+        return;
+    }
+    if (floor == Tile::kSticky) {
+        if (!onSticky) {
+            if (maxSpeed > kStickySpeed) {
+                speed = std::min(speed * kStickyBrake, kStickySpeed);
+                maxSpeed = kStickySpeed;
+                onSticky = 1;
+                SetAnimation("Stick", State::Move, false);
+            }
+        } else if (!SnippetIs("Stick")) {
+            SetAnimation("Stick", State::Move, true);
+        }
+        return;
+    }
+    if (onSticky) {
+        onSticky = 0;
+        maxSpeed = kMaxSpeed;
+        skidDecay = kSkidDecay;
+        SetAnimation("RUN", State::Move, true);
+        return;
+    }
+    if (SnippetEnded()) {
+        if (speedFactor > 1.0f)
+            SetAnimation("SUPERUN", State::Move, true);
+        else
+            SetAnimation("RUN", State::Move, false);
+        maxSpeed = kMaxSpeed;
+    }
+}
+
+void Player::SendState(std::uint32_t index, std::uint8_t value)
+{
+    if (!NetworkedGame || index >= kButtonCount || sentButtonStates[index] == value)
+        return;
+    sentButtonStates[index] = value;
+    std::uint8_t* message = TheGamePacket.Buffer();
+    PacketHeader::WriteTypeAndLength(message, static_cast<std::uint8_t>(MessageKind::PlayerState), msg::kLength);
+    message[1] = IsComputer() ? msg::kFromComputerPlayer : 0;
+    message[msg::kButton] = static_cast<std::uint8_t>(index);
+    message[msg::kBit] = static_cast<std::uint8_t>((message[msg::kBit] & ~1u) | (value & 1u));
+    std::memcpy(message + msg::kPositionX, &position[0], sizeof(float));
+    std::memcpy(message + msg::kPositionY, &position[1], sizeof(float));
+    std::memcpy(message + msg::kPositionZ, &position[2], sizeof(float));
+    std::copy(angles.begin(), angles.begin() + 3, message + msg::kAngles);
+    TheGamePacket.SendToAll(true);
+}
+
+void Player::SendMotion(std::uint32_t code, std::uint8_t flag)
+{
+    if (!NetworkedGame || (flag == lastMotionFlag && code == direction))
+        return;
+    std::uint8_t* message = TheGamePacket.Buffer();
+    PacketHeader::WriteTypeAndLength(message, static_cast<std::uint8_t>(MessageKind::PlayerMotion), msg::kLength);
+    message[1] = IsComputer() ? msg::kFromComputerPlayer : 0;
+    message[msg::kMotionCode] = static_cast<std::uint8_t>((message[msg::kMotionCode] & ~7u) | (code & 7u));
+    message[msg::kBit] = static_cast<std::uint8_t>((message[msg::kBit] & ~1u) | (flag & 1u));
+    std::memcpy(message + msg::kPositionX, &position[0], sizeof(float));
+    std::memcpy(message + msg::kPositionY, &position[1], sizeof(float));
+    std::memcpy(message + msg::kPositionZ, &position[2], sizeof(float));
+    std::copy(angles.begin(), angles.begin() + 3, message + msg::kAngles);
+    TheGamePacket.SendToAll(false);
+    lastMotionFlag = flag;
+    lastSendTime = engine::ModeTime;
+}
+
+void Player::WriteRequest(std::uint8_t kind, std::uint8_t asked)
+{
+    std::uint8_t* message = TheGamePacket.Buffer();
+    PacketHeader::WriteTypeAndLength(message, kind, msg::kRequestLength);
+    message[1] = static_cast<std::uint8_t>(GameSession().localSlot);
+    const std::uint16_t kept = platform::LoadLE16(message + msg::kRequestCell) & 0xC000u;
+    platform::StoreLE16(
+        message + msg::kRequestCell, static_cast<std::uint16_t>(kept | (cellY & 0x7F) | (cellX & 0x7F) << 7));
+    message[msg::kRequestGranted] = asked;
+    message[msg::kRequestHeading] = Heading();
+}
+
+bool Player::AskHost(std::uint8_t kind, std::uint32_t seconds)
+{
+    WriteRequest(kind, 1);
+    const std::uint16_t cell = platform::LoadLE16(TheGamePacket.Buffer() + msg::kRequestCell) & 0x3FFFu;
+    const std::uint8_t slot = static_cast<std::uint8_t>(GameSession().localSlot);
+    const std::uint32_t host = engine::HostPlayerId;
+    TheGamePacket.SendTo(host, true);
+    // Only the host's answer for this slot and cell decides; every other message, another
+    // player's grant included, goes to the maze as usual.
+    while (TheGamePacket.WaitFor(host, seconds, 0)) {
+        const std::uint8_t* answer = TheGamePacket.Buffer();
+        const bool ours = TheGamePacket.GetType() == kind && TheGamePacket.GetSenderId() == host && answer[1] == slot
+            && (platform::LoadLE16(answer + msg::kRequestCell) & 0x3FFFu) == cell;
+        if (ours)
+            return (answer[msg::kRequestGranted] & 1) != 0;
+        if (DispatchGamePacket)
+            DispatchGamePacket(TheGamePacket);
+    }
+    return false;
+}
+
+bool Player::TryPushWall(std::uint32_t column, std::uint32_t row, std::uint8_t heading)
+{
+    const auto push = static_cast<std::uint8_t>(MessageKind::Push);
+    if (!NetworkedGame)
+        return wall_changes::PushWall(TheCellGrid, column, row, heading, false, SessionCharacterSpots()) != nullptr;
+    if (engine::HostingFlag) {
+        if (!wall_changes::PushWall(TheCellGrid, column, row, heading, false, SessionCharacterSpots()))
+            return false;
+        WriteRequest(push, 1);
+        TheGamePacket.SendToAll(true);
+        return true;
+    }
+    if (!AskHost(push, kPushAnswerSeconds))
+        return false;
+    wall_changes::PushWall(TheCellGrid, column, row, heading, true, SessionCharacterSpots());
+    return true;
+}
+
+bool Player::RequestWallChange()
+{
+    if (!NetworkedGame || carried == nullptr)
+        return true;
+    if (carried->kind == kBuildWallKind) {
+        if (engine::HostingFlag)
+            return TheCellGrid.GetWallOnSide(cellY, cellX, Heading()) == nullptr;
+        return AskHost(static_cast<std::uint8_t>(MessageKind::BuildWall), kBuildAnswerSeconds);
+    }
+    if (carried->kind == kBreakWallKind) {
+        const auto breakWall = static_cast<std::uint8_t>(MessageKind::BreakWall);
+        if (!engine::HostingFlag)
+            return AskHost(breakWall, kBreakAnswerSeconds);
+        const Wall* wall = wall_changes::FindBreakableWall(TheCellGrid, cellY, cellX, Heading());
+        if (!wall || wall->kind != kPlainWall)
+            return false;
+        WriteRequest(breakWall, 1);
+        TheGamePacket.SendToAll(true);
+        return true;
+    }
+    return true;
+}
+
+bool Player::Think(std::uint8_t&)
+{
+    return false;
+}
+
+void Player::RequestCheese()
+{
+    std::uint8_t* message = TheGamePacket.Buffer();
+    if (!engine::HostingFlag) {
+        PacketHeader::WriteTypeAndLength(
+            message, static_cast<std::uint8_t>(MessageKind::CheeseClaim), msg::kCheeseLength);
+        TheGamePacket.SendTo(engine::HostPlayerId, true);
+        return;
+    }
+    PacketHeader::WriteTypeAndLength(
+        message, static_cast<std::uint8_t>(MessageKind::CheeseGranted), msg::kCheeseLength);
+    // The claimer's slot: the host's own, which is slot 0 until a new host takes over.
+    message[msg::kCheeseSlot] = static_cast<std::uint8_t>(GameSession().localSlot);
+    TheGamePacket.SendToAll(true);
+    if (TheCheese) {
+        TheCheese->SetHolder(this);
+        cheeseClock = frameStamp;
+        TheCheese->handOverTime = GameClockNow();
+    }
+}
+
+} // namespace game
