@@ -152,6 +152,8 @@ void Character::Deactivate()
         if (*source == this)
             *source = nullptr;
     RemoveFromWorld();
+    for (engine::SoundInstance** held : { &voice, &pushSound, &itemSound, &falseWallSound })
+        ReleaseSound(*held, 0);
     carried = nullptr;
     powerUps.clear();
     GameObject3D::Deactivate();

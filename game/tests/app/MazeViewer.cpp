@@ -4,11 +4,13 @@
 // places) and draws it through the engine's scene. Keys: O orbits the camera, P pushes a wall,
 // B builds one, K breaks one, C claims a row of tiles, F12 writes a screen shot. With hud=1 the
 // head-up display is drawn over the maze with a scripted local player (W walks it, claiming tiles,
-// H steps the display mode); with hud=low the display is the low resolution's, 320 x 200.
+// H steps the display mode); with hud=low the display is the low resolution's, 320 x 200. With
+// hero=1 a hero runs through the maze on the keyboard's bindings (arrows, left shift, left
+// control, left alt), with a second character and the cheese; N moves on to its next station.
 // Each step and where the checked places fall on the screen are logged on standard output for the
 // end-to-end tests.
 //
-//   MazeViewer maze=<file of DATA\MAZES\<set>\> [hud=1 | hud=low] [/M | /S | other display switches]
+//   MazeViewer maze=<file of DATA\MAZES\<set>\> [hud=1 | hud=low] [hero=1] [/M | /S | other display switches]
 #include "engine/app/Application.h"
 #include "engine/app/ApplicationState.h"
 #include "engine/core/FrameClock.h"
@@ -32,6 +34,7 @@
 #include "game/files/WallKinds.h"
 #include "game/maze/Maze.h"
 #include "game/object3d/ObjectRGB.h"
+#include "game/tests/app/ViewerHero.h"
 #include "game/tests/app/ViewerHud.h"
 #include "game/world/CellGrid.h"
 #include "game/world/CurrentTheme.h"
@@ -57,6 +60,7 @@ constexpr const char* kScreenName = "MAZE_VIEW";
 constexpr std::string_view kMazeWord = "maze=";
 constexpr std::string_view kHudWord = "hud=1";
 constexpr std::string_view kLowHudWord = "hud=low";
+constexpr std::string_view kHeroWord = "hero=1";
 constexpr const char* kPowerUpModel = "PowerUp.x";
 constexpr const char* kRailModels[] = { "Rail8.x", "Rail12.x", "Rail16.x" };
 constexpr float kGameFrameRate = 15.0f;
@@ -68,6 +72,7 @@ constexpr float kOrbitReach = 0.6f;
 std::string mazeFile;
 bool hudShown = false;
 bool hudLow = false;
+bool heroShown = false;
 
 void Log(const std::string& line)
 {
@@ -108,6 +113,8 @@ public:
         LogProbes();
         if (hud_)
             hud_->Activate();
+        if (hero_)
+            hero_->Activate();
     }
 
     void Deactivate() override
@@ -115,6 +122,8 @@ public:
         Menu::Deactivate();
         if (hud_)
             hud_->Deactivate();
+        if (hero_)
+            hero_->Deactivate();
         powerUps_.clear();
         rail_.reset();
         if (scene_)
@@ -135,11 +144,17 @@ public:
         if (hud_)
             hud_->Deactivate();
         hud_.reset();
+        // The characters hold sounds of the sound manager, which goes with the engine.
+        if (hero_)
+            hero_->Deactivate();
+        hero_.reset();
     }
 
     void Update() override
     {
         HandleKeys();
+        if (hero_)
+            hero_->Update();
         game::TheCellGrid.UpdateWalls();
         for (std::size_t i = 0; i < game::TheCellGrid.CellCount(); ++i)
             if (game::Tile* tile = game::TheCellGrid.TileAt(i))
@@ -152,7 +167,8 @@ public:
         screen.Flip();
         if (TheKeyboard && TheKeyboard->WasPressed(Application::kScreenShotKey))
             Log("shot heading=" + std::to_string(heading_) + " frame=" + std::to_string(PortalFrame())
-                + (hud_ ? " " + hud_->State() : ""));
+                + (hud_ ? " " + hud_->State() : "")
+                + (hero_ ? " hero=" + HeroPoint() : ""));
     }
 
 private:
@@ -278,6 +294,14 @@ private:
         const float py = x * m[0][1] + z * m[1][1] - y * m[2][1] + m[3][1];
         const float pw = x * m[0][3] + z * m[1][3] - y * m[2][3] + m[3][3];
         return { static_cast<int>(std::lround(px / pw)), static_cast<int>(std::lround(py / pw)) };
+    }
+
+    // Where the hero's middle falls on the screen.
+    std::string HeroPoint() const
+    {
+        const game::Character& hero = hero_->Hero();
+        const auto [sx, sy] = ScreenPoint(hero.position[0], hero.position[1], 3.0f);
+        return std::to_string(sx) + "," + std::to_string(sy);
     }
 
     void LogPoint(const std::string& name, float x, float y, float z) const
@@ -419,6 +443,7 @@ private:
     const game::Wall* pushed_ = nullptr;
     const game::Wall* built_ = nullptr;
     std::uint8_t heading_ = 0;
+    std::unique_ptr<game::ViewerHero> hero_ = heroShown ? std::make_unique<game::ViewerHero>(Log) : nullptr;
     std::unique_ptr<game::ViewerHud> hud_ = hudShown ? std::make_unique<game::ViewerHud>(maze_, Log) : nullptr;
 };
 
@@ -459,6 +484,7 @@ int main(int argc, char** argv)
                 mazeFile = argument.substr(kMazeWord.size());
             hudLow = hudLow || argument == kLowHudWord;
             hudShown = hudShown || argument == kHudWord || hudLow;
+            heroShown = heroShown || argument == kHeroWord;
         },
         [] { Log("start"); });
 }
