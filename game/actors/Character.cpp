@@ -13,6 +13,7 @@
 #include "game/maze/GameSession.h"
 #include "game/net/GameNetwork.h"
 #include "game/net/GamePacket.h"
+#include "game/net/PlayerMessages.h"
 #include "game/object3d/GameClock.h"
 #include "game/world/CellGrid.h"
 #include "game/world/Tile.h"
@@ -36,13 +37,7 @@ Character* decoyModels = nullptr;
 [[maybe_unused]] const bool kModelSourcesRegistered = engine::globals::Register(
     { "kluftModels", "zorbyModels", "decoyModels" }, [] { kluftModels = zorbyModels = decoyModels = nullptr; });
 
-// Offsets of the player-state and player-motion messages.
-constexpr std::size_t kStateButton = 4;
-constexpr std::size_t kMotionDirection = 5;
-constexpr std::size_t kStateBit = 9;
-constexpr std::size_t kPositionX = 14;
-constexpr std::size_t kPositionY = 18;
-constexpr std::size_t kAngles = 26;
+namespace msg = player_message;
 
 template <std::size_t N> void CopyName(std::array<char, N>& field, std::string_view name)
 {
@@ -353,8 +348,8 @@ bool ClampedNetTarget(const std::uint8_t* message, float& x, float& y)
 {
     float px = 0.0f;
     float py = 0.0f;
-    std::memcpy(&px, message + kPositionX, sizeof px);
-    std::memcpy(&py, message + kPositionY, sizeof py);
+    std::memcpy(&px, message + msg::kPositionX, sizeof px);
+    std::memcpy(&py, message + msg::kPositionY, sizeof py);
     if (!std::isfinite(px) || !std::isfinite(py))
         return false;
     if (px == 0.0f && py == 0.0f) {
@@ -373,21 +368,21 @@ bool ClampedNetTarget(const std::uint8_t* message, float& x, float& y)
 void Character::ApplyStatePacket(const GamePacket& packet)
 {
     const std::uint8_t* message = packet.Buffer();
-    const std::uint8_t button = message[kStateButton];
+    const std::uint8_t button = message[msg::kButton];
     // The index comes from another machine: only the buttons there are can be set.
     if (button < kButtonCount)
-        buttons[button] = message[kStateBit] & 1;
+        buttons[button] = message[msg::kBit] & 1;
     ClampedNetTarget(message, netTargetX, netTargetY);
-    SetAngles(message[kAngles], message[kAngles + 1], message[kAngles + 2]);
+    SetAngles(message[msg::kAngles], message[msg::kAngles + 1], message[msg::kAngles + 2]);
 }
 
 void Character::ApplyMotionPacket(const GamePacket& packet)
 {
     const std::uint8_t* message = packet.Buffer();
-    netDirection = platform::LoadLE32(message + kMotionDirection) & 7;
-    netDirectionValid = message[kStateBit] & 1;
+    netDirection = platform::LoadLE32(message + msg::kMotionCode) & 7;
+    netDirectionValid = message[msg::kBit] & 1;
     ClampedNetTarget(message, netTargetX, netTargetY);
-    SetAngles(message[kAngles], message[kAngles + 1], message[kAngles + 2]);
+    SetAngles(message[msg::kAngles], message[msg::kAngles + 1], message[msg::kAngles + 2]);
 }
 
 bool Character::TryPushWall(std::uint32_t, std::uint32_t, std::uint8_t)

@@ -13,7 +13,7 @@ class GamePacket;
 // 1 when a computer player sends.
 namespace player_messages {
 
-inline constexpr std::uint16_t kLength = 29;
+inline constexpr std::uint16_t kLength = 29; // the layout is game/net/PlayerMessages.h's
 
 void BuildState(GamePacket& packet, const Character& character, std::uint8_t button, bool down);
 void BuildMotion(GamePacket& packet, const Character& character, std::uint32_t direction, bool held);
