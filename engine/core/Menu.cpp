@@ -48,11 +48,12 @@ void Menu::Render() { }
 
 bool SwitchToScreen(Menu* from, const char* name)
 {
-    if (from)
-        from->Deactivate();
+    // A name that no screen answers keeps the running screen as it is, still active.
     auto* next = dynamic_cast<Menu*>(ScreenList().Find(name ? name : ""));
     if (!next)
         return false;
+    if (from)
+        from->Deactivate();
     PendingScreen = next;
     next->Activate();
     return true;

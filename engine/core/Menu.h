@@ -34,8 +34,8 @@ extern Menu* CurrentScreen;
 extern Menu* PendingScreen;
 
 // The screen switch: the running screen's Deactivate, then the screen of ScreenList with that
-// name (case ignored) becomes pending and is activated. An unknown name changes nothing more and
-// answers false.
+// name (case ignored) becomes pending and is activated. No name, or one that no screen answers,
+// changes nothing (the running screen stays, active) and answers false.
 bool SwitchToScreen(Menu* from, const char* name);
 
 } // namespace engine

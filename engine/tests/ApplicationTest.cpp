@@ -158,6 +158,25 @@ TEST_F(MainLoopTest, SleepsUntilTheNextFrameIsDue)
     EXPECT_GE(clock.idled.size(), 5u);
 }
 
+TEST_F(MainLoopTest, ASwitchToNoScreenOrAnUnknownOneKeepsTheRunningScreen)
+{
+    RecordingScreen& menu = AddScreen("MENU_MAIN", 4);
+    std::vector<bool> answers;
+    menu.onUpdate = [&](RecordingScreen& self) {
+        if (self.seen.size() == 2) {
+            answers.push_back(SwitchToScreen(&self, "MODE_RUN"));
+            answers.push_back(SwitchToScreen(&self, nullptr));
+        }
+    };
+    SwitchToScreen(nullptr, "MENU_MAIN");
+    env.clock->Set(1000);
+    application.Run();
+    EXPECT_EQ(answers, (std::vector<bool> { false, false }));
+    EXPECT_EQ(menu.seen.size(), 4u);
+    EXPECT_EQ(menu.deactivations, 0);
+    EXPECT_EQ(CurrentScreen, &menu);
+}
+
 TEST_F(MainLoopTest, PendingScreenIsAdoptedAtTheStartOfTheNextFrame)
 {
     RecordingScreen& menu = AddScreen("MENU_MAIN");

@@ -1,6 +1,11 @@
 #include "frontend/app/ScreenTable.h"
 
+#include "frontend/menus/AIConfigMenu.h"
+#include "frontend/menus/ChooseCharacterMenu.h"
+#include "frontend/menus/EnterNameMenu.h"
+#include "frontend/menus/GDAMenu.h"
 #include "frontend/menus/MainMenu.h"
+#include "frontend/menus/SingleGamesMenu.h"
 #include "game/modes/LogosMode.h"
 #include "game/modes/ScreenNames.h"
 
@@ -15,6 +20,16 @@ engine::Menu* MakeScreen(const char* name)
         return new MainMenu();
     if (screen == game::screen::kLogos)
         return new game::LogosMode();
+    if (screen == game::screen::kEnterName)
+        return new EnterNameMenu();
+    if (screen == game::screen::kSingleGames)
+        return new SingleGamesMenu();
+    if (screen == game::screen::kLevelList)
+        return new GDAMenu();
+    if (screen == game::screen::kComputerPlayers)
+        return new AIConfigMenu();
+    if (screen == game::screen::kChooseCharacter)
+        return new ChooseCharacterMenu();
     return nullptr;
 }
 

@@ -3,6 +3,7 @@
 import hud_art
 import maze_textures
 import painters as p
+import single_player_art
 from canvas import Canvas
 
 FULL = (640, 480)
@@ -32,16 +33,10 @@ def _menus():
         p.with_buttons(c, [("SINGLE PLAYER", 178, 155, 284, 80, "oval"), ("MULTIPLAYER", 178, 252, 284, 80, "oval"),
                            ("OPTIONS", 45, 31, 120, 26, "round"), ("CREDITS", 46, 59, 120, 26, "round"),
                            ("QUIT", 47, 87, 120, 26, "round")])))
-    yield _backdrop("PS42B000.BMP", "SINGLE GAMES")
-    yield _backdrop("PS26B001.BMP", "COMPUTER PLAYERS", "HERO AND SKILL", [(180, 150, 560, 270)])
-    yield _backdrop("PS51B000.BMP", "ENTER YOUR NAME", "", [(210, 296, 410, 330)])
-    yield _backdrop("PS73B000.BMP", "CHOOSE YOUR HERO", "AND YOUR COLOUR", [(60, 276, 130, 400)])
-    yield _backdrop("PS73B001.BMP", "CHOOSE YOUR HERO", "AND YOUR COLOUR", [(60, 276, 130, 400)])
     yield _backdrop("PQ46b000.BMP", "OPTIONS", "SOUND, DISPLAY AND CONTROLS", [(130, 150, 360, 260)])
     yield _backdrop("PQ46b002.bmp", "OPTIONS", "NO GAMEPAD ATTACHED", [(130, 150, 360, 260)])
     yield _backdrop("PQ55b000.BMP", "GAMEPAD SET-UP", "", [(60, 110, 580, 380)])
     yield _backdrop("PQ56b000.BMP", "KEYBOARD SET-UP", "", [(60, 110, 580, 380)])
-    yield _backdrop("PQ43B000.BMP", "LEVEL LIST", "", [lists])
     yield _backdrop("PQ40B000.BMP", "CONNECTION", "CHOOSE A NETWORK", [(200, 136, 440, 330)])
     yield _backdrop("PS54b000.BMP", "MULTIPLAYER GAMES", "HOST OR JOIN", [(246, 136, 560, 300)])
     yield _backdrop("PS07B000.BMP", "TOURNAMENT LOBBY", "", [lists, (83, 257, 403, 325), (363, 378, 555, 458)])
@@ -221,4 +216,4 @@ def _moon_backdrop(c):
 
 def all_rasters():
     return (list(_menus()) + list(_dialogs()) + list(_run()) + list(hud_art.rasters(Raster))
-            + list(maze_textures.rasters(Raster)))
+            + list(single_player_art.rasters(Raster)) + list(maze_textures.rasters(Raster)))
