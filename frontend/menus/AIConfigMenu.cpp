@@ -243,10 +243,7 @@ void AIConfigMenu::Update()
         UpdateHeroes(i);
     for (std::size_t i = 0; i < kPlayers; ++i)
         UpdateSkill(i);
-    if (go_->Has(engine::Gadget::kClickTimer)) {
-        PlayKey(kGoSelect);
-        go_->ClearClick();
-        go_->RollOff();
+    if (TakeClick(*go_, kGoSelect, kGoRoll)) {
         // The entries beyond the three shown keep what the file holds.
         game::AIConfig config;
         config.LoadFile();
@@ -255,17 +252,10 @@ void AIConfigMenu::Update()
         engine::SwitchToScreen(this, game::screen::kChooseCharacter);
         return;
     }
-    if (go_->Has(engine::Gadget::kRollOnPending))
-        PlayKey(kGoRoll);
-    if (back_->Has(engine::Gadget::kClickTimer)) {
-        PlayKey(game::kBackSelect);
-        back_->ClearClick();
-        back_->RollOff();
+    if (TakeClick(*back_, game::kBackSelect, game::kBackRoll)) {
         engine::SwitchToScreen(this, game::screen::kSingleGames);
         return;
     }
-    if (back_->Has(engine::Gadget::kRollOnPending))
-        PlayKey(game::kBackRoll);
     engine::TheScreen().Flip();
 }
 

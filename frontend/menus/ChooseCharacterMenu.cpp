@@ -295,23 +295,13 @@ void ChooseCharacterMenu::Update()
             colours_.PlayRoll(i);
         }
     }
-    if (go_->Has(engine::Gadget::kClickTimer)) {
-        go_->ClearClick();
-        go_->RollOff();
+    // Go's sound depends on where it leads.
+    if (TakeClick(*go_, nullptr, kGoRoll)) {
         Go();
         return;
     }
-    if (go_->Has(engine::Gadget::kRollOnPending))
-        PlayKey(kGoRoll);
-    if (back_->Has(engine::Gadget::kClickTimer)) {
-        PlayKey(game::kBackSelect);
-        back_->ClearClick();
-        back_->RollOff();
+    if (TakeClick(*back_, game::kBackSelect, game::kBackRoll))
         Back();
-        return;
-    }
-    if (back_->Has(engine::Gadget::kRollOnPending))
-        PlayKey(game::kBackRoll);
 }
 
 void ChooseCharacterMenu::Go()

@@ -47,24 +47,12 @@ void EnterNameMenu::Update()
     engine::TheScreen().Flip();
     if (field_->Changed())
         PlayKey(kKeyClick);
-    if (go_->Has(engine::Gadget::kClickTimer)) {
-        PlayKey(kGoSelect);
-        go_->ClearClick();
-        go_->RollOff();
+    if (TakeClick(*go_, kGoSelect, kGoRoll)) {
         Go();
         return;
     }
-    if (go_->Has(engine::Gadget::kRollOnPending))
-        PlayKey(kGoRoll);
-    if (back_->Has(engine::Gadget::kClickTimer)) {
-        PlayKey(game::kBackSelect);
-        back_->ClearClick();
-        back_->RollOff();
+    if (TakeClick(*back_, game::kBackSelect, game::kBackRoll))
         engine::SwitchToScreen(this, BackTarget(GameKind()));
-        return;
-    }
-    if (back_->Has(engine::Gadget::kRollOnPending))
-        PlayKey(game::kBackRoll);
 }
 
 std::string EnterNameMenu::NameFromField(std::string_view text, bool editing)

@@ -173,25 +173,14 @@ void GDAMenu::Update()
             PlayKey(kArrowMove);
         remembered_ = selected;
     }
-    if (go_->Has(engine::Gadget::kClickTimer)) {
-        PlayKey(kGoSelect);
-        go_->ClearClick();
-        go_->RollOff();
+    if (TakeClick(*go_, kGoSelect, kGoRoll)) {
         Go();
         return;
     }
-    if (go_->Has(engine::Gadget::kRollOnPending))
-        PlayKey(kGoRoll);
-    if (back_->Has(engine::Gadget::kClickTimer)) {
+    if (TakeClick(*back_, game::kBackSelect, game::kBackRoll)) {
         startCount_ = 0;
-        PlayKey(game::kBackSelect);
-        back_->ClearClick();
-        back_->RollOff();
         engine::SwitchToScreen(this, game::screen::kSingleGames);
-        return;
     }
-    if (back_->Has(engine::Gadget::kRollOnPending))
-        PlayKey(game::kBackRoll);
 }
 
 void GDAMenu::Go()

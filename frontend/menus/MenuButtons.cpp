@@ -34,6 +34,20 @@ engine::Button* MakeGoButton(std::int32_t y, bool dimmed)
             { engine::Button::kDisabledAnim, -1, { { "2", x, y } } } });
 }
 
+bool TakeClick(engine::Button& button, const char* selectSound, const char* rollSound)
+{
+    if (button.Has(engine::Gadget::kClickTimer)) {
+        if (selectSound)
+            PlayKey(selectSound);
+        button.ClearClick();
+        button.RollOff();
+        return true;
+    }
+    if (button.Has(engine::Gadget::kRollOnPending))
+        PlayKey(rollSound);
+    return false;
+}
+
 void PlayKey(const char* key)
 {
     engine::SoundManager().PlaySound(key, 0, true, true);

@@ -25,6 +25,11 @@ engine::Button* MakeBackButton(std::int32_t y = kBackY);
 // "GoButton" at (0, 0), its pictures drawn at (274, y); with `dimmed` it has the dimmed picture.
 engine::Button* MakeGoButton(std::int32_t y = kGoY, bool dimmed = true);
 
+// A button's frame on a menu screen: when its click was taken over, the select sound plays (none
+// for null), the click is cleared and the button rolled off, and the answer is true; otherwise the
+// roll sound plays when the pointer has just rolled onto it.
+bool TakeClick(engine::Button& button, const char* selectSound, const char* rollSound);
+
 // Plays a sound of the game's sound table by its key, once, deleting itself after playing.
 void PlayKey(const char* key);
 // Plays a kept sound from its start; nothing for none.

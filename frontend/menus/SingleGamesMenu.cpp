@@ -64,17 +64,12 @@ void SingleGamesMenu::Update()
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
         engine::Button* button = buttons_[i];
         const Choice& choice = kChoices[i];
-        if (button->Has(engine::Gadget::kClickTimer)) {
-            PlayKey(choice.selectSound);
-            button->ClearClick();
-            button->RollOff();
+        if (TakeClick(*button, choice.selectSound, choice.rollSound)) {
             if (choice.gameKind != 0)
                 game::GameSession().goalFlags = choice.gameKind;
             engine::SwitchToScreen(this, choice.target);
             return;
         }
-        if (button->Has(engine::Gadget::kRollOnPending))
-            PlayKey(choice.rollSound);
     }
 }
 

@@ -17,18 +17,40 @@ def _screen(c, name, heading, subtitle="", panels=(), buttons=(), labels=()):
         c.text(text, x, y, scale, p.WHITE, p.SHADOW)
 
 
+def _paste(c, size, x, y, paint):
+    picture = Canvas(*size)
+    paint(picture)
+    c.paste(picture, x, y)
+
+
+def _colour_at_rest(c, colour):
+    c.rect(0, 0, c.width, c.height, p.SHADOW)
+    c.rect(2, 2, c.width - 2, c.height - 2, p.mix(colour, p.SHADOW, 0.35))
+
+
 def _computer_players(c):
     # A row per computer player: its number, then the two heroes and the three skills.
-    labels = [("KLUFT", 190, 146, 1), ("ZORBY", 238, 146, 1), ("EASY", 300, 146, 1), ("MEDIUM", 368, 146, 1),
-              ("HARD", 476, 146, 1)]
+    labels = [("KLUFT", 190, 146, 1), ("ZORBY", 238, 146, 1), ("SKILL", 380, 146, 1)]
     labels += [("CPU %d" % (i + 1), 130, y + 10, 1) for i, y in enumerate((166, 200, 233))]
     _screen(c, "PS26B001.BMP", "COMPUTER PLAYERS", "HERO AND SKILL", [(180, 150, 560, 270)], [GO, BACK], labels)
+    # The heroes at rest where their boxes are.
+    for i, (kluft_y, zorby_y, skill_y) in enumerate(((166, 164, 166), (200, 198, 201), (233, 231, 238))):
+        _paste(c, (40, 32), 194, kluft_y, lambda d: p.hero(d, "K", "normal"))
+        _paste(c, (40, 32), 242, zorby_y, lambda d: p.hero(d, "Z", "normal"))
+        for label, x in (("EASY", 296), ("MEDIUM", 364), ("HARD", 472)):
+            _paste(c, (64, 28), x - i, skill_y, lambda d, text=label: p.labelled_check(d, text, "normal"))
 
 
 def _character(c, name):
     _screen(c, name, "CHOOSE YOUR HERO", "AND YOUR COLOUR", [(60, 276, 130, 400)],
             [("GO", 274, 350, 92, 40, "round"), ("BACK", 274, 400, 92, 40, "round")],
             [("HERO", 40, 130, 1), ("COLOUR", 62, 262, 1)])
+    # The heroes and the colours at rest where their boxes are; a box's pictures light them up.
+    _paste(c, (100, 70), 88, 60, lambda d: p.hero(d, "K", "normal"))
+    _paste(c, (100, 70), 74, 132, lambda d: p.hero(d, "Z", "normal"))
+    for index in range(8):
+        colour = p.PLAYER_COLOURS[index]
+        _paste(c, (26, 24), 70 + 30 * (index // 4), 286 + 28 * (index % 4), lambda d, k=colour: _colour_at_rest(d, k))
 
 
 def rasters(Raster):

@@ -1,0 +1,235 @@
+#!/usr/bin/env python3
+"""End-to-end check of single play in the game program: Zorby runs headless from a copy of the
+installation's data, driven by an input script along the single-player path. From the main menu
+the player goes to the name entry, types a name ending in a real underscore, goes on to the single
+games, the level list (the door opens, the first level is listed) and the character choice (the
+heroes stand on their lit tile; a hero switch is refused while the hero drops in and taken once it
+stands idle; a colour is picked). Go keeps the screen, since the maze run does not exist yet, and
+saves the player's choices. Back leads through the level list to the single games, whose
+tournament leads to the computer players' set-up; a computer player gets Kluft, Go leads to the
+character choice again, and the program is closed from the single games. F12 shots of every
+screen are compared with the generated pictures composed where the screens put them; the saved
+files hold the typed name, the hero, the colour and the computer player.
+
+  zorby_single_player.py <dist> <install tool>
+"""
+import os
+import shutil
+import sys
+import tempfile
+
+import common
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from common import read_bmp  # noqa: E402
+from gadget_screen import compose, mismatches  # noqa: E402
+from zorby_start import MENU_AT, Script  # noqa: E402
+
+APP = "Zorby"
+GO = (320, 372)
+BACK = (320, 421)
+CHARACTER_GO = (320, 370)
+CHARACTER_BACK = (320, 420)
+SINGLE_PLAYER = (320, 195)
+SERIES = (320, 195)
+TOURNAMENT = (320, 292)
+FIELD = (300, 314)
+ZORBY_BOX = (124, 167)
+COLOUR_4 = (113, 298)
+KLUFT_0 = (214, 182)
+# Where the character choice draws its heroes and tile over the backdrop.
+SCENE = (200, 60, 440, 345)
+# The level list's frame, with the rows, the marker and the scroll bar.
+LIST = (0, 118, 640, 350)
+NAME_FIELD = (216, 300, 404, 328)
+# Where the pointer rests between clicks, and the corner it passes through on its way.
+AWAY = (600, 20)
+POINTER_REST = [(600, 20, 632, 52), (0, 0, 32, 32)]
+# The data the program writes: the installation tree's data folder is copied, the rest linked.
+WRITTEN = "DATA"
+
+
+class Path(Script):
+    def __init__(self):
+        super().__init__()
+        self.t = MENU_AT
+
+    def step(self, ms):
+        self.t += ms
+        return self.t
+
+    def goto(self, point, wait=200):
+        # One move a frame: to the corner, then to the point.
+        self.at(self.step(wait), "mousemove -4000 -4000")
+        self.at(self.step(100), "mousemove %d %d" % point)
+
+    def click(self, point, wait=300):
+        self.goto(point, wait)
+        self.at(self.step(200), "mousedown 0")
+        self.at(self.step(100), "mouseup 0")
+
+    def key(self, name, *held):
+        t = self.step(200)
+        self.at(t, *["keydown " + h for h in held], "keydown " + name)
+        self.at(t + 100, "keyup " + name, *["keyup " + h for h in held])
+
+    def snap(self, label, wait=600):
+        self.shot(self.step(wait), label)
+        self.step(400)
+
+
+def path_script():
+    s = Path()
+    s.click(SINGLE_PLAYER, wait=300)
+    s.snap("name", 900)
+    s.click(FIELD)
+    for _ in range(6):
+        s.key("BACK")
+    for letter in "ZED":
+        s.key(letter, "LSHIFT")
+    s.key("MINUS", "LSHIFT")
+    s.key("RETURN")
+    s.click(GO)
+    s.snap("single", 900)
+    s.goto(SERIES)
+    s.snap("series hover")
+    s.at(s.step(200), "mousedown 0")
+    s.at(s.step(100), "mouseup 0")
+    s.snap("door", 150)
+    s.snap("list", 1500)
+    s.click(GO)
+    # While the hero drops in, a click on the other hero is refused.
+    s.click(ZORBY_BOX, wait=250)
+    s.goto(AWAY)
+    s.snap("hero", 2500)
+    s.click(ZORBY_BOX)
+    s.goto(AWAY)
+    s.snap("switched", 2500)
+    s.click(COLOUR_4)
+    s.snap("colour hover", 300)
+    s.goto(AWAY)
+    s.snap("colour", 300)
+    s.click(CHARACTER_GO)
+    s.goto(AWAY)
+    s.snap("kept", 600)
+    s.click(CHARACTER_BACK)
+    s.snap("list again", 1500)
+    s.click(BACK)
+    s.click(TOURNAMENT, wait=900)
+    s.goto(AWAY)
+    s.snap("computer players", 900)
+    s.click(KLUFT_0)
+    s.snap("kluft chosen", 300)
+    s.click(GO)
+    s.goto(AWAY)
+    s.snap("tournament hero", 2500)
+    s.click(CHARACTER_BACK)
+    s.click(BACK, wait=900)
+    s.at(s.step(900), "close")
+    s.at(s.step(600), "mousedown 0")
+    s.at(s.step(100), "mouseup 0")
+    return s
+
+
+def install_copy(dist, folder):
+    """A tree of the installation whose data folder is the test's own: the program writes its
+    saves there."""
+    tree = os.path.join(folder, "tree")
+    os.mkdir(tree)
+    for entry in os.listdir(dist):
+        source = os.path.join(dist, entry)
+        if entry.upper() == WRITTEN:
+            shutil.copytree(source, os.path.join(tree, entry))
+        else:
+            os.symlink(source, os.path.join(tree, entry))
+    return tree
+
+
+def run_path(dist, tool, folder, script):
+    tree = install_copy(dist, folder)
+    env = common.headless_environment(folder, "\n".join(script.lines) + "\n")
+    common.install(tool, tree, env)
+    program = os.path.join(folder, APP)
+    shutil.copy2(os.path.join(dist, APP), program)
+    shutil.copy2(os.path.join(dist, "Tessaron.gam"), folder)
+    result = common.run([program], env=env, cwd=folder, capture_output=True, text=True, timeout=300)
+    common.require("Zorby ended with status 0", result.returncode == 0,
+                   f"status {result.returncode}\n{result.stdout}\n{result.stderr}")
+    shots = sorted(f for f in os.listdir(folder) if f.startswith("Tssr"))
+    common.require("a screen shot for each scripted one", len(shots) == len(script.shots),
+                   f"{shots} for {script.shots}")
+    return tree, dict(zip(script.shots, (read_bmp(os.path.join(folder, n)).rows for n in shots)))
+
+
+def bad_pixels(shot, expected, skips):
+    bad = mismatches(shot, expected, (0, 0, 640, 480))
+    return [b for b in bad if not any(x0 <= b[0] < x1 and y0 <= b[1] < y1 for x0, y0, x1, y1 in skips)]
+
+
+def check(art, shots, label, backdrop, pictures, pointer=None, skips=()):
+    expected = compose(art, read_bmp(os.path.join(art, backdrop)).rows, pictures)
+    boxes = list(skips) + POINTER_REST + ([(pointer[0], pointer[1], pointer[0] + 32, pointer[1] + 32)] if pointer else [])
+    bad = bad_pixels(shots[label], expected, boxes)
+    common.expect(f"{label}: the screen as its pictures compose it", not bad, f"{len(bad)} pixels differ, {bad[:3]}")
+    return expected
+
+
+def find_file(tree, name):
+    folder = os.path.join(tree, WRITTEN)
+    for entry in os.listdir(folder):
+        if entry.lower() == name.lower():
+            with open(os.path.join(folder, entry), "rb") as f:
+                return f.read()
+    common.fail(f"{name} is saved", f"not in {sorted(os.listdir(folder))}")
+    return b""
+
+
+def main():
+    dist = os.path.abspath(sys.argv[1])
+    tool = sys.argv[2]
+    art = os.path.join(dist, "ART")
+    with tempfile.TemporaryDirectory() as folder:
+        tree, shots = run_path(dist, tool, folder, path_script())
+        check(art, shots, "name", "PS51B000.BMP", [], SINGLE_PLAYER, [NAME_FIELD])
+        check(art, shots, "single", "PS42B000.BMP", [], GO)
+        check(art, shots, "series hover", "PS42B000.BMP", [("PS43B010.bmp", 178, 155)], SERIES)
+        door = shots["door"]
+        doors = [differences_in(door, art, "PQ43B000.BMP", name) for name in
+                 ["PQ44B00%d.bmp" % i for i in range(1, 6)]]
+        common.expect("door: a door picture closes over the list on entry", min(doors) == 0, f"{doors}")
+        check(art, shots, "list", "PQ43B000.BMP", [], SERIES, [LIST])
+        listed = mismatches(shots["list"], read_bmp(os.path.join(art, "PQ43B000.BMP")).rows, (226, 130, 414, 150))
+        common.expect("list: the open door shows the first level's row", len(listed) > 20, f"{len(listed)}")
+        hero = [("PS75B010.bmp", 88, 60), ("PS76B040.BMP", 70, 286)]
+        check(art, shots, "hero", "PS73B001.BMP", hero, skips=[SCENE])
+        scene = mismatches(shots["hero"], read_bmp(os.path.join(art, "PS73B001.BMP")).rows, SCENE)
+        common.expect("hero: the 3D layer draws the hero and its tile", len(scene) > 500, f"{len(scene)}")
+        check(art, shots, "switched", "PS73B001.BMP", [("PS74B010.bmp", 74, 132), ("PS76B040.BMP", 70, 286)],
+              skips=[SCENE])
+        zorby = [("PS74B010.bmp", 74, 132)]
+        check(art, shots, "colour hover", "PS73B001.BMP", zorby + [("PS83B020.BMP", 100, 286)], COLOUR_4, [SCENE])
+        check(art, shots, "colour", "PS73B001.BMP", zorby + [("PS83B040.BMP", 100, 286)], skips=[SCENE])
+        check(art, shots, "kept", "PS73B001.BMP", zorby + [("PS83B040.BMP", 100, 286)], skips=[SCENE])
+        check(art, shots, "list again", "PQ43B000.BMP", [("PS11B010.bmp", 274, 401)], CHARACTER_BACK, [LIST])
+        easy = [("ps30b020.bmp", 296 - i, y) for i, y in enumerate((166, 201, 238))]
+        check(art, shots, "computer players", "PS26B001.BMP", easy)
+        check(art, shots, "kluft chosen", "PS26B001.BMP", easy + [("ps28b020.bmp", 194, 166)], KLUFT_0)
+        check(art, shots, "tournament hero", "PS73B001.BMP", zorby + [("PS83B040.BMP", 100, 286)], skips=[SCENE])
+        name = find_file(tree, "zatk.dat")
+        common.expect("the typed name is saved with its underscore", b"ZED_\0" in name)
+        player = find_file(tree, "ZED_.dat")[128:]
+        common.expect_equal("the player's hero (Zorby) and colour", list(player[:2]), [80, 4])
+        computers = find_file(tree, "AIPLAYER.DAT")[128:]
+        common.expect_equal("the computer players' heroes", list(computers[0:6:2]), [1, 2, 2])
+    common.report("single play runs from the main menu to the character choice and the computer players")
+
+
+def differences_in(shot, art, backdrop, picture):
+    expected = compose(art, read_bmp(os.path.join(art, backdrop)).rows, [(picture, 222, 124)])
+    pointer = (SERIES[0], SERIES[1], SERIES[0] + 32, SERIES[1] + 32)
+    return len(bad_pixels(shot, expected, [(0, 0, 640, 124), (0, 344, 640, 480), (0, 0, 222, 480), (418, 0, 640, 480),
+                                           pointer]))
+
+
+if __name__ == "__main__":
+    main()
