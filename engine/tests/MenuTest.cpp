@@ -66,14 +66,15 @@ TEST_F(MenuTest, TwoSwitchesInOneFrame)
             "deactivate MODE_RUN", "activate GAME_OVER" }));
 }
 
-TEST_F(MenuTest, UnknownNameKeepsThePendingScreen)
+TEST_F(MenuTest, AnUnknownNameOrNoneKeepsTheRunningAndThePendingScreen)
 {
     LoggingScreen* main = Add("MENU_MAIN");
     LoggingScreen* run = Add("MODE_RUN");
     PendingScreen = run;
     EXPECT_FALSE(SwitchToScreen(main, "MENU_NOWHERE"));
+    EXPECT_FALSE(SwitchToScreen(main, nullptr));
     EXPECT_EQ(PendingScreen, run);
-    EXPECT_EQ(log, (std::vector<std::string> { "deactivate MENU_MAIN" }));
+    EXPECT_TRUE(log.empty());
 }
 
 TEST_F(MenuTest, DeletingAnActiveScreenLeavesDeviceList)
