@@ -18,6 +18,7 @@ struct PowerUpKind {
     const char* name;
     std::uint8_t kindCode;
     const char* uvAnimation;
+    float uvRate; // frames a second
     std::array<std::span<const SoundFile>, 2> soundGroups {};
 };
 
@@ -30,19 +31,19 @@ inline constexpr std::uint16_t kCurseCamClass = 0x2834;
 // to the model set (tools/models/catalogue.py) and its sounds to SoundKeys.h. The test game_tables
 // checks the maze generator's codes and the model set's UV animations against these tables.
 inline constexpr PowerUpKind kPowerUpKinds[] = {
-    { 0x2831, "PUSpeed", 49, "PUSpee.uva" },
-    { 0x2832, "PUStrength", 50, "PUStr.uva" },
-    { 0x2833, "PUColor", 55, "PUCCol.uva", { kColourCurseSounds } },
-    { kCurseCamClass, "PUCurseCam", 53, "PUCCam.uva", { kCameraCurseSounds } },
-    { 0x2836, "PUFreeze", 62, "PUFrz.uva", { kFreezeSounds, kUnfreezeSounds } },
-    { 0x2841, "PUBreakWall", 59, "PUBreak.uva", { kBreakWallSounds } },
-    { 0x2842, "PUBuildWall", 58, "PUBuild.uva", { kBuildWallSounds } },
-    { 0x2843, "PUSlippery", 60, "PUOil.uva", { kSlipperySounds } },
-    { 0x2844, "PUSticky", 61, "PUGlue.uva", { kStickySounds } },
-    { 0x2845, "PUGrenade", 57, "PUGrenade.uva", { kGrenadeSounds } },
-    { 0x2846, "PUZap", 51, "PUZap.uva", { kZapSounds } },
-    { 0x2847, "PUSpool", 52, "PUSpool.uva", { kSpoolSounds } },
-    { 0x2848, "PUBomb", 54, "PUBomb.uva" },
+    { 0x2831, "PUSpeed", 49, "PUSpee.uva", 16.2f },
+    { 0x2832, "PUStrength", 50, "PUStr.uva", 15.1f },
+    { 0x2833, "PUColor", 55, "PUCCol.uva", 15.0f, { kColourCurseSounds } },
+    { kCurseCamClass, "PUCurseCam", 53, "PUCCam.uva", 15.5f, { kCameraCurseSounds } },
+    { 0x2836, "PUFreeze", 62, "PUFrz.uva", 15.0f, { kFreezeSounds, kUnfreezeSounds } },
+    { 0x2841, "PUBreakWall", 59, "PUBreak.uva", 14.5f, { kBreakWallSounds } },
+    { 0x2842, "PUBuildWall", 58, "PUBuild.uva", 15.3f, { kBuildWallSounds } },
+    { 0x2843, "PUSlippery", 60, "PUOil.uva", 16.0f, { kSlipperySounds } },
+    { 0x2844, "PUSticky", 61, "PUGlue.uva", 14.0f, { kStickySounds } },
+    { 0x2845, "PUGrenade", 57, "PUGrenade.uva", 14.8f, { kGrenadeSounds } },
+    { 0x2846, "PUZap", 51, "PUZap.uva", 16.5f, { kZapSounds } },
+    { 0x2847, "PUSpool", 52, "PUSpool.uva", 17.2f, { kSpoolSounds } },
+    { 0x2848, "PUBomb", 54, "PUBomb.uva", 15.7f },
 };
 
 // The codes of a maze source's code cells that place a power-up, with the class each asks the

@@ -1,0 +1,134 @@
+#include "game/powerups/TimedPowerUps.h"
+
+#include "engine/sound/SoundMgr.h"
+#include "game/actors/Character.h"
+#include "game/maze/GameSession.h"
+#include "game/object3d/GameClock.h"
+
+namespace game {
+
+TimedPowerUp::TimedPowerUp(const PowerUpKind* kind, std::uint32_t duration)
+    : PowerUp(kind)
+    , duration_(duration)
+{
+    valueA = 0;
+    valueB = duration;
+}
+
+bool TimedPowerUp::Use()
+{
+    valueA = GameClockNow();
+    valueB = duration_;
+    state = kInUse;
+    Begin();
+    return true;
+}
+
+bool TimedPowerUp::IsOver() const
+{
+    if (GameClockNow() - valueA < valueB)
+        return false;
+    // The end runs once: the character removes the power-up as soon as it answers true.
+    if (owner && state == kInUse) {
+        auto* self = const_cast<TimedPowerUp*>(this);
+        self->End();
+        self->state = kIdle;
+    }
+    return true;
+}
+
+void TimedPowerUp::Restore()
+{
+    valueB = duration_;
+    valueA = 0;
+    owner = nullptr;
+}
+
+PUSpeed::PUSpeed()
+    : TimedPowerUp(FindPowerUpKind(0x2831), kDuration)
+{
+}
+
+void PUSpeed::Begin()
+{
+    if (owner && owner->controller == Character::kLocalHuman)
+        engine::SoundManager().PlaySound(kSound, 0, true, true);
+}
+
+void PUSpeed::Tick()
+{
+    if (owner)
+        owner->speedFactor = kFactor;
+}
+
+void PUSpeed::End()
+{
+    owner->speedFactor = 1.0f;
+}
+
+void PUSpeed::Merge(CharacterPowerUp&)
+{
+    valueA = GameClockNow();
+    Begin();
+}
+
+PUStrength::PUStrength()
+    : TimedPowerUp(FindPowerUpKind(0x2832), kDuration)
+{
+}
+
+bool PUStrength::Use()
+{
+    valueA = GameClockNow();
+    valueB = duration_;
+    return true;
+}
+
+PUColor::PUColor()
+    : TimedPowerUp(FindPowerUpKind(0x2833), kDuration)
+{
+}
+
+void PUColor::Begin()
+{
+    if (owner)
+        GameSession().SetForcedColour(*owner);
+}
+
+void PUColor::End()
+{
+    GameSession().ClearForcedColour();
+}
+
+PUCurseCam::PUCurseCam()
+    : TimedPowerUp(FindPowerUpKind(kCurseCamClass), kDuration)
+{
+    valueB = kLyingDuration;
+}
+
+void PUCurseCam::Begin()
+{
+    GameSession().CurseOthersCameras(owner);
+}
+
+void PUCurseCam::End()
+{
+    GameSession().EndCameraCurses(owner);
+}
+
+PUFreeze::PUFreeze()
+    : TimedPowerUp(FindPowerUpKind(0x2836), kDuration)
+{
+}
+
+void PUFreeze::Begin()
+{
+    GameSession().FreezeOthers(owner);
+}
+
+void PUFreeze::End()
+{
+    GameSession().UnfreezeOthers(owner);
+}
+
+} // namespace game

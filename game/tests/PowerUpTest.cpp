@@ -1,0 +1,263 @@
+#include "game/files/WallKinds.h"
+#include "game/maze/GameSession.h"
+#include "game/powerups/ChargePowerUps.h"
+#include "game/powerups/PowerUpFactory.h"
+#include "game/powerups/TimedPowerUps.h"
+#include "game/testing/CharacterTestSupport.h"
+#include "game/world/CellGrid.h"
+
+#include <gtest/gtest.h>
+
+namespace game::test {
+namespace {
+
+class PowerUpTest : public CharacterTest {
+protected:
+    PowerUpTest()
+        : CharacterTest(8)
+    {
+        // The effects' models are not in the test's art folder: their error boxes are only counted.
+        engine::ErrorBox::SetHandler([this](std::uint32_t, std::uint32_t, const std::string&) {
+            ++errorBoxes;
+            return engine::ErrorBox::kAnswerGoOn;
+        });
+    }
+    ~PowerUpTest() override
+    {
+        engine::ErrorBox::SetHandler(nullptr);
+        GameSession().effects.clear();
+    }
+    template <typename T> std::unique_ptr<T> Make(std::uint16_t classId)
+    {
+        std::unique_ptr<PowerUp> made = CreatePowerUp(classId, 0);
+        return std::unique_ptr<T>(dynamic_cast<T*>(made.release()));
+    }
+    void Advance(std::uint32_t ms) { env.clock->Advance(ms); }
+
+    int errorBoxes = 0;
+};
+
+TEST_F(PowerUpTest, FactoryMakesEachKindWithItsValues)
+{
+    struct Case {
+        std::uint16_t classId;
+        const char* name;
+        std::int32_t kindCode;
+        std::uint32_t a;
+        std::uint32_t b;
+        bool charges;
+    };
+    const Case cases[] = {
+        { 0x2831, "PUSpeed", 49, 0, 30000, false },
+        { 0x2832, "PUStrength", 50, 0, 30000, false },
+        { 0x2833, "PUColor", 55, 0, 15000, false },
+        { 0x2834, "PUCurseCam", 53, 0, 40, false },
+        { 0x2836, "PUFreeze", 62, 0, 6000, false },
+        { 0x2841, "PUBreakWall", 59, 3, 3, true },
+        { 0x2842, "PUBuildWall", 58, 3, 3, true },
+        { 0x2843, "PUSlippery", 60, 3, 3, true },
+        { 0x2844, "PUSticky", 61, 3, 3, true },
+        { 0x2846, "PUZap", 51, 5, 5, true },
+        { 0x2848, "PUBomb", 54, 2, 2, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<PowerUp> made = CreatePowerUp(c.classId, 0);
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made->GetName(), c.name);
+        EXPECT_EQ(made->GetClassId(), c.classId);
+        EXPECT_TRUE(made->IsKindOf(c.classId));
+        EXPECT_TRUE(made->IsKindOf(0x2830));
+        EXPECT_TRUE(made->IsKindOf(0x2801));
+        EXPECT_EQ(made->kind, c.kindCode);
+        EXPECT_EQ(made->valueA, c.a);
+        EXPECT_EQ(made->valueB, c.b);
+        EXPECT_EQ(made->UsesCharges(), c.charges);
+        EXPECT_EQ(made->IsCarriedKind(), c.charges);
+    }
+    for (const std::uint16_t nothing : { 0x2835, 0x2837, 0x2840, 0x2849, 0x0 })
+        EXPECT_EQ(CreatePowerUp(nothing, 0), nullptr) << nothing;
+    EXPECT_EQ(CreatePowerUp(0x2834, 0x100), nullptr) << "no camera curse in local multiplayer";
+    EXPECT_NE(CreatePowerUp(0x2834, 0x020), nullptr);
+}
+
+TEST_F(PowerUpTest, MergeRestartsSpeedAndAddsTheOthers)
+{
+    struct Case {
+        std::uint16_t classId;
+        std::uint32_t bAfterMerge;
+        bool restarts;
+    };
+    const Case cases[] = {
+        { 0x2831, 30000, true }, // speed restarts its 30 s
+        { 0x2832, 60000, false },
+        { 0x2833, 30000, false },
+        { 0x2834, 5000, false }, // 2.5 s more
+        { 0x2836, 12000, false }, // 6 s more
+        { 0x2843, 6, false }, // charges add
+        { 0x2846, 10, false },
+    };
+    Character& hero = Add(1, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.classId);
+        std::unique_ptr<PowerUp> held = CreatePowerUp(c.classId, 0);
+        std::unique_ptr<PowerUp> second = CreatePowerUp(c.classId, 0);
+        held->PickUp(hero);
+        second->PickUp(hero);
+        const std::uint32_t start = held->valueA;
+        Advance(1000);
+        held->Merge(*second);
+        EXPECT_EQ(held->valueB, c.bAfterMerge);
+        EXPECT_EQ(held->valueA != start, c.restarts);
+        held->Release();
+    }
+}
+
+TEST_F(PowerUpTest, SpeedRunsFasterForItsTime)
+{
+    Character& hero = Add(1, 1);
+    auto speed = Make<PUSpeed>(0x2831);
+    speed->PickUp(hero);
+    EXPECT_EQ(speed->state, CharacterPowerUp::kInUse);
+    speed->Update();
+    EXPECT_FLOAT_EQ(hero.speedFactor, 1.5f);
+    Advance(29999);
+    EXPECT_FALSE(speed->IsOver());
+    Advance(1);
+    EXPECT_TRUE(speed->IsOver());
+    EXPECT_FLOAT_EQ(hero.speedFactor, 1.0f);
+}
+
+TEST_F(PowerUpTest, ColourCurseForcesTheOwnersColourAndEnds)
+{
+    Character& hero = Add(1, 1);
+    hero.colour = 5;
+    auto colour = Make<PUColor>(0x2833);
+    colour->PickUp(hero);
+    EXPECT_EQ(GameSession().forcedColour, 5);
+    EXPECT_NE(GameSession().playFlags & Maze::kForcedColour, 0);
+    Advance(15000);
+    EXPECT_TRUE(colour->IsOver());
+    EXPECT_EQ(GameSession().playFlags & Maze::kForcedColour, 0);
+    EXPECT_EQ(GameSession().forcedColour, Maze::kNoForcedColour);
+}
+
+TEST_F(PowerUpTest, SlipperyLaysTheTileBehindByMotionCode)
+{
+    struct Case {
+        std::uint32_t row;
+        std::uint32_t column;
+        std::uint32_t motion;
+        std::int32_t laidRow; // -1: nothing laid
+        std::int32_t laidColumn;
+    };
+    const Case cases[] = {
+        { 3, 3, 0, 2, 3 },
+        { 3, 3, 7, 2, 3 },
+        { 3, 3, 1, 3, 2 },
+        { 3, 3, 2, 3, 2 },
+        { 3, 3, 3, 4, 3 },
+        { 3, 3, 4, 4, 3 },
+        { 3, 3, 5, 3, 4 },
+        { 3, 3, 6, 3, 4 },
+        { 0, 3, 0, -1, -1 }, // nothing behind on row 0, the charge is still spent
+        { 7, 3, 3, -1, -1 },
+        { 3, 0, 1, -1, -1 },
+        { 3, 7, 6, -1, -1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row * 100 + c.column * 10 + c.motion);
+        for (Tile& tile : tiles)
+            tile.SetKind(Tile::kPlain);
+        characters.clear();
+        GameSession().playerCount = 0;
+        Character& hero = Add(c.row, c.column);
+        hero.direction = c.motion;
+        auto oil = Make<PUTilePack>(0x2843);
+        oil->PickUp(hero);
+        EXPECT_TRUE(oil->Use());
+        oil->Expire();
+        EXPECT_EQ(oil->valueB, 2u);
+        int laid = 0;
+        for (std::uint32_t i = 0; i < 64; ++i)
+            if (tiles[i].kind == Tile::kSlippery) {
+                ++laid;
+                EXPECT_EQ(static_cast<std::int32_t>(i), c.laidRow * 8 + c.laidColumn);
+            }
+        EXPECT_EQ(laid, c.laidRow < 0 ? 0 : 1);
+    }
+}
+
+TEST_F(PowerUpTest, BombOnACornerClaimsOnlyTheTilesInside)
+{
+    Character& hero = Add(0, 0);
+    hero.colour = 2;
+    auto bomb = Make<PUBomb>(0x2848);
+    bomb->PickUp(hero);
+    bomb->Expire();
+    EXPECT_EQ(bomb->valueB, 1u);
+    int claimed = 0;
+    for (std::uint32_t i = 0; i < 64; ++i)
+        claimed += tiles[i].GetOwnerColor() == 2u;
+    EXPECT_EQ(claimed, 6) << "rows 0-1, columns 0-2";
+    bomb->Expire();
+    EXPECT_TRUE(bomb->IsOver());
+}
+
+TEST_F(PowerUpTest, BreakSpendsAChargeOnlyForAWallThatBreaks)
+{
+    Character& hero = Add(2, 2);
+    hero.SetHeading(0);
+    auto breaker = Make<PUBreakWall>(0x2841);
+    breaker->PickUp(hero);
+    EXPECT_FALSE(breaker->Use()) << "no wall";
+    PutWall(true, 2, 2, kFixedWall);
+    EXPECT_FALSE(breaker->Use()) << "a fixed wall does not break";
+    EXPECT_EQ(breaker->valueB, 3u);
+    TheCellGrid.TakeWallB(2 * 8 + 2);
+    PutWall(true, 2, 2, kPlainWall);
+    EXPECT_TRUE(breaker->Use());
+    breaker->Stop();
+    EXPECT_EQ(breaker->valueB, 2u);
+}
+
+TEST_F(PowerUpTest, ZapJumpsTheHeldSecondsAhead)
+{
+    struct Case {
+        std::uint32_t heldMs;
+        std::uint32_t column;
+        std::uint32_t row;
+        std::uint8_t heading;
+        std::uint32_t wantColumn;
+        std::uint32_t wantRow;
+    };
+    const Case cases[] = {
+        { 3000, 1, 2, 64, 4, 2 }, // three columns on
+        { 3500, 6, 2, 64, 7, 2 }, // stops at the last column
+        { 900, 3, 3, 64, 3, 3 }, // within the first second: stays, still a charge
+        { 2000, 3, 3, 0, 3, 5 },
+        { 2000, 3, 3, 96, 5, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heldMs + c.heading);
+        characters.clear();
+        GameSession().playerCount = 0;
+        Character& hero = Add(c.row, c.column);
+        hero.SetHeading(c.heading);
+        auto zap = Make<PUZap>(0x2846);
+        zap->PickUp(hero);
+        ASSERT_TRUE(zap->Use());
+        EXPECT_TRUE(zap->Use()) << "a pending zap stays pending";
+        Advance(c.heldMs);
+        zap->Update();
+        EXPECT_EQ(hero.GetColumn(), c.wantColumn);
+        EXPECT_EQ(hero.GetRow(), c.wantRow);
+        EXPECT_EQ(zap->valueB, 4u);
+        EXPECT_EQ(zap->zapStart, 0u);
+        ASSERT_FALSE(GameSession().effects.empty());
+        EXPECT_EQ(GameSession().effects.back()->GetFileName(), "bb01.x") << "the zap flash at the target";
+    }
+}
+
+} // namespace
+} // namespace game::test
