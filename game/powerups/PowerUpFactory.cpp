@@ -3,6 +3,7 @@
 #include "engine/core/ProgramGlobals.h"
 #include "game/maze/LevelPieces.h"
 #include "game/powerups/ChargePowerUps.h"
+#include "game/powerups/Grenade.h"
 #include "game/powerups/TimedPowerUps.h"
 #include "game/world/Tile.h"
 
@@ -30,6 +31,8 @@ std::unique_ptr<PowerUp> Construct(std::uint16_t classId)
         return std::make_unique<PUTilePack>(0x2843, "Slippery", Tile::kSlippery);
     case 0x2844:
         return std::make_unique<PUTilePack>(0x2844, "Sticky", Tile::kSticky);
+    case 0x2845:
+        return std::make_unique<PUGrenade>();
     case 0x2846:
         return std::make_unique<PUZap>();
     case 0x2848:

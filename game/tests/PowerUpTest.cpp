@@ -1,6 +1,7 @@
 #include "game/files/WallKinds.h"
 #include "game/maze/GameSession.h"
 #include "game/powerups/ChargePowerUps.h"
+#include "game/powerups/Grenade.h"
 #include "game/powerups/PowerUpFactory.h"
 #include "game/powerups/TimedPowerUps.h"
 #include "game/testing/CharacterTestSupport.h"
@@ -57,6 +58,7 @@ TEST_F(PowerUpTest, FactoryMakesEachKindWithItsValues)
         { 0x2842, "PUBuildWall", 58, 3, 3, true },
         { 0x2843, "PUSlippery", 60, 3, 3, true },
         { 0x2844, "PUSticky", 61, 3, 3, true },
+        { 0x2845, "PUGrenade", 57, 2, 2, true },
         { 0x2846, "PUZap", 51, 5, 5, true },
         { 0x2848, "PUBomb", 54, 2, 2, true },
     };
@@ -257,6 +259,100 @@ TEST_F(PowerUpTest, ZapJumpsTheHeldSecondsAhead)
         ASSERT_FALSE(GameSession().effects.empty());
         EXPECT_EQ(GameSession().effects.back()->GetFileName(), "bb01.x") << "the zap flash at the target";
     }
+}
+
+// Flies the grenade until it lands; the number of frames.
+int FlyToGround(PUGrenade& grenade)
+{
+    int frames = 0;
+    while (grenade.InFlight() && frames < 1000) {
+        grenade.Update();
+        ++frames;
+    }
+    return frames;
+}
+
+TEST_F(PowerUpTest, GrenadeWaitsASecondThenFliesByTheHeldTime)
+{
+    struct Case {
+        std::uint32_t heldMs;
+        float lift;
+        float speed;
+    };
+    const Case cases[] = {
+        { 0, 4.0f, 0.5f }, // released at once: thrown after one second with n = 2
+        { 5000, 8.0f, 1.5f }, // n = 6: the lift is capped at 8
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heldMs);
+        characters.clear();
+        GameSession().playerCount = 0;
+        Character& hero = Add(1, 0);
+        hero.SetHeading(64); // along the columns, from the first one so the edge rule keeps the speed
+        Advance(100);
+        auto grenade = Make<PUGrenade>(0x2845);
+        grenade->PickUp(hero);
+        ASSERT_TRUE(grenade->Use());
+        EXPECT_FALSE(grenade->Use()) << "a throw is pending";
+        Advance(c.heldMs == 0 ? 999 : c.heldMs);
+        if (c.heldMs == 0) {
+            grenade->Update();
+            EXPECT_FALSE(grenade->InFlight()) << "not within the first second";
+            Advance(1);
+        }
+        grenade->Update();
+        ASSERT_TRUE(grenade->InFlight());
+        EXPECT_FLOAT_EQ(grenade->GetGrenade().velocity[2], c.lift);
+        EXPECT_FLOAT_EQ(grenade->GetGrenade().velocity[1], c.speed);
+        EXPECT_NEAR(grenade->GetGrenade().velocity[0], 0.0f, 1e-6f);
+        EXPECT_FLOAT_EQ(grenade->GetGrenade().position[2], 15.0f);
+        EXPECT_FALSE(grenade->Use()) << "a grenade flies";
+        EXPECT_FALSE(grenade->Release()) << "held on to while it flies";
+        FlyToGround(*grenade);
+        EXPECT_EQ(grenade->valueB, 1u);
+        EXPECT_EQ(grenade->throwStart, 0u);
+        EXPECT_FLOAT_EQ(grenade->GetGrenade().position[2], 0.0f);
+    }
+}
+
+TEST_F(PowerUpTest, GrenadeClaimsTheCellsAroundItsLanding)
+{
+    Character& hero = Add(0, 0);
+    hero.colour = 6;
+    hero.SetHeading(0);
+    auto grenade = Make<PUGrenade>(0x2845);
+    grenade->PickUp(hero);
+    Advance(100);
+    ASSERT_TRUE(grenade->Use());
+    Advance(1000);
+    grenade->Update();
+    FlyToGround(*grenade);
+    const std::int32_t row = CellGrid::RowFromX(grenade->GetGrenade().position[0]);
+    const std::int32_t column = CellGrid::ColumnFromY(grenade->GetGrenade().position[1]);
+    EXPECT_EQ(column, 0);
+    EXPECT_GT(row, 0) << "thrown along the rows";
+    for (std::int32_t r = 0; r < 8; ++r)
+        for (std::int32_t c = 0; c < 8; ++c) {
+            const bool inBlast = std::abs(r - row) <= 1 && std::abs(c - column) <= 1;
+            EXPECT_EQ(tiles[r * 8 + c].GetOwnerColor() == 6u, inBlast) << r << "," << c;
+        }
+    ASSERT_FALSE(GameSession().effects.empty());
+    EXPECT_EQ(GameSession().effects.back()->GetFileName(), "bb02.x") << "the ground flash at the landing";
+}
+
+TEST_F(PowerUpTest, GrenadeThrownTowardsTheEdgeLandsInside)
+{
+    Character& hero = Add(7, 3);
+    hero.SetHeading(0); // towards the next row, past the last one
+    auto grenade = Make<PUGrenade>(0x2845);
+    grenade->PickUp(hero);
+    Advance(100);
+    ASSERT_TRUE(grenade->Use());
+    Advance(5000);
+    grenade->Update();
+    EXPECT_LT(grenade->GetGrenade().velocity[0], 1.5f) << "the edge rule cuts the speed";
+    FlyToGround(*grenade);
+    EXPECT_LT(CellGrid::RowFromX(grenade->GetGrenade().position[0]), 8);
 }
 
 } // namespace
