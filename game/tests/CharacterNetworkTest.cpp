@@ -147,8 +147,9 @@ TEST_F(NetworkTest, TileClaimsFromPeersAreChecked)
     for (const Case& c : cases) {
         std::uint8_t message[8] = { 11, 0, 8, 0, c.cell, c.colour, 0, 0 };
         EXPECT_EQ(ApplyTileClaim(message), c.applied) << int { c.cell } << " " << int { c.colour };
-        if (c.applied)
+        if (c.applied) {
             EXPECT_EQ(tiles[c.cell].GetOwnerColor(), c.colour);
+        }
     }
 }
 
