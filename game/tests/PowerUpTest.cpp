@@ -1,3 +1,4 @@
+#include "engine/core/ErrorBox.h"
 #include "game/files/WallKinds.h"
 #include "game/maze/GameSession.h"
 #include "game/powerups/ChargePowerUps.h"
