@@ -12,22 +12,16 @@ namespace video {
 
 namespace {
 
-// Per zigzag position: the parity class and the offset of the frequency pair's 16 basis values.
-struct Position {
-    std::uint8_t raster;
-    std::uint8_t parity;
-    std::uint16_t pair;
-};
-
-const std::array<Position, 64>& Positions()
+const std::array<ZigZagPosition, 64>& Positions()
 {
-    static const std::array<Position, 64> positions = [] {
-        std::array<Position, 64> table {};
+    static const std::array<ZigZagPosition, 64> positions = [] {
+        std::array<ZigZagPosition, 64> table {};
         for (int p = 0; p < 64; ++p) {
             const int raster = kZigZag[p];
             const int v = raster / 8, u = raster % 8;
-            table[p] = Position { static_cast<std::uint8_t>(raster), static_cast<std::uint8_t>((v & 1) * 2 + (u & 1)),
-                static_cast<std::uint16_t>(CoefficientTables::PairOffset(v, u)) };
+            table[p]
+                = ZigZagPosition { static_cast<std::uint8_t>(raster), static_cast<std::uint8_t>((v & 1) * 2 + (u & 1)),
+                      static_cast<std::uint16_t>(CoefficientTables::PairOffset(v, u)) };
         }
         return table;
     }();
@@ -59,9 +53,8 @@ void BlockDecoder::RewindZeros(BitReader& reader)
         ++reader.bitIndex;
 }
 
-void BlockDecoder::Accumulate(QuadrantAccumulators& acc, int position, int level, bool intra) const
+void BlockDecoder::Accumulate(QuadrantAccumulators& acc, const ZigZagPosition& at, int level, bool intra) const
 {
-    const Position& at = Positions()[position];
     if (level >= -4 && level <= 4) {
         const std::int16_t* premultiplied = intra ? intraPremultiplied_ : nonIntraPremultiplied_;
         acc.Add(at.parity, premultiplied + (level + 4) * CoefficientTables::kLevelBlock + at.pair);
@@ -77,17 +70,21 @@ void BlockDecoder::Accumulate(QuadrantAccumulators& acc, int position, int level
 bool BlockDecoder::DecodeCoefficients(QuadrantAccumulators& acc, int position, bool intra)
 {
     const VlcLookup& lookup = DctCoefficientLookup();
+    const std::array<ZigZagPosition, 64>& positions = Positions();
     for (;;) {
-        const VlcLookup::Entry e = lookup.Find(reader_.Peek(16));
+        const std::uint32_t bits = reader_.Peek(16);
+        const VlcLookup::Entry e = lookup.Find(bits);
         if (e.length == 0) {
             RewindZeros(reader_);
             return false;
         }
-        reader_.Skip(e.length);
-        if (e.value == kCoefficientEndOfBlock)
+        if (e.value == kCoefficientEndOfBlock) {
+            reader_.Skip(e.length);
             return true;
+        }
         int run, level;
         if (e.value == kCoefficientEscape) {
+            reader_.Skip(e.length);
             run = static_cast<int>(reader_.Read(6));
             const int b = static_cast<int>(reader_.Read(8));
             if (b == 0)
@@ -99,7 +96,10 @@ bool BlockDecoder::DecodeCoefficients(QuadrantAccumulators& acc, int position, b
         } else {
             run = e.value >> 8;
             level = e.value & 0xFF;
-            if (reader_.Read(1))
+            // The sign bit follows the code: among the bits already peeked unless the code takes all 16.
+            const bool negative = e.length < 16 ? (bits >> (15 - e.length)) & 1 : (reader_.Peek(e.length + 1) & 1);
+            reader_.Skip(e.length + 1);
+            if (negative)
                 level = -level;
         }
         position += run + 1;
@@ -107,7 +107,7 @@ bool BlockDecoder::DecodeCoefficients(QuadrantAccumulators& acc, int position, b
             RewindZeros(reader_);
             return false;
         }
-        Accumulate(acc, position, level, intra);
+        Accumulate(acc, positions[position], level, intra);
     }
 }
 
@@ -147,7 +147,7 @@ void BlockDecoder::DecodeNonIntraBlock(std::uint8_t* dst)
     if (reader_.Peek(1)) {
         // The first coefficient reads "1 s" as run 0, level 1.
         reader_.Skip(1);
-        Accumulate(acc, 0, reader_.Read(1) ? -1 : 1, false);
+        Accumulate(acc, Positions()[0], reader_.Read(1) ? -1 : 1, false);
         position = 0;
     } else {
         position = -1;

@@ -9,6 +9,14 @@
 
 namespace video {
 
+// Per zigzag position: the raster position, the parity class and the offset of the frequency
+// pair's 16 basis values.
+struct ZigZagPosition {
+    std::uint8_t raster;
+    std::uint8_t parity;
+    std::uint16_t pair;
+};
+
 // Decodes the coefficients of one block, dequantises them into QuadrantAccumulators and writes
 // the block's pixels. A bad code or a run past the last position ends only the block: the bits
 // are rewound to the last one bit and the slice goes on from there.
@@ -37,7 +45,7 @@ private:
     // Reads the AC coefficients after position `position` into acc; false when a bad code or a
     // run past position 63 ended the block.
     bool DecodeCoefficients(QuadrantAccumulators& acc, int position, bool intra);
-    void Accumulate(QuadrantAccumulators& acc, int position, int level, bool intra) const;
+    void Accumulate(QuadrantAccumulators& acc, const ZigZagPosition& at, int level, bool intra) const;
 
     BitReader& reader_;
     const CoefficientTables& tables_;

@@ -2,6 +2,7 @@
 
 #include "video/player/PlayerPicture.h"
 #include "video/pool/PictureBuffer.h"
+#include "video/pool/ZeroedStorage.h"
 
 #include <array>
 #include <cstddef>
@@ -33,9 +34,9 @@ struct DecodedPicture : PlayerPicture {
     static constexpr std::int32_t kMbQuant = 0x10;
     static constexpr std::int32_t kMbSkipped = 0x20;
 
-    // A picture with a buffer of its own.
+    // A picture with a buffer of its own, zero at first.
     DecodedPicture()
-        : owned_(std::make_unique<std::uint8_t[]>(kBytes))
+        : owned_(MakeZeroedStorage<std::uint8_t>(kBytes))
         , data_(owned_.get())
     {
     }
@@ -59,7 +60,7 @@ struct DecodedPicture : PlayerPicture {
     std::array<std::int32_t, kMaxMacroblocks> types {};
 
 private:
-    std::unique_ptr<std::uint8_t[]> owned_;
+    ZeroedStorage<std::uint8_t> owned_;
     std::uint8_t* data_;
 };
 

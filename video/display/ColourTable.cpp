@@ -2,8 +2,6 @@
 
 #include "platform/dynlib/DynamicLibrary.h"
 
-#include <new>
-
 namespace video {
 namespace {
 
@@ -20,10 +18,8 @@ using InitCtabFunction = int (*)(std::uint16_t*);
 } // namespace
 
 ColourTable::ColourTable()
-    : entries_(static_cast<std::uint16_t*>(std::calloc(kColourTableEntries, sizeof(std::uint16_t))))
+    : entries_(MakeZeroedStorage<std::uint16_t>(kColourTableEntries))
 {
-    if (!entries_)
-        throw std::bad_alloc();
 }
 
 ColourTable& ColourTable::Process()

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "video/display/ColourFormula.h"
+#include "video/pool/ZeroedStorage.h"
 
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -41,12 +41,8 @@ public:
     const std::uint16_t* Entries() const { return entries_.get(); }
 
 private:
-    struct FreeEntries {
-        void operator()(std::uint16_t* entries) const { std::free(entries); }
-    };
-    // Zero until filled, from calloc: fresh pages from the system are zero already, so the table
-    // is not written twice (once with zeros, then by the fill) and costs no page until filled.
-    std::unique_ptr<std::uint16_t[], FreeEntries> entries_;
+    // Zero until filled, and not written twice (with zeros, then by the fill).
+    ZeroedStorage<std::uint16_t> entries_;
     mutable std::mutex fillMutex_; // guards the filling
     bool filled_ = false;
     // Guards the format: one session may bind its surface, and so set the format, while another

@@ -100,6 +100,24 @@ TEST_F(CoefficientTablesTest, TableAgreesWithMultiplyingPath)
     }
 }
 
+// Every basis value times any value a block can give, divided by 1,024 truncated toward zero and
+// kept to 16 bits (wrapping): values past 16 bits take another path than those within.
+TEST_F(CoefficientTablesTest, ScalingIsTheTruncatedQuotientKeptToSixteenBits)
+{
+    std::vector<int> values = { 0, 1, -1, 3, -3, 1'023, -1'025, 32'767, -32'768, 32'768, -32'769, 82'088, -82'088 };
+    for (int value = -70'000; value <= 70'000; value += 997)
+        values.push_back(value);
+    for (const int value : values) {
+        for (std::size_t pair = 0; pair < 1'024; pair += 16) {
+            const std::int16_t* basis = tables.Basis() + pair;
+            std::int16_t out[16];
+            CoefficientTables::ScalePair(basis, value, out);
+            for (int i = 0; i < 16; ++i)
+                ASSERT_EQ(out[i], static_cast<std::int16_t>(basis[i] * value / 1'024)) << value << " " << pair + i;
+        }
+    }
+}
+
 // The tables a fresh private computation gives, to compare shared copies with.
 const std::vector<std::int16_t>& Reference()
 {
