@@ -1,5 +1,7 @@
 #include "frontend/app/ScreenTable.h"
 
+#include "frontend/lobby/MultiGamesMenu.h"
+#include "frontend/lobby/NetConnectionMenu.h"
 #include "frontend/menus/AIConfigMenu.h"
 #include "frontend/menus/ChooseCharacterMenu.h"
 #include "frontend/menus/EnterNameMenu.h"
@@ -30,6 +32,10 @@ engine::Menu* MakeScreen(const char* name)
         return new AIConfigMenu();
     if (screen == game::screen::kChooseCharacter)
         return new ChooseCharacterMenu();
+    if (screen == game::screen::kNetConnection)
+        return new NetConnectionMenu();
+    if (screen == game::screen::kMultiGames)
+        return new MultiGamesMenu();
     return nullptr;
 }
 

@@ -102,6 +102,19 @@ void ClearReadyFlags()
         Session().slots[i].ready = 0;
 }
 
+void StartNetProcess()
+{
+    if (TheNetProcess)
+        return;
+    // The lists a device leaves when it is destroyed must outlive the process.
+    engine::ResourceList();
+    engine::DeviceList();
+    static std::unique_ptr<NetProcess> process;
+    process = std::make_unique<NetProcess>();
+    TheNetProcess = process.get();
+    TheNetProcess->Activate();
+}
+
 LobbyScreen* FindLobbyScreen()
 {
     return dynamic_cast<LobbyScreen*>(FindScreen(game::screen::kMazeOptions));

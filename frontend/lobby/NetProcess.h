@@ -133,6 +133,9 @@ private:
 // The program's tournament process, null until a session has been hosted or joined.
 extern NetProcess* TheNetProcess;
 
+// Makes the tournament process and enters it in the device list, unless there is one.
+void StartNetProcess();
+
 // Finds the slot of a player other than the host: 1 .. playerCount - 1; 0 when none matches.
 std::uint32_t FindPlayerSlot(std::uint32_t playerId);
 // The ready flags of the four tournament slots cleared.

@@ -81,7 +81,7 @@ TEST_F(GameAppTest, BuildsTheScreensItHasInTheListsOrder)
         [&names](engine::Object* item) { names.emplace_back(static_cast<engine::Menu*>(item)->GetName()); });
     EXPECT_EQ(names,
         (std::vector<std::string> { "MENU_MAIN", "MENU_CHOOSE_CHARACTER", "MENU_ENTERNAME", "MENU_SINGLEGAMES",
-            "MENU_GDA", "MENU_AICONFIG", "MODE_LOGOS" }));
+            "MENU_GDA", "MENU_NET_CONNECTION", "MENU_MULTIGAMES", "MENU_AICONFIG", "MODE_LOGOS" }));
 }
 
 // The first screen by the game file's quick start and the screens that exist.

@@ -14,11 +14,11 @@
 #include "frontend/lobby/LobbyPackets.h"
 #include "frontend/lobby/LobbyScreen.h"
 #include "frontend/lobby/NetProcess.h"
+#include "frontend/tests/LoopbackPeer.h"
 #include "game/maze/GameSession.h"
 #include "game/modes/ScreenNames.h"
 #include "game/net/GamePacket.h"
 #include "game/net/MessageKinds.h"
-#include "platform/bytes/LittleEndian.h"
 #include "platform/clock/Clock.h"
 #include "platform/net/EnetNetService.h"
 #include "platform/net/SystemMessage.h"
@@ -27,11 +27,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <deque>
 #include <functional>
-#include <random>
 #include <thread>
-#include <unistd.h>
 
 namespace frontend::lobby {
 void PrintTo(const RosterEntry& e, std::ostream* os)
@@ -44,25 +41,7 @@ void PrintTo(const RosterEntry& e, std::ostream* os)
 namespace frontend::test {
 namespace {
 
-namespace net = platform::net;
-using Bytes = std::vector<std::uint8_t>;
-
 constexpr std::uint32_t kWaitMs = 15000;
-
-net::Guid RandomGuid()
-{
-    std::random_device random;
-    net::Guid guid;
-    for (auto& b : guid)
-        b = static_cast<std::uint8_t>(random());
-    return guid;
-}
-
-// A session port of this test process's own, so that parallel test runs keep apart.
-std::uint16_t TestPort()
-{
-    return static_cast<std::uint16_t>(30000 + getpid() % 20000);
-}
 
 // The maze-options screen as far as the tournament process talks to it.
 class StubLobby final : public engine::Menu, public LobbyScreen {
@@ -86,74 +65,6 @@ public:
     std::vector<std::string> chat;
     int buttonsEnabled = 0;
     int launched = 0;
-};
-
-// Another program in the session: a service of its own, on the same clock.
-struct Peer {
-    Peer(platform::Clock& clock, const net::Guid& application, std::uint16_t port, std::string name)
-        : service(clock, 0)
-        , application(application)
-        , name(std::move(name))
-    {
-        EXPECT_EQ(service.Initialize({ net::ServiceProvider::TcpIp, "127.0.0.1", port }), net::kOk);
-    }
-
-    // Hosts a session of up to four, whose host may move to another machine.
-    void Host(bool migrate = true)
-    {
-        net::SessionDesc desc;
-        desc.flags = engine::kHostSessionFlags & ~(migrate ? 0 : net::kSessionMigrateHost);
-        desc.application = application;
-        desc.maxPlayers = NetProcess::kMaxPlayers;
-        desc.name = "Peer Cup";
-        ASSERT_EQ(service.Open(desc, net::kOpenCreate), net::kOk);
-        ASSERT_EQ(service.CreatePlayer(name, net::kPlayerServer, id), net::kOk);
-    }
-    // The first session the enumeration finds (the caller keeps the other side going).
-    bool Find(net::SessionDesc& found)
-    {
-        bool any = false;
-        service.EnumSessions(application, 0, net::kEnumAsync, [&](const net::SessionDesc* desc, std::uint32_t&, std::uint32_t) {
-            if (desc && !any) {
-                found = *desc;
-                any = true;
-            }
-            return desc != nullptr;
-        });
-        return any;
-    }
-    // Every message waiting for this peer's player.
-    void Drain()
-    {
-        std::array<std::uint8_t, 4096> area {};
-        net::ReceivedMessage received;
-        while (service.Receive(0, id, net::kReceiveToPlayer, area, received) == net::kOk)
-            inbox.push_back({ received.from, Bytes(area.begin(), area.begin() + received.size) });
-    }
-    void Send(const Bytes& bytes, net::PlayerId to = net::kAllPlayers)
-    {
-        EXPECT_EQ(service.Send(id, to, net::kSendGuaranteed, bytes), net::kOk);
-    }
-    // The first waiting message of that type (the first word for system messages), taken out.
-    std::optional<Bytes> Take(std::uint32_t type, bool system = false)
-    {
-        for (auto it = inbox.begin(); it != inbox.end(); ++it) {
-            const bool isSystem = it->first == net::kSystemSender;
-            const std::uint32_t got = system ? platform::LoadLE32(it->second.data()) : it->second[0];
-            if (isSystem == system && got == type) {
-                Bytes bytes = std::move(it->second);
-                inbox.erase(it);
-                return bytes;
-            }
-        }
-        return std::nullopt;
-    }
-
-    net::EnetNetService service;
-    net::Guid application;
-    std::string name;
-    net::PlayerId id = 0;
-    std::deque<std::pair<net::PlayerId, Bytes>> inbox;
 };
 
 class NetProcessTest : public testing::Test {
