@@ -204,6 +204,8 @@ std::uint32_t Device3D::DrawPrimitive(PrimitiveType type, std::span<const TLVert
 {
     if (type != PrimitiveType::TriangleList)
         return result3d::kUnsupportedPrimitive;
+    if (observer_)
+        observer_->OnDraw(*this, vertices, {}, {});
     pipeline_->DrawTransformed(vertices, {});
     return result3d::kOk;
 }
@@ -212,6 +214,8 @@ std::uint32_t Device3D::DrawPrimitive(PrimitiveType type, std::span<const Vertex
 {
     if (type != PrimitiveType::TriangleList)
         return result3d::kUnsupportedPrimitive;
+    if (observer_)
+        observer_->OnDraw(*this, {}, vertices, {});
     pipeline_->DrawUntransformed(vertices, {});
     return result3d::kOk;
 }
@@ -230,6 +234,8 @@ std::uint32_t Device3D::DrawIndexedPrimitive(
         return result3d::kUnsupportedPrimitive;
     if (!IndicesInRange(indices, vertices.size()))
         return result3d::kBadIndex;
+    if (observer_)
+        observer_->OnDraw(*this, vertices, {}, indices);
     pipeline_->DrawTransformed(vertices, indices);
     return result3d::kOk;
 }
@@ -241,6 +247,8 @@ std::uint32_t Device3D::DrawIndexedPrimitive(
         return result3d::kUnsupportedPrimitive;
     if (!IndicesInRange(indices, vertices.size()))
         return result3d::kBadIndex;
+    if (observer_)
+        observer_->OnDraw(*this, {}, vertices, indices);
     pipeline_->DrawUntransformed(vertices, indices);
     return result3d::kOk;
 }

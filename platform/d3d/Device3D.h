@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/d3d/DrawObserver.h"
 #include "platform/d3d/PaletteRasteriser.h"
 #include "platform/d3d/SoftwareDevices.h"
 #include "platform/d3d/Types3D.h"
@@ -94,6 +95,11 @@ public:
     // nearest to the first vertex's colour, without lighting the texels).
     void SetPaletteRasteriser(PaletteRasteriser* rasteriser) { paletteRasteriser_ = rasteriser; }
 
+    // Tells `observer` (not owned; null for none) of every draw the device accepts.
+    void SetDrawObserver(DrawObserver* observer) { observer_ = observer; }
+    // The renderer that holds the materials and lights the device draws with.
+    const Renderer3D& Renderer() const { return renderer_; }
+
     const std::shared_ptr<MemorySurface>& Target() const { return target_; }
     // Depth per pixel, rows of target-width entries, 0 near to 0xFFFF far; kDepthBufferSlack more
     // entries than pixels.
@@ -130,6 +136,7 @@ private:
     std::shared_ptr<Viewport3D> current_;
     std::vector<TextureSlot> textures_;
     PaletteRasteriser* paletteRasteriser_ = nullptr;
+    DrawObserver* observer_ = nullptr;
     std::unique_ptr<DrawPipeline> pipeline_;
 };
 

@@ -109,6 +109,17 @@ class LogReader:
     seen = 0
 
 
+def press_keys(env, log, presses):
+    """Presses each key of `presses` ((xdotool key, log line) pairs) and holds it until the program's
+    log shows the line that says it took the key in, so that a slow machine cannot lose a press
+    between two frames."""
+    for key, taken in presses:
+        xdotool(env, "keydown", key)
+        log.wait_for(taken, 60)
+        xdotool(env, "keyup", key)
+        time.sleep(0.2)
+
+
 def shown_windows(env):
     """The ids of the shown windows with the program's title."""
     found = common.run(["xdotool", "search", "--onlyvisible", "--name", WINDOW_TITLE], env=env, capture_output=True,

@@ -10,15 +10,13 @@ headings byte for byte. Skipped (exit code 77) when Xvfb cannot start.
 import os
 import sys
 import tempfile
-import time
 
 import common
 import gadget_window as window
 import scene3d
 from common import read_bmp
 
-# Each press waits for the line that shows the program took it in, so that a slow machine cannot
-# lose a press between two frames.
+# Each key and the line that shows the program took it in.
 PRESSES = [("F12", "shot heading=0"), ("t", "turn heading=8"), ("F12", "shot heading=8")]
 
 
@@ -34,11 +32,7 @@ def run_in_window(dist, tool, mode, folder, display):
     try:
         window.xdotool(env, "windowfocus", "--sync", window.find_window(env, process))
         log.wait_for("scene3d mode=", 30)
-        for key, taken in PRESSES:
-            window.xdotool(env, "keydown", key)
-            log.wait_for(taken, 60)
-            window.xdotool(env, "keyup", key)
-            time.sleep(0.2)
+        window.press_keys(env, log, PRESSES)
     finally:
         common.end(process, "the window's program")
         log.thread.join(timeout=10)

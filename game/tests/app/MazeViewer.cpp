@@ -1,7 +1,8 @@
 // The maze viewer: loads a maze of the generated sets through the game's load rule into the
 // session object, builds its pieces with the game's own 3D objects (the floor node's tiles, wall
 // and portal pieces with the theme's textures, the rail, slippery and sticky overlays, power-up
-// places) and draws it through the engine's scene. Keys: O orbits the camera, P pushes a wall,
+// places) and draws it through the engine's scene, seen by the game camera (from the overview
+// at first). Keys: O turns the camera by 45 degrees, V takes the next view mode, P pushes a wall,
 // B builds one, K breaks one, C claims a row of tiles, F12 writes a screen shot. With hud=1 the
 // head-up display is drawn over the maze with a scripted local player (W walks it, claiming tiles,
 // H steps the display mode); with hud=low the display is the low resolution's, 320 x 200. With
@@ -10,7 +11,11 @@
 // Each step and where the checked places fall on the screen are logged on standard output for the
 // end-to-end tests.
 //
-//   MazeViewer maze=<file of DATA\MAZES\<set>\> [hud=1 | hud=low] [hero=1] [/M | /S | other display switches]
+// With capture=<file>, the 3D device calls of the first frame are recorded into that file for the
+// device benchmark's "game maze".
+//
+//   MazeViewer maze=<file of DATA\MAZES\<set>\> [hud=1 | hud=low] [hero=1] [capture=<file>]
+//       [/M | /S | other display switches]
 #include "engine/app/Application.h"
 #include "engine/app/ApplicationState.h"
 #include "engine/core/FrameClock.h"
@@ -27,12 +32,14 @@
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenDevice3D.h"
 #include "engine/render/Sprite2D.h"
+#include "engine/render/TextureManager.h"
 #include "engine/testing/SceneDisplay.h"
 #include "engine/testing/TestProgramMain.h"
+#include "game/actors/GameCamera.h"
 #include "game/files/EngineThemeTarget.h"
 #include "game/files/Theme.h"
 #include "game/files/WallKinds.h"
-#include "game/maze/Maze.h"
+#include "game/maze/GameSession.h"
 #include "game/object3d/ObjectRGB.h"
 #include "game/tests/app/ViewerHero.h"
 #include "game/tests/app/ViewerHud.h"
@@ -43,6 +50,7 @@
 #include "game/world/WallChanges.h"
 #include "game/world/WorldPieces.h"
 #include "platform/input/ScanCode.h"
+#include "tests/support/FrameCapture.h"
 
 #include <cmath>
 #include <cstdio>
@@ -58,18 +66,21 @@ using namespace engine;
 constexpr const char* kTitle = "Zorby and the Kluft Demo";
 constexpr const char* kScreenName = "MAZE_VIEW";
 constexpr std::string_view kMazeWord = "maze=";
+constexpr std::string_view kCaptureWord = "capture=";
 constexpr std::string_view kHudWord = "hud=1";
 constexpr std::string_view kLowHudWord = "hud=low";
 constexpr std::string_view kHeroWord = "hero=1";
 constexpr const char* kPowerUpModel = "PowerUp.x";
 constexpr const char* kRailModels[] = { "Rail8.x", "Rail12.x", "Rail16.x" };
 constexpr float kGameFrameRate = 15.0f;
-// The camera circles the maze's middle, looking down on it.
-constexpr std::uint8_t kOrbitStep = 16;
-constexpr float kOrbitLift = 2.6f;
-constexpr float kOrbitReach = 0.6f;
+// One press of O turns the camera as one turn of the game's camera keys does.
+constexpr float kTurn = 0.7853982f;
+// Every view mode and the camera keys are allowed.
+constexpr std::uint8_t kShotFlags
+    = game::Maze::kShot0 | game::Maze::kShot1 | game::Maze::kShot2 | game::Maze::kShot3 | game::Maze::kCameraKeys;
 
 std::string mazeFile;
+std::string captureFile;
 bool hudShown = false;
 bool hudLow = false;
 bool heroShown = false;
@@ -106,7 +117,7 @@ public:
         if (maze_.HasError())
             return;
         BuildLevel();
-        PlaceCamera();
+        StartCamera();
         Log("maze " + mazeFile + " size=" + std::to_string(maze_.width) + "x" + std::to_string(maze_.height)
             + " theme=" + std::string(maze_.GetThemeFile()) + " mode=" + std::to_string(TheDisplayOptions.renderMode)
             + " walls=" + std::to_string(CountWalls()));
@@ -117,8 +128,12 @@ public:
             hero_->Activate();
     }
 
+    // Once: the application's end deactivates the screen while the game session lives; the screen
+    // list's own end, after the session has gone, finds nothing left to do.
     void Deactivate() override
     {
+        if (!scene_)
+            return;
         Menu::Deactivate();
         if (hud_)
             hud_->Deactivate();
@@ -134,6 +149,8 @@ public:
         lights_.clear();
         backdrop_.Deactivate();
         game::CurrentTheme = nullptr;
+        if (CurrentCamera == &camera_)
+            CurrentCamera = nullptr;
         CloseSceneDisplay(scene_);
     }
 
@@ -155,23 +172,41 @@ public:
         HandleKeys();
         if (hero_)
             hero_->Update();
+        camera_.Update();
         game::TheCellGrid.UpdateWalls();
         for (std::size_t i = 0; i < game::TheCellGrid.CellCount(); ++i)
             if (game::Tile* tile = game::TheCellGrid.TileAt(i))
                 tile->Update();
         Screen& screen = TheScreen();
         screen.ClearViewport();
-        scene_->Update();
+        if (!captureFile.empty() && TheDevice())
+            DrawCaptured(*TheDevice());
+        else
+            scene_->Update();
         if (hud_)
-            hud_->Update(heading_);
+            hud_->Update(camera_.GetHeadingByte());
         screen.Flip();
         if (TheKeyboard && TheKeyboard->WasPressed(Application::kScreenShotKey))
-            Log("shot heading=" + std::to_string(heading_) + " frame=" + std::to_string(PortalFrame())
-                + (hud_ ? " " + hud_->State() : "")
-                + (hero_ ? " hero=" + HeroPoint() : ""));
+            Log("shot heading=" + std::to_string(camera_.GetHeadingByte())
+                + " mode=" + std::to_string(camera_.ViewMode()) + " frame=" + std::to_string(PortalFrame())
+                + (hud_ ? " " + hud_->State() : "") + (hero_ ? " hero=" + HeroPoint() : ""));
     }
 
 private:
+    // Draws the frame while recording the device's calls, and writes them once.
+    void DrawCaptured(platform::Device3D& device)
+    {
+        testsupport::FrameRecorder recorder;
+        device.SetDrawObserver(&recorder);
+        scene_->Update();
+        device.SetDrawObserver(nullptr);
+        const bool written = testsupport::WriteCapturedFrame(recorder.frame, captureFile);
+        Log("capture " + captureFile + (written ? "" : " not written")
+            + " draws=" + std::to_string(recorder.frame.draws.size())
+            + " triangles=" + std::to_string(recorder.frame.TriangleCount()));
+        captureFile.clear();
+    }
+
     void LoadMaze()
     {
         maze_.SetPieces(std::make_unique<game::WorldPieces>(maze_));
@@ -189,6 +224,8 @@ private:
         backdrop_.raster.SetFileName(backdrop.empty() ? kBackdropFile : backdrop.c_str());
         backdrop_.Activate();
         scene_->SetBackdrop(&backdrop_);
+        // The device draws the backdrop from the texture of the same name.
+        TheTextureManager().AddTexture(std::string(backdrop_.raster.GetFileName()).c_str(), 0);
         // The floor is drawn first, under everything else.
         floor_ = std::make_unique<game::MazeFloor>(game::TheCellGrid);
         scene_->AddObject(floor_.get());
@@ -258,19 +295,15 @@ private:
                 light->Use(*viewport);
     }
 
-    Vector3 Centre() const
+    // The game camera draws the scene, from the overview at the game's start heading.
+    void StartCamera()
     {
-        const float half = 5.0f * static_cast<float>(maze_.width);
-        return { half, 0.0f, -half };
-    }
-
-    void PlaceCamera()
-    {
-        const Vector3 centre = Centre();
-        const float span = 10.0f * static_cast<float>(maze_.width);
-        const Vector3 eye { centre.x - kOrbitReach * span * ByteAngleCosine(heading_), kOrbitLift * span,
-            centre.z + kOrbitReach * span * ByteAngleSine(heading_) };
-        scene_->camera.view = BuildLookAtMatrix(eye, centre, { 0, 1, 0 });
+        scene_->graph.SetCamera(&camera_);
+        CurrentCamera = &camera_;
+        shotFlags_ = kShotFlags;
+        camera_.ResetHeading();
+        camera_.TakeStoredMode(shotFlags_, game::GameCamera::kOverview);
+        camera_.Update();
     }
 
     // Where a game position falls on the screen, through the camera's view and projection.
@@ -330,9 +363,12 @@ private:
         if (!TheKeyboard)
             return;
         if (TheKeyboard->WasPressed(platform::dik::kO)) {
-            heading_ = static_cast<std::uint8_t>(heading_ + kOrbitStep);
-            PlaceCamera();
-            Log("orbit heading=" + std::to_string(heading_));
+            camera_.AddHeading(kTurn);
+            Log("turn heading=" + std::to_string(camera_.GetHeadingByte()));
+        }
+        if (TheKeyboard->WasPressed(platform::dik::kV)) {
+            camera_.TakeStoredMode(shotFlags_, (camera_.ViewMode() + 1) % game::GameCamera::kStill);
+            Log("view mode=" + std::to_string(camera_.ViewMode()));
         }
         if (TheKeyboard->WasPressed(platform::dik::kP))
             Push();
@@ -346,11 +382,12 @@ private:
             hud_->Walk();
     }
 
-    // The first plain wall of a row edge that a character standing before it could push on.
+    // The last plain wall of a row edge that a character standing before it could push on: the
+    // last rows lie nearest the overview's eye, where no other wall hides the change.
     void Push()
     {
         namespace wc = game::wall_changes;
-        for (std::uint32_t i = 0; i < game::TheCellGrid.CellCount(); ++i) {
+        for (std::uint32_t i = game::TheCellGrid.CellCount(); i-- > 0;) {
             const std::uint32_t c = i % maze_.width;
             const std::uint32_t r = i / maze_.width;
             if (game::Wall* wall = wc::FindPushableWall(game::TheCellGrid, c, r, 0)) {
@@ -366,11 +403,11 @@ private:
         Log("push none");
     }
 
-    // A plain wall on the first free row edge inside the maze.
+    // A plain wall on the last free row edge inside the maze.
     void Build()
     {
         namespace wc = game::wall_changes;
-        for (std::uint32_t i = 0; i + maze_.width < game::TheCellGrid.CellCount(); ++i) {
+        for (std::uint32_t i = game::TheCellGrid.CellCount() - maze_.width; i-- > 0;) {
             const std::uint32_t c = i % maze_.width;
             const std::uint32_t r = i / maze_.width;
             if (!game::TheCellGrid.WallBAt(i) && !game::TheCellGrid.WallAAt(i) && c > 0
@@ -433,7 +470,8 @@ private:
     }
 
     std::unique_ptr<Scene> scene_;
-    game::Maze maze_;
+    game::Maze& maze_ = game::GameSession();
+    game::GameCamera camera_;
     game::Theme theme_;
     Sprite2D backdrop_;
     std::unique_ptr<game::MazeFloor> floor_;
@@ -442,13 +480,19 @@ private:
     std::vector<std::unique_ptr<DirectionalLight>> lights_;
     const game::Wall* pushed_ = nullptr;
     const game::Wall* built_ = nullptr;
-    std::uint8_t heading_ = 0;
+    std::uint8_t shotFlags_ = kShotFlags;
     std::unique_ptr<game::ViewerHero> hero_ = heroShown ? std::make_unique<game::ViewerHero>(Log) : nullptr;
     std::unique_ptr<game::ViewerHud> hud_ = hudShown ? std::make_unique<game::ViewerHud>(maze_, Log) : nullptr;
 };
 
 class ViewerApplication : public Application {
 public:
+    // The maze screen lets go of the game session before the program's end destroys the session.
+    ~ViewerApplication() override
+    {
+        if (auto* screen = dynamic_cast<Menu*>(ScreenList().Find(kScreenName)))
+            screen->Deactivate();
+    }
     void Activate() override
     {
         Application::Activate();
@@ -482,6 +526,8 @@ int main(int argc, char** argv)
         [](const std::string& argument) {
             if (argument.starts_with(kMazeWord))
                 mazeFile = argument.substr(kMazeWord.size());
+            else if (argument.starts_with(kCaptureWord))
+                captureFile = argument.substr(kCaptureWord.size());
             hudLow = hudLow || argument == kLowHudWord;
             hudShown = hudShown || argument == kHudWord || hudLow;
             heroShown = heroShown || argument == kHeroWord;

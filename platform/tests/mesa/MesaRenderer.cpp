@@ -35,6 +35,24 @@ void Colour(GLenum face, GLenum which, const ColourValue& c)
 
 } // namespace
 
+void UseDirectionalLights(const std::vector<LightRecord>& lights)
+{
+    const GLfloat none[4] = { 0, 0, 0, 1 };
+    for (std::size_t i = 0; i < lights.size() && i < 8; ++i) {
+        const LightRecord& light = lights[i];
+        const GLenum id = static_cast<GLenum>(GL_LIGHT0 + i);
+        if (light.type != LightType::Directional)
+            continue;
+        glEnable(id);
+        const GLfloat position[4] = { -light.direction.x, -light.direction.y, -light.direction.z, 0 };
+        const GLfloat colour[4] = { light.colour.r, light.colour.g, light.colour.b, 1 };
+        glLightfv(id, GL_POSITION, position);
+        glLightfv(id, GL_DIFFUSE, colour);
+        glLightfv(id, GL_AMBIENT, none);
+        glLightfv(id, GL_SPECULAR, none);
+    }
+}
+
 Picture DrawWithMesa(const ReferenceScene& scene)
 {
     Picture picture;
@@ -79,19 +97,7 @@ Picture DrawWithMesa(const ReferenceScene& scene)
         1 };
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
     const GLfloat none[4] = { 0, 0, 0, 1 };
-    for (std::size_t i = 0; i < scene.lights.size() && i < 8; ++i) {
-        const LightRecord& light = scene.lights[i];
-        const GLenum id = static_cast<GLenum>(GL_LIGHT0 + i);
-        if (light.type != LightType::Directional)
-            continue;
-        glEnable(id);
-        const GLfloat position[4] = { -light.direction.x, -light.direction.y, -light.direction.z, 0 };
-        const GLfloat colour[4] = { light.colour.r, light.colour.g, light.colour.b, 1 };
-        glLightfv(id, GL_POSITION, position);
-        glLightfv(id, GL_DIFFUSE, colour);
-        glLightfv(id, GL_AMBIENT, none);
-        glLightfv(id, GL_SPECULAR, none);
-    }
+    UseDirectionalLights(scene.lights);
 
     GLuint texture = 0;
     if (scene.texture) {

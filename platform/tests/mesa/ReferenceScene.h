@@ -74,6 +74,9 @@ Matrix4 ToMesaClipSpace(const ViewportRecord& viewport, std::uint32_t width, std
 // The scene drawn by Mesa (RGBA8 reduced to RGB565 and expanded the same way); empty when no
 // off-screen context can be made.
 Picture DrawWithMesa(const ReferenceScene& scene);
+// In the current Mesa context, the directional ones of `lights` (the first eight) as lights 0 to
+// 7, placed under the current modelview, without ambient or specular parts.
+void UseDirectionalLights(const std::vector<LightRecord>& lights);
 
 struct Comparison {
     double psnr = 0; // over all channels; infinite for equal pictures

@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""End-to-end check of the maze world in the real window: the maze viewer draws a GDA maze of 16
+cells a side with the SDL backend under Xvfb in render mode 0, and xdotool presses F12, the camera
+turn key O and F12 again in the window. The game camera turns by 45 degrees (its heading byte goes
+from 128 to 96); both shots, read back with an independent BMP reader, show the theme's backdrop
+rather than a blank one and the maze's floor at the tile the viewer names, and the turn changes the
+picture. Skipped (exit code 77) when Xvfb cannot start.
+
+  maze_viewer_window.py <dist> <install tool>
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+import common
+import gadget_window as window
+import maze_viewer
+from common import read_bmp
+
+APP = "MazeViewer"
+MAZE = "Level35.maz"
+# Each key and the line that shows the program took it in.
+PRESSES = [("F12", "shot heading=128"), ("o", "turn heading=96"), ("F12", "shot heading=96")]
+SHOTS = ("Tssr0000.bmp", "Tssr0001.bmp")
+
+
+def run_in_window(dist, tool, folder, display):
+    """Runs the viewer in the window and presses the keys; answers the program's log."""
+    env = dict(os.environ, PLATFORM_BACKEND="sdl", DISPLAY=display, SDL_AUDIODRIVER="dummy",
+               PLATFORM_REGISTRY=os.path.join(folder, "registry.txt"))
+    for name in ("WAYLAND_DISPLAY", "PLATFORM_DISPLAY_MODES", "PLATFORM_INPUT_SCRIPT", "PLATFORM_FIXED_STEP_MS"):
+        env.pop(name, None)
+    os.makedirs(folder, exist_ok=True)
+    common.install(tool, dist, env)
+    program = os.path.join(folder, APP)
+    shutil.copy2(os.path.join(dist, APP), program)
+    process = subprocess.Popen([program, "maze=" + MAZE], env=env, cwd=folder, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, text=True)
+    log = window.LogReader(process.stdout)
+    try:
+        window.xdotool(env, "windowfocus", "--sync", window.find_window(env, process))
+        log.wait_for("maze " + MAZE, 60)
+        window.press_keys(env, log, PRESSES)
+    finally:
+        common.end(process, "the maze viewer")
+        log.thread.join(timeout=10)
+    return log.lines
+
+
+def main():
+    dist = os.path.abspath(sys.argv[1])
+    tool = sys.argv[2]
+    server, display = common.start_xvfb()
+    if server is None:
+        common.skip("Xvfb cannot start")
+    try:
+        with tempfile.TemporaryDirectory() as folder:
+            log = run_in_window(dist, tool, folder, display)
+            shots = [read_bmp(os.path.join(folder, name)) for name in SHOTS]
+            for name, shot in zip(SHOTS, shots):
+                common.require("%s: size" % name, (shot.width, shot.height) == (640, 480))
+                white = sum(1 for y in range(0, 480, 4) for x in range(0, 640, 4)
+                            if maze_viewer.colour_at(shot, (x, y)) == (255, 255, 255))
+                common.expect("%s: the backdrop is drawn, not left white (%d white samples)" % (name, white),
+                              white < 500)
+            tile = maze_viewer.probes(log).get("tile0")
+            common.require("the viewer names the first tile's place", tile is not None, str(log))
+            floor = maze_viewer.colour_at(shots[0], tile)
+            common.expect("the first tile shows the bluish unclaimed floor, not %s" % (floor,),
+                          floor is not None and floor[2] > floor[0] + 40)
+            changed = sum(1 for y in range(0, 480, 4) for x in range(0, 640, 4)
+                          if shots[0].rows[y][x] != shots[1].rows[y][x])
+            common.expect("the camera turn changes the picture (%d samples changed)" % changed, changed > 1000)
+    finally:
+        server.terminate()
+        server.wait(timeout=10)
+    common.report("maze viewer window: a 16 x 16 maze in the window, the camera turned by a key press")
+
+
+if __name__ == "__main__":
+    main()
