@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/sound/SoundInstance.h"
 #include "game/actors/Cheese.h"
+#include "game/actors/PlayerMessages.h"
 #include "game/actors/VoiceLines.h"
 #include "game/files/WallKinds.h"
 #include "game/maze/GameSession.h"
@@ -372,15 +373,7 @@ void Player::SendState(std::uint32_t index, std::uint8_t value)
     if (!NetworkedGame || index >= kButtonCount || sentButtonStates[index] == value)
         return;
     sentButtonStates[index] = value;
-    std::uint8_t* message = TheGamePacket.Buffer();
-    PacketHeader::WriteTypeAndLength(message, static_cast<std::uint8_t>(MessageKind::PlayerState), msg::kLength);
-    message[1] = IsComputer() ? msg::kFromComputerPlayer : 0;
-    message[msg::kButton] = static_cast<std::uint8_t>(index);
-    message[msg::kBit] = static_cast<std::uint8_t>((message[msg::kBit] & ~1u) | (value & 1u));
-    std::memcpy(message + msg::kPositionX, &position[0], sizeof(float));
-    std::memcpy(message + msg::kPositionY, &position[1], sizeof(float));
-    std::memcpy(message + msg::kPositionZ, &position[2], sizeof(float));
-    std::copy(angles.begin(), angles.begin() + 3, message + msg::kAngles);
+    player_messages::BuildState(TheGamePacket, *this, static_cast<std::uint8_t>(index), value != 0);
     TheGamePacket.SendToAll(true);
 }
 
@@ -388,15 +381,7 @@ void Player::SendMotion(std::uint32_t code, std::uint8_t flag)
 {
     if (!NetworkedGame || (flag == lastMotionFlag && code == direction))
         return;
-    std::uint8_t* message = TheGamePacket.Buffer();
-    PacketHeader::WriteTypeAndLength(message, static_cast<std::uint8_t>(MessageKind::PlayerMotion), msg::kLength);
-    message[1] = IsComputer() ? msg::kFromComputerPlayer : 0;
-    message[msg::kMotionCode] = static_cast<std::uint8_t>((message[msg::kMotionCode] & ~7u) | (code & 7u));
-    message[msg::kBit] = static_cast<std::uint8_t>((message[msg::kBit] & ~1u) | (flag & 1u));
-    std::memcpy(message + msg::kPositionX, &position[0], sizeof(float));
-    std::memcpy(message + msg::kPositionY, &position[1], sizeof(float));
-    std::memcpy(message + msg::kPositionZ, &position[2], sizeof(float));
-    std::copy(angles.begin(), angles.begin() + 3, message + msg::kAngles);
+    player_messages::BuildMotion(TheGamePacket, *this, code, flag != 0);
     TheGamePacket.SendToAll(false);
     lastMotionFlag = flag;
     lastSendTime = engine::ModeTime;
