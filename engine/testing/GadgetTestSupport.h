@@ -17,7 +17,9 @@ namespace engine::test {
 // are single-colour bitmaps of any size ("W<w>H<h>.bmp" is written on demand).
 class GadgetRig {
 public:
-    GadgetRig()
+    // `script`: the input script of the rig (a joystick to attach, say).
+    explicit GadgetRig(const std::string& script = {})
+        : rig(script)
     {
         OpenScreen640(rig.test.folder);
         rig.mouse->CurrentCursor = &cursor;

@@ -4,8 +4,12 @@
 #include "frontend/lobby/NetConnectionMenu.h"
 #include "frontend/menus/AIConfigMenu.h"
 #include "frontend/menus/ChooseCharacterMenu.h"
+#include "frontend/menus/CreditsPages.h"
 #include "frontend/menus/EnterNameMenu.h"
 #include "frontend/menus/GDAMenu.h"
+#include "frontend/menus/GameOptionsMenu.h"
+#include "frontend/menus/GamepadConfigMenu.h"
+#include "frontend/menus/KeyboardConfigMenu.h"
 #include "frontend/menus/MainMenu.h"
 #include "frontend/menus/SingleGamesMenu.h"
 #include "game/modes/LogosMode.h"
@@ -36,6 +40,14 @@ engine::Menu* MakeScreen(const char* name)
         return new NetConnectionMenu();
     if (screen == game::screen::kMultiGames)
         return new MultiGamesMenu();
+    if (screen == game::screen::kGameOptions)
+        return new GameOptionsMenu();
+    if (screen == game::screen::kGamepadConfig)
+        return new GamepadConfigMenu();
+    if (screen == game::screen::kKeyboardConfig)
+        return new KeyboardConfigMenu();
+    if (CreditsPage* page = MakeCreditsPage(name))
+        return page;
     return nullptr;
 }
 

@@ -1,9 +1,9 @@
 #include "frontend/app/GameApp.h"
 
 #include "engine/app/ApplicationState.h"
-#include "engine/core/Menu.h"
 #include "engine/core/ErrorBox.h"
 #include "engine/core/GlobalLists.h"
+#include "engine/core/Menu.h"
 #include "engine/render/DisplayOptions.h"
 #include "engine/render/Render3DHooks.h"
 #include "engine/render/ScreenDevice3D.h"
@@ -14,6 +14,7 @@
 #include "game/modes/ScreenNames.h"
 #include "tests/support/BmpFixture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -79,9 +80,17 @@ TEST_F(GameAppTest, BuildsTheScreensItHasInTheListsOrder)
     std::vector<std::string> names;
     engine::ScreenList().ForEach(
         [&names](engine::Object* item) { names.emplace_back(static_cast<engine::Menu*>(item)->GetName()); });
-    EXPECT_EQ(names,
-        (std::vector<std::string> { "MENU_MAIN", "MENU_CHOOSE_CHARACTER", "MENU_ENTERNAME", "MENU_SINGLEGAMES",
-            "MENU_GDA", "MENU_NET_CONNECTION", "MENU_MULTIGAMES", "MENU_AICONFIG", "MODE_LOGOS" }));
+    // The screens built, in the order of the build list.
+    std::vector<std::string> inOrder;
+    for (const char* name : game::screen::kBuildOrder) {
+        if (std::find(names.begin(), names.end(), name) != names.end())
+            inOrder.emplace_back(name);
+    }
+    EXPECT_EQ(names, inOrder);
+    for (const char* name : { "MENU_MAIN", "MENU_CHOOSE_CHARACTER", "MENU_ENTERNAME", "MENU_SINGLEGAMES", "MENU_GDA",
+             "MENU_AICONFIG", "MENU_NET_CONNECTION", "MENU_MULTIGAMES", "MODE_LOGOS", "GAME_OPTIONS", "GAMEPAD_CONFIG", "KEYBOARD_CONFIG",
+             "CREDITS_MAIN", "ABOUT_CREDITS" })
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
 }
 
 // The first screen by the game file's quick start and the screens that exist.

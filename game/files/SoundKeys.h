@@ -74,6 +74,9 @@ inline constexpr const char* kGoSelect = "GOSELECT";
 inline constexpr const char* kBackSelect = "BACKSELECT";
 inline constexpr const char* kBackRoll = "BACKROLL";
 inline constexpr const char* kButtonRoll = "BUTTONROLL";
+inline constexpr const char* kCamOn = "CAMON";
+inline constexpr const char* kCamOff = "CAMOFF";
+inline constexpr const char* kRadioSelect = "RADIOSELECT";
 inline constexpr const char* kButtonSelect = "BUTTONSELECT";
 inline constexpr const char* kDoorOpen = "DOOROPEN";
 inline constexpr const char* kIncrement = "INCREMENT";
@@ -89,8 +92,8 @@ inline constexpr std::array<TableSound, 19> kInterfaceSounds = { {
     { kGoRoll, "goh.wav", 100, false },
     { kBackSelect, "backs.wav", 100, false },
     { kBackRoll, "backh.wav", 100, false },
-    { "CAMON", "camon.wav", 100, false },
-    { "CAMOFF", "camoff.wav", 100, false },
+    { kCamOn, "camon.wav", 100, false },
+    { kCamOff, "camoff.wav", 100, false },
     { "LISTARROW", "ps29b000.wav", 100, false },
     { kButtonRoll, "ps04b010.wav", 100, false },
     { kButtonSelect, "ps04b020.wav", 100, false },
@@ -99,7 +102,7 @@ inline constexpr std::array<TableSound, 19> kInterfaceSounds = { {
     { kDoorOpen, "ps51b001.wav", 100, false },
     { kIncrement, "arrowup.wav", 100, false },
     { kDecrement, "arrowdn.wav", 100, false },
-    { "RADIOSELECT", "radiobtn.wav", 100, false },
+    { kRadioSelect, "radiobtn.wav", 100, false },
     { kKeyClick, "mfont.wav", 100, false },
 } };
 

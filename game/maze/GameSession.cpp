@@ -15,12 +15,14 @@ Maze& GameSession()
 
 bool NetworkGame = false;
 bool MazeInPlay = false;
+bool HostingGame = false;
 
 namespace {
 [[maybe_unused]] const bool kGameSessionRegistered
     = engine::globals::RegisterAccessedObject("GameSession()::session", GameSession);
 [[maybe_unused]] const bool kNetworkGameRegistered = engine::globals::RegisterValue("NetworkGame", NetworkGame);
 [[maybe_unused]] const bool kMazeInPlayRegistered = engine::globals::RegisterValue("MazeInPlay", MazeInPlay);
+[[maybe_unused]] const bool kHostingGameRegistered = engine::globals::RegisterValue("HostingGame", HostingGame);
 } // namespace
 
 } // namespace game

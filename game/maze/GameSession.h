@@ -12,5 +12,7 @@ extern bool NetworkGame;
 // Set while a maze is being played: the run mode sets it when play starts; the tournament lobby
 // then leaves the network messages to the game session.
 extern bool MazeInPlay;
+// Set while this machine hosts the network session.
+extern bool HostingGame;
 
 } // namespace game

@@ -2,6 +2,14 @@
 
 #include "engine/core/BinaryFile.h"
 #include "engine/core/GlobalState.h"
+#include "engine/input/InputGlobals.h"
+#include "engine/input/Joystick.h"
+#include "engine/input/Keyboard.h"
+#include "engine/input/Mouse.h"
+#include "engine/input/VJoystick.h"
+#include "game/settings/GameVJoystick.h"
+
+#include <strings.h>
 
 namespace game {
 namespace {
@@ -15,6 +23,26 @@ constexpr std::uint32_t kGamepadDefaults[3][10] = {
     { 1, 0, 2, 5, 9, 3, 6, 7, 4, 8 },
     { 1, 0, 2, 3, 8, 4, 6, 7, 5, 9 },
 };
+
+// The virtual button that each of bindings 0-8 drives; binding 9 drives none.
+constexpr std::uint32_t kVirtualButtonOfBinding[9] = { 1, 0, 2, 3, 9, 6, 4, 5, 7 };
+// Bindings 10-13: the keyboard's direction keys.
+constexpr std::size_t kLeftBinding = 10;
+constexpr std::size_t kRightBinding = 11;
+constexpr std::size_t kUpBinding = 12;
+constexpr std::size_t kDownBinding = 13;
+// The virtual joystick's slots: the record's device, the keyboard's record, the mouse.
+constexpr std::uint32_t kGamepadSlot = 0;
+constexpr std::uint32_t kKeyboardSlot = 1;
+constexpr std::uint32_t kMouseSlot = 2;
+
+GamepadInfo EngineJoystick()
+{
+    engine::Joystick* joystick = engine::TheJoystick;
+    if (joystick == nullptr)
+        return {};
+    return { true, joystick->GetButtonCount(), GamepadKindOfName(joystick->Instance().productName) };
+}
 
 GamepadProbe& CurrentProbe()
 {
@@ -34,13 +62,26 @@ void SetGamepadProbe(GamepadProbe probe)
 
 GamepadInfo ProbeGamepad()
 {
-    return CurrentProbe() ? CurrentProbe()() : GamepadInfo {};
+    return CurrentProbe() ? CurrentProbe()() : EngineJoystick();
 }
 
 std::uint8_t GetGamepadKind()
 {
     const GamepadInfo pad = ProbeGamepad();
     return pad.present ? pad.kind : 0;
+}
+
+std::uint8_t GamepadKindOfName(std::string_view productName)
+{
+    const std::string name(productName);
+    if (strcasecmp(name.c_str(), "Gravis GrIP") == 0)
+        return 1;
+    if (strcasecmp(name.c_str(), "Microsoft SideWinder game pad") == 0)
+        return 2;
+    // Only this name is looked for inside the product name, and with its case.
+    if (productName.find("Microsoft SideWinder Freestyle") != std::string_view::npos)
+        return 3;
+    return 0;
 }
 
 void ControllerConfig::Clear()
@@ -75,6 +116,12 @@ void ControllerConfig::SetDefaults(bool keyboard)
     gamepadKind = 0;
 }
 
+void ControllerConfig::AdoptAttachedGamepad()
+{
+    if (ProbeGamepad().present && gamepadKind != GetGamepadKind())
+        SetDefaults(false);
+}
+
 void ControllerConfig::Load(engine::BinaryFile& file)
 {
     for (std::uint32_t& binding : bindings)
@@ -98,6 +145,34 @@ void ControllerConfig::Save(engine::BinaryFile& file) const
     file.PutU8(buttonCount);
     file.PutU8(usesGamepad ? 1 : 0);
     file.PutU8(gamepadKind);
+}
+
+void ControllerConfig::Apply() const
+{
+    if (GameVJoystick == nullptr) {
+        GameVJoystick = new engine::VJoystick();
+        GameVJoystick->Activate();
+    }
+    engine::VJoystick& pad = *GameVJoystick;
+    if (usesGamepad && engine::TheJoystick) {
+        for (std::size_t i = 0; i < std::size(kVirtualButtonOfBinding); ++i)
+            pad.MapButton(kVirtualButtonOfBinding[i], kGamepadSlot, engine::TheJoystick, bindings[i]);
+        pad.SetDirectionSource(engine::TheJoystick, kGamepadSlot);
+    } else if (!usesGamepad && engine::TheKeyboard) {
+        engine::Keyboard& keyboard = *engine::TheKeyboard;
+        for (std::size_t i = 0; i < std::size(kVirtualButtonOfBinding); ++i)
+            pad.MapButton(kVirtualButtonOfBinding[i], kKeyboardSlot, &keyboard, bindings[i]);
+        pad.SetDirectionSource(&keyboard, kKeyboardSlot);
+        keyboard.DirectionKeys[engine::direction::kUp] = bindings[kUpBinding];
+        keyboard.DirectionKeys[engine::direction::kLeft] = bindings[kLeftBinding];
+        keyboard.DirectionKeys[engine::direction::kDown] = bindings[kDownBinding];
+        keyboard.DirectionKeys[engine::direction::kRight] = bindings[kRightBinding];
+    }
+    if (engine::TheMouse) {
+        pad.MapButton(0, kMouseSlot, engine::TheMouse, 0);
+        pad.MapButton(1, kMouseSlot, engine::TheMouse, 1);
+        pad.SetDirectionSource(engine::TheMouse, kMouseSlot);
+    }
 }
 
 } // namespace game

@@ -110,9 +110,8 @@ void GamePrefs::LoadFile()
                 file.Close();
                 SetDefaults();
                 SaveFile();
-            } else if (ProbeGamepad().present && controller1.gamepadKind != GetGamepadKind()) {
-                // Another gamepad gets its own layout; with none attached the saved one stays.
-                controller1.SetDefaults(false);
+            } else {
+                controller1.AdoptAttachedGamepad();
             }
         }
         if (!RetryAfterError(file))

@@ -28,7 +28,7 @@ MENU_AT = 11000
 QUIT = (47, 87)
 QUIT_SIZE = (120, 26)
 # The buttons whose screens the game does not have yet show their disabled pictures.
-DISABLED = [("PS04B030.bmp", 45, 31), ("PS04B040.bmp", 46, 59)]
+DISABLED = []
 
 
 class Script:

@@ -2,6 +2,7 @@
 
 import hud_art
 import maze_textures
+import options_art
 import painters as p
 import single_player_art
 from canvas import Canvas
@@ -33,20 +34,11 @@ def _menus():
         p.with_buttons(c, [("SINGLE PLAYER", 178, 155, 284, 80, "oval"), ("MULTIPLAYER", 178, 252, 284, 80, "oval"),
                            ("OPTIONS", 45, 31, 120, 26, "round"), ("CREDITS", 46, 59, 120, 26, "round"),
                            ("QUIT", 47, 87, 120, 26, "round")])))
-    yield _backdrop("PQ46b000.BMP", "OPTIONS", "SOUND, DISPLAY AND CONTROLS", [(130, 150, 360, 260)])
-    yield _backdrop("PQ46b002.bmp", "OPTIONS", "NO GAMEPAD ATTACHED", [(130, 150, 360, 260)])
-    yield _backdrop("PQ55b000.BMP", "GAMEPAD SET-UP", "", [(60, 110, 580, 380)])
-    yield _backdrop("PQ56b000.BMP", "KEYBOARD SET-UP", "", [(60, 110, 580, 380)])
     yield _backdrop("PQ40B000.BMP", "CONNECTION", "CHOOSE A NETWORK", [(200, 136, 440, 330)])
     yield _backdrop("PS54b000.BMP", "MULTIPLAYER GAMES", "HOST OR JOIN", [(246, 136, 560, 300)])
     yield _backdrop("PS07B000.BMP", "TOURNAMENT LOBBY", "", [lists, (83, 257, 403, 325), (363, 378, 555, 458)])
     yield _backdrop("PS07b001.bmp", "TOURNAMENT LOBBY", "WAITING FOR THE HOST", [lists, (83, 257, 403, 325), (363, 378, 555, 458)])
     yield _backdrop("score.BMP", "TOURNAMENT SCORES", "PLAYER        WINS      LOSSES", [(150, 150, 500, 300)])
-    for i, heading in enumerate(["CREDITS", "TESSARON STUDIOS", "CORDAVINE", "EXTERNAL DEVELOPMENT", "DEVELOPMENT",
-                                 "BUSINESS", "CVI", "CVI", "DRAVEL", "ABOUT"]):
-        name = ["cpage1.BMP", "cpage2.BMP", "cpage3.BMP", "cpage4.BMP", "cpage5.BMP", "cpage6.BMP", "cpage7a.BMP",
-                "cpage7b.BMP", "cpage8.BMP", "cpage9.BMP"][i]
-        yield _backdrop(name, heading, "THE PEOPLE BEHIND THE GAME" if i else "")
     # Buttons shared by the menus.
     yield from _buttons(["PS11B010.bmp", "PS11B020.bmp"], "BACK", (92, 40), states=("roll", "down"))
     yield from _buttons(["PS53B010.bmp", "PS53B020.bmp", "PS53B030.bmp"], "GO", (92, 40),
@@ -68,27 +60,6 @@ def _menus():
     yield Raster("PS39B020.bmp", (32, 32), lambda c: p.plus_minus(c, "+", "down"))
     yield Raster("PS39B030.bmp", (32, 32), lambda c: p.plus_minus(c, "-", "roll"))
     yield Raster("PS39B035.bmp", (32, 32), lambda c: p.plus_minus(c, "-", "down"))
-    for n, (label, state) in zip(["cpag1b1", "cpag1b2", "cpag1b3", "cpag3b1", "cpag3b2", "cpag3b3", "cpag3b4"],
-                                 [("STUDIO", 0), ("PUBLISHER", 0), ("LICENSOR", 0), ("MAIN DEVELOPMENT", 0),
-                                  ("DEVELOPMENT", 0), ("BUSINESS", 0), ("CVI", 0)]):
-        yield from _buttons([n + "r.bmp", n + "d.bmp"], label, (262, 70), "oval", ("roll", "down"))
-    yield from _buttons(["cpag1b4r.bmp", "cpag1b4d.bmp"], "BACK", (86, 40), states=("roll", "down"))
-    yield from _buttons(["cpag1b5r.bmp", "cpag1b5d.bmp"], "ABOUT", (100, 40), states=("roll", "down"))
-    yield from _buttons(["cpag7b1r.bmp", "cpag7b1d.bmp"], "NEXT", (90, 40), states=("roll", "down"))
-    # Options.
-    for i, label in enumerate(["EFFECTS", "VOICES", "MUSIC"]):
-        yield Raster("volsl00%d.BMP" % (i + 1), (200, 20), lambda c, label=label: p.slider_track(c, label))
-    yield Raster("pq54b001.bmp", (12, 20), p.thumb)
-    yield Raster("hires.bmp", (130, 32), lambda c: p.labelled_check(c, "640x480", "down"))
-    yield Raster("pq50b001.bmp", (130, 32), lambda c: p.labelled_check(c, "640x480", "normal"))
-    yield Raster("pq50b002.bmp", (130, 32), lambda c: p.labelled_check(c, "640x480", "roll"))
-    yield Raster("lores.bmp", (130, 32), lambda c: p.labelled_check(c, "320x200", "down"))
-    yield Raster("pq51b001.bmp", (130, 32), lambda c: p.labelled_check(c, "320x200", "normal"))
-    yield Raster("pq51b002.bmp", (130, 32), lambda c: p.labelled_check(c, "320x200", "roll"))
-    yield Raster("optndim.bmp", (160, 34), lambda c: p.labelled_check(c, "320x200", "dim"))
-    yield from _buttons(["pq52b001.bmp", "pq52b002.bmp"], "GAMEPAD", (200, 40), states=("roll", "down"))
-    yield from _buttons(["pq53b001.bmp", "pq53b002.bmp"], "KEYBOARD", (200, 40), states=("roll", "down"))
-    yield Raster("rollover.bmp", (120, 22), lambda c: p.highlight(c, p.GOLD))
     # Computer players.
     for hero, prefix in (("K", "ps28"), ("Z", "ps27")):
         for suffix, state in (("b010", "roll"), ("b020", "checked"), ("b030", "down")):
@@ -139,11 +110,6 @@ def _dialogs():
     yield Raster("exit.BMP", (400, 240), lambda c: p.panel(c, "THANKS FOR PLAYING", ["ZORBY AND KLUFT", "",
                                                                                      "SEE YOU ON THE MOON!"]))
     yield Raster("MenuDesc.bmp", (400, 260), lambda c: p.panel(c, "THE MAZE"))
-    # The maze name, land share and time limit are drawn over this at (219, 17), (380, 78) and
-    # (380, 105), between the arrow buttons.
-    yield Raster("MazeConf.BMP", (540, 130), lambda c: p.panel(
-        c, "", labels=[("MAZE:", 160, 12, 2), ("CAMERA", 14, 48, 1), ("LAND GAME", 200, 76, 1),
-                       ("TIMED GAME", 200, 105, 1), ("CHEESE", 322, 50, 1)]))
     yield Raster("gamename.BMP", (320, 140), lambda c: p.panel(c, "NEW GAME", ["NAME:", "", "PLAYERS:"]))
     yield Raster("waiting.BMP", (300, 100), lambda c: p.panel(c, "PLEASE WAIT", ["WAITING FOR PLAYERS"]))
     yield Raster("Error.bmp", (300, 160), lambda c: p.panel(c, "SESSION LOST", ["THE CONNECTION", "WAS LOST"],
@@ -162,13 +128,6 @@ def _dialogs():
     yield from _buttons(["goroll.bmp", "godown.bmp"], "GO", (60, 30), states=("roll", "down"))
     yield Raster("ritearow.bmp", (20, 20), lambda c: p.arrow(c, "left", "roll"))
     yield Raster("leftarow.bmp", (20, 20), lambda c: p.arrow(c, "right", "roll"))
-    for name, direction in (("ps16b010.bmp", "left"), ("ps16b020.bmp", "right"), ("ps16b030.bmp", "left"),
-                            ("ps16b040.bmp", "right")):
-        yield Raster(name, (20, 20), lambda c, d=direction: p.arrow(c, d, "down"))
-    for name, label in (("ps12b010.bmp", "WIDE"), ("ps12b020.bmp", "MEDIUM"), ("ps12b030.bmp", "CLOSE")):
-        yield Raster(name, (64, 24), lambda c, label=label: p.labelled_check(c, label, "down"))
-    for name in ("ps14b000.bmp", "ps15b000.bmp", "ps17b000.bmp"):
-        yield Raster(name, (20, 20), p.tick)
     yield from _buttons(["resume01.bmp", "resume02.bmp", "resume03.bmp"], "RESUME", (180, 30),
                         states=("roll", "down", "dim"))
     yield from _buttons(["menu01.bmp", "menu02.bmp"], "QUIT TO MENU", (180, 30), states=("roll", "down"))
@@ -216,4 +175,5 @@ def _moon_backdrop(c):
 
 def all_rasters():
     return (list(_menus()) + list(_dialogs()) + list(_run()) + list(hud_art.rasters(Raster))
-            + list(single_player_art.rasters(Raster)) + list(maze_textures.rasters(Raster)))
+            + list(single_player_art.rasters(Raster)) + list(maze_textures.rasters(Raster))
+            + list(options_art.rasters(Raster)))
