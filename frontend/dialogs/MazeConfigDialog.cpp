@@ -6,6 +6,7 @@
 #include "engine/render/kaListFontSL.h"
 #include "engine/sound/SoundMgr.h"
 #include "engine/ui/MenuBuilder.h"
+#include "engine/ui/Object2D.h"
 #include "engine/ui/gadget/Button.h"
 #include "engine/ui/gadget/CheckBox.h"
 #include "engine/ui/gadget/Cursor.h"
@@ -108,7 +109,8 @@ void MazeConfigDialog::Open()
 void MazeConfigDialog::Activate()
 {
     kaDialogBox::Activate();
-    if (font_)
+    // The font is shared: it is loaded once, by whoever needs it first.
+    if (font_ && !font_->surface)
         font_->Activate();
 }
 

@@ -11,6 +11,7 @@
 #include "engine/sound/SoundMgr.h"
 #include "engine/sound/StreamedMusic.h"
 #include "engine/ui/MenuBuilder.h"
+#include "engine/ui/Object2D.h"
 #include "engine/ui/gadget/Button.h"
 #include "engine/ui/gadget/CheckBox.h"
 #include "engine/ui/gadget/RadioBox.h"
@@ -114,7 +115,7 @@ GameOptionsMenu::GameOptionsMenu()
 
     gamepad_ = MakeOptionButton("GamePadButton", "pq52b001.bmp", "pq52b002.bmp", 108, 320);
     keyboard_ = MakeOptionButton("KeyboardConfigButton", "pq53b001.bmp", "pq53b002.bmp", 316, 320);
-    back_ = MakeBackButton();
+    back_ = MakeSetupBackButton();
 
     // Each gadget goes in right behind the head, so the chain runs Back, keyboard, gamepad,
     // resolution, music, voice, effects.

@@ -10,6 +10,7 @@
 #include "engine/render/kaListFontSL.h"
 #include "engine/sound/SoundMgr.h"
 #include "engine/ui/MenuBuilder.h"
+#include "engine/ui/Object2D.h"
 #include "engine/ui/gadget/Button.h"
 #include "engine/ui/gadget/CheckBox.h"
 #include "engine/ui/gadget/Cursor.h"
@@ -55,7 +56,7 @@ GamepadConfigMenu::GamepadConfigMenu()
         boxes_[k] = MakeBindingSlot(name, kBoxPositions[k][0], kBoxPositions[k][1]);
         group_->AddGadget(boxes_[k]);
     }
-    back_ = MakeBackButton();
+    back_ = MakeSetupBackButton();
     AddGadget(back_);
     group_->LinkAfter(back_);
     font_ = engine::FontList().Find(kLabelFontName);
@@ -77,7 +78,8 @@ void GamepadConfigMenu::Activate()
     game::GamePreferences().LoadFile();
     GamepadBindings().AdoptAttachedGamepad();
     group_->ClearSelection();
-    if (font_)
+    // The font is shared: it is loaded once, by whoever needs it first.
+    if (font_ && !font_->surface)
         font_->Activate();
     kaMenu::Activate();
 }

@@ -9,6 +9,7 @@
 #include "engine/render/kaListFontSL.h"
 #include "engine/sound/SoundMgr.h"
 #include "engine/ui/MenuBuilder.h"
+#include "engine/ui/Object2D.h"
 #include "engine/ui/gadget/Button.h"
 #include "engine/ui/gadget/CheckBox.h"
 #include "engine/ui/gadget/Cursor.h"
@@ -44,7 +45,7 @@ KeyboardConfigMenu::KeyboardConfigMenu()
         boxes_[slot] = MakeBindingSlot(name.c_str(), kSlotPositions[slot][0], kSlotPositions[slot][1]);
         slots_->AddGadget(boxes_[slot]);
     }
-    back_ = MakeBackButton();
+    back_ = MakeSetupBackButton();
     AddGadget(back_);
     slots_->LinkAfter(back_);
     font_ = engine::FontList().Find(kLabelFontName);
@@ -54,7 +55,8 @@ void KeyboardConfigMenu::Activate()
 {
     game::GamePreferences().LoadFile();
     slots_->ClearSelection();
-    if (font_)
+    // The font is shared: it is loaded once, by whoever needs it first.
+    if (font_ && !font_->surface)
         font_->Activate();
     kaMenu::Activate();
 }

@@ -4,6 +4,7 @@
 #include "engine/input/InputGlobals.h"
 #include "engine/input/Mouse.h"
 #include "engine/ui/MenuBuilder.h"
+#include "engine/ui/Object2D.h"
 #include "engine/ui/gadget/Button.h"
 #include "engine/ui/gadget/CheckBox.h"
 #include "engine/ui/gadget/Cursor.h"
@@ -16,18 +17,18 @@
 namespace frontend {
 namespace {
 
-constexpr std::int32_t kBackX = 274;
-constexpr std::int32_t kBackY = 401;
+constexpr std::int32_t kSetupBackX = 274;
+constexpr std::int32_t kSetupBackY = 401;
 constexpr std::int32_t kRestTicks = 100;
 
 } // namespace
 
-engine::Button* MakeBackButton()
+engine::Button* MakeSetupBackButton()
 {
     auto* button = engine::MakeButton("BackButton", { "PS11B010.bmp", "PS11B020.bmp" }, true,
         { { engine::Button::kNormalAnim, 0, { { "NONE", 0, 0, kRestTicks } } },
             { engine::Button::kHighlightAnim, 0, { { "0" } } }, { engine::Button::kPressedAnim, 0, { { "1" } } } });
-    button->SetPosition(kBackX, kBackY);
+    button->SetPosition(kSetupBackX, kSetupBackY);
     return button;
 }
 

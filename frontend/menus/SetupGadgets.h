@@ -16,7 +16,7 @@ inline constexpr const char* kLabelFontName = "BWFONT";
 
 // The Back button at the bottom of a screen: nothing of its own at rest (the backdrop shows it),
 // its highlighted and pressed pictures under the pointer.
-engine::Button* MakeBackButton();
+engine::Button* MakeSetupBackButton();
 
 // A binding slot of the gamepad and keyboard set-up at (x, y): a check box that shows the
 // "rollover.bmp" frame only while it is checked, that is while its binding waits for a key or

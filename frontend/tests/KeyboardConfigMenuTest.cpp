@@ -1,6 +1,7 @@
 #include "frontend/menus/KeyboardConfigMenu.h"
 
 #include "engine/core/GlobalLists.h"
+#include "engine/render/Raster.h"
 #include "engine/input/Mouse.h"
 #include "engine/ui/gadget/Button.h"
 #include "engine/ui/gadget/CheckBox.h"
@@ -134,6 +135,16 @@ TEST_F(KeyboardConfigMenuTest, BackSavesThePreferencesEvenWithoutAChange)
     Bindings()[8] = dik::kH;
     menu->Activate();
     EXPECT_EQ(Bindings()[8], dik::kF5);
+}
+
+TEST_F(KeyboardConfigMenuTest, EnteringAgainLoadsTheSharedFontOnce)
+{
+    menu->Activate();
+    menu->Activate();
+    const engine::Object* font = engine::FontList().Find("BWFONT");
+    int entries = 0;
+    engine::RasterList().ForEach([&](const engine::Object* item) { entries += item == font ? 1 : 0; });
+    EXPECT_EQ(entries, 1);
 }
 
 TEST(KeyNameTable, EveryBindableKeyHasOneNameThatThePlatformCanPress)

@@ -1,6 +1,7 @@
 #include "frontend/dialogs/MazeConfigDialog.h"
 
 #include "engine/ui/gadget/Button.h"
+#include "engine/ui/kaMenu.h"
 #include "engine/ui/gadget/CheckBox.h"
 #include "frontend/tests/ScreenTestSupport.h"
 #include "game/files/MazeConfig.h"

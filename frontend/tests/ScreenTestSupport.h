@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/ErrorBox.h"
+#include "engine/core/Menu.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/render/Font.h"
 #include "engine/render/kaListFontSL.h"
