@@ -38,11 +38,11 @@ std::uint32_t Maze::UpdateTimeLeft()
     if (secondsLeft <= 10 && (goalFlags & (kGoalShare | kGoalBoth)) == 0 && cast_) {
         if (SlotCharacter* local = CharacterOf(localSlot)) {
             if (leaderSlot == localSlot)
-                cast_->Say(*local, VoiceLine::Winning);
+                cast_->Say(*local, GoalVoice::Winning);
             else if (leaderSlot < kNoSlot)
-                cast_->Say(*local, VoiceLine::Losing);
+                cast_->Say(*local, GoalVoice::Losing);
             else
-                cast_->Say(*local, VoiceLine::Tie);
+                cast_->Say(*local, GoalVoice::Tie);
         }
     }
     return secondsLeft;
@@ -106,11 +106,11 @@ std::uint8_t Maze::UpdateLeader()
         if (near > 0 && (goalFlags & (kGoalShare | kGoalBoth)) && cast_) {
             if (SlotCharacter* local = CharacterOf(localSlot)) {
                 if (near >= 2)
-                    cast_->Say(*local, VoiceLine::Tie);
+                    cast_->Say(*local, GoalVoice::Tie);
                 else if (leader == localSlot)
-                    cast_->Say(*local, VoiceLine::Winning);
+                    cast_->Say(*local, GoalVoice::Winning);
                 else
-                    cast_->Say(*local, VoiceLine::Losing);
+                    cast_->Say(*local, GoalVoice::Losing);
             }
         }
     }

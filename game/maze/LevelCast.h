@@ -21,7 +21,7 @@ inline constexpr std::uint32_t kCameraCursedFlag = 0x10;
 inline constexpr std::uint32_t kFrozenFlag = 0x20;
 
 // The voice lines that the goal rules ask for.
-enum class VoiceLine { Winning, Losing, Tie, Cheese };
+enum class GoalVoice { Winning, Losing, Tie, Cheese };
 
 // The cheese of a cheese maze, as the goal rules see it.
 enum class CheeseState : std::uint8_t { None = 0, Lying = 1, Carried = 2 };
@@ -61,7 +61,7 @@ public:
     // The character's update of one frame, with the game clock as its frame time.
     virtual void UpdateCharacter(SlotCharacter& character, std::uint32_t frameTime) = 0;
     virtual void SetMuted(SlotCharacter& character, bool muted) = 0;
-    virtual void Say(SlotCharacter& character, VoiceLine line) = 0;
+    virtual void Say(SlotCharacter& character, GoalVoice line) = 0;
     // Character flags: 0x10 the camera is cursed, 0x20 frozen.
     virtual std::uint32_t GetFlags(const SlotCharacter& character) const = 0;
     virtual void SetFlags(SlotCharacter& character, std::uint32_t flags) = 0;

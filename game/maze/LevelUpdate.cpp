@@ -94,7 +94,7 @@ void Maze::UpdateCheeseHolder(std::size_t slot, SlotCharacter& character)
             } else {
                 cast_->GiveCheese(character);
                 cast_->SetCheeseStart(character, cast_->GetFrameTime(character));
-                cast_->Say(character, VoiceLine::Cheese);
+                cast_->Say(character, GoalVoice::Cheese);
             }
         }
     }

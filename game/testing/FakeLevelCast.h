@@ -30,7 +30,7 @@ public:
         std::uint32_t cheeseStart = 0;
         std::uint32_t frameTime = 0;
         std::uint32_t updates = 0;
-        std::vector<VoiceLine> lines;
+        std::vector<GoalVoice> lines;
     };
 
     void ResetCameraHeading() override { heading = 1.5707963267948966; }
@@ -66,7 +66,7 @@ public:
     void UseVirtualJoystick(SlotCharacter& character) override { Of(character).virtualJoystick = true; }
     void UpdateCharacter(SlotCharacter& character, std::uint32_t) override { ++Of(character).updates; }
     void SetMuted(SlotCharacter& character, bool muted) override { Of(character).muted = muted; }
-    void Say(SlotCharacter& character, VoiceLine line) override { Of(character).lines.push_back(line); }
+    void Say(SlotCharacter& character, GoalVoice line) override { Of(character).lines.push_back(line); }
     std::uint32_t GetFlags(const SlotCharacter& character) const override { return Of(character).flags; }
     void SetFlags(SlotCharacter& character, std::uint32_t flags) override { Of(character).flags = flags; }
     void GetPosition(const SlotCharacter& character, float& x, float& y) const override

@@ -206,11 +206,11 @@ TEST_F(GoalRulesTest, LastSecondsVoiceLinesForTimeGoals)
     Advance(5000);
     maze.UpdateTimeLeft();
     ASSERT_EQ(local.lines.size(), 1u);
-    EXPECT_EQ(local.lines.back(), VoiceLine::Tie) << "nobody leads";
+    EXPECT_EQ(local.lines.back(), GoalVoice::Tie) << "nobody leads";
     Claim(1, 3);
     maze.UpdateLeader();
     maze.UpdateTimeLeft();
-    EXPECT_EQ(local.lines.back(), VoiceLine::Losing);
+    EXPECT_EQ(local.lines.back(), GoalVoice::Losing);
 }
 
 TEST_F(GoalRulesTest, LeaderTiesAndRailColour)
