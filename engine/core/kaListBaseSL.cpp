@@ -179,4 +179,13 @@ Object* kaListBaseSL::FindByName(std::string_view name) const
     return nullptr;
 }
 
+bool kaListBaseSL::Contains(const Object* item) const
+{
+    for (const Node* node = sentinel_.next; node->item; node = node->next) {
+        if (node->item == item)
+            return true;
+    }
+    return false;
+}
+
 } // namespace engine

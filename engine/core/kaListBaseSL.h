@@ -64,6 +64,8 @@ public:
     // The first item whose name equals the given one without regard to case; for lists whose
     // items are all named.
     Object* FindByName(std::string_view name) const;
+    // Whether a node holds the item.
+    bool Contains(const Object* item) const;
 
     // Calls fn(item) front to back; the next node is taken before each call.
     template <typename Fn> void ForEach(Fn fn)

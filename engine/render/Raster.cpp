@@ -147,7 +147,10 @@ std::string Raster::FolderVariant()
 
 void Raster::Activate()
 {
-    RasterList().PushFront(this);
+    // Listed once however often it is activated, so that leaving the list on deactivation or
+    // deletion leaves no entry behind.
+    if (!RasterList().Contains(this))
+        RasterList().PushFront(this);
     if (HasError())
         return;
     if (!Engine::IsAttached() || !Engine::Platform().display) {

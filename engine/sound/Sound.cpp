@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <utility>
 
 namespace engine {
 
@@ -113,9 +112,7 @@ void Sound::Activate()
     if (!ActiveSoundDevice) {
         // Without a device there is no buffer to make, but the manager still owns the sound: it
         // finds it by its key and deletes it with the others.
-        bool listed = false;
-        std::as_const(SoundManager().SoundList).ForEach([&](const Object* item) { listed |= item == this; });
-        if (!listed)
+        if (!SoundManager().SoundList.Contains(this))
             SoundManager().SoundList.Append(this);
         return;
     }

@@ -36,8 +36,13 @@ ClassId SoundInstance::GetClassId() const
 
 void SoundInstance::Activate()
 {
-    if (!ActiveSoundDevice)
+    if (!ActiveSoundDevice) {
+        // Without a device nothing plays, but the manager still owns the instance: one that its
+        // holder lets go of is deleted with the others rather than lost.
+        if (!SoundManager().PlayingList.Contains(this))
+            SoundManager().PlayingList.Append(this);
         return;
+    }
     if (!buffer_)
         CreateBuffer();
     SetVolume(volume_);

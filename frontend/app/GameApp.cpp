@@ -1,12 +1,11 @@
 #include "frontend/app/GameApp.h"
 
 #include "engine/app/ApplicationState.h"
-#include "engine/core/Menu.h"
-#include "engine/script/MessageQueue.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/GlobalLists.h"
 #include "engine/core/GlobalState.h"
+#include "engine/core/Menu.h"
 #include "engine/input/InputGlobals.h"
 #include "engine/input/Joystick.h"
 #include "engine/input/Keyboard.h"
@@ -16,10 +15,11 @@
 #include "engine/render/Scene.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenDevice3D.h"
+#include "engine/render/kaListFontSL.h"
+#include "engine/script/MessageQueue.h"
 #include "engine/sound/SoundMgr.h"
 #include "engine/ui/Movies.h"
 #include "engine/ui/gadget/Cursor.h"
-#include "engine/render/kaListFontSL.h"
 #include "frontend/app/ScreenTable.h"
 #include "frontend/dialogs/ExitDialog.h"
 #include "frontend/dialogs/QuitDialog.h"
@@ -132,6 +132,12 @@ void GameApp::ChooseFirstScreen()
 
 void GameApp::Deactivate()
 {
+    // The screens go first, while the scene, the viewport and the sound manager they let go of are
+    // still there, rather than with the program's lists after everything else.
+    engine::CurrentScreen = nullptr;
+    engine::PendingScreen = nullptr;
+    engine::ScreenList().DeactivateAll();
+    engine::ScreenList().Clear();
     delete engine::TheScene;
     engine::TheScene = nullptr;
     quitDialog.reset();

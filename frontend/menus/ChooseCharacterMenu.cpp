@@ -2,8 +2,8 @@
 
 #include "engine/anim3d/Anim3D.h"
 #include "engine/core/ErrorBox.h"
-#include "engine/core/GlobalLists.h"
 #include "engine/core/FrameClock.h"
+#include "engine/core/GlobalLists.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/input/InputGlobals.h"
 #include "engine/input/Mouse.h"
@@ -84,8 +84,8 @@ ChooseCharacterMenu::ChooseCharacterMenu()
         { { "1", 0, 0, 5 }, { "2", 0, 0, 10 }, { "3", 0, 0, 15 }, { "2", 0, 0, 10 }, { "1", 0, 0, 5 } }, 74, 132);
     kluft_ = MakeHeroBox(this, "KluftCheckBox",
         { "PS75B010.bmp", "PS75B020.bmp", "PS75B021.bmp", "PS75B022.bmp", "PS75B023.bmp" },
-        { { "1", 0, 0, 5 }, { "2", 0, 0, 8 }, { "3", 0, 0, 12 }, { "4", 0, 0, 15 }, { "3", 0, 0, 12 },
-            { "2", 0, 0, 8 }, { "1", 0, 0, 5 } },
+        { { "1", 0, 0, 5 }, { "2", 0, 0, 8 }, { "3", 0, 0, 12 }, { "4", 0, 0, 15 }, { "3", 0, 0, 12 }, { "2", 0, 0, 8 },
+            { "1", 0, 0, 5 } },
         88, 60);
     heroes_ = engine::WithName(new engine::RadioBox(), "CharacterRadioBox");
     heroes_->AddGadget(zorby_);
@@ -228,8 +228,8 @@ const char* ChooseCharacterMenu::GoTarget(std::uint32_t gameKind)
 {
     if (gameKind == game::Maze::kSeries)
         return game::screen::kRun;
-    if (gameKind == game::Maze::kSingleTournament || gameKind == game::Maze::kLocalMultiplayer
-        || gameKind == 0x10 || gameKind == 0x20 || gameKind == 0x40 || gameKind == 0x80)
+    if (gameKind == game::Maze::kSingleTournament || gameKind == game::Maze::kLocalMultiplayer || gameKind == 0x10
+        || gameKind == 0x20 || gameKind == 0x40 || gameKind == 0x80)
         return game::screen::kMazeOptions;
     return nullptr;
 }
@@ -247,9 +247,10 @@ const char* ChooseCharacterMenu::BackTarget(std::uint32_t gameKind)
 }
 
 void ChooseCharacterMenu::SwitchHero(
-    const engine::CheckBox& box, game::GameObject3D& model, std::uint8_t character, engine::SoundInstance* voice)
+    const engine::CheckBox& box, const game::GameObject3D* model, std::uint8_t character, engine::SoundInstance* voice)
 {
-    if (!box.IsClicked() || current_ == nullptr || current_ == &model || !IsHeroIdle())
+    // The models exist only while the screen is shown.
+    if (!box.IsClicked() || model == nullptr || current_ == nullptr || current_ == model || !IsHeroIdle())
         return;
     game::PlayerPreferences().SetCharacter(character);
     current_->RequestTransition(kLeave);
@@ -284,8 +285,8 @@ void ChooseCharacterMenu::Update()
         engine::TheMouse->CurrentCursor->Render();
     screen.Flip();
 
-    SwitchHero(*kluft_, *kluftModel_, game::PlayerPrefs::kKluft, kluftVoice_);
-    SwitchHero(*zorby_, *zorbyModel_, game::PlayerPrefs::kZorby, zorbyVoice_);
+    SwitchHero(*kluft_, kluftModel_.get(), game::PlayerPrefs::kKluft, kluftVoice_);
+    SwitchHero(*zorby_, zorbyModel_.get(), game::PlayerPrefs::kZorby, zorbyVoice_);
     for (std::uint32_t i = 0; i < CharacterColours::kColours; ++i) {
         engine::CheckBox* box = colours_.Box(i);
         if (box->IsClicked()) {

@@ -89,7 +89,7 @@ private:
     std::unique_ptr<game::GameObject3D> MakeHero(const char* name, const char* file);
     void MakeLights();
     // The switch to a hero when its box was clicked, the shown hero is another one and idle.
-    void SwitchHero(const engine::CheckBox& box, game::GameObject3D& model, std::uint8_t character,
+    void SwitchHero(const engine::CheckBox& box, const game::GameObject3D* model, std::uint8_t character,
         engine::SoundInstance* voice);
     void Go();
     void Back();

@@ -42,6 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, SingleGamesChoiceTest,
 
 TEST_F(SingleGamesMenuTest, TabRunsSeriesTournamentBack)
 {
+    Enter(menu);
     std::vector<std::string> chain;
     for (engine::Gadget* g = menu->Gadgets(); g; g = g->Next())
         chain.emplace_back(g->GetName());

@@ -13,6 +13,13 @@ using Format = RasterTexture::Format;
 using Target = RasterSetup::Target;
 enum class Tex { None, Nearest, Linear };
 
+// A fixed-point step. The step after a span's last pixel may leave the value's range: it wraps as
+// two's complement, without the overflow being undefined, and the value is not read again.
+constexpr std::int32_t WrappingAdd(std::int32_t value, std::int32_t step)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) + static_cast<std::uint32_t>(step));
+}
+
 constexpr float kSubpixels = 16.0f; // corners snap to 1/16 pixel
 constexpr std::int32_t kSegment = 16; // perspective divide every 16 pixels
 constexpr float kDepthScale = 65535.0f;
@@ -104,7 +111,8 @@ std::int32_t DivideBySegment(std::int64_t d, std::int32_t n)
     }();
     const Reciprocal& r = kReciprocals[n];
     const std::uint64_t magnitude = d < 0 ? static_cast<std::uint64_t>(-d) : static_cast<std::uint64_t>(d);
-    const auto quotient = static_cast<std::int64_t>((static_cast<unsigned __int128>(magnitude) * r.multiplier) >> r.shift);
+    const auto quotient
+        = static_cast<std::int64_t>((static_cast<unsigned __int128>(magnitude) * r.multiplier) >> r.shift);
     return static_cast<std::int32_t>(d < 0 ? -quotient : quotient);
 }
 
@@ -233,8 +241,8 @@ std::uint32_t LerpSpread(std::uint32_t a, std::uint32_t b, std::uint32_t w)
 }
 
 // Adds the specular colour (8.16 fixed point) to 5-6-5 channels, with saturation.
-void AddSpecular(std::uint32_t& red, std::uint32_t& green, std::uint32_t& blue, std::int32_t sr, std::int32_t sg,
-    std::int32_t sb)
+void AddSpecular(
+    std::uint32_t& red, std::uint32_t& green, std::uint32_t& blue, std::int32_t sr, std::int32_t sg, std::int32_t sb)
 {
     red = std::min<std::uint32_t>(31, red + (static_cast<std::uint32_t>(sr >> 16) >> 3));
     green = std::min<std::uint32_t>(63, green + (static_cast<std::uint32_t>(sg >> 16) >> 2));
@@ -353,7 +361,8 @@ void DrawSpan(const TriangleContext& c, const SpanStart& span, std::uint8_t* pix
                     std::uint32_t colour565 = 0;
                     std::uint32_t raw = 0;
                     if constexpr (kTex == Tex::Nearest) {
-                        raw = Reader::InRow(bits + static_cast<std::ptrdiff_t>(Address<kClamp, kInside>(v >> 16, height)) * pitch,
+                        raw = Reader::InRow(
+                            bits + static_cast<std::ptrdiff_t>(Address<kClamp, kInside>(v >> 16, height)) * pitch,
                             Address<kClamp, kInside>(u >> 16, width));
                         if constexpr (!kPalette)
                             colour565 = Reader::To565(*tex, raw);
@@ -367,7 +376,8 @@ void DrawSpan(const TriangleContext& c, const SpanStart& span, std::uint8_t* pix
                         const std::int32_t v0 = Address<kClamp, kInside>(sv >> 16, height);
                         const std::int32_t v1 = Address<kClamp, kInside>((sv >> 16) + 1, height);
                         const std::uint8_t* row0 = bits + static_cast<std::ptrdiff_t>(v0) * pitch;
-                        const std::uint8_t* row1 = kInside ? row0 + pitch : bits + static_cast<std::ptrdiff_t>(v1) * pitch;
+                        const std::uint8_t* row1
+                            = kInside ? row0 + pitch : bits + static_cast<std::ptrdiff_t>(v1) * pitch;
                         const std::uint32_t r00 = Reader::InRow(row0, u0), r10 = Reader::InRow(row0, u1);
                         const std::uint32_t r01 = Reader::InRow(row1, u0), r11 = Reader::InRow(row1, u1);
                         // the colour key goes by the texel nearest to the sample point
@@ -426,9 +436,7 @@ void DrawSpan(const TriangleContext& c, const SpanStart& span, std::uint8_t* pix
                             depth[x] = depthValue;
                     }
                 }
-                // Steps past the span's far end may leave the depth range; the step wraps as the
-                // fixed-point value always has, without the overflow being undefined.
-                z = static_cast<std::int32_t>(static_cast<std::uint32_t>(z) + static_cast<std::uint32_t>(dz));
+                z = WrappingAdd(z, dz);
                 if constexpr (kGouraud && !kPalette) {
                     r += span.steps.r;
                     g += span.steps.g;
@@ -442,8 +450,8 @@ void DrawSpan(const TriangleContext& c, const SpanStart& span, std::uint8_t* pix
                     }
                 }
                 if constexpr (kTex != Tex::None) {
-                    u += du;
-                    v += dv;
+                    u = WrappingAdd(u, du);
+                    v = WrappingAdd(v, dv);
                 }
             }
         };
