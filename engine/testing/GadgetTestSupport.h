@@ -1,17 +1,26 @@
 #pragma once
 
 #include "engine/core/FrameClock.h"
+#include "engine/input/Mouse.h"
 #include "engine/testing/InputTestSupport.h"
 #include "engine/testing/ScreenFixture.h"
 #include "engine/ui/Anim2D.h"
 #include "engine/ui/Object2D.h"
 #include "engine/ui/gadget/Cursor.h"
+#include "engine/ui/gadget/Gadget2D.h"
 #include "tests/support/BmpFixture.h"
 
 #include <initializer_list>
 #include <string>
 
 namespace engine::test {
+
+// Puts the pointer on the middle of the gadget, where a player clicks it.
+inline void PointAt(const Gadget2D& gadget)
+{
+    const InclusiveRect r = gadget.GetRect();
+    MousePoint = { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
+}
 
 // Gadgets on a 640x480 screen with the headless keyboard and mouse and a shown cursor. Pictures
 // are single-colour bitmaps of any size ("W<w>H<h>.bmp" is written on demand).

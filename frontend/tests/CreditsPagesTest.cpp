@@ -1,6 +1,7 @@
 #include "frontend/menus/CreditsPages.h"
 
 #include "engine/core/GlobalLists.h"
+#include "engine/testing/GadgetTestSupport.h"
 #include "engine/ui/gadget/Button.h"
 #include "frontend/tests/ScreenTestSupport.h"
 #include "frontend/tests/StandInScreen.h"
@@ -61,8 +62,7 @@ protected:
     std::pair<std::string, int> Follow(CreditsPage& page, const engine::Button& button)
     {
         engine::PendingScreen = nullptr;
-        const engine::InclusiveRect r = button.GetRect();
-        engine::MousePoint = { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
+        engine::test::PointAt(button);
         for (int i = 0; i < 3; ++i)
             Frame(page);
         EXPECT_EQ(engine::PendingScreen, nullptr);

@@ -60,8 +60,7 @@ protected:
     // Moves the pointer onto the button and clicks it, as a player does, until the dialog closes.
     void Click(engine::kaDialogBox& dialog, engine::Gadget2D& button)
     {
-        const engine::InclusiveRect r = button.GetRect();
-        engine::MousePoint = { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
+        engine::test::PointAt(button);
         for (int i = 0; i < 3; ++i)
             Frame(dialog);
         Frame(dialog, true);

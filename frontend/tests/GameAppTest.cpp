@@ -88,8 +88,8 @@ TEST_F(GameAppTest, BuildsTheScreensItHasInTheListsOrder)
     }
     EXPECT_EQ(names, inOrder);
     for (const char* name : { "MENU_MAIN", "MENU_CHOOSE_CHARACTER", "MENU_ENTERNAME", "MENU_SINGLEGAMES", "MENU_GDA",
-             "MENU_AICONFIG", "MENU_NET_CONNECTION", "MENU_MULTIGAMES", "MODE_LOGOS", "GAME_OPTIONS", "GAMEPAD_CONFIG", "KEYBOARD_CONFIG",
-             "CREDITS_MAIN", "ABOUT_CREDITS" })
+             "MENU_AICONFIG", "MENU_NET_CONNECTION", "MENU_MULTIGAMES", "MODE_LOGOS", "GAME_OPTIONS", "GAMEPAD_CONFIG",
+             "KEYBOARD_CONFIG", "CREDITS_MAIN", "ABOUT_CREDITS" })
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
 }
 

@@ -17,8 +17,8 @@ class GameNameDialogTest : public testing::Test {
 protected:
     GameNameDialogTest()
     {
-        for (const char* name : { "gamename.BMP", "goroll.bmp", "godown.bmp", "ritearow.bmp", "leftarow.bmp",
-                 "waiting.BMP" })
+        for (const char* name :
+            { "gamename.BMP", "goroll.bmp", "godown.bmp", "ritearow.bmp", "leftarow.bmp", "waiting.BMP" })
             gadgets.rig.test.folder.Write(name, testsupport::Bmp24(20, 20, [](int, int) { return 0x405080u; }));
         game::GameSession().goalFlags = 0x20;
         dialog.Activate();
@@ -33,8 +33,7 @@ protected:
     }
     void Click(engine::Gadget2D& button)
     {
-        const engine::InclusiveRect r = button.GetRect();
-        engine::MousePoint = { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
+        engine::test::PointAt(button);
         for (int i = 0; i < 3; ++i)
             Frame();
         Frame(true);

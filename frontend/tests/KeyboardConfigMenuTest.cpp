@@ -1,8 +1,8 @@
 #include "frontend/menus/KeyboardConfigMenu.h"
 
 #include "engine/core/GlobalLists.h"
-#include "engine/render/Raster.h"
 #include "engine/input/Mouse.h"
+#include "engine/render/Raster.h"
 #include "engine/ui/gadget/Button.h"
 #include "engine/ui/gadget/CheckBox.h"
 #include "engine/ui/gadget/RadioBox.h"

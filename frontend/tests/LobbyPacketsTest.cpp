@@ -1,8 +1,8 @@
 #include "frontend/lobby/LobbyPackets.h"
+
 #include "platform/bytes/LittleEndian.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -27,8 +27,8 @@ TEST(LobbyPackets, CharInfoByteForByte)
 {
     Bytes buffer = Buffer();
     WriteCharInfo(buffer.data(), { "ANN", 5, 1 }, 0x20003);
-    const Bytes expected = { 0x02, 0x01, 0x17, 0x00, 'A', 'N', 'N', 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 1, 0xEE, 0x03, 0x00,
-        0x02, 0x00 };
+    const Bytes expected
+        = { 0x02, 0x01, 0x17, 0x00, 'A', 'N', 'N', 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 1, 0xEE, 0x03, 0x00, 0x02, 0x00 };
     EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 23), expected);
     const auto read = ReadCharInfo(Message(buffer));
     ASSERT_TRUE(read);

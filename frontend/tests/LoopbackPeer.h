@@ -4,10 +4,9 @@
 #include "platform/bytes/LittleEndian.h"
 #include "platform/net/EnetNetService.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <deque>
+#include <gtest/gtest.h>
 #include <optional>
 #include <random>
 #include <string>

@@ -60,8 +60,7 @@ protected:
     // Points at the button and clicks it as a player does.
     void Click(engine::Button& button)
     {
-        const engine::InclusiveRect r = button.GetRect();
-        engine::MousePoint = { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
+        engine::test::PointAt(button);
         for (int i = 0; i < 3; ++i)
             Frame();
         Frame(true);

@@ -1,8 +1,9 @@
 #include "frontend/dialogs/MazeConfigDialog.h"
 
+#include "engine/testing/GadgetTestSupport.h"
 #include "engine/ui/gadget/Button.h"
-#include "engine/ui/kaMenu.h"
 #include "engine/ui/gadget/CheckBox.h"
+#include "engine/ui/kaMenu.h"
 #include "frontend/tests/ScreenTestSupport.h"
 #include "game/files/MazeConfig.h"
 
@@ -45,8 +46,7 @@ protected:
     }
     void ClickOn(const engine::Gadget2D& gadget)
     {
-        const engine::InclusiveRect r = gadget.GetRect();
-        engine::MousePoint = { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
+        engine::test::PointAt(gadget);
         for (int i = 0; i < 3; ++i)
             Step();
         Step(true);

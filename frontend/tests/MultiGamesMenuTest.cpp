@@ -21,11 +21,10 @@
 #include "game/settings/GamePrefs.h"
 #include "platform/clock/Clock.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <thread>
 
@@ -45,13 +44,15 @@ protected:
                  "gobutn1.bmp", "gobutn2.bmp", "gamename.BMP", "goroll.bmp", "godown.bmp", "ritearow.bmp",
                  "leftarow.bmp", "textbox1.bmp", "textbox2.bmp" })
             gadgets.rig.test.folder.Write(name, testsupport::Bmp24(90, 30, [](int, int) { return 0x405080u; }));
-        gadgets.rig.test.platform.createNetService
-            = [this](const platform::Environment&, platform::Clock&) { return std::make_unique<net::EnetNetService>(clock, 0); };
+        gadgets.rig.test.platform.createNetService = [this](const platform::Environment&, platform::Clock&) {
+            return std::make_unique<net::EnetNetService>(clock, 0);
+        };
         engine::ErrorBox::SetHandler([this](std::uint32_t, std::uint32_t, const std::string& text) {
             errors.push_back(text);
             return engine::ErrorBox::kAnswerGiveUp;
         });
-        for (const char* name : { game::screen::kChooseCharacter, game::screen::kNetConnection, game::screen::kEnterName }) {
+        for (const char* name :
+            { game::screen::kChooseCharacter, game::screen::kNetConnection, game::screen::kEnterName }) {
             auto* screen = new StandInScreen(name);
             engine::ScreenList().Append(screen);
             targets.push_back(screen);
@@ -112,8 +113,7 @@ protected:
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         });
-        const engine::InclusiveRect r = gadget.GetRect();
-        engine::MousePoint = { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
+        engine::test::PointAt(gadget);
         for (int i = 0; i < 3; ++i)
             Frame();
         Frame(true);

@@ -14,7 +14,6 @@
 #include "platform/net/EnetNetService.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -59,8 +58,7 @@ protected:
     }
     void Click(engine::Button& button)
     {
-        const engine::InclusiveRect r = button.GetRect();
-        engine::MousePoint = { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
+        engine::test::PointAt(button);
         for (int i = 0; i < 3; ++i)
             Frame();
         Frame(true);

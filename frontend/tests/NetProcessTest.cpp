@@ -2,6 +2,8 @@
 // engine's session, connection and game packet) hosts or joins, and the test's peers are services
 // of their own that send what a good or a bad program sends.
 
+#include "frontend/lobby/NetProcess.h"
+
 #include "engine/core/ErrorBox.h"
 #include "engine/core/GlobalLists.h"
 #include "engine/core/Menu.h"
@@ -13,7 +15,6 @@
 #include "frontend/lobby/ColourChoice.h"
 #include "frontend/lobby/LobbyPackets.h"
 #include "frontend/lobby/LobbyScreen.h"
-#include "frontend/lobby/NetProcess.h"
 #include "frontend/tests/LoopbackPeer.h"
 #include "game/maze/GameSession.h"
 #include "game/modes/ScreenNames.h"
@@ -23,11 +24,10 @@
 #include "platform/net/EnetNetService.h"
 #include "platform/net/SystemMessage.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <gtest/gtest.h>
 #include <thread>
 
 namespace frontend::lobby {
@@ -73,8 +73,9 @@ protected:
     {
         for (const char* picture : { "Error.bmp", "gobutn0.bmp", "gobutn1.bmp", "gobutn2.bmp" })
             gadgets.rig.test.folder.Write(picture, testsupport::Bmp24(60, 30, [](int, int) { return 0x405080u; }));
-        gadgets.rig.test.platform.createNetService
-            = [this](const platform::Environment&, platform::Clock&) { return std::make_unique<net::EnetNetService>(clock, 0); };
+        gadgets.rig.test.platform.createNetService = [this](const platform::Environment&, platform::Clock&) {
+            return std::make_unique<net::EnetNetService>(clock, 0);
+        };
         engine::ErrorBox::SetHandler([this](std::uint32_t, std::uint32_t, const std::string& text) {
             errors.push_back(text);
             return engine::ErrorBox::kAnswerGiveUp;
@@ -150,8 +151,9 @@ protected:
     // This machine joins the session the peer hosts, as a joiner in the lobby.
     void JoinPeer(Peer& host)
     {
-        ASSERT_TRUE(Until([&] { return engine::TheSession.EnumSessions() == net::kOk && engine::FoundSessionTable.count > 0; },
-            { &host }));
+        ASSERT_TRUE(
+            Until([&] { return engine::TheSession.EnumSessions() == net::kOk && engine::FoundSessionTable.count > 0; },
+                { &host }));
         bool joined = false;
         std::atomic<bool> done = false;
         std::thread joiner([&] {
@@ -318,8 +320,8 @@ TEST_F(NetProcessTest, LaunchFollowsTheLastReadyJoiner)
     Admit(kim);
     kim.Send(RequestToLaunch(), net::kServerPlayerId);
     ASSERT_TRUE(Until([&] { return lobbyScreen.launched == 1; }, { &kim }));
-    ASSERT_TRUE(Until([&] { return kim.Take(static_cast<std::uint8_t>(game::MessageKind::Launch)).has_value(); },
-        { &kim }));
+    ASSERT_TRUE(
+        Until([&] { return kim.Take(static_cast<std::uint8_t>(game::MessageKind::Launch)).has_value(); }, { &kim }));
 }
 
 TEST_F(NetProcessTest, PlayersLeavingDuringARunAreAllRemovedAfterIt)
@@ -367,7 +369,8 @@ TEST_F(NetProcessTest, JoinerTakesRosterMazesAndLaunchOnlyFromTheHost)
     }
     const std::uint32_t self = engine::TheConnection.GetPlayerId();
     Bytes fake(156);
-    lobby::WriteRoster(fake.data(), std::vector<lobby::RosterEntry> { { "ROGUE", 2, 0, false, rogue.id }, { "ME", 4, 0, false, self } });
+    lobby::WriteRoster(fake.data(),
+        std::vector<lobby::RosterEntry> { { "ROGUE", 2, 0, false, rogue.id }, { "ME", 4, 0, false, self } });
     Bytes mazes(599);
     lobby::WriteMazeList(mazes.data(), std::vector<lobby::MazeListEntry> { { "Trap", "TRAP.MAZ", 0, 0, 0, 8, {} } });
     Bytes launch(4);
@@ -382,10 +385,11 @@ TEST_F(NetProcessTest, JoinerTakesRosterMazesAndLaunchOnlyFromTheHost)
     lobby::WriteMazeList(climbing.data(), std::vector<lobby::MazeListEntry> { { "Up", "..", 0, 0, 0, 8, {} } });
     host.Send(climbing);
     Bytes real(156);
-    lobby::WriteRoster(real.data(), std::vector<lobby::RosterEntry> { { "HOST", 0, 1, false, host.id }, { "ME", 3, 0, false, self } });
+    lobby::WriteRoster(
+        real.data(), std::vector<lobby::RosterEntry> { { "HOST", 0, 1, false, host.id }, { "ME", 3, 0, false, self } });
     host.Send(real);
-    ASSERT_TRUE(Until([&] { return game::GameSession().playerCount == 2 && lobbyScreen.chat.size() == 1; },
-        { &host, &rogue }));
+    ASSERT_TRUE(
+        Until([&] { return game::GameSession().playerCount == 2 && lobbyScreen.chat.size() == 1; }, { &host, &rogue }));
     const game::Maze& maze = game::GameSession();
     EXPECT_EQ(maze.slots[0].GetName(), "HOST");
     EXPECT_EQ(maze.slots[1].colour, 3);

@@ -65,8 +65,7 @@ protected:
     // Points at the gadget and clicks it as a player does: a few frames over it, a press, a release.
     void Click(engine::Menu& screen, const engine::Gadget2D& gadget)
     {
-        const engine::InclusiveRect r = gadget.GetRect();
-        engine::MousePoint = { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
+        engine::test::PointAt(gadget);
         for (int i = 0; i < 3; ++i)
             Frame(screen);
         Frame(screen, {}, true);

@@ -72,8 +72,7 @@ protected:
     // Points at the gadget and clicks it as a player does; the click acts a frame after the press.
     void Click(const engine::Gadget2D& gadget)
     {
-        const engine::InclusiveRect r = gadget.GetRect();
-        engine::MousePoint = { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
+        engine::test::PointAt(gadget);
         for (int i = 0; i < 2; ++i)
             Frame();
         Frame(true);
@@ -87,13 +86,12 @@ protected:
     }
 
     static constexpr const char* kPictures[] = { "PS11B010.bmp", "PS11B020.bmp", "PS53B010.bmp", "PS53B020.bmp",
-        "PS53B030.bmp", "PS42B000.BMP", "PS43B010.bmp", "PS43B020.bmp", "PS44B010.bmp", "PS44B020.bmp",
-        "PS51B000.BMP", "PS26B001.BMP", "ps27b010.bmp", "ps27b020.bmp", "ps27b030.bmp", "ps28b010.bmp",
-        "ps28b020.bmp", "ps28b030.bmp", "ps30b020.bmp", "ps31b020.bmp", "ps32b020.bmp", "PQ43B000.BMP",
-        "PQ44B001.bmp", "PQ44B002.bmp", "PQ44B003.bmp", "PQ44B004.bmp", "PQ44B005.bmp", "scrlbar3.bmp",
-        "sldrbar1.bmp", "uparrow1.bmp", "dnarrow1.bmp", "pick.bmp", "continue.BMP", "conty1.bmp", "conty2.bmp",
-        "contn1.bmp", "contn2.bmp", "cursor01.bmp", "cursor02.bmp", "cursor03.bmp", "cursor04.bmp",
-        "cursor05.bmp", "cursor06.bmp", "cursor07.bmp" };
+        "PS53B030.bmp", "PS42B000.BMP", "PS43B010.bmp", "PS43B020.bmp", "PS44B010.bmp", "PS44B020.bmp", "PS51B000.BMP",
+        "PS26B001.BMP", "ps27b010.bmp", "ps27b020.bmp", "ps27b030.bmp", "ps28b010.bmp", "ps28b020.bmp", "ps28b030.bmp",
+        "ps30b020.bmp", "ps31b020.bmp", "ps32b020.bmp", "PQ43B000.BMP", "PQ44B001.bmp", "PQ44B002.bmp", "PQ44B003.bmp",
+        "PQ44B004.bmp", "PQ44B005.bmp", "scrlbar3.bmp", "sldrbar1.bmp", "uparrow1.bmp", "dnarrow1.bmp", "pick.bmp",
+        "continue.BMP", "conty1.bmp", "conty2.bmp", "contn1.bmp", "contn2.bmp", "cursor01.bmp", "cursor02.bmp",
+        "cursor03.bmp", "cursor04.bmp", "cursor05.bmp", "cursor06.bmp", "cursor07.bmp" };
 
     engine::test::GadgetRig gadgets;
     std::vector<std::string> errors;
