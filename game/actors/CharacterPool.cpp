@@ -15,8 +15,14 @@ namespace {
 
 std::unique_ptr<Character> CharacterPool::Take(bool wantKluft, bool wantComputer)
 {
+    return Take(
+        wantKluft, [wantComputer](const Character& character) { return character.IsComputerPlayer() == wantComputer; });
+}
+
+std::unique_ptr<Character> CharacterPool::Take(bool wantKluft, const std::function<bool(const Character&)>& fits)
+{
     const auto found = std::ranges::find_if(characters_, [&](const std::unique_ptr<Character>& character) {
-        return character->IsComputerPlayer() == wantComputer && character->IsKluft() == wantKluft;
+        return character->IsKluft() == wantKluft && fits(*character);
     });
     if (found == characters_.end())
         return nullptr;

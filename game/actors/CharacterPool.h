@@ -3,6 +3,7 @@
 #include "game/actors/Character.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 namespace game {
@@ -14,6 +15,8 @@ public:
     // The first pooled character that is a computer player exactly when wantComputer is set and a
     // Kluft exactly when wantKluft is set; null when none is.
     std::unique_ptr<Character> Take(bool wantKluft, bool wantComputer);
+    // The first pooled character of the hero that `fits`; null when none does.
+    std::unique_ptr<Character> Take(bool wantKluft, const std::function<bool(const Character&)>& fits);
     void Add(std::unique_ptr<Character> character);
     std::size_t Count() const { return characters_.size(); }
     void Clear() { characters_.clear(); }

@@ -62,7 +62,9 @@ public:
     std::uint32_t idleStart = 0;
 
 private:
-    bool IsComputer() const { return GetClassId() == kComputerPlayerClass; }
+    // Computer players (and whatever else answers as one) steer by Think instead of the input's
+    // direction, and skip the footsteps and the human's wider reversal.
+    bool IsComputer() const { return IsComputerPlayer(); }
     bool MazeOpen() const;
     // The pushing button's action when a wall is ahead and the character faces it squarely: a run
     // through a false wall, else a push. False when it did nothing.

@@ -278,6 +278,8 @@ void Maze::Teardown()
     backdrop.Deactivate();
     if (engine::TheScene && engine::TheScene->backdrop == &backdrop)
         engine::TheScene->SetBackdrop(nullptr);
+    if (cast_)
+        cast_->RemoveCheese();
     // The grids first: the tiles' items share the power-up template's models.
     Pieces().Clear();
     if (cast_)

@@ -82,8 +82,13 @@ public:
     virtual void PlaceCheese(std::uint32_t column, std::uint32_t row) = 0;
     // The character takes the cheese (it says its cheese line).
     virtual void GiveCheese(SlotCharacter& character) = 0;
-    // In a network game: asks the host for the cheese on the character's behalf.
+    // In a network game: asks the host for the cheese on the character's behalf, for a character
+    // that this machine steers.
     virtual void ClaimCheese(SlotCharacter& character) = 0;
+    // The cheese's frame: its idle line while lying, following its carrier, its animation.
+    virtual void UpdateCheese() = 0;
+    // Takes the cheese out of the world and deletes it; nothing when there is none.
+    virtual void RemoveCheese() = 0;
 
     // The power-up of a class that the maze lays on a tile, activated as a clone of the template;
     // null when the factory makes nothing of that class.

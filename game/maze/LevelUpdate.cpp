@@ -38,6 +38,8 @@ void Maze::Update()
         (*it)->Update();
         it = (*it)->active ? it + 1 : effects.erase(it);
     }
+    if (cast_)
+        cast_->UpdateCheese();
     UpdateMarker();
     HandleKeys();
 }

@@ -98,6 +98,12 @@ public:
         carrier = &character;
     }
     void ClaimCheese(SlotCharacter&) override { ++cheeseClaims; }
+    void UpdateCheese() override { ++cheeseUpdates; }
+    void RemoveCheese() override
+    {
+        cheese = CheeseState::None;
+        carrier = nullptr;
+    }
 
     std::unique_ptr<GameObject3D> MakePowerUp(std::uint16_t classId) override
     {
@@ -126,6 +132,7 @@ public:
     std::uint32_t cheeseColumn = 0;
     std::uint32_t cheeseRow = 0;
     std::uint32_t cheeseClaims = 0;
+    std::uint32_t cheeseUpdates = 0;
     int templates = 0;
 };
 
