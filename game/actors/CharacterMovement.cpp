@@ -518,8 +518,9 @@ void Character::ClaimTile(std::uint32_t cell)
         else
             TheGamePacket.SendTo(engine::HostPlayerId, true);
     }
+    // The session scores the claim (and paints a forced colour instead while one is in force).
     if (!remote)
-        tile->SetOwnerColor(colour);
+        GameSession().ColourTile(cell, colour);
 }
 
 void Character::MoveState()

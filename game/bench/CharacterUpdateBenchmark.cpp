@@ -33,6 +33,7 @@ void CharacterFrame(benchmark::State& state)
     game::Maze& maze = game::GameSession();
     maze.width = maze.height = kMazeSide;
     maze.cellCount = kMazeSide * kMazeSide;
+    maze.SetPieces(std::make_unique<game::test::CellGridPieces>());
     auto tiles = std::make_unique<std::array<game::Tile, kMazeSide * kMazeSide>>();
     for (std::uint32_t i = 0; i < kMazeSide * kMazeSide; ++i)
         grid.SetTile(i, &(*tiles)[i]);
@@ -49,6 +50,7 @@ void CharacterFrame(benchmark::State& state)
         character->engine::Object3D::Activate();
         character->controller = game::Character::kLocalHuman;
         character->colour = i;
+        maze.colourOwner[i] = static_cast<std::uint8_t>(i);
         character->SetPosition(10.0f * (2 * i) + 4.5f, 10.0f * (2 * i) + 4.5f, 0.0f);
         character->UpdateCell();
         character->netDirectionValid = 1;

@@ -5,6 +5,7 @@
 #include "game/actors/Character.h"
 #include "game/actors/CharacterPowerUp.h"
 #include "game/maze/GameSession.h"
+#include "game/testing/CellGridPieces.h"
 #include "game/world/CellGrid.h"
 #include "game/world/Tile.h"
 #include "game/world/Wall.h"
@@ -90,8 +91,8 @@ private:
     bool carriedKind_;
 };
 
-// A maze of side x side cells with plain tiles, and characters that read their snippets from the
-// character file above; the frame factor is 1.
+// A maze of side x side cells with plain tiles, which the game session scores claims on, and
+// characters that read their snippets from the character file above; the frame factor is 1.
 class CharacterTest : public ::testing::Test {
 protected:
     explicit CharacterTest(std::uint32_t side = 4)
@@ -101,6 +102,8 @@ protected:
         GameSession().width = GameSession().height = side;
         GameSession().cellCount = side * side;
         GameSession().playerCount = 0;
+        GameSession().colourOwner.fill(Maze::kNoSlot);
+        GameSession().SetPieces(std::make_unique<CellGridPieces>());
         for (std::uint32_t i = 0; i < side * side; ++i) {
             tiles[i].SetKind(Tile::kPlain);
             TheCellGrid.SetTile(i, &tiles[i]);

@@ -78,6 +78,43 @@ TEST_F(CharacterTest, NetworkGamesMoveAFifthOfTheSpeed)
     }
 }
 
+TEST_F(CharacterTest, ClaimsAreScoredByTheSession)
+{
+    Character& hero = Add(0, 0);
+    Character& rival = Add(3, 3);
+    Character& remote = Add(3, 0);
+    Maze& maze = GameSession();
+    for (std::uint8_t i = 0; i < 3; ++i)
+        maze.slots[i].colour = i;
+    maze.slots[2].controller = Character::kRemote;
+    maze.AssignColoursAndNames();
+
+    // Each step claims the cell it starts from for slot 0.
+    hero.SetHeading(64);
+    hero.speed = 5.4f;
+    for (int i = 0; i < 12; ++i)
+        hero.Move();
+    EXPECT_EQ(hero.cellY, 2u);
+    EXPECT_EQ(maze.slots[0].score, 2u);
+    EXPECT_EQ(tiles[1].GetOwnerColor(), 0u);
+
+    // A claim of another player's tile moves the point; a remote character's claim is left to the
+    // machine that steers it.
+    rival.ClaimTile(1);
+    remote.ClaimTile(0);
+    EXPECT_EQ(maze.slots[0].score, 1u);
+    EXPECT_EQ(maze.slots[1].score, 1u);
+    EXPECT_EQ(maze.slots[2].score, 0u);
+    EXPECT_EQ(tiles[0].GetOwnerColor(), 0u);
+
+    // While a colour is forced every claim paints it.
+    maze.playFlags |= Maze::kForcedColour;
+    maze.forcedColour = 1;
+    hero.ClaimTile(5);
+    EXPECT_EQ(tiles[5].GetOwnerColor(), 1u);
+    EXPECT_EQ(maze.slots[1].score, 2u);
+}
+
 TEST_F(CharacterTest, SolidWallsStopAndFalseWallsLetThrough)
 {
     Character& hero = Add(1, 1);
