@@ -9,9 +9,6 @@
 namespace game {
 namespace {
 
-constexpr std::array<PathSearch::Cell, 8> kSteps
-    = { { { 1, 0 }, { 1, 1 }, { 0, 1 }, { -1, 1 }, { -1, 0 }, { -1, -1 }, { 0, -1 }, { 1, -1 } } };
-
 // Wall mask bits: the cell's -x, -y, +x and +y sides.
 constexpr std::uint8_t kMinusX = CellGrid::kPreviousRow;
 constexpr std::uint8_t kMinusY = CellGrid::kPreviousColumn;
@@ -32,17 +29,9 @@ constexpr std::array<DiagonalBlock, 4> kDiagonalBlocks = { {
     { 7, kMinusY | kPlusX, kMinusX | kPlusY },
 } };
 
-// The side that blocks each axis direction.
-constexpr std::array<std::uint8_t, 8> kAxisSide = { kPlusX, 0, kPlusY, 0, kMinusX, 0, kMinusY, 0 };
-
-std::int32_t Wrap(std::int32_t direction)
-{
-    return ((direction % 8) + 8) % 8;
-}
-
 std::int32_t Reverse(std::int32_t direction)
 {
-    return Wrap(direction - 4);
+    return WrapDirection(direction - 4);
 }
 
 } // namespace
@@ -94,17 +83,17 @@ std::uint8_t PathSearch::BlockedDirections(std::int32_t x, std::int32_t y) const
     const std::uint8_t own = WallMask(x, y);
     std::uint8_t blocked = 0;
     for (std::int32_t d = 0; d < 8; d += 2) {
-        if (own & kAxisSide[d])
+        if (own & kAxisSides[d])
             blocked |= 1u << d;
     }
     for (const DiagonalBlock& diagonal : kDiagonalBlocks) {
-        const Cell step = kSteps[diagonal.direction];
+        const Cell step = kDirectionSteps[diagonal.direction];
         if ((own & diagonal.ownSides) || (WallMask(x + step.x, y + step.y) & diagonal.diagonalSides))
             blocked |= 1u << diagonal.direction;
     }
     // Whatever the walls say, the search never leaves the maze.
     for (std::int32_t d = 0; d < 8; ++d) {
-        if (!IsCell(x + kSteps[d].x, y + kSteps[d].y))
+        if (!IsCell(x + kDirectionSteps[d].x, y + kDirectionSteps[d].y))
             blocked |= 1u << d;
     }
     return blocked;
@@ -146,7 +135,7 @@ bool PathSearch::SearchPath(std::int32_t x, std::int32_t y, std::uint8_t arrival
         return true;
     }
 
-    std::int32_t base = preferred >= 0 ? Wrap(preferred)
+    std::int32_t base = preferred >= 0 ? WrapDirection(preferred)
         : arrived                      ? arrival
                                        : static_cast<std::int32_t>(currentDirection % 8);
     if (targetX >= 1 && targetY >= 1) {
@@ -154,10 +143,11 @@ bool PathSearch::SearchPath(std::int32_t x, std::int32_t y, std::uint8_t arrival
         std::int32_t nearest = 99;
         std::int32_t steered = base;
         for (std::int32_t i = 0; i < 8; ++i) {
-            const std::int32_t d = Wrap(base + i);
+            const std::int32_t d = WrapDirection(base + i);
             if ((blocked & (1u << d)) || d == back)
                 continue;
-            const std::int32_t distance = ManhattanDistance(x + kSteps[d].x, y + kSteps[d].y, targetX, targetY);
+            const std::int32_t distance
+                = ManhattanDistance(x + kDirectionSteps[d].x, y + kDirectionSteps[d].y, targetX, targetY);
             if (distance < nearest) {
                 nearest = distance;
                 steered = d;
@@ -168,12 +158,13 @@ bool PathSearch::SearchPath(std::int32_t x, std::int32_t y, std::uint8_t arrival
 
     static constexpr std::array<std::int32_t, 8> kTurns = { 0, 1, -1, 2, -2, 3, -3, -4 };
     for (const std::int32_t turn : kTurns) {
-        const std::int32_t d = Wrap(base + turn);
+        const std::int32_t d = WrapDirection(base + turn);
         if (blocked & (1u << d))
             continue;
         // The run of straight steps is not given back when the step fails.
         straightRun = d == arrival ? straightRun + 1 : 0;
-        if (SearchPath(x + kSteps[d].x, y + kSteps[d].y, static_cast<std::uint8_t>(d), preferred, targetX, targetY)) {
+        if (SearchPath(x + kDirectionSteps[d].x, y + kDirectionSteps[d].y, static_cast<std::uint8_t>(d), preferred,
+                targetX, targetY)) {
             record.next = static_cast<std::uint32_t>(d) + 1;
             return true;
         }
@@ -184,7 +175,7 @@ bool PathSearch::SearchPath(std::int32_t x, std::int32_t y, std::uint8_t arrival
 PathSearch::Cell PathSearch::FarthestCellInDirection(std::int32_t x, std::int32_t y, std::int32_t d) const
 {
     const std::int32_t width = static_cast<std::int32_t>(grid_.Width());
-    const Cell step = kSteps[Wrap(d)];
+    const Cell step = kDirectionSteps[WrapDirection(d)];
     const Cell far { x + (width - 1) * step.x, y + (width - 1) * step.y };
     if (step.x == 0)
         return { x, far.y < 1 ? 0 : width - 1 };
@@ -206,11 +197,11 @@ PathSearch::FarCell PathSearch::FindFarCell(std::int32_t x, std::int32_t y, std:
     FarCell chosen { { 0, 0 }, -1 };
     std::int32_t farthest = 0;
     for (std::int32_t direction = d - spread; direction <= d + spread; ++direction) {
-        const Cell cell = FarthestCellInDirection(x, y, Wrap(direction));
+        const Cell cell = FarthestCellInDirection(x, y, WrapDirection(direction));
         const std::int32_t distance = ManhattanDistance(x, y, cell.x, cell.y);
         if (distance > farthest) {
             farthest = distance;
-            chosen = { cell, Wrap(direction) };
+            chosen = { cell, WrapDirection(direction) };
         }
     }
     return chosen;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -66,6 +67,9 @@ public:
     // (x, y) (the first on ties); ({0, 0}, -1) when every one lies at (x, y).
     FarCell FindFarCell(std::int32_t x, std::int32_t y, std::int32_t d, std::int32_t spread) const;
 
+    // Bit d set for each direction 0-7 that the walls around the cell, or the maze's edge, block.
+    std::uint8_t BlockedDirections(std::int32_t x, std::int32_t y) const;
+
     // The record of a cell; a cell outside the maze has an empty one.
     Record RecordAt(std::int32_t x, std::int32_t y) const;
     // Forgets the route's next direction in a cell the character has left.
@@ -81,8 +85,6 @@ public:
 
 private:
     bool IsCell(std::int32_t x, std::int32_t y) const;
-    // Bit d set for each direction 0-7 that the walls around the cell block.
-    std::uint8_t BlockedDirections(std::int32_t x, std::int32_t y) const;
     std::uint8_t WallMask(std::int32_t x, std::int32_t y) const;
 
     const CellGrid& grid_;
@@ -90,6 +92,19 @@ private:
     std::int32_t goalX_ = 0;
     std::int32_t goalY_ = 0;
 };
+
+// The cell step of each direction 0-7.
+inline constexpr std::array<PathSearch::Cell, 8> kDirectionSteps
+    = { { { 1, 0 }, { 1, 1 }, { 0, 1 }, { -1, 1 }, { -1, 0 }, { -1, -1 }, { 0, -1 }, { 1, -1 } } };
+
+// The wall mask side (CellGrid's) that closes each axis direction; 0 for the diagonals.
+inline constexpr std::array<std::uint8_t, 8> kAxisSides = { 0x04, 0, 0x08, 0, 0x01, 0, 0x02, 0 };
+
+// A direction taken modulo 8 into 0-7.
+constexpr std::int32_t WrapDirection(std::int32_t direction)
+{
+    return ((direction % 8) + 8) % 8;
+}
 
 // |a - c| + |b - d|.
 std::int32_t ManhattanDistance(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d);

@@ -1,10 +1,8 @@
 #include "game/actors/PathSearch.h"
 
 #include "engine/testing/TestPlatform.h"
-#include "game/files/WallKinds.h"
+#include "game/tests/DrawnMaze.h"
 #include "game/world/CellGrid.h"
-#include "game/world/Tile.h"
-#include "game/world/Wall.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -13,78 +11,24 @@
 
 namespace game {
 
-void PrintTo(const PathSearch::Cell& c, std::ostream* out)
-{
-    *out << "(" << c.x << ", " << c.y << ")";
-}
-
 namespace {
 
 constexpr std::uint32_t kOwn = 0;
 
-// A maze drawn as text: row x of cells is text line 2x + 1, column y text column 2y + 1. A cell
-// shows its tile's owner ('.' nobody, '0'-'7' a colour, ' ' no tile); between two cells '|' or
-// '-' is a wall, 'f' a false wall, 'p' a portal entrance, anything else open. The border is the
-// maze's edge.
+// A drawn maze in a grid of its own.
 struct PictureMaze {
     explicit PictureMaze(const std::vector<std::string>& picture)
+        : drawing(grid, picture)
     {
-        const std::uint32_t side = static_cast<std::uint32_t>(picture.size() / 2);
-        grid.SetSize(side, side);
-        tiles.resize(side * side);
-        for (std::uint32_t x = 0; x < side; ++x) {
-            for (std::uint32_t y = 0; y < side; ++y) {
-                const char owner = picture[2 * x + 1][2 * y + 1];
-                if (owner != ' ') {
-                    auto& tile = tiles[x * side + y];
-                    tile = std::make_unique<Tile>();
-                    if (owner != '.')
-                        tile->SetOwnerColor(static_cast<std::uint32_t>(owner - '0'));
-                    grid.SetTile(x * side + y, tile.get());
-                }
-                if (y > 0)
-                    Place(picture[2 * x + 1][2 * y], y - 1, x, true);
-                if (x > 0)
-                    Place(picture[2 * x][2 * y + 1], y, x - 1, false);
-            }
-        }
     }
-
-    // The piece between cell (row, column) and the next column (acrossColumns) or the next row.
-    void Place(char mark, std::uint32_t column, std::uint32_t row, bool acrossColumns)
+    static std::vector<PathSearch::Cell> Route(const PathSearch& search, std::int32_t x, std::int32_t y)
     {
-        std::uint16_t kind = 0;
-        if (mark == '|' || mark == '-')
-            kind = kPlainWall;
-        else if (mark == 'f')
-            kind = kFalseWall;
-        else if (mark == 'p')
-            kind = kPortalInBit | 0x04; // a portal-in pair entered from the low side
-        if (kind == 0)
-            return;
-        if (acrossColumns)
-            ASSERT_TRUE(grid.PlaceWall(column, row, CreateWallA(kind), 2));
-        else
-            ASSERT_TRUE(grid.PlaceWall(column, row, CreateWallB(kind), -1));
-    }
-
-    // The cells of the route from (x, y), following each next direction to its end.
-    std::vector<PathSearch::Cell> Route(const PathSearch& search, std::int32_t x, std::int32_t y) const
-    {
-        static constexpr PathSearch::Cell kSteps[8]
-            = { { 1, 0 }, { 1, 1 }, { 0, 1 }, { -1, 1 }, { -1, 0 }, { -1, -1 }, { 0, -1 }, { 1, -1 } };
-        std::vector<PathSearch::Cell> route { { x, y } };
-        for (std::uint32_t next; (next = search.RecordAt(x, y).next) != 0 && route.size() <= 256;) {
-            x += kSteps[next - 1].x;
-            y += kSteps[next - 1].y;
-            route.push_back({ x, y });
-        }
-        return route;
+        return test::DrawnMaze::Route(search, x, y);
     }
 
     engine::test::TestPlatform env;
     CellGrid grid;
-    std::vector<std::unique_ptr<Tile>> tiles;
+    test::DrawnMaze drawing;
 };
 
 struct Searcher {
@@ -101,19 +45,7 @@ struct Searcher {
 // The open 5 x 5 maze in the player's colour but for one cell.
 std::vector<std::string> OpenMazeWithGoalAt(int x, int y)
 {
-    std::vector<std::string> picture = {
-        "+-+-+-+-+-+",
-        "|0 0 0 0 0|",
-        "+ + + + + +",
-        "|0 0 0 0 0|",
-        "+ + + + + +",
-        "|0 0 0 0 0|",
-        "+ + + + + +",
-        "|0 0 0 0 0|",
-        "+ + + + + +",
-        "|0 0 0 0 0|",
-        "+-+-+-+-+-+",
-    };
+    std::vector<std::string> picture = test::OpenPicture(5);
     picture[2 * x + 1][2 * y + 1] = '.';
     return picture;
 }
