@@ -54,24 +54,16 @@ double ComputerPlayer::HuntFactorOf(std::uint8_t level)
 
 ComputerPlayer::ComputerPlayer()
     : search_(TheCellGrid)
+    , aiInput_(std::make_unique<engine::InputAI>())
 {
     controller = 1;
+    input = aiInput_.get();
     InitAI();
 }
 
 ComputerPlayer::~ComputerPlayer()
 {
-    ReleaseInput();
-}
-
-void ComputerPlayer::ReleaseInput()
-{
-    if (!aiInput_)
-        return;
-    if (input == aiInput_.get())
-        input = nullptr;
-    aiInput_->Deactivate();
-    aiInput_.reset();
+    input = nullptr;
 }
 
 bool ComputerPlayer::IsKindOf(std::uint32_t id) const
@@ -107,6 +99,7 @@ void ComputerPlayer::InitAI()
     replanRequest = 0;
     occupancyCache = 0;
     chasing = 0;
+    noWay = 0;
     enteringCell_ = -1;
     search_.ClearSearch();
 }
@@ -119,9 +112,8 @@ void ComputerPlayer::Restart()
     const std::uint32_t now = GameClockNow();
     // Players restarted in the same frame still choose differently.
     random_.Seed(now + order);
-    ReleaseInput();
+    // Nothing pressed in the last level is left over.
     aiInput_ = std::make_unique<engine::InputAI>();
-    aiInput_->Activate();
     input = aiInput_.get();
     CopySnippet(lastSnippet, snippetName.data());
     if (controller == 0)
@@ -173,10 +165,17 @@ bool ComputerPlayer::ShouldHuntLocal() const
     return static_cast<double>(local.score) > static_cast<double>(maze.tilesNeeded) * HuntFactorOf(controller);
 }
 
+void ComputerPlayer::Update()
+{
+    // The buttons pressed at the last think become current, as the device list's tick would make
+    // them before the screen runs the characters.
+    aiInput_->Update();
+    Player::Update();
+}
+
 void ComputerPlayer::Press(std::uint32_t button, std::uint32_t holdMs)
 {
-    if (aiInput_)
-        aiInput_->SetButton(button, 1, holdMs);
+    aiInput_->SetButton(button, 1, holdMs);
 }
 
 void ComputerPlayer::FaceAndStand(std::int32_t d)
@@ -258,6 +257,7 @@ bool ComputerPlayer::Think(std::uint8_t& heading)
 
         busy = strcasecmp(lastSnippet.data(), "RUN") != 0 && strcasecmp(lastSnippet.data(), "IDLE") != 0;
         const std::int32_t d = ChooseDirection(now);
+        noWay = d == kNoWay;
         if (d == kNoWay)
             wanted = false;
         else if (d != kKeep)

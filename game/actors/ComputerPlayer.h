@@ -60,6 +60,9 @@ public:
     // The player's restart, then a fresh program-driven input as the character's input, the
     // level's traits and, in a cheese maze, the chase.
     void Restart() override;
+    // The program-driven input's tick (the player owns it; it is not in the device list), then the
+    // player's frame.
+    void Update() override;
     // The steering query: true with the wanted heading (a direction times 32), false when every
     // way is blocked or the camera curse keeps it turning on the spot.
     bool Think(std::uint8_t& heading) override;
@@ -135,6 +138,8 @@ public:
     std::uint8_t occupancyCache = 0;
     // The cheese chase has begun.
     std::uint8_t chasing = 0;
+    // The last think found every way blocked.
+    std::uint8_t noWay = 0;
 
 private:
     // Whether a push or a break may be taken of the wall in axis direction d; zeroes the
@@ -149,7 +154,6 @@ private:
     void FaceAndStand(std::int32_t d);
     // Plans a route from the character's cell toward (targetX, targetY), trying direction d first.
     bool PlanToward(std::int32_t d, std::int32_t targetX, std::int32_t targetY);
-    void ReleaseInput();
     // The other character of the slots nearest to this one (Manhattan distance in cells, the
     // first in slot order on ties), with its distance; null when there is none.
     const Character* NearestOther(std::int32_t& distance) const;

@@ -78,7 +78,6 @@ protected:
     {
         env.clock->Advance(59);
         engine::CurrentTime = env.clock->Milliseconds();
-        computer.AIInput()->Update();
         computer.Update();
     }
     std::uint32_t Now() const { return env.clock->Milliseconds(); }
