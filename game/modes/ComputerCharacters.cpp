@@ -9,7 +9,7 @@ std::unique_ptr<Character> MakeComputerCharacter()
 {
     // Each wanderer draws its seed from the game's generator, so a seeded game plays the same.
     const auto seed = static_cast<std::uint32_t>(engine::NextRandom());
-    return std::make_unique<DrivenPlayer>(std::make_unique<Wanderer>(seed));
+    return MakeWanderingPlayer(seed);
 }
 
 } // namespace game

@@ -58,4 +58,9 @@ bool Wanderer::Steer(const Character& character, engine::InputAI& buttons, std::
     return moving_;
 }
 
+std::unique_ptr<Character> MakeWanderingPlayer(std::uint32_t seed)
+{
+    return std::make_unique<DrivenPlayer>(std::make_unique<Wanderer>(seed));
+}
+
 } // namespace game

@@ -4,6 +4,7 @@
 #include "platform/random/SeededRandom.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace game {
 
@@ -32,5 +33,8 @@ private:
     std::uint32_t callsInCell_ = 0;
     bool moving_ = false;
 };
+
+// A program-driven player steered by a wanderer of that seed.
+std::unique_ptr<Character> MakeWanderingPlayer(std::uint32_t seed);
 
 } // namespace game

@@ -115,7 +115,12 @@ protected:
     // A character with the snippets, in the next slot of the session, standing on the cell centre.
     template <typename T = Character> T& Add(std::uint32_t row, std::uint32_t column, std::uint8_t controller = 0)
     {
-        auto character = std::make_unique<T>();
+        return Adopt(std::make_unique<T>(), row, column, controller);
+    }
+    // The same for a character made elsewhere.
+    template <typename T> T& Adopt(std::unique_ptr<T> character, std::uint32_t row, std::uint32_t column,
+        std::uint8_t controller = 0)
+    {
         character->SetFileName("Hero.x");
         character->SetDescription((env.folder.Prefix() + "ART/").c_str());
         character->engine::Object3D::Activate();

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """End-to-end check of playing a level: the level simulation (LevelSim, the game's own session
-object, world and goal rules with scripted characters on a clock of 17 frames a second) plays GDA
+object, world, goal rules and cast, its heroes steered by scripted wanderers like computer players,
+on a clock of 17 frames a second) plays GDA
 mazes headless to their end, one run for each goal kind (time, share, the three spellings of
 "both", cheese), and the outcome it reports is compared with the winner worked out here from the
 reported scores by the game's rules. Each second of game time must be reported once, with the time

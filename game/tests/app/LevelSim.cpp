@@ -1,10 +1,13 @@
 // The level simulation: plays a maze of the generated sets headless with the game's own session
-// object, world and goal rules, as fast as the machine allows, on a clock that moves 1/17 s a frame.
-// Scripted characters wander the maze cell by cell, claiming the tiles they step on and taking the
-// cheese. Each second of game time it prints the scores, the leader and the time left; at the end
-// the outcome that the goal rules give and the share of each part of the frame (drawing is
-// skipped). With several mazes and build-only it builds and tears down each maze twice, for the
-// leak check of the sanitizer tree.
+// object, world, goal rules and cast, as fast as the machine allows, on a clock that moves 1/17 s a
+// frame. The characters are the game's heroes, steered like computer players: scripted wanderers
+// press their buttons on an input of their own and answer the steering query, running, jumping
+// for power-ups, using them, claiming the tiles they cross and taking the cheese. Each second of
+// game time it prints the scores, the leader and the time left; at the end the outcome that the
+// goal rules give and the share of each part of the frame (drawing is skipped). With several
+// mazes and build-only it builds and tears down each maze twice, for the leak check of the
+// sanitizer tree. The switches are in LevelSimOptions.cpp; other files of the simulation
+// (LevelSim*.cpp) add their own.
 //
 //   LevelSim maze=<file> [players=N] [minutes=M] [goal=0xNNNN] [share=P] [limit=S] [build-only]
 //   LevelSim maze=<file> maze=<file> ... build-only
@@ -14,11 +17,15 @@
 #include "engine/core/FrameClock.h"
 #include "engine/core/GlobalLists.h"
 #include "engine/core/Menu.h"
+#include "engine/sound/SoundMgr.h"
 #include "engine/testing/SceneDisplay.h"
 #include "engine/testing/TestProgramMain.h"
+#include "game/actors/GameCamera.h"
+#include "game/maze/GameSession.h"
 #include "game/maze/Maze.h"
-#include "game/testing/FakeLevelCast.h"
-#include "game/world/CellGrid.h"
+#include "game/modes/LevelActors.h"
+#include "game/modes/Wanderer.h"
+#include "game/tests/app/LevelSimOptions.h"
 #include "game/world/WorldPieces.h"
 #include "platform/Platform.h"
 #include "platform/random/SeededRandom.h"
@@ -37,18 +44,9 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kTitle = "Zorby and the Kluft Demo";
 constexpr const char* kScreenName = "LEVEL_SIM";
 constexpr std::uint32_t kFramesPerSecond = 17;
-// A scripted character crosses one cell in this many frames.
-constexpr std::uint32_t kFramesPerCell = 4;
+constexpr std::uint32_t kWandererSeed = 12345;
 
-struct Options {
-    std::vector<std::string> mazes;
-    std::uint32_t players = 0; // 0: the maze's own count
-    std::uint32_t minutes = 0; // 0: until the goal decides
-    std::uint32_t goal = 0; // 0: the maze's own goal
-    std::uint32_t share = 0;
-    std::uint32_t limit = 0;
-    bool buildOnly = false;
-} options;
+game::sim::Options& options = game::sim::TheOptions();
 
 void Log(const std::string& line)
 {
@@ -67,6 +65,22 @@ std::uint32_t GameTimeOfFrame(std::uint64_t frame)
     return static_cast<std::uint32_t>(frame * 1000 / kFramesPerSecond);
 }
 
+// The real cast, with the time its characters' frames take measured apart from the rest of the
+// session's update.
+class TimedActors : public game::LevelActors {
+public:
+    using LevelActors::LevelActors;
+
+    void UpdateCharacter(game::SlotCharacter& character, std::uint32_t frameTime) override
+    {
+        const auto began = Clock::now();
+        LevelActors::UpdateCharacter(character, frameTime);
+        spent += Clock::now() - began;
+    }
+
+    Clock::duration spent {};
+};
+
 class SimScreen : public Menu {
 public:
     SimScreen()
@@ -84,14 +98,19 @@ public:
         auto manual = std::make_unique<platform::ManualClock>(keptClock_->Milliseconds());
         clock_ = manual.get();
         platform.clock = std::move(manual);
+        random_.Seed(kWandererSeed);
+        auto makeComputer = options.makeComputer;
+        if (!makeComputer)
+            makeComputer = [this] { return game::MakeWanderingPlayer(static_cast<std::uint32_t>(random_.Next())); };
+        cast_ = std::make_unique<TimedActors>(maze_, camera_, std::move(makeComputer));
         maze_.SetPieces(std::make_unique<game::WorldPieces>(maze_));
-        maze_.SetCast(&cast_);
+        maze_.SetCast(cast_.get());
         if (options.buildOnly) {
             for (int round = 0; round < 2; ++round)
                 for (const std::string& file : options.mazes) {
                     Build(file);
                     Log("built " + file + " round=" + std::to_string(round) + " cells="
-                        + std::to_string(maze_.cellCount) + " characters=" + std::to_string(cast_.actors.size()));
+                        + std::to_string(maze_.cellCount) + " characters=" + std::to_string(cast_->CharacterCount()));
                     maze_.Teardown();
                 }
         } else if (!options.mazes.empty()) {
@@ -99,6 +118,8 @@ public:
             Play();
             maze_.Teardown();
         }
+        maze_.SetCast(nullptr);
+        cast_.reset();
         CloseSceneDisplay(scene_);
         SetApplicationState(kStateQuit);
     }
@@ -114,89 +135,48 @@ private:
             maze_.share = options.share;
         if (options.limit)
             maze_.timeLimit = options.limit;
-        if (options.players) {
-            maze_.playerCount = options.players;
-            for (std::uint32_t i = 0; i < game::Maze::kMaxSlots; ++i) {
-                maze_.slots[i].controller = static_cast<std::uint8_t>(i == 0 ? 0 : 1);
-                maze_.slots[i].colour = static_cast<std::uint8_t>(i);
-                // The start cells spread over the maze's diagonal and edges.
-                maze_.slots[i].column = (i * 5) % maze_.width;
-                maze_.slots[i].row = (i * 3) % maze_.height;
-            }
-        }
+        for (const auto& step : options.beforeBuild)
+            step(maze_);
         maze_.Activate();
     }
 
-    struct Walker {
-        std::uint32_t column = 0;
-        std::uint32_t row = 0;
-        std::uint32_t frames = 0;
-    };
-
-    // A step to a neighbouring cell that no wall blocks, chosen by the seeded generator.
-    void Walk(game::SlotCharacter& character, Walker& walker, std::uint32_t colour)
+    // One frame of the game's loop on the simulated clock: the frame clock, the devices and the
+    // sound manager, as the application moves them before a screen's update.
+    void AdvanceFrame(std::uint32_t now)
     {
-        if (++walker.frames < kFramesPerCell)
-            return;
-        walker.frames = 0;
-        const std::uint8_t mask = game::TheCellGrid.GetCellWallMask(walker.column, walker.row, true, true, true);
-        struct Step {
-            std::uint8_t side;
-            int dc;
-            int dr;
-        };
-        static constexpr Step kSteps[] = {
-            { game::CellGrid::kPreviousRow, 0, -1 },
-            { game::CellGrid::kPreviousColumn, -1, 0 },
-            { game::CellGrid::kNextRow, 0, 1 },
-            { game::CellGrid::kNextColumn, 1, 0 },
-        };
-        const Step& step = kSteps[static_cast<std::uint32_t>(random_.Next()) % 4];
-        if (mask & step.side)
-            return;
-        walker.column = static_cast<std::uint32_t>(static_cast<int>(walker.column) + step.dc);
-        walker.row = static_cast<std::uint32_t>(static_cast<int>(walker.row) + step.dr);
-        character.PlaceAtCell(walker.column, walker.row);
-        auto& actor = cast_.Of(character);
-        actor.x = 10.0f * static_cast<float>(walker.row) + 4.5f;
-        actor.y = 10.0f * static_cast<float>(walker.column) + 4.5f;
-        maze_.ColourTile(walker.row * maze_.width + walker.column, colour);
+        clock_->Advance(now - clock_->Milliseconds());
+        FrameTime = now - LastFrameStart;
+        CurrentTime = now;
+        ModeTime = now - ScreenStart;
+        FrameFactor = ComputeFrameFactor(FrameTime, FrameRate);
+        LastFrameStart = now;
+        DeviceList().UpdateAll();
+        SoundManager().Update();
     }
 
     void Play()
     {
-        std::vector<Walker> walkers(game::Maze::kMaxSlots);
-        for (std::uint32_t i = 0; i < maze_.playerCount && i < game::Maze::kMaxSlots; ++i)
-            if (game::SlotCharacter* character = maze_.slots[i].character)
-                walkers[i] = { character->GetColumn(), character->GetRow(), i };
-        random_.Seed(12345);
         maze_.ClearScores();
         maze_.StartClock();
+        maze_.SetVoiceForLocalPlayers();
         game::MazeRunning = true;
         const std::uint64_t frameLimit = options.minutes ? std::uint64_t { options.minutes } * 60 * kFramesPerSecond
                                                          : std::uint64_t { 60 } * 60 * kFramesPerSecond;
         const std::uint32_t start = clock_->Milliseconds();
-        Clock::duration characters {};
+        LastFrameStart = start;
         Clock::duration update {};
         Clock::duration goals {};
         std::int32_t outcome = -1;
         std::uint64_t frame = 0;
         const auto began = Clock::now();
         for (; frame < frameLimit; ++frame) {
-            const std::uint32_t now = start + GameTimeOfFrame(frame);
-            clock_->Advance(now - clock_->Milliseconds());
-            CurrentTime = now;
-            const auto t0 = Clock::now();
-            for (std::uint32_t i = 0; i < maze_.playerCount && i < game::Maze::kMaxSlots; ++i)
-                if (game::SlotCharacter* character = maze_.slots[i].character)
-                    Walk(*character, walkers[i], maze_.slots[i].colour);
+            AdvanceFrame(start + GameTimeOfFrame(frame + 1));
             const auto t1 = Clock::now();
             maze_.Update();
             const auto t2 = Clock::now();
             const std::int32_t decided = maze_.CheckGameOver(true);
             const std::uint32_t left = maze_.UpdateTimeLeft();
             const auto t3 = Clock::now();
-            characters += t1 - t0;
             update += t2 - t1;
             goals += t3 - t2;
             if (frame % kFramesPerSecond == 0)
@@ -216,12 +196,13 @@ private:
             + " players=" + std::to_string(maze_.playerCount) + " " + Scores());
         const double all = Seconds(total);
         const double gameSeconds = static_cast<double>(frame) / kFramesPerSecond;
+        const Clock::duration characters = cast_->spent;
         char line[256];
         std::snprintf(line, sizeof line,
             "timing wall=%.3fs game=%.0fs speed=%.1fx characters=%.1f%% maze-update=%.1f%% goals=%.1f%% "
             "drawing=skipped",
             all, gameSeconds, all > 0 ? gameSeconds / all : 0.0, 100.0 * Seconds(characters) / all,
-            100.0 * Seconds(update) / all, 100.0 * Seconds(goals) / all);
+            100.0 * Seconds(update - characters) / all, 100.0 * Seconds(goals) / all);
         Log(line);
     }
 
@@ -246,8 +227,10 @@ private:
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<platform::Clock> keptClock_;
     platform::ManualClock* clock_ = nullptr;
-    game::Maze maze_;
-    game::test::FakeLevelCast cast_;
+    // The characters find the session as the game session.
+    game::Maze& maze_ = game::GameSession();
+    game::GameCamera camera_;
+    std::unique_ptr<TimedActors> cast_;
     platform::SeededRandom random_;
 };
 
@@ -270,33 +253,11 @@ public:
     }
 };
 
-std::uint32_t Number(const std::string& text)
-{
-    return static_cast<std::uint32_t>(std::stoul(text, nullptr, 0));
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     return RunTestProgram(
         argc, argv, { kTitle, [] { return new SimApplication(); } },
-        [](const std::string& argument) {
-            const auto value = [&argument](std::string_view word) { return argument.substr(word.size()); };
-            if (argument.starts_with("maze="))
-                options.mazes.push_back(value("maze="));
-            else if (argument.starts_with("players="))
-                options.players = Number(value("players="));
-            else if (argument.starts_with("minutes="))
-                options.minutes = Number(value("minutes="));
-            else if (argument.starts_with("goal="))
-                options.goal = Number(value("goal="));
-            else if (argument.starts_with("share="))
-                options.share = Number(value("share="));
-            else if (argument.starts_with("limit="))
-                options.limit = Number(value("limit="));
-            else if (argument == "build-only")
-                options.buildOnly = true;
-        },
-        [] { Log("start"); });
+        [](const std::string& argument) { game::sim::ApplySwitch(argument); }, [] { Log("start"); });
 }
