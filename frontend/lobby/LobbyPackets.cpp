@@ -36,7 +36,6 @@ constexpr std::size_t kMazeShareAt = 49;
 constexpr std::size_t kMazeSizeAt = 50;
 constexpr std::size_t kMazeShotsAt = 53;
 
-constexpr std::size_t kRequestNameAt = 4;
 constexpr std::size_t kChatTextAt = 4;
 
 std::uint16_t LengthOf(MessageKind kind)
@@ -169,18 +168,6 @@ std::optional<Roster> ReadRoster(std::span<const std::uint8_t> message)
 void WriteMazeListRequest(std::uint8_t* buffer)
 {
     WriteHeader(buffer, MessageKind::MazeListRequest);
-}
-
-void WriteLaunch(std::uint8_t* buffer)
-{
-    WriteHeader(buffer, MessageKind::Launch);
-}
-
-void WriteRequestToLaunch(std::uint8_t* buffer, const char* name)
-{
-    WriteHeader(buffer, MessageKind::RequestToLaunch);
-    if (name)
-        WriteText(buffer + kRequestNameAt, name, kNameField);
 }
 
 void WriteMazeList(std::uint8_t* buffer, std::span<const MazeListEntry> entries)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/net/LaunchMessages.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -83,10 +85,10 @@ std::optional<Roster> ReadRoster(std::span<const std::uint8_t> message);
 
 // The header-only kinds; their flag byte keeps what the buffer held.
 void WriteMazeListRequest(std::uint8_t* buffer);
-void WriteLaunch(std::uint8_t* buffer);
-// The lobby's request leaves the name bytes as they were; the run's start handshake names the
-// sender.
-void WriteRequestToLaunch(std::uint8_t* buffer, const char* name = nullptr);
+// The launch messages are the run's too: the lobby's request leaves the name bytes as they were;
+// the run's start handshake names the sender.
+using game::launch_message::WriteLaunch;
+using game::launch_message::WriteRequestToLaunch;
 
 // At most kMazeListEntries entries; the bytes of the unused entries stay as they were.
 void WriteMazeList(std::uint8_t* buffer, std::span<const MazeListEntry> entries);

@@ -35,6 +35,9 @@ public:
     virtual bool IsCarriedKind() const = 0;
     // Takes in another power-up of its own class.
     virtual void Merge(CharacterPowerUp& other) = 0;
+    // The character that this item puts into the maze in its carrier's likeness (the spool's decoy),
+    // whose state and motion messages the carrier's machine sends; null for every other item.
+    virtual Character* Decoy() const { return nullptr; }
 
     // The kind code of the power-up (0x31 to 0x3D) is the object kind of GameObject3D.
     std::uint32_t state = 0;

@@ -3,6 +3,7 @@
 #include "engine/core/FrameClock.h"
 #include "engine/core/GlobalState.h"
 #include "game/actors/Character.h"
+#include "game/actors/SessionCharacters.h"
 #include "game/actors/VoiceLines.h"
 #include "game/maze/GameSession.h"
 #include "game/net/GameNetwork.h"
@@ -15,14 +16,6 @@ Cheese* TheCheese = nullptr;
 
 namespace {
 [[maybe_unused]] const bool kCheeseRegistered = engine::globals::RegisterValue("TheCheese", TheCheese);
-
-Character* LocalCharacter()
-{
-    Maze& maze = GameSession();
-    if (maze.localSlot >= maze.playerCount || maze.localSlot >= Maze::kMaxSlots)
-        return nullptr;
-    return dynamic_cast<Character*>(maze.slots[maze.localSlot].character);
-}
 } // namespace
 
 Cheese::Cheese()

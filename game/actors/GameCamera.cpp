@@ -1,6 +1,7 @@
 #include "game/actors/GameCamera.h"
 
 #include "game/actors/Character.h"
+#include "game/actors/SessionCharacters.h"
 #include "game/maze/GameSession.h"
 
 #include <cmath>
@@ -33,15 +34,6 @@ constexpr float kCharacterAimDrop = 30.0f;
 constexpr float kCharacterHeadingToRadians = 0.024639811f;
 
 const engine::Vector3 kUp { 0.0f, 1.0f, 0.0f };
-
-// The character in the local player's slot, or null.
-const Character* LocalCharacter()
-{
-    const Maze& session = GameSession();
-    if (session.localSlot >= session.slots.size())
-        return nullptr;
-    return dynamic_cast<const Character*>(session.slots[session.localSlot].character);
-}
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "engine/net/DirectPlay.h"
 #include "engine/render/Camera.h"
 #include "engine/sound/SoundInstance.h"
+#include "game/actors/SessionCharacters.h"
 #include "game/actors/Cheese.h"
 #include "game/actors/PlayerMessages.h"
 #include "game/actors/VoiceLines.h"
@@ -70,18 +71,6 @@ std::uint8_t CameraHeading()
 bool RunModeIsCurrent()
 {
     return engine::CurrentScreen && engine::CurrentScreen->GetName() == screen::kRun;
-}
-
-std::vector<CharacterSpot> SessionCharacterSpots()
-{
-    std::vector<CharacterSpot> spots;
-    Maze& maze = GameSession();
-    const std::uint32_t count = std::min<std::uint32_t>(maze.playerCount, Maze::kMaxSlots);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        if (const auto* character = dynamic_cast<const Character*>(maze.slots[i].character))
-            spots.push_back({ character->position[0], character->position[1] });
-    }
-    return spots;
 }
 
 } // namespace
