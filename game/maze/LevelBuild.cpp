@@ -64,6 +64,11 @@ CastRole RoleOfController(std::uint8_t controller)
     }
 }
 
+float RailPosition(std::uint32_t width)
+{
+    return GameObject3D::kCellSize * static_cast<float>(width / 2) - 0.5f;
+}
+
 const char* RailModelFor(std::uint32_t width)
 {
     switch (width) {
@@ -142,7 +147,7 @@ void Maze::Activate()
         rail->Activate();
         ShowErrors(*rail);
         rail->SetColour(leaderSlot < kMaxSlots ? slots[leaderSlot].colour : kNeutralColour);
-        const float a = 10.0f * static_cast<float>(width / 2) - 0.5f;
+        const float a = RailPosition(width);
         rail->SetPosition(a, a, 0.0f);
         rail->AddToWorld();
         rail->Reset();

@@ -268,5 +268,8 @@ extern bool MazeRunning;
 extern bool NoBackdrop;
 // The rail's model for a maze width of 8, 12 or 16; null for any other width.
 const char* RailModelFor(std::uint32_t width);
+// Where the rail stands, the same along x and y: over the middle of the maze's tiles, around which
+// its model is centred.
+float RailPosition(std::uint32_t width);
 
 } // namespace game

@@ -3,6 +3,7 @@
 // count, size and index in it, so a damaged or hostile file is refused before anything is used.
 #include "engine/core/BinaryFile.h"
 #include "game/actors/Heroes.h"
+#include "game/files/GameErrors.h"
 #include "game/files/MazeBody.h"
 #include "game/files/SoundKeys.h"
 #include "game/files/WallKinds.h"
@@ -94,7 +95,7 @@ void Maze::Load(engine::BinaryFile& file)
     if (!file.Read(body.data(), kHeadSize))
         return;
     if (!CheckHead(body.data())) {
-        file.SetError(engine::kErrorFileInvalid);
+        file.SetError(kErrorMazeRefused);
         return;
     }
     const std::uint32_t size = LoadLE32(body.data() + kWidth);
@@ -106,7 +107,7 @@ void Maze::Load(engine::BinaryFile& file)
         const std::uint8_t* record = CellRecord(body.data(), cell);
         if (!WallIsValid(LoadLE16(record + kCellWallBKind), record[kCellWallBPortal])
             || !WallIsValid(LoadLE16(record + kCellWallAKind), record[kCellWallAPortal])) {
-            file.SetError(engine::kErrorFileInvalid);
+            file.SetError(kErrorMazeRefused);
             return;
         }
     }

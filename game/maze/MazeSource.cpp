@@ -4,6 +4,7 @@
 #include "engine/core/File.h"
 #include "game/actors/Heroes.h"
 #include "game/files/CellReader.h"
+#include "game/files/GameErrors.h"
 #include "game/files/MazeBody.h"
 #include "game/files/SoundKeys.h"
 #include "game/maze/Maze.h"
@@ -81,7 +82,7 @@ void Maze::ParseText(engine::File& file)
     const std::uint32_t w = CellNumber(cells.Cell(4));
     const std::uint32_t h = CellNumber(cells.Cell(8));
     if (!maze_body::IsValidSize(w, h)) {
-        file.SetError(engine::kErrorFileInvalid);
+        file.SetError(kErrorMazeRefused);
         return;
     }
     SetWidth(w);
@@ -91,7 +92,7 @@ void Maze::ParseText(engine::File& file)
     const std::uint32_t players = CellNumber(cells.Cell(22));
     if (settings) {
         if (players < 1 || players > kMaxSlots) {
-            file.SetError(engine::kErrorFileInvalid);
+            file.SetError(kErrorMazeRefused);
             return;
         }
         playerCount = players;
@@ -152,7 +153,7 @@ void Maze::ParseText(engine::File& file)
             const std::string kind = cells.Cell(14 + offset);
             const std::uint32_t controller = CellNumber(cells.Cell(16 + offset)) & 0xFF;
             if (colour > kNeutralColour || controller > PlayerSlot::kMaxController) {
-                file.SetError(engine::kErrorFileInvalid);
+                file.SetError(kErrorMazeRefused);
                 return;
             }
             if (indexCell.empty() || index >= kMaxSlots)

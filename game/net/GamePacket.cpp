@@ -29,6 +29,11 @@ void GamePacket::BuildPause()
     PacketHeader::WriteTypeAndLength(buffer_.data(), static_cast<std::uint8_t>(MessageKind::Pause), kPauseLength);
 }
 
+void GamePacket::BuildPowerUpStop()
+{
+    PacketHeader { static_cast<std::uint8_t>(MessageKind::PowerUpStopped), 0, kPowerUpStopLength }.Write(buffer_.data());
+}
+
 void GamePacket::BuildTimeSync(std::uint32_t millisecondsLeft)
 {
     PacketHeader::WriteTypeAndLength(buffer_.data(), static_cast<std::uint8_t>(MessageKind::TimeSync), kTimeSyncLength);

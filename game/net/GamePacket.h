@@ -15,6 +15,7 @@ public:
     static constexpr std::size_t kBufferSize = 3000;
     static constexpr std::uint16_t kPauseLength = 4;
     static constexpr std::uint16_t kTimeSyncLength = 8;
+    static constexpr std::uint16_t kPowerUpStopLength = 4;
 
     GamePacket();
     GamePacket(const GamePacket&) = delete;
@@ -25,6 +26,8 @@ public:
 
     // The pause toggle: a header-only message.
     void BuildPause();
+    // A step of the sender's carried power-up that every machine repeats: a header-only message.
+    void BuildPowerUpStop();
     // The host's time left in milliseconds, for the others' clocks to follow.
     void BuildTimeSync(std::uint32_t millisecondsLeft);
     std::uint32_t GetTimeSyncMilliseconds() const;

@@ -58,7 +58,7 @@ PUTilePack::PUTilePack(std::uint16_t classId, const char* item, std::int32_t flo
 
 void PUTilePack::Stop()
 {
-    --valueB;
+    SpendCharge();
     if (!owner)
         return;
     const std::int64_t row = CellGrid::RowFromX(owner->position[0]);
@@ -152,7 +152,7 @@ bool PUBreakWall::Use()
 void PUBreakWall::Stop()
 {
     state = kIdle;
-    --valueB;
+    SpendCharge();
 }
 
 PUZap::PUZap()
@@ -198,8 +198,7 @@ void PUZap::Update()
         owner->ClaimTile(static_cast<std::uint32_t>(row * width + column));
     }
     GameSession().SpawnZapFlash(c, r);
-    if (OwnedHere())
-        Stop();
+    StopAndTell();
 }
 
 void PUZap::Restore()

@@ -15,7 +15,7 @@ public:
     void PickUp(Character& character) override;
     bool Release() override;
     void Tick() override { TickStop(); }
-    void Stop() override { --valueB; }
+    void Stop() override { SpendCharge(); }
     void Restore() override { valueB = valueA; }
     bool UsesCharges() const override { return true; }
 

@@ -158,7 +158,7 @@ void PUGrenade::Fly()
     const std::int64_t row = CellGrid::RowFromX(grenade_->position[0]);
     const std::int64_t column = CellGrid::ColumnFromY(grenade_->position[1]);
     if (owner && OwnedHere()) {
-        Stop();
+        StopAndTell();
         throwStart = 0;
         for (std::int64_t r = row - 1; r <= row + 1; ++r)
             for (std::int64_t c = column - 1; c <= column + 1; ++c)

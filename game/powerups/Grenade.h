@@ -46,7 +46,6 @@ public:
     // Held on to while a grenade flies.
     bool Release() override;
     bool Use() override;
-    void Stop() override { --valueB; }
     // In use: the throw; otherwise the flight (and, lying, facing the camera).
     void Update() override;
     void Restore() override;

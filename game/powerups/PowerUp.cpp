@@ -8,6 +8,8 @@
 #include "engine/render/Camera.h"
 #include "game/actors/Character.h"
 #include "game/maze/GameSession.h"
+#include "game/net/GameNetwork.h"
+#include "game/net/GamePacket.h"
 #include "game/object3d/GameClock.h"
 
 #include <memory>
@@ -146,13 +148,24 @@ void PowerUp::Merge(CharacterPowerUp& other)
 
 bool PowerUp::OwnedHere() const
 {
-    return !NetworkGame || (owner && owner->GetClassId() == Character::kPlayerClass);
+    return !NetworkedGame || (owner && owner->GetClassId() == Character::kPlayerClass);
 }
 
 void PowerUp::TickStop()
 {
-    if (valueB > 0 && OwnedHere())
-        Stop();
+    if (valueB > 0)
+        StopAndTell();
+}
+
+void PowerUp::StopAndTell()
+{
+    if (!OwnedHere())
+        return;
+    Stop();
+    if (NetworkedGame) {
+        TheGamePacket.BuildPowerUpStop();
+        TheGamePacket.SendToAll(true);
+    }
 }
 
 void PowerUp::TakeIntoHands(Character& character, const char* item)

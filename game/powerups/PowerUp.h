@@ -68,6 +68,15 @@ protected:
     void UpdateLying();
     // Spends a charge on the machine that steers the owner.
     void TickStop();
+    // On the machine that steers the owner: Stop, and in a network game every other machine is
+    // told to repeat it on its copy of the owner's carried power-up.
+    void StopAndTell();
+    // One charge less; a stop with none left (a late message) leaves none.
+    void SpendCharge()
+    {
+        if (valueB > 0)
+            --valueB;
+    }
     void FaceCamera(bool keepSecondAngle);
     bool OwnedHere() const;
     // Shows the item in the owner's hands (carried kinds).

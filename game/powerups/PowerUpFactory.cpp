@@ -4,6 +4,7 @@
 #include "game/maze/LevelPieces.h"
 #include "game/powerups/ChargePowerUps.h"
 #include "game/powerups/Grenade.h"
+#include "game/powerups/Spool.h"
 #include "game/powerups/TimedPowerUps.h"
 #include "game/world/Tile.h"
 
@@ -35,6 +36,8 @@ std::unique_ptr<PowerUp> Construct(std::uint16_t classId)
         return std::make_unique<PUGrenade>();
     case 0x2846:
         return std::make_unique<PUZap>();
+    case 0x2847:
+        return std::make_unique<PUSpool>();
     case 0x2848:
         return std::make_unique<PUBomb>();
     default:

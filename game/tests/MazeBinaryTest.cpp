@@ -1,5 +1,6 @@
 #include "engine/sound/SoundMgr.h"
 #include "game/files/MazeBody.h"
+#include "game/files/GameErrors.h"
 #include "game/files/MazeFolders.h"
 #include "game/maze/Maze.h"
 #include "game/settings/GamePrefs.h"
@@ -298,7 +299,7 @@ TEST_F(MazeBinaryTest, BodiesThatFailACheckAreRefusedWhole)
         }
         Maze read;
         read.SetName("BEFORE");
-        EXPECT_EQ(LoadBody(read, bytes), engine::kErrorFileInvalid) << damage.what;
+        EXPECT_EQ(LoadBody(read, bytes), kErrorMazeRefused) << damage.what;
         EXPECT_EQ(read.GetName(), "BEFORE") << damage.what;
         EXPECT_EQ(read.cellCount, 0u) << damage.what;
     }

@@ -1,5 +1,6 @@
 #include "engine/core/File.h"
 #include "engine/sound/SoundMgr.h"
+#include "game/files/GameErrors.h"
 #include "game/files/MazeFolders.h"
 #include "game/maze/Maze.h"
 #include "game/testing/GameTestSupport.h"
@@ -214,7 +215,7 @@ TEST_F(MazeSourceTest, RefusedSources)
         MazeSheet sheet;
         sheet.Set(c.line, c.cell, c.text);
         Maze maze;
-        EXPECT_EQ(Parse(maze, sheet), engine::kErrorFileInvalid) << c.what;
+        EXPECT_EQ(Parse(maze, sheet), kErrorMazeRefused) << c.what;
         EXPECT_LE(maze.cellCount, 256u) << c.what;
     }
 }
@@ -227,7 +228,7 @@ TEST_F(MazeSourceTest, MissingCellsReadAsEmpty)
     Maze maze;
     maze.ParseText(file);
     EXPECT_EQ(maze.GetName(), "SHORT");
-    EXPECT_EQ(file.GetError(), engine::kErrorFileInvalid) << "no size: refused";
+    EXPECT_EQ(file.GetError(), kErrorMazeRefused) << "no size: refused";
 }
 
 // The load rule: which of cache and source is read, and which cache is written.

@@ -1,13 +1,19 @@
 #include "engine/core/ErrorBox.h"
+#include "engine/net/DirectPlay.h"
+#include "engine/testing/FakeNetService.h"
+#include "game/actors/Player.h"
 #include "game/files/WallKinds.h"
 #include "game/maze/GameSession.h"
 #include "game/powerups/ChargePowerUps.h"
 #include "game/powerups/Grenade.h"
 #include "game/powerups/PowerUpFactory.h"
+#include "game/powerups/Spool.h"
 #include "game/powerups/TimedPowerUps.h"
 #include "game/testing/CharacterTestSupport.h"
+#include "game/net/GameNetwork.h"
 #include "game/world/CellGrid.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace game::test {
@@ -61,6 +67,7 @@ TEST_F(PowerUpTest, FactoryMakesEachKindWithItsValues)
         { 0x2844, "PUSticky", 61, 3, 3, true },
         { 0x2845, "PUGrenade", 57, 2, 2, true },
         { 0x2846, "PUZap", 51, 5, 5, true },
+        { 0x2847, "PUSpool", 52, 1, 1, true },
         { 0x2848, "PUBomb", 54, 2, 2, true },
     };
     for (const Case& c : cases) {
@@ -354,6 +361,143 @@ TEST_F(PowerUpTest, GrenadeThrownTowardsTheEdgeLandsInside)
     EXPECT_LT(grenade->GetGrenade().velocity[0], 1.5f) << "the edge rule cuts the speed";
     FlyToGround(*grenade);
     EXPECT_LT(CellGrid::RowFromX(grenade->GetGrenade().position[0]), 8);
+}
+
+TEST_F(PowerUpTest, SpoolSendsOutADecoyForTwentySeconds)
+{
+    Character& hero = Add(2, 3);
+    hero.colour = 4;
+    hero.SetHeading(64);
+    auto spool = Make<PUSpool>(0x2847);
+    spool->PickUp(hero);
+    ASSERT_TRUE(spool->Use());
+    spool->Update();
+    EXPECT_FALSE(spool->DecoyActive()) << "not before the owner spews";
+    std::strcpy(hero.snippetName.data(), "SPEW_OUT");
+    spool->Update();
+    ASSERT_TRUE(spool->DecoyActive());
+    EXPECT_EQ(spool->state, PowerUp::kIdle);
+    const Character& decoy = *spool->Decoy();
+    EXPECT_EQ(decoy.GetColumn(), 3u);
+    EXPECT_EQ(decoy.GetRow(), 2u);
+    EXPECT_EQ(decoy.Heading(), 64);
+    EXPECT_EQ(decoy.colour, 4u);
+    EXPECT_EQ(decoy.kind, PUSpool::kDecoyKind);
+    EXPECT_EQ(decoy.kindFlags & (Character::kGhost | Character::kDecoy), Character::kGhost | Character::kDecoy);
+    EXPECT_EQ(decoy.GetFileName(), "Spool.x");
+    EXPECT_FALSE(spool->Use()) << "the decoy is out";
+    EXPECT_FALSE(spool->Release()) << "held on to while the decoy is out";
+
+    Advance(PUSpool::kDecoyLifeMs);
+    spool->Update();
+    EXPECT_TRUE(spool->DecoyActive());
+    EXPECT_EQ(spool->valueB, 1u);
+    Advance(1);
+    spool->Update();
+    EXPECT_FALSE(spool->DecoyActive());
+    EXPECT_EQ(spool->Decoy(), nullptr);
+    EXPECT_TRUE(spool->IsOver());
+    EXPECT_FALSE(spool->Use()) << "no charge left";
+    EXPECT_TRUE(spool->Release());
+}
+
+TEST_F(PowerUpTest, AStopWithNoChargeLeftLeavesNone)
+{
+    for (const std::uint16_t classId : { 0x2841, 0x2843, 0x2845, 0x2846, 0x2847, 0x2848 }) {
+        SCOPED_TRACE(classId);
+        std::unique_ptr<PowerUp> item = CreatePowerUp(classId, 0);
+        while (!item->IsOver())
+            item->Stop();
+        item->Stop();
+        EXPECT_TRUE(item->IsOver()) << "a late stop must not wrap the charges round";
+    }
+}
+
+// A network game on this machine, whose messages are kept by the session service.
+class PowerUpNetworkTest : public PowerUpTest {
+protected:
+    PowerUpNetworkTest()
+    {
+        env.platform.createNetService = [this](const platform::Environment&, platform::Clock&) {
+            auto service = std::make_unique<engine::test::FakeNetService>();
+            fake = service.get();
+            return service;
+        };
+        engine::CreateDirectPlay(nullptr);
+        NetworkedGame = true;
+    }
+    ~PowerUpNetworkTest() override { NetworkedGame = false; }
+
+    // The power-up stop messages sent; each is the bare header, sent guaranteed.
+    std::size_t StopMessages() const
+    {
+        const std::vector<std::uint8_t> stop = { 23, 0, 4, 0 };
+        std::size_t count = 0;
+        for (const auto& sent : fake->sent) {
+            // Tiles claimed meanwhile go as their own messages.
+            if (sent.bytes.empty() || sent.bytes[0] != stop[0])
+                continue;
+            EXPECT_EQ(sent.bytes, stop);
+            EXPECT_NE(sent.flags & platform::net::kSendGuaranteed, 0u) << "a step every machine repeats is guaranteed";
+            ++count;
+        }
+        return count;
+    }
+
+    engine::test::FakeNetService* fake = nullptr;
+};
+
+TEST_F(PowerUpNetworkTest, TheOwningMachineTellsTheOthersOfEachStep)
+{
+    Player& hero = Add<Player>(3, 3);
+    hero.direction = 0;
+    auto oil = Make<PUTilePack>(0x2843);
+    oil->PickUp(hero);
+    ASSERT_TRUE(oil->Use());
+    oil->Expire();
+    EXPECT_EQ(oil->valueB, 2u);
+    EXPECT_EQ(tiles[2 * 8 + 3].kind, Tile::kSlippery);
+    EXPECT_EQ(StopMessages(), 1u);
+
+    auto spool = Make<PUSpool>(0x2847);
+    spool->PickUp(hero);
+    ASSERT_TRUE(spool->Use());
+    std::strcpy(hero.snippetName.data(), "Spew_out");
+    spool->Update();
+    Advance(PUSpool::kDecoyLifeMs + 1);
+    spool->Update();
+    EXPECT_TRUE(spool->IsOver());
+    EXPECT_EQ(StopMessages(), 2u) << "the decoy's end";
+}
+
+TEST_F(PowerUpNetworkTest, AnotherMachinesCopyWaitsForTheStopMessage)
+{
+    Character& remote = Add(3, 3, Character::kRemote);
+    remote.direction = 0;
+    auto oil = Make<PUTilePack>(0x2843);
+    PUTilePack& pack = *oil;
+    pack.PickUp(remote);
+    remote.AddPowerUp(std::move(oil));
+    remote.carried = &pack;
+    pack.Expire();
+    EXPECT_EQ(pack.valueB, 3u) << "the owner's machine decides";
+    EXPECT_EQ(tiles[2 * 8 + 3].kind, Tile::kPlain);
+    // What the owner's stop message makes every other machine do.
+    remote.StopCarried();
+    EXPECT_EQ(pack.valueB, 2u);
+    EXPECT_EQ(tiles[2 * 8 + 3].kind, Tile::kSlippery);
+
+    auto spool = Make<PUSpool>(0x2847);
+    spool->PickUp(remote);
+    ASSERT_TRUE(spool->Use());
+    std::strcpy(remote.snippetName.data(), "Spew_out");
+    spool->Update();
+    Advance(PUSpool::kDecoyLifeMs + 1);
+    spool->Update();
+    EXPECT_TRUE(spool->DecoyActive()) << "the decoy ends with the owner's message";
+    spool->Stop();
+    EXPECT_FALSE(spool->DecoyActive());
+    EXPECT_EQ(StopMessages(), 0u);
 }
 
 } // namespace

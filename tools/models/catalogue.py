@@ -197,16 +197,17 @@ TRANSITIONS
 
 
 def rail(cells):
-    """A frame of four bars around a maze of cells x cells, in maze coordinates (x from 0 to the
-    width, z from 0 to minus the height)."""
+    """A frame of four bars around a maze of cells x cells, centred on the model's origin: the level
+    build places it over the middle of the maze, whose tiles lie within half the maze's size of it."""
     material = Material("RailMtl", (1.0, 1.0, 1.0, 1.0), "MdlRail.bmp")
     mesh = Mesh("Rail", [material.name])
-    size = cells * CELL
-    w = 1.0
-    box(mesh, (-w, 0.0, -size - w), (0.0, 1.5, w), bottom=False)
-    box(mesh, (size, 0.0, -size - w), (size + w, 1.5, w), bottom=False)
-    box(mesh, (0.0, 0.0, 0.0), (size, 1.5, w), bottom=False)
-    box(mesh, (0.0, 0.0, -size - w), (size, 1.5, -size), bottom=False)
+    inner = cells * CELL / 2
+    outer = inner + 1.5
+    height = 2.0
+    box(mesh, (-outer, 0.0, -outer), (-inner, height, outer), bottom=False)
+    box(mesh, (inner, 0.0, -outer), (outer, height, outer), bottom=False)
+    box(mesh, (-inner, 0.0, inner), (inner, height, outer), bottom=False)
+    box(mesh, (-inner, 0.0, -outer), (inner, height, -inner), bottom=False)
     return _single("Rail%d.x" % cells, mesh, [material])
 
 

@@ -255,14 +255,15 @@ private:
                     wall->Reset();
                     wall->AddToWorld();
                 }
-        const std::size_t railIndex = maze_.width / 4 - 2;
-        if (maze_.width % 4 == 0 && railIndex < std::size(kRailModels)) {
+        if (const char* railModel = game::RailModelFor(maze_.width)) {
             rail_ = std::make_unique<game::ObjectRGB>();
-            rail_->SetFileName(kRailModels[railIndex]);
+            rail_->SetFileName(railModel);
             rail_->SetDescription(ArtFolder.c_str());
             rail_->Activate();
-            const float a = 10.0f * static_cast<float>(maze_.width / 2) - 0.5f;
+            const float a = game::RailPosition(maze_.width);
             rail_->SetPosition(a, a, 0.0f);
+            // Nobody leads before play: the rail shows the neutral colour, as the level build has it.
+            rail_->SetColour(game::kNeutralColour);
             rail_->AddToWorld();
         }
         MakeLights();
