@@ -159,6 +159,12 @@ public:
     virtual void RequestCheese() { }
     // The motion step of a frame.
     virtual void Move();
+    // The end of a run: "STOP" with the skid above the skid speed, else standing.
+    void StopRunning();
+    // A frame of running toward the wanted heading: the heading turns by at most a step, the speed
+    // builds up to its cap, and the floor answers: a slippery tile slips, a sticky one brakes to a
+    // crawl, leaving it runs again, and the run snippet starts anew at its end.
+    void RunToward(std::uint8_t wanted);
     // A computer player plans its way again after a bump.
     virtual void Replan() { }
 

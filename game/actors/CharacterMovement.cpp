@@ -533,12 +533,23 @@ void Character::MoveState()
     const bool held = GetDirectionAngle(wanted);
     const int d = static_cast<std::int8_t>(static_cast<std::uint8_t>(Heading() - wanted));
     if (!held || std::abs(d) > kRunAngle) {
-        if (speed > kSkidSpeed)
-            SetAnimation("STOP", State::Skid, false);
-        else
-            SetAnimation("IDLE", State::Idle, false);
+        StopRunning();
         return;
     }
+    RunToward(wanted);
+}
+
+void Character::StopRunning()
+{
+    if (speed > kSkidSpeed)
+        SetAnimation("STOP", State::Skid, false);
+    else
+        SetAnimation("IDLE", State::Idle, false);
+}
+
+void Character::RunToward(std::uint8_t wanted)
+{
+    const int d = static_cast<std::int8_t>(static_cast<std::uint8_t>(Heading() - wanted));
     SetHeading(static_cast<std::uint8_t>(Heading() - std::clamp(d, -kTurnStep, kTurnStep)));
     // The start speed obeys the cap as well: a sticky tile keeps the character at its crawl.
     if (speed < kRunStart)
@@ -559,11 +570,14 @@ void Character::MoveState()
         return;
     }
     if (floor == Tile::kSticky) {
-        if (!onSticky && maxSpeed > kStickySpeed) {
-            speed = std::min(speed * kStickyBrake, kStickySpeed);
-            maxSpeed = kStickySpeed;
-            onSticky = 1;
-            SetAnimation("Stick", State::Move, false);
+        // The first contact brakes; on later frames the crawl's snippet keeps playing.
+        if (!onSticky) {
+            if (maxSpeed > kStickySpeed) {
+                speed = std::min(speed * kStickyBrake, kStickySpeed);
+                maxSpeed = kStickySpeed;
+                onSticky = 1;
+                SetAnimation("Stick", State::Move, false);
+            }
         } else if (!SnippetIs("Stick")) {
             SetAnimation("Stick", State::Move, true);
         }

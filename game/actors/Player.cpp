@@ -47,16 +47,9 @@ constexpr float kIdleDecay = 0.6f;
 // A held direction this close to the heading starts a run; a turn wider than this plays SWISH.
 constexpr int kRunTolerance = 16;
 constexpr int kSwishTurn = 48;
-// While running, a turn a frame is at most this much; a wider reversal stops the run.
-constexpr int kRunTurnStep = 8;
+// While running, a reversal wider than this stops the run.
 constexpr int kHumanReversal = 96;
 constexpr int kComputerReversal = 64;
-constexpr float kRunStart = 1.4f;
-constexpr float kSlipSpeed = 2.0f;
-constexpr float kSlipFallSpeed = 3.0f;
-constexpr float kStickySpeed = 0.3f;
-constexpr float kStickyBrake = 0.25f;
-constexpr float kStopSpeed = 3.5f;
 
 int SignedTurn(std::uint8_t from, std::uint8_t to)
 {
@@ -302,59 +295,10 @@ void Player::MoveState()
         SendMotion(direction, 0);
     }
     if (!steering) {
-        if (speed > kStopSpeed)
-            SetAnimation("STOP", State::Skid, false);
-        else
-            SetAnimation("IDLE", State::Idle, false);
+        StopRunning();
         return;
     }
-    const int difference = SignedTurn(wanted, Heading());
-    SetHeading(static_cast<std::uint8_t>(Heading() - std::clamp(difference, -kRunTurnStep, kRunTurnStep)));
-
-    if (speed < kRunStart)
-        speed = kRunStart;
-    else
-        speed = std::min(speed * acceleration * speedFactor, maxSpeed * speedFactor);
-    const Tile* tile = TheCellGrid.TileAt(cellIndex);
-    const std::int32_t floor = tile ? tile->kind : Tile::kPlain;
-    if (floor == Tile::kSlippery && slipCount == 0) {
-        if (speed > kSlipSpeed) {
-            slipCount = 1;
-            if (speed > kSlipFallSpeed) {
-                slipCount = 2;
-                fallAfterSlip = 1;
-            }
-            SetAnimation("Slip", State::Slip, true);
-        }
-        return;
-    }
-    if (floor == Tile::kSticky) {
-        if (!onSticky) {
-            if (maxSpeed > kStickySpeed) {
-                speed = std::min(speed * kStickyBrake, kStickySpeed);
-                maxSpeed = kStickySpeed;
-                onSticky = 1;
-                SetAnimation("Stick", State::Move, false);
-            }
-        } else if (!SnippetIs("Stick")) {
-            SetAnimation("Stick", State::Move, true);
-        }
-        return;
-    }
-    if (onSticky) {
-        onSticky = 0;
-        maxSpeed = kMaxSpeed;
-        skidDecay = kSkidDecay;
-        SetAnimation("RUN", State::Move, true);
-        return;
-    }
-    if (SnippetEnded()) {
-        if (speedFactor > 1.0f)
-            SetAnimation("SUPERUN", State::Move, true);
-        else
-            SetAnimation("RUN", State::Move, false);
-        maxSpeed = kMaxSpeed;
-    }
+    RunToward(wanted);
 }
 
 void Player::SendState(std::uint32_t index, std::uint8_t value)
