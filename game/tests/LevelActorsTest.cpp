@@ -38,7 +38,7 @@ TEST_F(LevelActorsTest, EachRoleGetsItsKindOfCharacter)
     };
     const Case cases[] = {
         { CastRole::LocalHuman, Player::kClassId, false, "Player" },
-        { CastRole::Computer, Player::kClassId, true, "AI" },
+        { CastRole::Computer, Character::kComputerPlayerClass, true, "AI" },
         { CastRole::Remote, Character::kClassId, false, "Character" },
     };
     for (const Case& c : cases) {

@@ -10,6 +10,7 @@
 // (LevelSim*.cpp) add their own.
 //
 //   LevelSim maze=<file> [players=N] [minutes=M] [goal=0xNNNN] [share=P] [limit=S] [build-only]
+//   LevelSim maze=<file> ai=<level>,<level>,... [seed=N] ...   (computer players, LevelSimComputers.cpp)
 //   LevelSim maze=<file> maze=<file> ... build-only
 #include "engine/app/Application.h"
 #include "engine/app/ApplicationState.h"
@@ -138,6 +139,8 @@ private:
         for (const auto& step : options.beforeBuild)
             step(maze_);
         maze_.Activate();
+        for (const auto& step : options.afterBuild)
+            step(maze_);
     }
 
     // One frame of the game's loop on the simulated clock: the frame clock, the devices and the
@@ -179,6 +182,8 @@ private:
             const auto t3 = Clock::now();
             update += t2 - t1;
             goals += t3 - t2;
+            for (const auto& watch : options.afterFrame)
+                watch(maze_, clock_->Milliseconds());
             if (frame % kFramesPerSecond == 0)
                 Report(frame / kFramesPerSecond, left);
             if (!options.minutes && (decided != -1 || left == 0)) {
@@ -194,6 +199,8 @@ private:
             + std::to_string(frame) + " game-seconds=" + std::to_string(frame / kFramesPerSecond) + " needed="
             + std::to_string(maze_.tilesNeeded) + " goal=" + std::to_string(maze_.goalFlags & game::Maze::kGoalBits)
             + " players=" + std::to_string(maze_.playerCount) + " " + Scores());
+        for (const auto& lines : options.report)
+            Log(lines(maze_));
         const double all = Seconds(total);
         const double gameSeconds = static_cast<double>(frame) / kFramesPerSecond;
         const Clock::duration characters = cast_->spent;

@@ -31,6 +31,12 @@ struct Options {
     // Run in order after the maze is prepared and its goal, share and limit are set, before the
     // level is built: the place to set the slots' controllers, colours and start cells.
     std::vector<std::function<void(Maze&)>> beforeBuild;
+    // Run in order after the level is built, before it is played.
+    std::vector<std::function<void(Maze&)>> afterBuild;
+    // Run in order after each frame of play, with the game time in ms.
+    std::vector<std::function<void(const Maze&, std::uint32_t now)>> afterFrame;
+    // Lines of their own for the end of the run, after the outcome.
+    std::vector<std::function<std::string(const Maze&)>> report;
 };
 
 Options& TheOptions();

@@ -1,0 +1,131 @@
+#!/usr/bin/env python3
+"""Computer players playing the generated mazes: the level simulation (LevelSim, the game's own
+session object, world, goal rules and computer players on a clock of 17 frames a second) plays a
+maze with computer players only (`ai=` levels, `seed=`), for the maze's time limit or until its
+goal ends it, and reports the outcome, each player's tiles and cheese time, the longest time each
+stood still with no reason the game gives, and how often each pushed, broke or built walls,
+jumped, took and used power-ups.
+
+`selection` (the end-to-end test) plays a seeded selection: GDA mazes of each size with three
+computer players of levels 1, 2 and 3 (each level in each start place once), a cheese hunt, MULTI
+mazes with a player on every start cell, and a decoy. It checks that every level ends, that nobody
+stands still longer than the stuck time plus its re-plan interval with no reason the game gives,
+and that walls and power-ups are used as the levels allow (a decoy takes and uses none); the mean
+tiles each level claims over the GDA runs are printed. `table` plays every GDA maze with levels 1, 2, 3 and every
+MULTI maze with as many players as start cells, and prints the table.
+
+  computer_players.py <dist> <install tool> selection|table
+"""
+import os
+import sys
+import tempfile
+
+import common
+import level_sim
+from level_sim import fields, numbers
+
+LEVEL_NAMES = {1: "L1", 2: "L2", 3: "L3", 4: "L4", 5: "decoy"}
+ROTATIONS = [[1, 2, 3], [2, 3, 1], [3, 1, 2]]
+# name, maze, levels; GDA sizes 8 (1-16), 12 (17-34), 16 (35-50); level 19 a cheese hunt.
+# The selection: each level in each start place of a maze of each size, mazes that end within the
+# hour (some share goals are never reached by three players taking tiles from each other).
+SELECTION = [("Level05.maz %s" % "".join(map(str, levels)), "Level05.maz", levels) for levels in ROTATIONS]
+SELECTION += [
+    ("Level22.maz 123", "Level22.maz", [1, 2, 3]),
+    ("Level22.maz 231", "Level22.maz", [2, 3, 1]),
+    ("Level35.maz 123", "Level35.maz", [1, 2, 3]),
+    ("Level38.maz 312", "Level38.maz", [3, 1, 2]),
+    ("cheese Level19.maz", "Level19.maz", [1, 2, 3]),
+    ("Multi4.maz", "Multi4.maz", [1, 2, 3, 3]),
+    ("Multi7.maz", "Multi7.maz", [3, 2, 1, 3, 2, 1, 3]),
+    ("decoy Level12.maz", "Level12.maz", [3, 5, 2]),
+]
+SEED = 38
+# LevelSim plays a maze without a time limit for an hour of game time at the most.
+SIMULATED_HOUR = 3600
+
+
+def play(dist, tool, folder, name, maze, levels):
+    arguments = ["maze=" + maze, "ai=" + ",".join(map(str, levels)), "seed=%d" % SEED]
+    log = level_sim.run(dist, tool, folder, name, arguments)
+    ends = [fields(line) for line in log if line.startswith("outcome ")]
+    computers = [fields(line) for line in log if line.startswith("computers ")]
+    common.require("%s: the outcome and the computer players reported" % name, len(ends) == 1 and len(computers) == 1,
+                   "\n".join(log[-20:]))
+    run = dict(ends[0])
+    run.update(computers[0])
+    run["name"] = name
+    run["maze"] = maze
+    return run
+
+
+def row(run):
+    levels = numbers(run["levels"])
+    scores = numbers(run["scores"])
+    cheese = numbers(run["cheese"])
+    still = numbers(run["standstill"])
+    cheese_maze = int(run["goal"]) & 0x8000
+    players = " ".join("%s:%d%s" % (LEVEL_NAMES.get(level, level), cheese[i] if cheese_maze else scores[i],
+                                    "s" if cheese_maze else "")
+                       for i, level in enumerate(levels))
+    return "%-22s outcome %2s at %4ss  %-48s still %4.1fs" % (
+        run["name"], run["final"], run["game-seconds"], players, max(still) / 1000.0 if still else 0)
+
+
+def check(runs):
+    claimed = {1: [], 2: [], 3: []}
+    used = {"pushes": 0, "breaks": 0, "builds": 0, "pickups": 0, "uses": 0, "jumps": 0}
+    for run in runs:
+        name = run["name"]
+        common.expect("%s: the level ended by its goal or its time within the simulation's hour" % name,
+                      int(run["game-seconds"]) < SIMULATED_HOUR, str(run))
+        levels = numbers(run["levels"])
+        still = numbers(run["standstill"])
+        allowed = numbers(run["allowed"])
+        for i, level in enumerate(levels):
+            common.expect("%s: player %d (level %d) stood still %d ms, at most %d" % (
+                name, i, level, still[i], allowed[i]), still[i] <= allowed[i])
+        for key in used:
+            counts = numbers(run[key])
+            used[key] += sum(c for c, level in zip(counts, levels) if level != 5)
+            if key in ("pickups", "uses") and 5 in levels:
+                decoy = levels.index(5)
+                common.expect("%s: the decoy takes and uses nothing (%s %d)" % (name, key, counts[decoy]),
+                              counts[decoy] == 0)
+        if name.startswith("Level") and not int(run["goal"]) & 0x8000:
+            for level, tiles in zip(levels, numbers(run["scores"])):
+                if level in claimed:
+                    claimed[level].append(tiles)
+    # The levels differ in how far they look, how often they plan and how often they jump over
+    # slippery and sticky floor; what that is worth in tiles is reported, not required.
+    means = {level: sum(t) / len(t) for level, t in claimed.items() if t}
+    common.expect("the GDA runs give each level a mean", len(means) == 3, str(claimed))
+    common.expect("walls are pushed or broken: %s" % used, used["pushes"] + used["breaks"] > 0)
+    common.expect("power-ups are taken and used: %s" % used, used["pickups"] > 0 and used["uses"] > 0)
+    return means, used
+
+
+def main():
+    dist = os.path.abspath(sys.argv[1])
+    tool = sys.argv[2]
+    mode = sys.argv[3]
+    if mode == "table":
+        gda = sorted(f for f in os.listdir(os.path.join(dist, "DATARAW", "MAZES", "GDA")) if f.lower().endswith(".maz"))
+        plays = [(maze, maze, [1, 2, 3]) for maze in gda]
+        plays += [("Multi%d.maz" % n, "Multi%d.maz" % n, [1 + i % 3 for i in range(n)]) for n in range(2, 9)]
+    else:
+        plays = SELECTION
+    runs = []
+    with tempfile.TemporaryDirectory() as folder:
+        for name, maze, levels in plays:
+            run = play(dist, tool, folder, name, maze, levels)
+            print(row(run), flush=True)
+            runs.append(run)
+    means, used = check(runs)
+    print("mean tiles by level: %s; actions of levels 1-4: %s" % (
+        ", ".join("L%d %.1f" % (level, mean) for level, mean in sorted(means.items())), used))
+    common.report("computer players: %d mazes played to their end" % len(runs))
+
+
+if __name__ == "__main__":
+    main()
