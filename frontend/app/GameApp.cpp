@@ -23,6 +23,7 @@
 #include "frontend/app/ScreenTable.h"
 #include "frontend/dialogs/ExitDialog.h"
 #include "frontend/dialogs/QuitDialog.h"
+#include "frontend/menus/GDAMenu.h"
 #include "frontend/menus/MenuCursor.h"
 #include "game/maze/GameSession.h"
 #include "game/modes/ScreenNames.h"
@@ -57,10 +58,13 @@ GameApp* TheGameApp()
 GameApp::GameApp()
 {
     engine::SetFrameRate(kFrameRate);
+    game::TheModeHost = this;
 }
 
 GameApp::~GameApp()
 {
+    if (game::TheModeHost == this)
+        game::TheModeHost = nullptr;
     if (engine::ThePostQueue == ownQueue.get())
         engine::ThePostQueue = nullptr;
     ownQueue.reset();
@@ -117,6 +121,12 @@ void GameApp::BuildScreens()
         if (engine::Menu* screen = MakeScreen(name))
             engine::ScreenList().Append(screen);
     }
+}
+
+void GameApp::ResetLevelListStarts()
+{
+    if (auto* levels = dynamic_cast<GDAMenu*>(engine::ScreenList().Find(game::screen::kLevelList)))
+        levels->ResetStartCount();
 }
 
 void GameApp::ChooseFirstScreen()

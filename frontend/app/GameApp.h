@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/app/Application.h"
+#include "game/modes/ModeHost.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,8 +22,9 @@ class QuitDialog;
 
 // The game's one application object: it names the window, raises the frame rate, reads the game
 // file, builds every screen and mode at start-up, switches the sound tables, pauses and resumes
-// play with the window's focus and asks before the program closes.
-class GameApp : public engine::Application {
+// play with the window's focus and asks before the program closes. It is the modes' host while it
+// lives.
+class GameApp : public engine::Application, public game::ModeHost {
 public:
     static constexpr const char* kTitle = "Zorby and the Kluft Demo";
     static constexpr float kFrameRate = 17.0f;
@@ -84,6 +86,10 @@ public:
     void PlayInterfaceMusic();
     void EndInterfaceMusic();
     void LoadGameSounds();
+    // The interface set and the interface music playing, as play returns to the menus.
+    void StartMenuAudio() override;
+    // Through the level list screen, when the game has it.
+    void ResetLevelListStarts() override;
 
     // The game file: from its binary twin while that is up to date, else from the text, which
     // then writes the twin anew. Both stand in `folder`.

@@ -12,7 +12,10 @@
 #include "frontend/menus/KeyboardConfigMenu.h"
 #include "frontend/menus/MainMenu.h"
 #include "frontend/menus/SingleGamesMenu.h"
+#include "game/modes/GDAMapMode.h"
+#include "game/modes/GameOverMode.h"
 #include "game/modes/LogosMode.h"
+#include "game/modes/ScoreMode.h"
 #include "game/modes/ScreenNames.h"
 
 #include <string_view>
@@ -26,6 +29,12 @@ engine::Menu* MakeScreen(const char* name)
         return new MainMenu();
     if (screen == game::screen::kLogos)
         return new game::LogosMode();
+    if (screen == game::screen::kGameOver)
+        return new game::GameOverMode();
+    if (screen == game::screen::kLevelMap)
+        return new game::GDAMapMode();
+    if (screen == game::screen::kScore)
+        return new game::ScoreMode();
     if (screen == game::screen::kEnterName)
         return new EnterNameMenu();
     if (screen == game::screen::kSingleGames)

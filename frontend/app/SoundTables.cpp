@@ -65,6 +65,12 @@ void GameApp::EndInterfaceMusic()
     interfaceMusic = nullptr;
 }
 
+void GameApp::StartMenuAudio()
+{
+    StartInterfaceAudio();
+    PlayInterfaceMusic();
+}
+
 void GameApp::LoadGameSounds()
 {
     engine::SoundManager().FreeSoundsWithFlags(kReplacedSounds);

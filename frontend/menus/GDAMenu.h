@@ -45,6 +45,8 @@ public:
     engine::Button* BackButton() const { return back_; }
     ContinueDialog* SkipOffer() const { return offer_.get(); }
     std::uint32_t StartCount() const { return startCount_; }
+    // The starts of the newest level are counted from 0 again: a level was won.
+    void ResetStartCount() { startCount_ = 0; }
     std::uint32_t UnlockedCount() const { return unlocked_; }
 
 private:

@@ -3,6 +3,7 @@
 #include "engine/ui/gadget/Button.h"
 #include "engine/ui/gadget/ListBox.h"
 #include "engine/ui/gadget/TextBox.h"
+#include "frontend/app/GameApp.h"
 #include "frontend/dialogs/ContinueDialog.h"
 #include "frontend/tests/SinglePlayerFixture.h"
 #include "game/files/MazeFolders.h"
@@ -152,6 +153,19 @@ TEST_F(GDAMenuTest, BackOrAnOlderLevelStartsTheCountAgain)
     GoAndComeBack();
     EXPECT_EQ(menu->StartCount(), 0u);
     EXPECT_EQ(menu->SkipOffer(), nullptr);
+}
+
+TEST_F(GDAMenuTest, AWonLevelStartsTheCountAgainThroughTheGame)
+{
+    Series(20);
+    Completed(1);
+    Enter(menu);
+    for (int i = 0; i < 3; ++i)
+        GoAndComeBack();
+    EXPECT_EQ(menu->StartCount(), 3u);
+    GameApp app;
+    game::TheModeHost->ResetLevelListStarts();
+    EXPECT_EQ(menu->StartCount(), 0u);
 }
 
 TEST_F(GDAMenuTest, ALevelWhoseFileIsNoShortPlainNameIsNotStarted)

@@ -74,6 +74,16 @@ TEST_F(SoundTablesTest, TheInGameSetReplacesTheInterfaceSetAndEndsTheMusic)
     EXPECT_FALSE(engine::SoundManager().HasSound(game::kOvalSelect1));
 }
 
+TEST_F(SoundTablesTest, AfterAMazeTheModesHostBringsBackTheInterfaceSetWithItsMusicPlaying)
+{
+    ASSERT_EQ(game::TheModeHost, &app);
+    app.LoadGameSounds();
+    game::TheModeHost->StartMenuAudio();
+    EXPECT_EQ(RegisteredSounds(), Expected(game::kInterfaceSounds));
+    ASSERT_NE(app.interfaceMusic, nullptr);
+    EXPECT_FALSE(app.interfaceMusic->IsStopped());
+}
+
 TEST_F(SoundTablesTest, MusicThatIsNoEffectSurvivesTheSwitch)
 {
     auto* music = new engine::StreamedMusic(game::kInterfaceMusic);

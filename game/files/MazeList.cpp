@@ -113,7 +113,7 @@ void MazeList::Load(engine::BinaryFile& file)
         return;
     std::uint32_t readCapacity = file.GetU32();
     const std::uint32_t readCount = file.GetU32();
-    reserved = file.GetU32();
+    currentEntry = file.GetU32();
     if (file.HasError())
         return;
     if (readCount > kMaxEntries || readCapacity > kMaxEntries) {
@@ -139,7 +139,7 @@ void MazeList::Save(engine::BinaryFile& file) const
     file.PutU32(format);
     file.PutU32(capacity);
     file.PutU32(count);
-    file.PutU32(reserved);
+    file.PutU32(currentEntry);
     for (std::uint32_t i = 0; i < count; ++i)
         entries[i].Save(file);
 }

@@ -52,7 +52,9 @@ public:
 
     std::uint32_t capacity = 0;
     std::uint32_t count = 0;
-    std::uint32_t reserved = 0;
+    // The tournament's current entry: the index of the maze being played, written when a
+    // tournament is launched and after each of its mazes. A list that no tournament wrote holds 0.
+    std::uint32_t currentEntry = 0;
     std::vector<MazeConfig> entries;
     std::uint32_t format = kCurrentFormat;
 };

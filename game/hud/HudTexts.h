@@ -13,8 +13,5 @@ inline constexpr std::size_t kHudTextBuffer = 30;
 std::string TimeLeftText(std::uint32_t secondsLeft);
 // The maze's share goal: "50%".
 std::string GoalShareText(std::uint32_t share);
-// A player's share of the maze in whole percent, halves rounded up: 32 of 256 tiles is 13. A maze
-// without cells gives 0.
-std::int32_t SharePercent(std::uint32_t score, std::uint32_t cellCount);
 
 } // namespace game

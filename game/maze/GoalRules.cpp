@@ -4,6 +4,8 @@
 #include "game/object3d/ColourTable.h"
 #include "game/object3d/GameClock.h"
 
+#include <cmath>
+
 namespace game {
 
 GoalKind DecodeGoal(std::uint32_t goalFlags)
@@ -14,6 +16,13 @@ GoalKind DecodeGoal(std::uint32_t goalFlags)
     goal.cheese = (goalFlags & Maze::kGoalCheese) != 0;
     goal.both = (goalFlags & Maze::kGoalBoth) != 0 || (goal.time && goal.share);
     return goal;
+}
+
+std::int32_t SharePercent(std::uint32_t score, std::uint32_t cellCount)
+{
+    if (cellCount == 0)
+        return 0;
+    return static_cast<std::int32_t>(std::floor(100.0 * score / cellCount + 0.5));
 }
 
 void Maze::StartClock()

@@ -37,6 +37,11 @@ struct GoalKind {
 };
 GoalKind DecodeGoal(std::uint32_t goalFlags);
 
+// A player's share of the maze in whole percent, halves rounded up: 32 of 256 tiles is 13. A maze
+// without cells gives 0. Every share the game shows is rounded this way; who wins is decided on
+// the tile counts themselves.
+std::int32_t SharePercent(std::uint32_t score, std::uint32_t cellCount);
+
 // The game session object: the maze being played (size, goal, time limit and share, description,
 // theme and movie), the players of the session and, through the level's pieces, the grids of tiles
 // and wall pieces. The maze files are read into it and written from it.

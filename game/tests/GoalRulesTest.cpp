@@ -71,6 +71,18 @@ TEST_F(GoalRulesTest, ThresholdsPerMazeSize)
     }
 }
 
+TEST(LevelTables, SharesInWholePercentHalvesUp)
+{
+    struct Share {
+        std::uint32_t score, cells;
+        std::int32_t percent;
+    };
+    for (const Share& s : { Share { 32, 256, 13 }, // 12.5 rounds up
+             Share { 8, 64, 13 }, Share { 1, 256, 0 }, Share { 2, 256, 1 }, Share { 256, 256, 100 }, Share { 1, 64, 2 },
+             Share { 1, 144, 1 }, Share { 84, 256, 33 }, Share { 85, 256, 33 }, Share { 5, 0, 0 } })
+        EXPECT_EQ(SharePercent(s.score, s.cells), s.percent) << s.score << "/" << s.cells;
+}
+
 TEST(LevelTables, RailModelPerWidthAndControllerRoles)
 {
     EXPECT_STREQ(RailModelFor(8), "Rail8.x");

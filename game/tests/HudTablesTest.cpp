@@ -137,14 +137,6 @@ TEST(HudTexts, TimeAndShareTexts)
         EXPECT_EQ(TimeLeftText(t.seconds), t.text) << t.seconds;
     EXPECT_EQ(GoalShareText(50), "50%");
     EXPECT_EQ(GoalShareText(100), "100%");
-    struct Share {
-        std::uint32_t score, cells;
-        std::int32_t percent;
-    };
-    for (const Share& s : { Share { 32, 256, 13 }, // 12.5 rounds up
-             Share { 1, 256, 0 }, Share { 2, 256, 1 }, Share { 256, 256, 100 }, Share { 1, 64, 2 }, Share { 1, 144, 1 },
-             Share { 5, 0, 0 } })
-        EXPECT_EQ(SharePercent(s.score, s.cells), s.percent) << s.score << "/" << s.cells;
 }
 
 TEST(MapSquare, SidePerScreenAndRenderMode)

@@ -33,7 +33,7 @@ protected:
         ASSERT_TRUE(out.Close());
     }
 
-    // A MAZES.DAT body: format, capacity, count, reserved, then records named "M<i>".
+    // A MAZES.DAT body: format, capacity, count, current entry (0), then records named "M<i>".
     Bytes ListBody(std::uint32_t format, std::uint32_t capacity, std::uint32_t count, std::uint32_t records)
     {
         Bytes bytes(16 + 316 * records, 0);
@@ -81,6 +81,25 @@ TEST_F(MazeListTest, RecordLayout)
     PutLE32(expected, 16 + 312, 4);
     EXPECT_EQ(body, expected);
     EXPECT_FALSE(std::filesystem::exists(Path("SAVES/LISTS/MAZES.DAT.new")));
+}
+
+TEST_F(MazeListTest, TournamentEntryIsTheWordAfterTheCount)
+{
+    // A list that no tournament wrote holds 0 there and starts at its first maze.
+    WriteContainer("SAVES/MAZES.DAT", MazeList::kTitle, ListBody(1, 3, 3, 3));
+    MazeList list;
+    list.LoadFile("");
+    EXPECT_EQ(list.count, 3u);
+    EXPECT_EQ(list.currentEntry, 0u);
+    list.currentEntry = 2;
+    list.SaveFile(engine::SavesFolder.c_str());
+    const Bytes body = Body("SAVES/MAZES.DAT");
+    ASSERT_GE(body.size(), 16u);
+    EXPECT_EQ(Bytes(body.begin(), body.begin() + 16), (Bytes { 1, 0, 0, 0, 3, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0 }));
+    MazeList read;
+    read.LoadFile("");
+    EXPECT_EQ(read.currentEntry, 2u);
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(MazeListTest, CapacityAndCountCases)

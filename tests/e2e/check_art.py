@@ -27,6 +27,8 @@ EXPECTED = {
     "pq30b015.bmp": (64, 64),
     "game020.bmp": (400, 100),
     "pq01b035.bmp": (640, 480),
+    "WINLOSE1.BMP": (640, 480),
+    "score.BMP": (640, 480),
 }
 # Fonts: 32 columns and 4 rows of cells, at the same size in every variant.
 FONTS = {

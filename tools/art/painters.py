@@ -288,32 +288,6 @@ def door(c, frame):
     c.ellipse(c.width / 2 - leaf * opening * 2 - 10, c.height / 2, 4, 4, GOLD)
 
 
-def level_map(c, node=None):
-    """The level map: a winding road of 35 stops; with a node, only that stop lit (overlay)."""
-    w, h = c.width, c.height
-    stops = []
-    for i in range(35):
-        row = i // 7
-        col = i % 7 if row % 2 == 0 else 6 - i % 7
-        stops.append((w * (0.12 + 0.127 * col), h * (0.25 + 0.15 * row)))
-    if node is None:
-        sky(c, "map")
-        title(c, "THE ROAD TO THE MOON", h * 0.08)
-        for (xa, ya), (xb, yb) in zip(stops, stops[1:]):
-            steps = int(max(abs(xb - xa), abs(yb - ya)) / 3) + 1
-            for s in range(steps):
-                t = s / steps
-                c.ellipse(xa + (xb - xa) * t, ya + (yb - ya) * t, w / 200, w / 200, (120, 110, 180))
-        for i, (x, y) in enumerate(stops):
-            c.ellipse(x, y, w / 40, w / 40, (60, 56, 120))
-            c.centred_text(str(i + 1), x, y, 1 if w < 400 else 2, WHITE, SHADOW)
-    else:
-        x, y = stops[node]
-        c.ellipse(x, y, w / 28, w / 28, GOLD)
-        c.ellipse(x, y, w / 40, w / 40, ORANGE)
-        c.centred_text(str(node + 1), x, y, 1 if w < 400 else 2, WHITE, SHADOW)
-
-
 def progress(c, filled, total=5):
     c.rounded_rect(0, 0, c.width, c.height, 6, (110, 100, 190))
     c.rounded_rect(3, 3, c.width - 3, c.height - 3, 4, (26, 24, 60))

@@ -1,5 +1,6 @@
 """Every picture of the art folder: its file name, its size at 640 x 480 and how it is painted."""
 
+import game_end_art
 import hud_art
 import maze_textures
 import options_art
@@ -38,7 +39,6 @@ def _menus():
     yield _backdrop("PS54b000.BMP", "MULTIPLAYER GAMES", "HOST OR JOIN", [(246, 136, 560, 300)])
     yield _backdrop("PS07B000.BMP", "TOURNAMENT LOBBY", "", [lists, (83, 257, 403, 325), (363, 378, 555, 458)])
     yield _backdrop("PS07b001.bmp", "TOURNAMENT LOBBY", "WAITING FOR THE HOST", [lists, (83, 257, 403, 325), (363, 378, 555, 458)])
-    yield _backdrop("score.BMP", "TOURNAMENT SCORES", "PLAYER        WINS      LOSSES", [(150, 150, 500, 300)])
     # Buttons shared by the menus.
     yield from _buttons(["PS11B010.bmp", "PS11B020.bmp"], "BACK", (92, 40), states=("roll", "down"))
     yield from _buttons(["PS53B010.bmp", "PS53B020.bmp", "PS53B030.bmp"], "GO", (92, 40),
@@ -147,25 +147,10 @@ def _run():
     for i in range(1, 21):
         grow = 0.3 + 0.7 * min(1.0, i / 19)
         yield Raster("game%03d.bmp" % i, (400, 100), lambda c, g=grow: p.big_text(c, "GAME OVER", p.ORANGE, g))
-    for name, hero, won in (("WINLOSE1.BMP", "K", False), ("WINLOSE2.BMP", "K", True),
-                            ("WINLOSE3.BMP", "Z", False), ("WINLOSE4.BMP", "Z", True)):
-        yield Raster(name, (300, 200), lambda c, h=hero, w=won: _win_lose(c, h, w))
-    yield Raster("pq01b001.bmp", FULL, lambda c: p.level_map(c))
-    for n in range(2, 36):
-        yield Raster("pq01b%03d.bmp" % n, FULL, lambda c, node=n - 1: p.level_map(c, node))
     yield Raster("Cordv.bmp", FULL, lambda c: p.logo(c, "Cordv", "CORDAVINE", "PRESENTS", (60, 90, 200)))
     yield Raster("DRLogo.bmp", FULL, lambda c: p.logo(c, "DRLogo", "DRAVEL", "UNDER LICENCE FROM", (180, 60, 60)))
     yield Raster("Tessaron.bmp", FULL, lambda c: p.logo(c, "Tessaron", "TESSARON", "STUDIOS", (60, 150, 90)))
     yield Raster("MOONBG02.bmp", FULL, _moon_backdrop)
-
-
-def _win_lose(c, hero, won):
-    face = Canvas(c.height * 3 // 4, c.height * 3 // 4)
-    p.hero(face, hero, "normal", 0.2 if won else 0.0)
-    c.paste(face, (c.width - face.width) // 2, 0)
-    label = Canvas(c.width, c.height - face.height)
-    p.big_text(label, "WINNER!" if won else "BETTER LUCK", p.GOLD if won else (170, 170, 190), 0.9)
-    c.paste(label, 0, face.height)
 
 
 def _moon_backdrop(c):
@@ -176,4 +161,4 @@ def _moon_backdrop(c):
 def all_rasters():
     return (list(_menus()) + list(_dialogs()) + list(_run()) + list(hud_art.rasters(Raster))
             + list(single_player_art.rasters(Raster)) + list(maze_textures.rasters(Raster))
-            + list(options_art.rasters(Raster)))
+            + list(options_art.rasters(Raster)) + list(game_end_art.rasters(Raster)))

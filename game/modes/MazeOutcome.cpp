@@ -1,0 +1,27 @@
+#include "game/modes/MazeOutcome.h"
+
+#include <algorithm>
+
+namespace game {
+
+MazeOutcome DecideOutcome(Maze& maze)
+{
+    MazeOutcome outcome;
+    const std::uint32_t players = std::min<std::uint32_t>(maze.playerCount, Maze::kMaxSlots);
+    std::uint32_t most = 0;
+    for (std::uint32_t i = 0; i < players; ++i) {
+        outcome.share[i] = static_cast<std::uint32_t>(SharePercent(maze.slots[i].score, maze.cellCount));
+        most = std::max(most, maze.slots[i].score);
+    }
+    if ((maze.goalFlags & Maze::kGoalCheese) || maze.playerCount == 1) {
+        const std::int32_t winner = maze.CheckGameOver(false);
+        if (winner >= 0 && static_cast<std::uint32_t>(winner) < players)
+            outcome.won[static_cast<std::size_t>(winner)] = true;
+        return outcome;
+    }
+    for (std::uint32_t i = 0; i < players; ++i)
+        outcome.won[i] = maze.slots[i].score == most;
+    return outcome;
+}
+
+} // namespace game

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "game/maze/Maze.h"
+
+#include <array>
+#include <cstdint>
+
+namespace game {
+
+// How a finished maze ended for each player slot: the share of the maze it claimed, in whole
+// percent as the game shows shares, and whether it won.
+struct MazeOutcome {
+    std::array<std::uint32_t, Maze::kMaxSlots> share {};
+    std::array<bool, Maze::kMaxSlots> won {};
+};
+
+// A cheese maze, or a maze of one player, is won by the slot that the goal rules name at the end
+// (nobody when nobody leads). Otherwise every player with the most tiles wins, so equal counts
+// all win while a player whose share merely rounds to the leader's does not. Asks the goal rules
+// of the maze, which may say their last lines.
+MazeOutcome DecideOutcome(Maze& maze);
+
+} // namespace game
