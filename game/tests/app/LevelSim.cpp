@@ -167,12 +167,14 @@ private:
                                                          : std::uint64_t { 60 } * 60 * kFramesPerSecond;
         const std::uint32_t start = clock_->Milliseconds();
         LastFrameStart = start;
+        Clock::duration loop {};
         Clock::duration update {};
         Clock::duration goals {};
         std::int32_t outcome = -1;
         std::uint64_t frame = 0;
         const auto began = Clock::now();
         for (; frame < frameLimit; ++frame) {
+            const auto t0 = Clock::now();
             AdvanceFrame(start + GameTimeOfFrame(frame + 1));
             const auto t1 = Clock::now();
             maze_.Update();
@@ -180,6 +182,7 @@ private:
             const std::int32_t decided = maze_.CheckGameOver(true);
             const std::uint32_t left = maze_.UpdateTimeLeft();
             const auto t3 = Clock::now();
+            loop += t1 - t0;
             update += t2 - t1;
             goals += t3 - t2;
             for (const auto& watch : options.afterFrame)
@@ -207,9 +210,9 @@ private:
         char line[256];
         std::snprintf(line, sizeof line,
             "timing wall=%.3fs game=%.0fs speed=%.1fx characters=%.1f%% maze-update=%.1f%% goals=%.1f%% "
-            "drawing=skipped",
+            "frame-loop=%.1f%% drawing=skipped",
             all, gameSeconds, all > 0 ? gameSeconds / all : 0.0, 100.0 * Seconds(characters) / all,
-            100.0 * Seconds(update - characters) / all, 100.0 * Seconds(goals) / all);
+            100.0 * Seconds(update - characters) / all, 100.0 * Seconds(goals) / all, 100.0 * Seconds(loop) / all);
         Log(line);
     }
 
