@@ -3,6 +3,7 @@
 #include "game/actors/CharacterPool.h"
 #include "game/actors/GameCamera.h"
 #include "game/actors/Player.h"
+#include "engine/core/FrameClock.h"
 #include "game/maze/GameSession.h"
 #include "game/modes/DrivenPlayer.h"
 #include "game/powerups/PowerUp.h"
@@ -108,6 +109,28 @@ TEST_F(LevelActorsTest, TheCheeseLiesOnItsCellUntilTakenAndGoesWithTheLevel)
     cast.RemoveCheese();
     EXPECT_EQ(cast.GetCheeseState(), CheeseState::None);
     EXPECT_EQ(TheCheese, nullptr);
+}
+
+TEST_F(LevelActorsTest, TheSessionRunsTheCheeseAndItsTeardownLeavesNoActorBehind)
+{
+    Maze& maze = GameSession();
+    maze.SetCast(&cast);
+    maze.playerCount = 2;
+    maze.slots[0].character = cast.TakeCharacter(CastRole::Computer, false);
+    maze.slots[1].character = cast.TakeCharacter(CastRole::Remote, true);
+    cast.PlaceCheese(1, 1);
+    engine::FrameTime = 700;
+    maze.Update();
+    maze.Update();
+    EXPECT_EQ(cast.GetCheese()->idleTime, 700u) << "the cheese's frames run with the session's";
+
+    maze.Teardown();
+    EXPECT_EQ(cast.GetCheeseState(), CheeseState::None);
+    EXPECT_EQ(TheCheese, nullptr);
+    EXPECT_EQ(cast.CharacterCount(), 0u);
+    EXPECT_EQ(maze.slots[0].character, nullptr);
+    EXPECT_EQ(TheCharacterPool.Count(), 0u);
+    maze.SetCast(nullptr);
 }
 
 TEST_F(LevelActorsTest, PowerUpsAreMadeForTheClassesTheFactoryKnows)
