@@ -34,14 +34,19 @@ void Maze::Update()
     Pieces().UpdateCells();
     if (MazeRunning)
         UpdateCharacters();
-    for (auto it = effects.begin(); it != effects.end();) {
-        (*it)->Update();
-        it = (*it)->active ? it + 1 : effects.erase(it);
-    }
+    UpdateEffects();
     if (cast_)
         cast_->UpdateCheese();
     UpdateMarker();
     HandleKeys();
+}
+
+void Maze::UpdateEffects()
+{
+    for (auto it = effects.begin(); it != effects.end();) {
+        (*it)->Update();
+        it = (*it)->active ? it + 1 : effects.erase(it);
+    }
 }
 
 void Maze::UpdateRailGlow()

@@ -142,6 +142,8 @@ public:
     void SpawnPortalFlash(std::uint32_t column, std::uint32_t row);
     void SpawnZapFlash(std::uint32_t column, std::uint32_t row);
     void SpawnGroundFlash(std::uint32_t column, std::uint32_t row);
+    // Each effect's frame; the ones that are over are deleted.
+    void UpdateEffects();
     // The goal thresholds of the maze's share: tilesNeeded and nearThreshold.
     void ComputeThresholds();
 

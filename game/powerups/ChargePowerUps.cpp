@@ -13,8 +13,6 @@
 namespace game {
 namespace {
 
-constexpr std::uint32_t kUseButton = 1;
-
 // The cell step of each heading octant, as (column, row).
 constexpr int kOctantSteps[8][2]
     = { { 0, 1 }, { 1, 1 }, { 1, 0 }, { 1, -1 }, { 0, -1 }, { -1, -1 }, { -1, 0 }, { -1, 1 } };
@@ -180,7 +178,7 @@ void PUZap::Update()
     if (state != kInUse || !owner)
         return;
     const std::uint32_t seconds = (GameClockNow() - zapStart) / 1000;
-    if (owner->IsButtonHeld(kUseButton) && seconds < kHoldLimit)
+    if (UseButtonDown() && seconds < kHoldLimit)
         return;
     zapStart = 0;
     state = kIdle;

@@ -22,7 +22,6 @@ namespace {
 [[maybe_unused]] const bool kGrenadeFlySoundRegistered
     = engine::globals::RegisterValue("GrenadeFlySound", GrenadeFlySound);
 
-constexpr std::uint32_t kThrowButton = 1;
 constexpr float kSpeedPerSecond = 0.25f;
 // The heading octant's direction, x along the rows and y along the columns.
 constexpr float kOctantCos[8] = { 1.0f, 0.7071f, 0.0f, -0.7071f, -1.0f, -0.7071f, 0.0f, 0.7071f };
@@ -122,7 +121,7 @@ void PUGrenade::Update()
 
 void PUGrenade::Throw()
 {
-    if (!owner || owner->IsButtonHeld(kThrowButton))
+    if (!owner || UseButtonDown())
         return;
     if (owner->input && !platform::EqualsIgnoreCase(owner->snippetName.data(), "Spew_out"))
         return;

@@ -51,6 +51,7 @@ public:
     void Restore() override;
 
     Grenade& GetGrenade() { return *grenade_; }
+    const Grenade& GetGrenade() const { return *grenade_; }
     bool InFlight() const { return inFlight_; }
 
     std::uint32_t throwStart = 0;

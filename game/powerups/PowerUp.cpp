@@ -1,6 +1,7 @@
 #include "game/powerups/PowerUp.h"
 
 #include "engine/core/ErrorBox.h"
+#include "engine/input/Input.h"
 #include "engine/core/GlobalState.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/model/AnimUVController.h"
@@ -149,6 +150,13 @@ void PowerUp::Merge(CharacterPowerUp& other)
 bool PowerUp::OwnedHere() const
 {
     return !NetworkedGame || (owner && owner->GetClassId() == Character::kPlayerClass);
+}
+
+bool PowerUp::UseButtonDown() const
+{
+    if (!owner)
+        return false;
+    return owner->input ? owner->input->IsDown(Character::kUseButton) : owner->buttons[Character::kUseButton] != 0;
 }
 
 void PowerUp::TickStop()

@@ -79,6 +79,9 @@ protected:
     }
     void FaceCamera(bool keepSecondAngle);
     bool OwnedHere() const;
+    // Whether the owner holds the use button down: its input device's, or without one the button
+    // state its messages brought.
+    bool UseButtonDown() const;
     // Shows the item in the owner's hands (carried kinds).
     void TakeIntoHands(Character& character, const char* item);
     void PutOutOfHands(const char* item);

@@ -269,6 +269,27 @@ TEST_F(PowerUpTest, ZapJumpsTheHeldSecondsAhead)
     }
 }
 
+TEST_F(PowerUpTest, ZapWaitsFromTheFrameItsButtonGoesDown)
+{
+    Character& hero = Add(2, 1);
+    hero.SetHeading(64);
+    auto zap = Make<PUZap>(0x2846);
+    zap->PickUp(hero);
+    Advance(100);
+    // The use starts on the frame the button goes down, before it counts as held.
+    hero.buttons[Character::kUseButton] = 1;
+    ASSERT_TRUE(zap->Use());
+    zap->Update();
+    EXPECT_NE(zap->zapStart, 0u) << "still waiting while the button is down";
+    Advance(2000);
+    zap->Update();
+    EXPECT_EQ(hero.GetColumn(), 1u);
+    hero.buttons[Character::kUseButton] = 0;
+    zap->Update();
+    EXPECT_EQ(hero.GetColumn(), 3u) << "two seconds held: two columns on";
+    EXPECT_EQ(zap->valueB, 4u);
+}
+
 // Flies the grenade until it lands; the number of frames.
 int FlyToGround(PUGrenade& grenade)
 {

@@ -8,6 +8,7 @@
 // H steps the display mode); with hud=low the display is the low resolution's, 320 x 200. With
 // hero=1 a hero runs through the maze on the keyboard's bindings (arrows, left shift, left
 // control, left alt), with a second character and the cheese; N moves on to its next station.
+// With powerups=1 the hero's stations are the power-up run's instead: one for each power-up kind.
 // Each step and where the checked places fall on the screen are logged on standard output for the
 // end-to-end tests.
 //
@@ -40,6 +41,7 @@
 #include "game/files/Theme.h"
 #include "game/files/WallKinds.h"
 #include "game/maze/GameSession.h"
+#include "game/modes/LevelActors.h"
 #include "game/object3d/ObjectRGB.h"
 #include "game/tests/app/ViewerHero.h"
 #include "game/tests/app/ViewerHud.h"
@@ -70,8 +72,8 @@ constexpr std::string_view kCaptureWord = "capture=";
 constexpr std::string_view kHudWord = "hud=1";
 constexpr std::string_view kLowHudWord = "hud=low";
 constexpr std::string_view kHeroWord = "hero=1";
+constexpr std::string_view kPowerUpsWord = "powerups=1";
 constexpr const char* kPowerUpModel = "PowerUp.x";
-constexpr const char* kRailModels[] = { "Rail8.x", "Rail12.x", "Rail16.x" };
 constexpr float kGameFrameRate = 15.0f;
 // One press of O turns the camera as one turn of the game's camera keys does.
 constexpr float kTurn = 0.7853982f;
@@ -84,6 +86,7 @@ std::string captureFile;
 bool hudShown = false;
 bool hudLow = false;
 bool heroShown = false;
+bool powerUpRun = false;
 
 void Log(const std::string& line)
 {
@@ -124,6 +127,9 @@ public:
         LogProbes();
         if (hud_)
             hud_->Activate();
+        // The power-up run's curses reach the characters' flags and the camera through the cast.
+        if (powerUpRun)
+            maze_.SetCast(&cast_);
         if (hero_)
             hero_->Activate();
     }
@@ -139,6 +145,8 @@ public:
             hud_->Deactivate();
         if (hero_)
             hero_->Deactivate();
+        if (maze_.Cast() == &cast_)
+            maze_.SetCast(nullptr);
         powerUps_.clear();
         rail_.reset();
         if (scene_)
@@ -473,6 +481,7 @@ private:
     std::unique_ptr<Scene> scene_;
     game::Maze& maze_ = game::GameSession();
     game::GameCamera camera_;
+    game::LevelActors cast_ { maze_, camera_ };
     game::Theme theme_;
     Sprite2D backdrop_;
     std::unique_ptr<game::MazeFloor> floor_;
@@ -482,7 +491,7 @@ private:
     const game::Wall* pushed_ = nullptr;
     const game::Wall* built_ = nullptr;
     std::uint8_t shotFlags_ = kShotFlags;
-    std::unique_ptr<game::ViewerHero> hero_ = heroShown ? std::make_unique<game::ViewerHero>(Log) : nullptr;
+    std::unique_ptr<game::ViewerHero> hero_ = heroShown ? std::make_unique<game::ViewerHero>(Log, powerUpRun) : nullptr;
     std::unique_ptr<game::ViewerHud> hud_ = hudShown ? std::make_unique<game::ViewerHud>(maze_, Log) : nullptr;
 };
 
@@ -531,7 +540,8 @@ int main(int argc, char** argv)
                 captureFile = argument.substr(kCaptureWord.size());
             hudLow = hudLow || argument == kLowHudWord;
             hudShown = hudShown || argument == kHudWord || hudLow;
-            heroShown = heroShown || argument == kHeroWord;
+            powerUpRun = powerUpRun || argument == kPowerUpsWord;
+            heroShown = heroShown || argument == kHeroWord || powerUpRun;
         },
         [] { Log("start"); });
 }

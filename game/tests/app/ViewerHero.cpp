@@ -145,8 +145,9 @@ private:
 
 } // namespace
 
-ViewerHero::ViewerHero(Logger log)
+ViewerHero::ViewerHero(Logger log, bool powerUpRun)
     : log_(std::move(log))
+    , powerUpRun_(powerUpRun)
     , hero_(std::make_unique<PushingHero>(log_))
     , other_(std::make_unique<Character>())
     , cheese_(std::make_unique<Cheese>())
@@ -183,6 +184,8 @@ void ViewerHero::Activate()
     cheese_->Activate();
     cheese_->SetPosition(-100.0f, -100.0f, 0.0f);
     TheCheese = cheese_.get();
+    if (powerUpRun_)
+        StartPowerUpRun();
     NextStation();
 }
 
@@ -192,6 +195,8 @@ void ViewerHero::Deactivate()
     session.playerCount = 0;
     session.slots[0].character = session.slots[1].character = nullptr;
     TheCheese = nullptr;
+    if (powerUpRun_)
+        EndPowerUpRun();
     cheese_->Deactivate();
     hero_->Deactivate();
     other_->Deactivate();
@@ -245,6 +250,10 @@ void ViewerHero::Give(std::int32_t kind)
 
 void ViewerHero::NextStation()
 {
+    if (powerUpRun_) {
+        LayPowerUpStation();
+        return;
+    }
     if (station_ + 1 >= static_cast<int>(std::size(kStations)))
         return;
     ++station_;
@@ -334,6 +343,8 @@ void ViewerHero::Update()
         OfferLyingCheese(*character);
     }
     cheese_->Update();
+    if (powerUpRun_)
+        UpdatePowerUpRun();
     LogChanges();
 }
 

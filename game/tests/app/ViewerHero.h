@@ -19,11 +19,17 @@ namespace game {
 // carried items), slippery and sticky floor, a head-on bump with the second character, a portal
 // pair, and the cheese to pick up and to lose in a bump. Every change of the hero's state and
 // every voice line is logged.
+//
+// The power-up run has a station for each power-up kind instead: the power-up lies on the hero's
+// cell (on the second character's for the camera curse, which acts on the others), a jump takes
+// it and the use button uses a carried one. Its effects are logged as they change: the hero's
+// speed, the forced colour, the frozen and camera-cursed characters, the decoy, the grenade's
+// flight and landing, the claimed tiles, the floors and walls laid, built and broken, the flashes.
 class ViewerHero {
 public:
     using Logger = std::function<void(const std::string&)>;
 
-    explicit ViewerHero(Logger log);
+    ViewerHero(Logger log, bool powerUpRun);
     ~ViewerHero();
 
     // After the level is built: the two characters and the cheese enter the world.
@@ -42,8 +48,17 @@ private:
     void Place(Character& character, std::uint32_t row, std::uint32_t column, std::uint8_t heading);
     void Give(std::int32_t kind);
     void LogChanges();
+    // The power-up run (ViewerPowerUpRun.cpp).
+    void StartPowerUpRun();
+    void EndPowerUpRun();
+    void LayPowerUpStation();
+    void EndPowerUps();
+    void LayPowerUp(Character& taker, std::uint16_t classId);
+    void UpdatePowerUpRun();
+    void LogPowerUpEffects();
 
     Logger log_;
+    bool powerUpRun_;
     std::unique_ptr<Character> hero_;
     std::unique_ptr<Character> other_;
     std::unique_ptr<Cheese> cheese_;
@@ -53,6 +68,8 @@ private:
     const void* loggedVoice_ = nullptr;
     std::uint32_t loggedCell_ = 0;
     const Character* loggedHolder_ = nullptr;
+    // What the power-up run logged last, to log each change once.
+    std::string loggedEffects_;
 };
 
 } // namespace game
