@@ -27,18 +27,19 @@ from level_sim import fields, numbers
 LEVEL_NAMES = {1: "L1", 2: "L2", 3: "L3", 4: "L4", 5: "decoy"}
 ROTATIONS = [[1, 2, 3], [2, 3, 1], [3, 1, 2]]
 # name, maze, levels; GDA sizes 8 (1-16), 12 (17-34), 16 (35-50); level 19 a cheese hunt.
-# The selection: each level in each start place of a maze of each size, mazes that end within the
-# hour (some share goals are never reached by three players taking tiles from each other).
+# The selection: each level in each start place of an 8 x 8 maze, mazes of each size, a cheese hunt,
+# two MULTI mazes and a decoy; every one with a time limit, so that each ends however the tiles
+# change hands (a share goal alone is not always reached by players taking tiles from each other).
 SELECTION = [("Level05.maz %s" % "".join(map(str, levels)), "Level05.maz", levels) for levels in ROTATIONS]
 SELECTION += [
-    ("Level22.maz 123", "Level22.maz", [1, 2, 3]),
-    ("Level22.maz 231", "Level22.maz", [2, 3, 1]),
-    ("Level35.maz 123", "Level35.maz", [1, 2, 3]),
-    ("Level38.maz 312", "Level38.maz", [3, 1, 2]),
+    ("Level27.maz 123", "Level27.maz", [1, 2, 3]),
+    ("Level31.maz 231", "Level31.maz", [2, 3, 1]),
+    ("Level35.maz 312", "Level35.maz", [3, 1, 2]),
+    ("Level41.maz 123", "Level41.maz", [1, 2, 3]),
     ("cheese Level19.maz", "Level19.maz", [1, 2, 3]),
     ("Multi4.maz", "Multi4.maz", [1, 2, 3, 3]),
-    ("Multi7.maz", "Multi7.maz", [3, 2, 1, 3, 2, 1, 3]),
-    ("decoy Level12.maz", "Level12.maz", [3, 5, 2]),
+    ("Multi6.maz", "Multi6.maz", [3, 2, 1, 3, 2, 1]),
+    ("decoy Level17.maz", "Level17.maz", [3, 5, 2]),
 ]
 SEED = 38
 # LevelSim plays a maze without a time limit for an hour of game time at the most.
