@@ -26,8 +26,9 @@ PRESSES = [("F12", "shot heading=128"), ("o", "turn heading=96"), ("F12", "shot 
 SHOTS = ("Tssr0000.bmp", "Tssr0001.bmp")
 
 
-def run_in_window(dist, tool, folder, display):
-    """Runs the viewer in the window and presses the keys; answers the program's log."""
+def run_in_window(dist, tool, folder, display, arguments=("maze=" + MAZE,), ready="maze " + MAZE, presses=PRESSES):
+    """Runs the viewer with `arguments` in the window, waits for its log line `ready` and presses
+    the keys of `presses`; answers the program's log."""
     env = dict(os.environ, PLATFORM_BACKEND="sdl", DISPLAY=display, SDL_AUDIODRIVER="dummy",
                PLATFORM_REGISTRY=os.path.join(folder, "registry.txt"))
     for name in ("WAYLAND_DISPLAY", "PLATFORM_DISPLAY_MODES", "PLATFORM_INPUT_SCRIPT", "PLATFORM_FIXED_STEP_MS"):
@@ -36,13 +37,13 @@ def run_in_window(dist, tool, folder, display):
     common.install(tool, dist, env)
     program = os.path.join(folder, APP)
     shutil.copy2(os.path.join(dist, APP), program)
-    process = subprocess.Popen([program, "maze=" + MAZE], env=env, cwd=folder, stdout=subprocess.PIPE,
+    process = subprocess.Popen([program, *arguments], env=env, cwd=folder, stdout=subprocess.PIPE,
                                stderr=subprocess.PIPE, text=True)
     log = window.LogReader(process.stdout)
     try:
         window.xdotool(env, "windowfocus", "--sync", window.find_window(env, process))
-        log.wait_for("maze " + MAZE, 60)
-        window.press_keys(env, log, PRESSES)
+        log.wait_for(ready, 60)
+        window.press_keys(env, log, presses)
     finally:
         common.end(process, "the maze viewer")
         log.thread.join(timeout=10)
