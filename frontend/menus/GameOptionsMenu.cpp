@@ -230,12 +230,13 @@ void GameOptionsMenu::HandOverVolume()
             continue;
         lastLevels_[i] = level;
         const auto percent = static_cast<float>(level);
+        // The level first, so that the test is heard at it from its first sample.
         if (i == kEffects) {
-            PlayTest(effectsTest_);
             sounds.SetEffectsVolume(percent);
+            PlayTest(effectsTest_);
         } else if (i == kVoice) {
-            PlayTest(voiceTest_);
             sounds.SetVoiceVolume(percent);
+            PlayTest(voiceTest_);
         } else {
             // The music test plays all the time.
             sounds.SetMusicVolume(percent);

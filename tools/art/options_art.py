@@ -180,7 +180,7 @@ def rasters(Raster):
                                               ("lores.bmp", "320x200", LOW_BOX, True, "normal"),
                                               ("pq51b001.bmp", "320x200", LOW_BOX, False, "roll"),
                                               ("pq51b002.bmp", "320x200", LOW_BOX, True, "roll")):
-        yield Raster(name, size, lambda c, label=label, k=checked, state=state: p.check_box(c, label, k, state))
+        yield Raster(name, size, lambda c, label=label, k=checked, state=state: _resolution_box(c, label, k, state))
     yield Raster("optndim.bmp", DIM_BOX, _dimmed_low)
     for label, prefix, _, _ in OPTION_BUTTONS:
         for suffix, state in (("1.bmp", "roll"), ("2.bmp", "down")):
@@ -190,6 +190,13 @@ def rasters(Raster):
     yield Raster("PQ56b000.BMP", FULL, lambda c: binding_backdrop(c, "PQ56b000.BMP", "KEYBOARD SET-UP", 13))
     yield from _credits(Raster)
     yield from _maze_config(Raster)
+
+
+def _resolution_box(c, label, checked, state):
+    # The checked pictures are drawn opaque over the resolution panel: they carry its fill.
+    if state == "normal":
+        c.rect(0, 0, c.width, c.height, p.PANEL)
+    p.check_box(c, label, checked, state)
 
 
 def _dimmed_low(c):

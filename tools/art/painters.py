@@ -16,6 +16,8 @@ TEAL = (40, 176, 196)
 BLUE = (44, 110, 196)
 GREY = (110, 110, 122)
 MOON = (222, 222, 204)
+# The fill of a backdrop's framed areas.
+PANEL = (30, 26, 70)
 
 # Player colours in the order of the colour boxes.
 PLAYER_COLOURS = [(220, 40, 40), (40, 90, 230), (40, 190, 60), (240, 220, 40),
@@ -98,7 +100,7 @@ def backdrop(c, name, heading, subtitle="", panels=(), heading_at=(0.5, 0.07)):
     if subtitle:
         c.centred_text(subtitle, cx, cy + c.height * 0.065, 2, WHITE, SHADOW)
     for x0, y0, x1, y1 in panels:
-        c.rounded_rect(x0 - 6, y0 - 6, x1 + 6, y1 + 6, 10, (30, 26, 70))
+        c.rounded_rect(x0 - 6, y0 - 6, x1 + 6, y1 + 6, 10, PANEL)
         c.frame(x0 - 6, y0 - 6, x1 + 6, y1 + 6, (96, 90, 170), 2)
 
 
