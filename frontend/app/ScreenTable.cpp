@@ -1,5 +1,6 @@
 #include "frontend/app/ScreenTable.h"
 
+#include "frontend/lobby/MazeOptionsMenu.h"
 #include "frontend/lobby/MultiGamesMenu.h"
 #include "frontend/lobby/NetConnectionMenu.h"
 #include "frontend/menus/AIConfigMenu.h"
@@ -49,6 +50,8 @@ engine::Menu* MakeScreen(const char* name)
         return new NetConnectionMenu();
     if (screen == game::screen::kMultiGames)
         return new MultiGamesMenu();
+    if (screen == game::screen::kMazeOptions)
+        return new MazeOptionsMenu();
     if (screen == game::screen::kGameOptions)
         return new GameOptionsMenu();
     if (screen == game::screen::kGamepadConfig)

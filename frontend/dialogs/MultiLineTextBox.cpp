@@ -1,5 +1,6 @@
 #include "frontend/dialogs/MultiLineTextBox.h"
 
+#include "engine/net/DirectPlay.h"
 #include "engine/render/Font.h"
 #include "game/maze/GameSession.h"
 
@@ -12,7 +13,7 @@ MultiLineTextBox::MultiLineTextBox(std::uint32_t lineCount)
 
 void MultiLineTextBox::Update()
 {
-    if (game::NetworkGame && !game::HostingGame) {
+    if (game::NetworkGame && !engine::HostingFlag) {
         RunClickTimer();
         return;
     }

@@ -1,14 +1,12 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 namespace frontend {
 
 // The eight colour buttons of the character choice as the tournament process drives them: a
 // colour is enabled while nobody else holds it, and the one this machine's player holds is
-// checked. The character screen implements it over its buttons; ColourBoard keeps the same state
-// without a screen.
+// checked. CharacterColourChoice answers it with the character choice's own boxes.
 class ColourChoice {
 public:
     static constexpr int kNoFreeColour = -1;
@@ -19,30 +17,13 @@ public:
     virtual void ResetColours() = 0;
     virtual void EnableColour(std::uint8_t colour) = 0;
     virtual void DisableColour(std::uint8_t colour) = 0;
-    // Checks an enabled colour as this machine's player's (with the hero's voice line when asked).
-    virtual void SelectColour(std::uint8_t colour, bool withSound) = 0;
+    // Checks an enabled colour as this machine's player's; with `comment` the hero comments on it
+    // where it has a line for it, else the colour's pick sound plays (when the screen has its
+    // sounds).
+    virtual void SelectColour(std::uint8_t colour, bool comment) = 0;
     virtual void ClearColourClick() = 0;
     // The first enabled colour that is not checked; kNoFreeColour when there is none.
     virtual int FirstFreeColour() const = 0;
-};
-
-class ColourBoard final : public ColourChoice {
-public:
-    static constexpr std::uint8_t kColours = 8;
-
-    void ResetColours() override;
-    void EnableColour(std::uint8_t colour) override;
-    void DisableColour(std::uint8_t colour) override;
-    void SelectColour(std::uint8_t colour, bool withSound) override;
-    void ClearColourClick() override { }
-    int FirstFreeColour() const override;
-
-    bool IsEnabled(std::uint8_t colour) const { return colour < kColours && enabled_[colour]; }
-    int Checked() const { return checked_; }
-
-private:
-    std::array<bool, kColours> enabled_ { true, true, true, true, true, true, true, true };
-    int checked_ = kNoFreeColour;
 };
 
 } // namespace frontend

@@ -171,15 +171,10 @@ void MultiGamesMenu::Update()
     }
     if (message_) {
         kaMenu::Update();
-        message_->Update();
-        if (message_->IsDone()) {
-            message_.reset();
+        if (RunMessageFrame(message_)) {
             Deactivate();
             engine::SwitchToScreen(nullptr, game::screen::kNetConnection);
-            return;
         }
-        message_->Render();
-        engine::TheScreen().Flip();
         return;
     }
     if (!nameDialog_->IsClosed()) {

@@ -175,13 +175,7 @@ void NetConnectionMenu::Update()
         return;
     }
     if (message_) {
-        message_->Update();
-        if (message_->IsDone()) {
-            message_.reset();
-            return;
-        }
-        message_->Render();
-        engine::TheScreen().Flip();
+        RunMessageFrame(message_);
         return;
     }
     kaMenu::Update();

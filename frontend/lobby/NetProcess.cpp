@@ -11,11 +11,14 @@
 #include "engine/render/Font.h"
 #include "engine/render/kaListFontSL.h"
 #include "engine/ui/gadget/Cursor.h"
+#include "engine/ui/gadget/RadioBox.h"
 #include "engine/ui/gadget/kaMessageDialog.h"
 #include "frontend/lobby/ColourChoice.h"
 #include "frontend/lobby/LobbyPackets.h"
 #include "frontend/lobby/LobbyScreen.h"
 #include "frontend/lobby/NetworkMessage.h"
+#include "frontend/menus/CharacterColourChoice.h"
+#include "frontend/menus/ChooseCharacterMenu.h"
 #include "game/maze/GameSession.h"
 #include "game/modes/ScreenNames.h"
 #include "game/net/GamePacket.h"
@@ -124,7 +127,9 @@ NetProcess::NetProcess()
     : engine::Device("NetProcess")
     , notReadyRow_(std::make_unique<engine::Raster>())
     , readyRow_(std::make_unique<engine::Raster>())
-    , board_(std::make_unique<ColourBoard>())
+    , ownColours_(std::make_unique<CharacterColours>())
+    , ownColourGroup_(ownColours_->Group())
+    , ownColourChoice_(std::make_unique<CharacterColourChoice>(*ownColours_))
 {
     notReadyRow_->SetFileName(kNotReadyRowFile);
     notReadyRow_->flags = engine::Raster::kTransparent;
@@ -177,9 +182,9 @@ void NetProcess::Deactivate()
 
 ColourChoice& NetProcess::Colours()
 {
-    if (auto* screen = dynamic_cast<ColourChoice*>(FindScreen(game::screen::kChooseCharacter)))
-        return *screen;
-    return *board_;
+    if (auto* screen = dynamic_cast<ChooseCharacterMenu*>(FindScreen(game::screen::kChooseCharacter)))
+        return screen->ColourChoices();
+    return *ownColourChoice_;
 }
 
 void NetProcess::Update()

@@ -11,14 +11,16 @@
 
 namespace engine {
 class Font;
+class RadioBox;
 class Raster;
 class kaMessageDialog;
 } // namespace engine
 
 namespace frontend {
 
+class CharacterColourChoice;
+class CharacterColours;
 class ColourChoice;
-class ColourBoard;
 class LobbyScreen;
 
 // The tournament process: once a frame it takes at most one message addressed to this machine's
@@ -92,7 +94,8 @@ public:
     void DeferHostMigration() { pendingHostMigration_ = true; }
     bool HasDeferred() const { return !pendingDestroys_.empty() || pendingHostMigration_; }
 
-    // The colour buttons: the character screen's when it offers them, else a board of its own.
+    // The colour boxes: the character screen's, or, without that screen, boxes of its own that
+    // nobody shows.
     ColourChoice& Colours();
 
     bool pumpEnabled = false;
@@ -127,7 +130,9 @@ private:
     bool pendingHostMigration_ = false;
     engine::kaMessageDialog* netDialog_ = nullptr;
     bool leaveOnDialogDone_ = false;
-    std::unique_ptr<ColourBoard> board_;
+    std::unique_ptr<CharacterColours> ownColours_;
+    std::unique_ptr<engine::RadioBox> ownColourGroup_;
+    std::unique_ptr<CharacterColourChoice> ownColourChoice_;
 };
 
 // The program's tournament process, null until a session has been hosted or joined.

@@ -40,4 +40,16 @@ engine::kaMessageDialog* ShowNetworkMessage(const char* title, const char* text)
     return MakeNetworkMessage("Session Lost Dialog", title, text, "HUDFONT");
 }
 
+bool RunMessageFrame(std::unique_ptr<engine::kaMessageDialog>& box)
+{
+    box->Update();
+    if (box->IsDone()) {
+        box.reset();
+        return true;
+    }
+    box->Render();
+    engine::TheScreen().Flip();
+    return false;
+}
+
 } // namespace frontend

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 namespace engine {
 class kaMessageDialog;
 }
@@ -14,5 +16,9 @@ engine::kaMessageDialog* MakeNetworkMessage(
 
 // The box that the connection and session screens show: "Session Lost Dialog" in HUDFONT.
 engine::kaMessageDialog* ShowNetworkMessage(const char* title, const char* text);
+
+// One frame of an open message box: its update, then its picture on the screen while it is not
+// done. A done box is deleted, and the answer is true.
+bool RunMessageFrame(std::unique_ptr<engine::kaMessageDialog>& box);
 
 } // namespace frontend

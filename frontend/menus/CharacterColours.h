@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frontend/lobby/ColourChoice.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -23,7 +25,7 @@ namespace frontend {
 class CharacterColours {
 public:
     static constexpr std::size_t kColours = 8;
-    static constexpr int kNoFreeColour = -1;
+    static constexpr int kNoFreeColour = ColourChoice::kNoFreeColour;
     // The bitmap number of each colour's box pictures (PS<n>B010.BMP ...), by colour index.
     static constexpr std::array<int, kColours> kPictureNumbers = { 76, 77, 78, 79, 83, 82, 81, 80 };
 

@@ -8,6 +8,7 @@
 #include "engine/input/InputGlobals.h"
 #include "engine/input/Mouse.h"
 #include "engine/net/Connection.h"
+#include "engine/net/DirectPlay.h"
 #include "engine/net/Session.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -22,13 +23,16 @@
 #include "engine/ui/gadget/Button.h"
 #include "engine/ui/gadget/Cursor.h"
 #include "engine/ui/gadget/RadioBox.h"
+#include "frontend/lobby/NetProcess.h"
 #include "frontend/menus/GameKind.h"
 #include "frontend/menus/MenuButtons.h"
 #include "frontend/menus/MenuCursor.h"
 #include "game/files/SoundKeys.h"
 #include "game/maze/GameSession.h"
 #include "game/modes/ScreenNames.h"
+#include "game/net/GamePacket.h"
 #include "game/object3d/GameObject3D.h"
+#include "game/settings/GamePrefs.h"
 #include "game/settings/PlayerPrefs.h"
 #include "game/world/Tile.h"
 #include "platform/d3d/Device3D.h"
@@ -132,6 +136,9 @@ void ChooseCharacterMenu::MakeLights()
 
 void ChooseCharacterMenu::Activate()
 {
+    // The lobby's messages are handled while the player chooses.
+    if (TheNetProcess)
+        TheNetProcess->pumpEnabled = true;
     for (std::size_t i = 0; i < CharacterColours::kColours; ++i) {
         colours_.Box(i)->Enable();
         colours_.Box(i)->ClearClick();
@@ -186,6 +193,7 @@ void ChooseCharacterMenu::Activate()
         engine::AudioFolder.c_str(), kKluftVoice, engine::Sound::kEffect, false, false);
     zorbyVoice_ = engine::SoundManager().PlayFile(
         engine::AudioFolder.c_str(), kZorbyVoice, engine::Sound::kEffect, false, false);
+    SendCharacter();
     PlayFromStart(kluft ? kluftVoice_ : zorbyVoice_);
 }
 
@@ -246,12 +254,12 @@ const char* ChooseCharacterMenu::BackTarget(std::uint32_t gameKind)
     return nullptr;
 }
 
-void ChooseCharacterMenu::SwitchHero(
+bool ChooseCharacterMenu::SwitchHero(
     const engine::CheckBox& box, const game::GameObject3D* model, std::uint8_t character, engine::SoundInstance* voice)
 {
     // The models exist only while the screen is shown.
     if (!box.IsClicked() || model == nullptr || current_ == nullptr || current_ == model || !IsHeroIdle())
-        return;
+        return false;
     game::PlayerPreferences().SetCharacter(character);
     current_->RequestTransition(kLeave);
     current_->SetAnimationName(kLeave);
@@ -261,6 +269,40 @@ void ChooseCharacterMenu::SwitchHero(
     current_->SetAngles(kFacingCamera, 0, 0);
     current_->SetPosition(0, 0, 0);
     PlayFromStart(voice);
+    return true;
+}
+
+void ChooseCharacterMenu::PickColour(std::uint32_t colour)
+{
+    engine::CheckBox* box = colours_.Box(colour);
+    if (!game::NetworkGame || TheNetProcess == nullptr) {
+        box->ProcessClick();
+        colours_.SelectColour(colour, true);
+    } else if (engine::HostingFlag) {
+        // The host settles colours: the roster puts every player's colour back on the boxes.
+        colours_.SelectColour(colour, false);
+        TheNetProcess->SendRosterPacket();
+    } else {
+        // A joiner asks; its colour changes when the host's roster comes.
+        box->ClearClick();
+        TheNetProcess->SendCharInfoPacket(static_cast<std::uint8_t>(colour));
+    }
+}
+
+void ChooseCharacterMenu::SendCharacter()
+{
+    if (!game::NetworkGame || TheNetProcess == nullptr)
+        return;
+    if (!engine::HostingFlag) {
+        TheNetProcess->SendCharInfoPacket(static_cast<std::uint8_t>(colours_.colour));
+        return;
+    }
+    game::PlayerSlot& own = game::GameSession().slots[0];
+    own.hero = game::PlayerPreferences().character == game::PlayerPrefs::kKluft ? 1 : 0;
+    own.colour = static_cast<std::uint8_t>(colours_.colour);
+    own.networkId = game::TheGamePacket.GetPlayerId();
+    own.SetName(game::GamePreferences().GetPlayerName());
+    TheNetProcess->SendRosterPacket();
 }
 
 void ChooseCharacterMenu::Update()
@@ -281,21 +323,22 @@ void ChooseCharacterMenu::Update()
         current_->SetAngles(HeadingAt(engine::ModeTime), current_->angles[1], current_->angles[2]);
     if (engine::TheScene)
         engine::TheScene->Update();
+    if (TheNetProcess)
+        TheNetProcess->Render(true);
     if (engine::TheMouse && engine::TheMouse->CurrentCursor)
         engine::TheMouse->CurrentCursor->Render();
     screen.Flip();
 
-    SwitchHero(*kluft_, kluftModel_.get(), game::PlayerPrefs::kKluft, kluftVoice_);
-    SwitchHero(*zorby_, zorbyModel_.get(), game::PlayerPrefs::kZorby, zorbyVoice_);
+    bool heroChanged = SwitchHero(*kluft_, kluftModel_.get(), game::PlayerPrefs::kKluft, kluftVoice_);
+    heroChanged = SwitchHero(*zorby_, zorbyModel_.get(), game::PlayerPrefs::kZorby, zorbyVoice_) || heroChanged;
     for (std::uint32_t i = 0; i < CharacterColours::kColours; ++i) {
-        engine::CheckBox* box = colours_.Box(i);
-        if (box->IsClicked()) {
-            box->ProcessClick();
-            colours_.SelectColour(i, true);
-        } else if (box->Has(engine::Gadget::kRollOnPending)) {
+        if (colours_.Box(i)->IsClicked())
+            PickColour(i);
+        else if (colours_.Box(i)->Has(engine::Gadget::kRollOnPending))
             colours_.PlayRoll(i);
-        }
     }
+    if (heroChanged)
+        SendCharacter();
     // Go's sound depends on where it leads.
     if (TakeClick(*go_, nullptr, kGoRoll)) {
         Go();

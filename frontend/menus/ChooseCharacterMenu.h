@@ -2,6 +2,7 @@
 
 #include "engine/ui/gadget/CheckBox.h"
 #include "engine/ui/kaMenu.h"
+#include "frontend/menus/CharacterColourChoice.h"
 #include "frontend/menus/CharacterColours.h"
 
 #include <array>
@@ -76,6 +77,8 @@ public:
     static const char* BackTarget(std::uint32_t gameKind);
 
     CharacterColours& Colours() { return colours_; }
+    // The same boxes as the tournament process drives them.
+    ColourChoice& ColourChoices() { return colourChoice_; }
     engine::CheckBox* KluftBox() const { return kluft_; }
     engine::CheckBox* ZorbyBox() const { return zorby_; }
     engine::Button* GoButton() const { return go_; }
@@ -88,9 +91,16 @@ public:
 private:
     std::unique_ptr<game::GameObject3D> MakeHero(const char* name, const char* file);
     void MakeLights();
-    // The switch to a hero when its box was clicked, the shown hero is another one and idle.
-    void SwitchHero(const engine::CheckBox& box, const game::GameObject3D* model, std::uint8_t character,
+    // The switch to a hero when its box was clicked, the shown hero is another one and idle; true
+    // when it switched.
+    bool SwitchHero(const engine::CheckBox& box, const game::GameObject3D* model, std::uint8_t character,
         engine::SoundInstance* voice);
+    // A clicked colour box: picked at once on one machine; in a network game the host picks it and
+    // sends the roster, a joiner asks the host for it.
+    void PickColour(std::uint32_t colour);
+    // In a network game, this machine's hero and colour: the host's into its slot and the roster, a
+    // joiner's to the host.
+    void SendCharacter();
     void Go();
     void Back();
 
@@ -98,6 +108,7 @@ private:
     engine::Button* go_ = nullptr;
     engine::Button* back_ = nullptr;
     CharacterColours colours_;
+    CharacterColourChoice colourChoice_ { colours_ };
     HeroCheckBox* kluft_ = nullptr;
     HeroCheckBox* zorby_ = nullptr;
     engine::RadioBox* heroes_ = nullptr;

@@ -10,9 +10,9 @@
 #include "engine/ui/gadget/Button.h"
 #include "engine/ui/gadget/ListBox.h"
 #include "engine/ui/gadget/ScrollbarV.h"
-#include "engine/ui/gadget/Slider.h"
 #include "engine/ui/gadget/TextBox.h"
 #include "frontend/dialogs/ContinueDialog.h"
+#include "frontend/menus/ListScrollbar.h"
 #include "frontend/menus/MenuButtons.h"
 #include "frontend/menus/MenuCursor.h"
 #include "game/files/FileNames.h"
@@ -35,14 +35,6 @@ constexpr std::int32_t kDoorX = 222;
 constexpr std::int32_t kDoorY = 124;
 // A level's maze file becomes the session's file name, which holds an 8.3 name.
 constexpr std::size_t kLongestMazeFile = 12;
-
-// A scroll bar's part that looks the same in every state.
-engine::Button* MakeBarPart(const char* name, const char* picture, bool transparent)
-{
-    return engine::MakeButton(name, { picture }, transparent,
-        { { engine::Button::kNormalAnim, -1, { { "0" } } }, { engine::Button::kHighlightAnim, -1, { { "0" } } },
-            { engine::Button::kPressedAnim, -1, { { "0" } } } });
-}
 
 bool FitsSessionFileName(std::string_view name)
 {
@@ -67,11 +59,7 @@ GDAMenu::GDAMenu()
     AddGadget(go_);
     font_ = engine::FontList().Find(kListFont);
 
-    auto* bar = engine::WithName(new engine::ScrollbarV(), "Scrollbar");
-    bar->SetVisual(engine::MakeVisual("Scrollbar", { "scrlbar3.bmp" }, false, { { "0", -1, { { "0" } } } }));
-    bar->AddGadget(MakeBarPart(engine::Slider::kThumbName, "sldrbar1.bmp", false));
-    bar->AddGadget(MakeBarPart(engine::ScrollbarV::kUpArrowName, "uparrow1.bmp", true));
-    bar->AddGadget(MakeBarPart(engine::ScrollbarV::kDownArrowName, "dnarrow1.bmp", true));
+    engine::ScrollbarV* bar = MakeListScrollbar("scrlbar3.bmp", "uparrow1.bmp", "dnarrow1.bmp", true);
     auto* marker = new engine::Sprite2D();
     marker->raster.SetFileName("pick.bmp");
 

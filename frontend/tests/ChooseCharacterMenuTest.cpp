@@ -2,6 +2,8 @@
 
 #include "engine/ui/gadget/Button.h"
 #include "engine/ui/gadget/CheckBox.h"
+#include "frontend/lobby/ColourChoice.h"
+#include "frontend/lobby/NetProcess.h"
 #include "frontend/tests/SinglePlayerFixture.h"
 #include "game/modes/ScreenNames.h"
 #include "game/object3d/GameObject3D.h"
@@ -64,6 +66,39 @@ TEST_F(ChooseCharacterMenuTest, BackInTheSeriesReturnsToTheLevelList)
     EXPECT_EQ(menu->MenuTile(), nullptr);
     // With no hero shown the hero boxes take clicks again.
     EXPECT_TRUE(menu->IsHeroIdle());
+}
+
+TEST_F(ChooseCharacterMenuTest, TheTournamentProcessDrivesTheScreensOwnColourBoxes)
+{
+    engine::ScreenList().Append(menu);
+    NetProcess process;
+    ColourChoice& colours = process.Colours();
+    // A joiner holds colour 0, this machine picks colour 2: the boxes show both, and the free
+    // colour the process hands out next comes from the same boxes.
+    colours.ResetColours();
+    colours.DisableColour(0);
+    colours.SelectColour(2, false);
+    EXPECT_FALSE(menu->Colours().Box(0)->IsEnabled());
+    EXPECT_TRUE(menu->Colours().Box(2)->IsChecked());
+    EXPECT_EQ(menu->Colours().colour, 2u);
+    EXPECT_EQ(game::GameSession().slots[game::GameSession().localSlot].colour, 2);
+    EXPECT_EQ(colours.FirstFreeColour(), 1);
+    menu->Colours().DisableColour(1);
+    EXPECT_EQ(colours.FirstFreeColour(), 3) << "a box disabled on the screen is not free for the process";
+    colours.ResetColours();
+    EXPECT_TRUE(menu->Colours().Box(0)->IsEnabled());
+    EXPECT_FALSE(menu->Colours().Box(2)->IsChecked());
+}
+
+TEST_F(ChooseCharacterMenuTest, WithoutTheScreenTheProcessKeepsBoxesOfItsOwn)
+{
+    NetProcess process;
+    ColourChoice& colours = process.Colours();
+    colours.DisableColour(0);
+    colours.SelectColour(1, false);
+    EXPECT_EQ(colours.FirstFreeColour(), 2);
+    EXPECT_TRUE(menu->Colours().Box(0)->IsEnabled()) << "the screen's boxes, not in the screen list, are untouched";
+    delete menu;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "frontend/dialogs/MultiLineTextBox.h"
 
+#include "engine/net/DirectPlay.h"
 #include "engine/render/kaListFontSL.h"
 #include "frontend/tests/ScreenTestSupport.h"
 #include "game/maze/GameSession.h"
@@ -24,7 +25,7 @@ protected:
     ~MultiLineTextBoxTest() override
     {
         game::NetworkGame = false;
-        game::HostingGame = false;
+        engine::HostingFlag = 0;
     }
     // Whether the screen shows ink where line text of a row at (x, y) begins at that offset.
     static bool InkAt(std::int32_t x, std::int32_t y) { return engine::test::BackPixel(x + 1, y + 1) != 0; }
@@ -74,7 +75,7 @@ TEST_F(MultiLineTextBoxTest, OnlyTheHostOrALocalGamePicksRows)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.network << c.hosting);
         game::NetworkGame = c.network;
-        game::HostingGame = c.hosting;
+        engine::HostingFlag = c.hosting ? 1 : 0;
         row.ResetState();
         row.Enable();
         engine::MousePoint = { 60, 105 };

@@ -82,6 +82,9 @@ inline constexpr const char* kDoorOpen = "DOOROPEN";
 inline constexpr const char* kIncrement = "INCREMENT";
 inline constexpr const char* kDecrement = "DECREMENT";
 inline constexpr const char* kKeyClick = "KEYCLICK";
+inline constexpr const char* kListArrow = "LISTARROW";
+inline constexpr const char* kArrowSelect = "ARROWSELECT";
+inline constexpr const char* kArrowRoll = "ARROWROLL";
 
 // The sounds of the menus, in the order of their registration.
 inline constexpr std::array<TableSound, 19> kInterfaceSounds = { {
@@ -94,11 +97,11 @@ inline constexpr std::array<TableSound, 19> kInterfaceSounds = { {
     { kBackRoll, "backh.wav", 100, false },
     { kCamOn, "camon.wav", 100, false },
     { kCamOff, "camoff.wav", 100, false },
-    { "LISTARROW", "ps29b000.wav", 100, false },
+    { kListArrow, "ps29b000.wav", 100, false },
     { kButtonRoll, "ps04b010.wav", 100, false },
     { kButtonSelect, "ps04b020.wav", 100, false },
-    { "ARROWSELECT", "arrow.wav", 100, false },
-    { "ARROWROLL", "arwroll.wav", 100, false },
+    { kArrowSelect, "arrow.wav", 100, false },
+    { kArrowRoll, "arwroll.wav", 100, false },
     { kDoorOpen, "ps51b001.wav", 100, false },
     { kIncrement, "arrowup.wav", 100, false },
     { kDecrement, "arrowdn.wav", 100, false },

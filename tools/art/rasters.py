@@ -2,6 +2,7 @@
 
 import game_end_art
 import hud_art
+import lobby_art
 import maze_textures
 import options_art
 import painters as p
@@ -27,7 +28,6 @@ def _buttons(names, label, size, shape="round", states=("normal", "roll", "down"
 
 
 def _menus():
-    lists = (83, 127, 403, 184)
     # The main menu's backdrop shows its five buttons; their pictures are drawn over it only while
     # one is highlighted, pressed or disabled.
     yield Raster("PS01B000.BMP", FULL, lambda c: (
@@ -37,13 +37,10 @@ def _menus():
                            ("QUIT", 47, 87, 120, 26, "round")])))
     yield _backdrop("PQ40B000.BMP", "CONNECTION", "CHOOSE A NETWORK", [(200, 136, 440, 330)])
     yield _backdrop("PS54b000.BMP", "MULTIPLAYER GAMES", "HOST OR JOIN", [(246, 136, 560, 300)])
-    yield _backdrop("PS07B000.BMP", "TOURNAMENT LOBBY", "", [lists, (83, 257, 403, 325), (363, 378, 555, 458)])
-    yield _backdrop("PS07b001.bmp", "TOURNAMENT LOBBY", "WAITING FOR THE HOST", [lists, (83, 257, 403, 325), (363, 378, 555, 458)])
     # Buttons shared by the menus.
     yield from _buttons(["PS11B010.bmp", "PS11B020.bmp"], "BACK", (92, 40), states=("roll", "down"))
     yield from _buttons(["PS53B010.bmp", "PS53B020.bmp", "PS53B030.bmp"], "GO", (92, 40),
                         states=("roll", "down", "dim"))
-    yield from _buttons(["PS10B010.bmp", "PS10B020.bmp"], "READY", (92, 40), states=("roll", "down"))
     yield from _buttons(["PS03B010.bmp", "PS03B020.bmp", "PS03B030.bmp"], "SINGLE PLAYER", (284, 80), "oval",
                         ("roll", "down", "dim"))
     yield from _buttons(["PS02B010.bmp", "PS02B020.bmp", "PS02B030.bmp"], "MULTIPLAYER", (284, 80), "oval",
@@ -161,4 +158,5 @@ def _moon_backdrop(c):
 def all_rasters():
     return (list(_menus()) + list(_dialogs()) + list(_run()) + list(hud_art.rasters(Raster))
             + list(single_player_art.rasters(Raster)) + list(maze_textures.rasters(Raster))
-            + list(options_art.rasters(Raster)) + list(game_end_art.rasters(Raster)))
+            + list(options_art.rasters(Raster)) + list(game_end_art.rasters(Raster))
+            + list(lobby_art.rasters(Raster)))
