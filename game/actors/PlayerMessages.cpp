@@ -16,7 +16,10 @@ namespace {
 void WriteCommon(std::uint8_t* message, MessageKind kind, const Character& character)
 {
     std::memset(message, 0, player_message::kLength);
-    const std::uint8_t computer = character.IsComputerPlayer() ? player_message::kFromComputerPlayer : 0;
+    // Only the computer player's class is flagged: in a network game that is a spool's decoy, whose
+    // messages the receivers apply to the decoy. A program-driven player is its machine's player.
+    const std::uint8_t computer
+        = character.GetClassId() == Character::kComputerPlayerClass ? player_message::kFromComputerPlayer : 0;
     PacketHeader { static_cast<std::uint8_t>(kind), computer, player_message::kLength }.Write(message);
     for (std::size_t i = 0; i < 3; ++i)
         std::memcpy(message + player_message::kPositionX + 4 * i, &character.position[i], 4);

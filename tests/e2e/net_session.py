@@ -54,16 +54,13 @@ def free_udp_port():
                 continue
 
 
-class Node:
-    """One nettest process: its log lines, read as they come, and its command input."""
+class LineProcess:
+    """A process whose log lines are read as they come, with its command input."""
 
-    def __init__(self, tool, role, name, port, extra=(), env_extra=None):
-        env = dict(os.environ, PLATFORM_BACKEND="headless")
-        env.update(env_extra or {})
-        args = [tool, role, "--name", name, "--session", SESSION, "--address", BROADCAST, "--port", str(port)]
+    def __init__(self, name, args, env, cwd=None):
         self.name = name
-        self.proc = subprocess.Popen(args + list(extra), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=subprocess.STDOUT, text=True, env=env, bufsize=1)
+        self.proc = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                     text=True, env=env, cwd=cwd, bufsize=1)
         self.lines = []
         self.lock = threading.Condition()
         threading.Thread(target=self._read, daemon=True).start()
@@ -106,6 +103,11 @@ class Node:
         with self.lock:
             return [line for _, line in self.lines]
 
+    def kill(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+        self.proc.wait()
+
     def player_id(self):
         found = self.wait_line(r"^player (\d+) ", SETTLE_S)
         return int(found[1].split()[1]) if found else None
@@ -113,6 +115,16 @@ class Node:
     def link_port(self):
         found = self.wait_line(r"^player \d+ \S+ port (\d+)", SETTLE_S)
         return int(found[1].split()[-1]) if found else None
+
+
+class Node(LineProcess):
+    """One nettest process."""
+
+    def __init__(self, tool, role, name, port, extra=(), env_extra=None):
+        env = dict(os.environ, PLATFORM_BACKEND="headless")
+        env.update(env_extra or {})
+        args = [tool, role, "--name", name, "--session", SESSION, "--address", BROADCAST, "--port", str(port)]
+        super().__init__(name, args + list(extra), env)
 
     def received(self):
         """Per (sender, type): the sequence numbers in the order they came, and the corrupt count."""
@@ -132,11 +144,6 @@ class Node:
             self.proc.kill()
             self.proc.wait()
             return None
-
-    def kill(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-        self.proc.wait()
 
 
 class Relay(threading.Thread):

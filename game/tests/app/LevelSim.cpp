@@ -31,6 +31,7 @@
 #include "platform/Platform.h"
 #include "platform/random/SeededRandom.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -95,10 +96,15 @@ public:
         // The game clock becomes a manual one that moves with the simulated frames. The platform's
         // first clock stays alive for the devices made with it.
         platform::Platform& platform = Engine::Platform();
-        keptClock_ = std::move(platform.clock);
-        auto manual = std::make_unique<platform::ManualClock>(keptClock_->Milliseconds());
-        clock_ = manual.get();
-        platform.clock = std::move(manual);
+        if (options.realTime) {
+            clock_ = platform.clock.get();
+        } else {
+            keptClock_ = std::move(platform.clock);
+            auto manual = std::make_unique<platform::ManualClock>(keptClock_->Milliseconds());
+            manual_ = manual.get();
+            clock_ = manual_;
+            platform.clock = std::move(manual);
+        }
         random_.Seed(kWandererSeed);
         auto makeComputer = options.makeComputer;
         if (!makeComputer)
@@ -147,7 +153,11 @@ private:
     // sound manager, as the application moves them before a screen's update.
     void AdvanceFrame(std::uint32_t now)
     {
-        clock_->Advance(now - clock_->Milliseconds());
+        if (manual_)
+            manual_->Advance(now - manual_->Milliseconds());
+        else
+            while (static_cast<std::int32_t>(now - clock_->Milliseconds()) > 0)
+                clock_->Sleep(1);
         FrameTime = now - LastFrameStart;
         CurrentTime = now;
         ModeTime = now - ScreenStart;
@@ -159,6 +169,8 @@ private:
 
     void Play()
     {
+        for (const auto& step : options.beforePlay)
+            step(maze_);
         maze_.ClearScores();
         maze_.StartClock();
         maze_.SetVoiceForLocalPlayers();
@@ -176,6 +188,8 @@ private:
         for (; frame < frameLimit; ++frame) {
             const auto t0 = Clock::now();
             AdvanceFrame(start + GameTimeOfFrame(frame + 1));
+            if (!std::ranges::all_of(options.eachFrame, [this](const auto& step) { return step(maze_); }))
+                continue;
             const auto t1 = Clock::now();
             maze_.Update();
             const auto t2 = Clock::now();
@@ -195,6 +209,8 @@ private:
             }
         }
         const auto total = Clock::now() - began;
+        for (const auto& step : options.afterPlay)
+            step(maze_);
         game::MazeRunning = false;
         maze_.playFlags |= game::Maze::kMazeOver;
         const std::int32_t final = maze_.CheckGameOver(false);
@@ -236,7 +252,8 @@ private:
 
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<platform::Clock> keptClock_;
-    platform::ManualClock* clock_ = nullptr;
+    platform::Clock* clock_ = nullptr;
+    platform::ManualClock* manual_ = nullptr;
     // The characters find the session as the game session.
     game::Maze& maze_ = game::GameSession();
     game::GameCamera camera_;

@@ -17,7 +17,7 @@ class Maze;
 namespace game::sim {
 
 // What the command line asks of the level simulation. A file of the simulation that adds switches
-// keeps its settings here or in its own globals, and reaches the run through the two hooks.
+// keeps its settings here or in its own globals, and reaches the run through the hooks.
 struct Options {
     std::vector<std::string> mazes;
     std::uint32_t players = 0; // 0: the maze's own count
@@ -37,6 +37,16 @@ struct Options {
     std::vector<std::function<void(const Maze&, std::uint32_t now)>> afterFrame;
     // Lines of their own for the end of the run, after the outcome.
     std::vector<std::function<std::string(const Maze&)>> report;
+    // Run in order once the level is built, before the clock starts (a network run's start).
+    std::vector<std::function<void(Maze&)>> beforePlay;
+    // Run at the start of each frame of play, before the maze's update; a frame for which one
+    // answers false is not played (the run is paused).
+    std::vector<std::function<bool(Maze&)>> eachFrame;
+    // Run in order when the play ends, before the maze is over and the outcome is printed.
+    std::vector<std::function<void(Maze&)>> afterPlay;
+    // The frames follow the platform's own clock, 17 a second, instead of a simulated clock that
+    // runs as fast as the machine allows.
+    bool realTime = false;
 };
 
 Options& TheOptions();
