@@ -1,5 +1,6 @@
 #include "frontend/app/ScreenTable.h"
 
+#include "frontend/app/RunModeFrontEnd.h"
 #include "frontend/lobby/MazeOptionsMenu.h"
 #include "frontend/lobby/MultiGamesMenu.h"
 #include "frontend/lobby/NetConnectionMenu.h"
@@ -30,6 +31,8 @@ engine::Menu* MakeScreen(const char* name)
         return new MainMenu();
     if (screen == game::screen::kLogos)
         return new game::LogosMode();
+    if (screen == game::screen::kRun)
+        return MakeRunMode();
     if (screen == game::screen::kGameOver)
         return new game::GameOverMode();
     if (screen == game::screen::kLevelMap)

@@ -132,6 +132,7 @@ void Maze::Activate()
     theme->LoadByName(GetThemeFile());
     EngineThemeTarget target;
     theme->Apply(target);
+    music = target.Music();
 
     if (!NoBackdrop) {
         const std::string name(Text(theme->backdrop));
@@ -300,6 +301,7 @@ void Maze::Teardown()
     lightA.reset();
     lightB.reset();
     engine::SoundManager().DeleteAllSounds();
+    music = nullptr;
     theme.reset();
     engine::TheJoystickTable.next = 1;
     engine::TheMaterialLibrary().Clear();

@@ -20,7 +20,8 @@
 
 namespace engine {
 class Input;
-}
+class StreamedMusic;
+} // namespace engine
 
 namespace game {
 
@@ -237,6 +238,8 @@ public:
     std::unique_ptr<engine::DirectionalLight> lightA;
     std::unique_ptr<engine::DirectionalLight> lightB;
     std::unique_ptr<Theme> theme;
+    // The theme's music play list (the sound manager owns it); null when the theme has none.
+    engine::StreamedMusic* music = nullptr;
     engine::Sprite2D backdrop;
     // The game's virtual joystick, whose buttons choose the camera shot and turn the camera.
     engine::Input* virtualJoystick = nullptr;

@@ -106,7 +106,9 @@ def _menus():
 def _dialogs():
     yield Raster("exit.BMP", (400, 240), lambda c: p.panel(c, "THANKS FOR PLAYING", ["ZORBY AND KLUFT", "",
                                                                                      "SEE YOU ON THE MOON!"]))
-    yield Raster("MenuDesc.bmp", (400, 260), lambda c: p.panel(c, "THE MAZE"))
+    # The maze description: the dialog writes the maze's name on the bar and its goal below.
+    yield Raster("MenuDesc.bmp", (400, 260), lambda c: (
+        p.panel(c, ""), c.vertical_gradient(6, 6, c.width - 6, 26, (60, 64, 140), (34, 36, 88))))
     yield Raster("gamename.BMP", (320, 140), lambda c: p.panel(c, "NEW GAME", ["NAME:", "", "PLAYERS:"]))
     yield Raster("waiting.BMP", (300, 100), lambda c: p.panel(c, "PLEASE WAIT", ["WAITING FOR PLAYERS"]))
     yield Raster("Error.bmp", (300, 160), lambda c: p.panel(c, "SESSION LOST", ["THE CONNECTION", "WAS LOST"],
