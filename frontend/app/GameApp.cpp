@@ -25,6 +25,7 @@
 #include "frontend/dialogs/QuitDialog.h"
 #include "frontend/menus/GDAMenu.h"
 #include "frontend/menus/MenuCursor.h"
+#include "game/files/Theme.h"
 #include "game/maze/GameSession.h"
 #include "game/modes/ScreenNames.h"
 #include "game/settings/GamePrefs.h"
@@ -142,7 +143,11 @@ void GameApp::ChooseFirstScreen()
 
 void GameApp::Deactivate()
 {
-    // The screens go first, while the scene, the viewport and the sound manager they let go of are
+    // A maze left built (the program ended during a run) goes first, while its characters' sounds
+    // are still theirs: the screens' teardown frees the sounds that are not global.
+    if (game::GameSession().theme)
+        game::GameSession().Teardown();
+    // The screens go next, while the scene, the viewport and the sound manager they let go of are
     // still there, rather than with the program's lists after everything else.
     engine::CurrentScreen = nullptr;
     engine::PendingScreen = nullptr;

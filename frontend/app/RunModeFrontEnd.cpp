@@ -3,6 +3,7 @@
 #include "engine/sound/StreamedMusic.h"
 #include "engine/ui/gadget/Button.h"
 #include "frontend/app/GameApp.h"
+#include "frontend/lobby/NetProcess.h"
 #include "frontend/menus/MenuCursor.h"
 #include "game/modes/RunMode.h"
 
@@ -59,6 +60,17 @@ void RunModeFrontEnd::StopInterfaceMusic()
 {
     if (GameApp* app = TheGameApp(); app && app->interfaceMusic)
         app->interfaceMusic->Stop();
+}
+
+game::run_session::LeaveHooks RunModeFrontEnd::LeaveHooks()
+{
+    // The tournament process keeps no copy of the system messages to forget.
+    return { .closeNetDialog =
+                 [] {
+                     if (TheNetProcess)
+                         TheNetProcess->CloseNetDialog();
+                 },
+        .forgetSystemMessage = {} };
 }
 
 engine::Menu* MakeRunMode()

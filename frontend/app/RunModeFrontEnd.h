@@ -27,6 +27,7 @@ public:
     void ShowExitDialog() override;
     void StartInterfaceAudio() override;
     void StopInterfaceMusic() override;
+    game::run_session::LeaveHooks LeaveHooks() override;
 
 private:
     EscapeDialog pause_;

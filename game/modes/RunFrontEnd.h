@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/modes/RunSession.h"
+
 #include <cstdint>
 
 namespace engine {
@@ -40,6 +42,8 @@ public:
     // The interface sounds come back after a run left early, and its music stops.
     virtual void StartInterfaceAudio() = 0;
     virtual void StopInterfaceMusic() = 0;
+    // What the tournament's lobby does when a network run is left.
+    virtual run_session::LeaveHooks LeaveHooks() = 0;
 };
 
 } // namespace game

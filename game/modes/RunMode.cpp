@@ -29,9 +29,11 @@
 #include "game/hud/TheHud.h"
 #include "game/maze/GameSession.h"
 #include "game/maze/LevelCast.h"
+#include "game/modes/LevelActors.h"
 #include "game/modes/LoadingDisplay.h"
 #include "game/modes/RunRules.h"
 #include "game/modes/ScreenNames.h"
+#include "game/net/GameNetwork.h"
 #include "game/object3d/GameClock.h"
 #include "game/settings/AIConfig.h"
 #include "game/settings/GamePrefs.h"
@@ -90,10 +92,19 @@ void ShowErrorOf(engine::Base& object)
 RunMode::RunMode(std::unique_ptr<RunFrontEnd> frontEnd)
     : engine::Menu(screen::kRun)
     , frontEnd_(std::move(frontEnd))
+    , cast_(std::make_unique<LevelActors>(GameSession(), camera_))
+    , dispatcher_(GameSession(), actions_, { .pauseToggle = [this](std::uint32_t sender) { pause_.OnToggle(sender); } })
+    , handshake_(GameSession(), dispatcher_,
+          { .keepAlive =
+                  [this] {
+                      if (countdownStart_ == 0)
+                          DrawLoadingStep();
+                  } })
     , hudFeed_([this] { return cast_ ? cast_->GetCameraHeading() : 0.0; })
     , description_(std::make_unique<engine::kaMessageDialog>(nullptr))
     , banner_(MakeBanner())
 {
+    GameSession().SetCast(cast_.get());
     description_->SetName(kDescriptionName);
     auto* backdrop = engine::MakeVisual({ { "0", "MenuDesc.bmp" } }, 0, 0);
     backdrop->SetName("MazeDescriptionBackdrop");
@@ -116,6 +127,8 @@ RunMode::~RunMode()
 {
     if (GameSession().Cast() == cast_.get())
         GameSession().SetCast(nullptr);
+    if (engine::CurrentCamera == &camera_)
+        engine::CurrentCamera = nullptr;
 }
 
 void RunMode::SetCast(std::unique_ptr<LevelCast> cast)
@@ -132,9 +145,7 @@ void RunMode::Activate()
     MazeRunning = false;
     started_ = false;
     ending_ = false;
-    remotePauseRequest = false;
-    remoteResumeRequest = false;
-    pausedHere_ = false;
+    pause_ = RunPause();
     maze.playFlags &= static_cast<std::uint8_t>(~Maze::kMazeOver);
     // 2. The 8-bit colour display draws with the rasteriser.
     if (display.useRasteriser) {
@@ -186,7 +197,6 @@ void RunMode::Activate()
         TheLoadingDisplay->Deactivate();
     engine::SetApplicationState(engine::kStateLoading);
     countdownStart_ = 0;
-    lastCountdown_ = -1;
     // 17.-19.
     ApplyDisplay();
     ChooseFonts();
@@ -196,6 +206,8 @@ void RunMode::Activate()
     description_->Activate();
     description_->SetTitle(maze.GetName());
     description_->SetText(GoalText(maze));
+    engine::CurrentCamera = &camera_;
+    DispatchGamePacket = [this](GamePacket& packet) { dispatcher_.ProcessGamePacket(packet); };
     // 21.
     Hud& hud = TheHud();
     hud.SetFeed(&hudFeed_);
@@ -336,6 +348,9 @@ void RunMode::Deactivate()
         picture.Deactivate();
     banner_->Deactivate();
     DeleteLoadingDisplay();
+    DispatchGamePacket = nullptr;
+    if (engine::CurrentCamera == &camera_)
+        engine::CurrentCamera = nullptr;
     engine::Menu::Deactivate();
 }
 
@@ -356,7 +371,7 @@ void RunMode::StartRun()
     Maze& maze = GameSession();
     maze.ClearScores();
     maze.StartClock();
-    lastTimeSync_ = GameClockNow();
+    lastTimeSync_ = engine::CurrentTime;
     TheHud().displayMode = GamePreferences().hudMode;
     engine::SetApplicationState(engine::kStateRunning);
     maze.SetVoiceForLocalPlayers();

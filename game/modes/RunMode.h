@@ -2,8 +2,13 @@
 
 #include "engine/core/Menu.h"
 #include "engine/render/Sprite2D.h"
+#include "game/actors/GameCamera.h"
+#include "game/actors/WorldMessageActions.h"
 #include "game/hud/CharacterHudFeed.h"
+#include "game/maze/MazeDispatcher.h"
 #include "game/modes/RunFrontEnd.h"
+#include "game/modes/RunHandshake.h"
+#include "game/modes/RunPause.h"
 
 #include <array>
 #include <cstdint>
@@ -62,7 +67,8 @@ public:
     // The maze starts running: the clock, the scores and the head-up display's mode.
     void StartRun();
     // The clock stops (application state 1), and starts again moved on by the paused time; before
-    // the start, resuming begins the countdown again.
+    // the start, resuming begins the countdown again. The game application pauses and resumes a
+    // run with its window's focus.
     void Pause();
     void Resume();
     // Closes the pause dialog and resumes, when this machine may.
@@ -77,7 +83,7 @@ public:
     // The other machines pause or resume with this one.
     void SendPauseToggle();
 
-    // The level's actors: characters, camera, cheese and power-ups; none leaves the maze empty.
+    // The level's actors: characters, camera, cheese and power-ups (the game's own unless replaced).
     void SetCast(std::unique_ptr<LevelCast> cast);
 
     bool Started() const { return started_; }
@@ -87,16 +93,9 @@ public:
     std::uint32_t CountdownStep() const { return countdownStep_; }
     bool DescriptionClosed() const { return descriptionClosed_; }
     engine::kaMessageDialog& Description() const { return *description_; }
-    // The countdown picture drawn last: 3, 2, 1, 0 for GO; -1 before the countdown.
-    int LastCountdownPicture() const { return lastCountdown_; }
     engine::Object2D& Banner() const { return *banner_; }
     RunFrontEnd& FrontEnd() const { return *frontEnd_; }
-    bool PausedHere() const { return pausedHere_; }
-
-    // Set by the maze's message handling when another machine's pause message arrives.
-    bool remotePauseRequest = false;
-    bool remoteResumeRequest = false;
-    std::uint32_t remotePauser = 0;
+    const RunPause& PauseState() const { return pause_; }
 
 private:
     void ApplySettingsAndPlayers(bool quickStart);
@@ -121,7 +120,12 @@ private:
     void PlayMazeMusic();
 
     std::unique_ptr<RunFrontEnd> frontEnd_;
+    GameCamera camera_;
     std::unique_ptr<LevelCast> cast_;
+    WorldMessageActions actions_;
+    MazeDispatcher dispatcher_;
+    RunHandshake handshake_;
+    RunPause pause_;
     CharacterHudFeed hudFeed_;
     std::unique_ptr<engine::kaMessageDialog> description_;
     engine::Button* okButton_ = nullptr;
@@ -133,12 +137,9 @@ private:
     bool started_ = false;
     bool ending_ = false;
     bool descriptionClosed_ = false;
-    bool pausedHere_ = false;
     bool quickStart_ = false;
     std::uint32_t endingStart_ = 0;
-    std::uint32_t pauseStart_ = 0;
     std::uint32_t lastTimeSync_ = 0;
-    int lastCountdown_ = -1;
 };
 
 } // namespace game

@@ -1,88 +1,96 @@
-// Pausing, resuming and leaving a maze run, and the run's meetings with the other machines of a
-// network game.
+// Pausing, resuming and leaving a maze run, and the run's meetings and messages with the other
+// machines of a network game.
 #include "engine/app/ApplicationState.h"
+#include "engine/core/FrameClock.h"
 #include "engine/core/Menu.h"
-#include "engine/input/InputGlobals.h"
-#include "engine/input/Mouse.h"
 #include "engine/render/Screen.h"
-#include "engine/ui/gadget/Cursor.h"
+#include "engine/sound/StreamedMusic.h"
 #include "engine/ui/gadget/kaDialogBox.h"
 #include "game/maze/GameSession.h"
-#include "game/maze/LevelCast.h"
 #include "game/modes/RunMode.h"
+#include "game/modes/RunSession.h"
 #include "game/modes/ScreenNames.h"
+#include "game/net/GamePacket.h"
 #include "game/object3d/GameClock.h"
+#include "game/settings/GamePrefs.h"
 
 namespace game {
+namespace {
+
+// A lost session fades the maze's music out to this volume over that time.
+constexpr float kLostSessionVolume = 60.0f;
+constexpr std::uint32_t kLostSessionFadeMs = 4000;
+
+} // namespace
 
 void RunMode::Pause()
 {
-    engine::SetApplicationState(engine::kStateClockStopped);
-    pauseStart_ = GameClockNow();
+    pause_.Pause(GameClockNow());
 }
 
 void RunMode::Resume()
 {
-    if (started_) {
-        GameSession().ShiftClock(static_cast<std::int32_t>(GameClockNow() - pauseStart_));
-        engine::SetApplicationState(engine::kStateRunning);
-    } else {
+    if (pause_.Resume(GameSession(), started_, GameClockNow()))
         countdownStart_ = 0;
-    }
 }
 
 void RunMode::ResumeFromPause(bool sendToggle)
 {
-    if (!NetworkGame || pausedHere_ || remoteResumeRequest) {
+    if (pause_.MayResume()) {
         frontEnd_->PauseDialog().Close();
         RemoveCursor();
-        Resume();
-        if (NetworkGame && pausedHere_ && sendToggle)
-            SendPauseToggle();
-        remoteResumeRequest = false;
-        pausedHere_ = false;
     }
-    // The pause does not count as time holding the cheese.
-    if (cast_) {
-        if (SlotCharacter* holder = cast_->GetCheeseCarrier();
-            holder && cast_->GetCheeseState() == CheeseState::Carried)
-            cast_->SetCheeseStart(*holder, engine::CurrentTime);
-    }
+    if (pause_.ResumeFromPause(GameSession(), TheGamePacket, started_, sendToggle, GameClockNow(), engine::CurrentTime)
+        && !started_)
+        countdownStart_ = 0;
+}
+
+void RunMode::SendPauseToggle()
+{
+    RunPause::SendToggle(TheGamePacket);
+}
+
+void RunMode::StartHandshake()
+{
+    const engine::ErrorCode error
+        = handshake_.Run(TheGamePacket, std::string(GamePreferences().GetPlayerName()).c_str());
+    if (error)
+        SetError(error);
+}
+
+bool RunMode::ReceiveMessages()
+{
+    if (!run_session::ReceiveMessages(TheGamePacket, dispatcher_, &handshake_))
+        return false;
+    if (engine::StreamedMusic* music = GameSession().music)
+        music->FadeTo(kLostSessionVolume, kLostSessionFadeMs);
+    ExitRun(screen::kMainMenu, true);
+    return true;
+}
+
+void RunMode::SendTimeSync()
+{
+    const std::uint32_t now = engine::CurrentTime;
+    if (!NetworkGame || !MazeInPlay || !HostingGame || now - lastTimeSync_ < kTimeSyncMs)
+        return;
+    TheGamePacket.BuildTimeSync(GameSession().GetSecondsLeft() * 1000);
+    TheGamePacket.SendToAll(false);
+    lastTimeSync_ = now;
 }
 
 void RunMode::ExitRun(const char* screenName, bool leaveSession)
 {
-    (void)leaveSession;
     engine::TheScreen().Fill(0);
     RestoreMenuDisplay();
+    run_session::Leave(leaveSession, frontEnd_->LeaveHooks());
     Deactivate();
     Maze& maze = GameSession();
     maze.Teardown();
     maze.Deactivate();
     frontEnd_->StartInterfaceAudio();
-    const char* next = screenName;
-    if (!next || !*next) {
-        if (NetworkGame)
-            next = screen::kMainMenu;
-        else if (maze.goalFlags & Maze::kSeries)
-            next = screen::kLevelList;
-        else
-            next = screen::kMazeOptions;
-    }
-    engine::SwitchToScreen(nullptr, next);
+    engine::SwitchToScreen(nullptr, run_session::ScreenAfterRun(screenName, maze));
     frontEnd_->StopInterfaceMusic();
     MazeInPlay = false;
 }
-
-void RunMode::StartHandshake() { }
-
-bool RunMode::ReceiveMessages()
-{
-    return false;
-}
-
-void RunMode::SendPauseToggle() { }
-
-void RunMode::SendTimeSync() { }
 
 } // namespace game

@@ -27,6 +27,7 @@
 #include "game/modes/RunMode.h"
 #include "game/modes/RunRules.h"
 #include "game/modes/ScreenNames.h"
+#include "game/net/GamePacket.h"
 #include "game/settings/GamePrefs.h"
 #include "game/settings/GameVJoystick.h"
 #include "platform/input/ScanCode.h"
@@ -118,7 +119,6 @@ void RunMode::UpdateCountdown()
     GameSession().Update();
     Render();
     const std::uint32_t number = CountdownNumber(elapsed, countdownStep_);
-    lastCountdown_ = static_cast<int>(number);
     countdown_[number == 0 ? countdown_.size() - 1 : number - 1].Render();
     engine::TheScreen().Flip();
 }
@@ -170,8 +170,8 @@ void RunMode::UpdateRunning()
     hud.Render();
     screen.Flip();
     screen.ShowError(engine::ErrorBox::kStop, engine::ErrorBox::kOk);
-    if (PausePressed() || remotePauseRequest)
-        OpenPauseDialog(remotePauseRequest);
+    if (PausePressed() || pause_.remotePause)
+        OpenPauseDialog(pause_.remotePause);
 }
 
 void RunMode::BeginEnding()
@@ -197,12 +197,10 @@ void RunMode::OpenPauseDialog(bool remote)
     dialog.Open();
     frontEnd_->EnableResume(!remote);
     ShowDefaultCursor();
-    if (!remote) {
-        pausedHere_ = true;
-        SendPauseToggle();
-    }
-    Pause();
-    remotePauseRequest = false;
+    if (remote)
+        pause_.PauseForRemote(GameClockNow());
+    else
+        pause_.PauseHere(TheGamePacket, GameClockNow());
 }
 
 void RunMode::UpdatePaused()
@@ -210,7 +208,7 @@ void RunMode::UpdatePaused()
     Render();
     if (ReceiveMessages())
         return;
-    if (PausePressed() || remoteResumeRequest)
+    if (PausePressed() || pause_.remoteResume)
         ResumeFromPause(true);
     FeedCheatDigits();
     engine::kaDialogBox& pause = frontEnd_->PauseDialog();

@@ -35,8 +35,8 @@ public:
     // and clears the requests; true when it resumed. In every case a character holding the cheese
     // starts its holding time again from the frame clock, so that a pause counts as no holding.
     // The caller closes the pause dialog and the cursor first when MayResume.
-    bool ResumeFromPause(Maze& maze, GamePacket& packet, bool started, bool sendToggle, std::uint32_t now,
-        std::uint32_t frameClock);
+    bool ResumeFromPause(
+        Maze& maze, GamePacket& packet, bool started, bool sendToggle, std::uint32_t now, std::uint32_t frameClock);
     // Another machine's pause toggle: a running run is asked to pause, a paused one to resume;
     // nothing in any other application state (the maze being set up).
     void OnToggle(std::uint32_t sender);

@@ -222,6 +222,7 @@ public:
     void ShowExitDialog() override { ++farewells; }
     void StartInterfaceAudio() override { ++interfaceAudio; }
     void StopInterfaceMusic() override { }
+    run_session::LeaveHooks LeaveHooks() override { return {}; }
 
     ClosingDialog pause;
     ClosingDialog quit;
