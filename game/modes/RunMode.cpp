@@ -244,7 +244,7 @@ void RunMode::ApplySettingsAndPlayers(bool quickStart)
     if (!quickStart && !series) {
         MazeList list;
         list.LoadFile("");
-        if (const MazeConfig* entry = list.GetEntry(list.reserved))
+        if (const MazeConfig* entry = list.GetEntry(list.currentEntry))
             ApplyTournamentEntry(maze, *entry);
     }
 }

@@ -28,6 +28,7 @@
 #include "game/modes/RunRules.h"
 #include "game/modes/ScreenNames.h"
 #include "game/net/GamePacket.h"
+#include "game/object3d/GameClock.h"
 #include "game/settings/GamePrefs.h"
 #include "game/settings/GameVJoystick.h"
 #include "platform/input/ScanCode.h"
