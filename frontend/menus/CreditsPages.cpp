@@ -19,12 +19,12 @@ namespace screen = game::screen;
 using Kind = CreditsButtonKind;
 
 // The back button of every page, at the same place on each.
-constexpr std::int32_t kBackX = 277;
-constexpr std::int32_t kBackY = 398;
+constexpr std::int32_t kCreditsBackX = 277;
+constexpr std::int32_t kCreditsBackY = 398;
 
 CreditsButtonSpec Back(const char* name, const char* target)
 {
-    return { name, "BackObj2D", "cpag1b4r.bmp", "cpag1b4d.bmp", kBackX, kBackY, Kind::Back, target };
+    return { name, "BackObj2D", "cpag1b4r.bmp", "cpag1b4d.bmp", kCreditsBackX, kCreditsBackY, Kind::Back, target };
 }
 
 // A page with its back button only.

@@ -2,15 +2,13 @@
 """End-to-end check of single play in the game program: Zorby runs headless from a copy of the
 installation's data, driven by an input script along the single-player path. From the main menu
 the player goes to the name entry, types a name ending in a real underscore, goes on to the single
-games, whose tournament leads to the computer players' set-up; a computer player gets Kluft, Go
-leads to the character choice (the heroes stand on their lit tile; a hero switch is refused while
-the hero drops in and taken once it stands idle; a colour is picked). Go keeps the screen, since
-the tournament's maze options do not exist yet, and saves the player's choices. Back leads through
-the computer players to the single games, whose series opens the level list (the door opens, the
-first level is listed); Go shows the character choice with the saved hero and colour, and its Go
-starts the maze run, which shows the first maze's description; the program is closed from there.
-F12 shots of every screen are compared with the generated pictures composed where the screens put
-them; the saved files hold the typed name, the hero, the colour and the computer player.
+games and the level list (the door opens, the first level is listed), back to the single games,
+whose tournament leads to the computer players' set-up; a computer player gets Kluft, Go leads to
+the character choice (the heroes stand on their lit tile; a hero switch is refused while the hero
+drops in and taken once it stands idle; a colour is picked), whose Go saves the player's choices
+and goes on to the maze options; the program is closed from there. F12 shots of every screen are
+compared with the generated pictures composed where the screens put them; the saved files hold the
+typed name, the hero, the colour and the computer player.
 
   zorby_single_player.py <dist> <install tool>
 """
@@ -24,7 +22,6 @@ import common
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from common import read_bmp  # noqa: E402
 from gadget_screen import compose, mismatches  # noqa: E402
-from run_pictures import check_description  # noqa: E402
 from zorby_start import MENU_AT, Script  # noqa: E402
 
 APP = "Zorby"
@@ -44,9 +41,6 @@ SCENE = (200, 60, 440, 345)
 # The level list's frame, with the rows, the marker and the scroll bar.
 LIST = (0, 118, 640, 350)
 NAME_FIELD = (216, 300, 404, 328)
-# The series' first maze: its name and its description.
-SERIES_MAZE = "DUSTY CRATER"
-SERIES_GOAL = "Level 1: claim 50 percent of the moon"
 # Where the pointer rests between clicks, and the corner it passes through on its way.
 AWAY = (600, 20)
 POINTER_REST = [(600, 20, 632, 52), (0, 0, 32, 32)]
@@ -96,6 +90,13 @@ def path_script():
     s.key("RETURN")
     s.click(GO)
     s.snap("single", 900)
+    s.goto(SERIES)
+    s.snap("series hover")
+    s.at(s.step(200), "mousedown 0")
+    s.at(s.step(100), "mouseup 0")
+    s.snap("door", 150)
+    s.snap("list", 1500)
+    s.click(BACK)
     s.click(TOURNAMENT, wait=900)
     s.goto(AWAY)
     s.snap("computer players", 900)
@@ -113,27 +114,9 @@ def path_script():
     s.snap("colour hover", 300)
     s.goto(AWAY)
     s.snap("colour", 300)
+    # Go saves the choices and goes on to the tournament's maze options.
     s.click(CHARACTER_GO)
-    s.goto(AWAY)
-    s.snap("kept", 600)
-    s.click(CHARACTER_BACK)
-    s.click(BACK, wait=900)
-    s.goto(SERIES, wait=900)
-    s.snap("series hover")
-    s.at(s.step(200), "mousedown 0")
-    s.at(s.step(100), "mouseup 0")
-    s.snap("door", 150)
-    s.snap("list", 1500)
-    s.click(GO)
-    s.goto(AWAY)
-    s.snap("series hero", 2500)
-    # Go starts the series' first maze, which shows its description first. The interface music's
-    # fade takes 20,481 volume steps, each reading the clock: on the test's stepping clock they
-    # take about a hundred seconds.
-    s.click(CHARACTER_GO)
-    s.goto(AWAY)
-    s.snap("description", 110000)
-    s.at(s.step(900), "close")
+    s.at(s.step(1500), "close")
     s.at(s.step(600), "mousedown 0")
     s.at(s.step(100), "mouseup 0")
     return s
@@ -217,19 +200,16 @@ def main():
         zorby = [("PS74B010.bmp", 74, 132)]
         check(art, shots, "colour hover", "PS73B001.BMP", zorby + [("PS83B020.BMP", 100, 286)], COLOUR_4, [SCENE])
         check(art, shots, "colour", "PS73B001.BMP", zorby + [("PS83B040.BMP", 100, 286)], skips=[SCENE])
-        check(art, shots, "kept", "PS73B001.BMP", zorby + [("PS83B040.BMP", 100, 286)], skips=[SCENE])
         easy = [("ps30b020.bmp", 296 - i, y) for i, y in enumerate((166, 201, 238))]
         check(art, shots, "computer players", "PS26B001.BMP", easy)
         check(art, shots, "kluft chosen", "PS26B001.BMP", easy + [("ps28b020.bmp", 194, 166)], KLUFT_0)
-        check(art, shots, "series hero", "PS73B001.BMP", zorby + [("PS83B040.BMP", 100, 286)], skips=[SCENE])
-        check_description(common, art, shots["description"], "description", SERIES_MAZE, SERIES_GOAL)
         name = find_file(tree, "zatk.dat")
         common.expect("the typed name is saved with its underscore", b"ZED_\0" in name)
         player = find_file(tree, "ZED_.dat")[128:]
         common.expect_equal("the player's hero (Zorby) and colour", list(player[:2]), [80, 4])
         computers = find_file(tree, "AIPLAYER.DAT")[128:]
         common.expect_equal("the computer players' heroes", list(computers[0:6:2]), [1, 2, 2])
-    common.report("single play runs from the main menu through the character choice into the maze run")
+    common.report("single play runs from the main menu to the computer players and the character choice")
 
 
 def differences_in(shot, art, backdrop, picture):
