@@ -1,0 +1,182 @@
+#!/usr/bin/env python3
+"""End-to-end check of the maze run in the game program: Zorby starts from a quick-start game file
+(written by the test) straight into the first maze of the series, whose source in the test's copy
+of the installation is changed for the run. The local player stands idle in a maze whose time runs
+out: F12 shots show the run with the HUD panel, the end banner over the maze, the lose picture of
+the game over and the level list after it; the program is then closed and ends cleanly, and the
+player's progress is left as it was.
+
+  zorby_run.py <dist> <install tool>
+"""
+import os
+import shutil
+import sys
+import tempfile
+
+import common
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from common import read_bmp  # noqa: E402
+from gadget_screen import compose, mismatches  # noqa: E402
+from zorby_start import Script  # noqa: E402
+
+APP = "Zorby"
+MAZE = "Level01.maz"
+SERIES = os.path.join("MAZES", "GDA")
+# The source sheet's cells (line, cell; counted from 1) of the maze's goal, share and time.
+GOAL_CELL = (5, 10)
+SHARE_CELL = (5, 22)
+TIME_CELL = (5, 34)
+SHOT_EVERY = 1000
+SHOTS_UNTIL = 25000
+# The HUD's clock and share panel, and its bar of players down the left.
+CLOCK_BOX = (0, 0, 128, 42)
+HUD_BAR = (0, 96, 54, 390)
+# The end banner's growing pictures, centred at the top of the screen.
+BANNER_FRAMES = ["game%03d.bmp" % i for i in range(1, 21)]
+BANNER_AT = (120, 0)
+BANNER_BOX = (120, 0, 520, 100)
+# The first series maze is played by Kluft.
+LOSE_PICTURE = "WINLOSE1.BMP"
+# The level list's backdrop, and the frame of its rows and buttons that the list draws over it.
+LEVEL_LIST = "PQ43B000.BMP"
+# The preferences file of the player without a name.
+PLAYER_FILE = "PLAYER.dat"
+LIST_BOX = (0, 118, 640, 440)
+
+
+def quick_start_game_file(dist, folder, maze):
+    """The installation's game file with the quick start on: the series' maze `maze` at once."""
+    with open(os.path.join(dist, "Tessaron.gam")) as file:
+        text = file.read()
+    at = text.index("ATTRIBUTES")
+    text = text[:at] + "ATTRIBUTES\n{\nQUICKSTART\n}\n" + text[text.index("}", at) + 1:]
+    at = text.rindex("\nQUICKSTART\n")
+    text = text[:at] + "\nQUICKSTART\n{\nSingle-TOTW\nMaze 1 %s\n}\n" % maze
+    with open(os.path.join(folder, "Tessaron.gam"), "w") as file:
+        file.write(text)
+
+
+def install_copy(dist, folder):
+    """A tree of the installation whose DATA folder and maze sources are the test's own: the program
+    writes its saves into DATA, and the test changes a maze's source."""
+    tree = os.path.join(folder, "tree")
+    os.mkdir(tree)
+    for entry in os.listdir(dist):
+        source = os.path.join(dist, entry)
+        if entry == "DATA":
+            shutil.copytree(source, os.path.join(tree, entry))
+        elif entry == "DATARAW":
+            os.mkdir(os.path.join(tree, entry))
+            for inner in os.listdir(source):
+                if inner == "MAZES":
+                    shutil.copytree(os.path.join(source, inner), os.path.join(tree, entry, inner))
+                else:
+                    os.symlink(os.path.join(source, inner), os.path.join(tree, entry, inner))
+        else:
+            os.symlink(source, os.path.join(tree, entry))
+    return tree
+
+
+def change_maze(tree, maze, cells):
+    """Sets the source sheet's `cells` ((line, cell) -> text) and drops the maze's cache, so the
+    program reads the changed source."""
+    path = os.path.join(tree, "DATARAW", SERIES, maze)
+    with open(path, newline="") as file:
+        lines = [line.split(",") for line in file.read().split("\r\n")]
+    for (line, cell), text in cells.items():
+        lines[line - 1][cell - 1] = text
+    with open(path, "w", newline="") as file:
+        file.write("\r\n".join(",".join(line) for line in lines))
+    cache = os.path.join(tree, "DATA", SERIES, maze)
+    if os.path.exists(cache):
+        os.remove(cache)
+
+
+def last_maze_completed(tree):
+    """The series progress in the player's preferences file (its last word), 0 without the file."""
+    path = os.path.join(tree, "DATA", PLAYER_FILE)
+    if not os.path.exists(path):
+        return 0
+    with open(path, "rb") as file:
+        return int.from_bytes(file.read()[-4:], "little")
+
+
+def run_zorby(dist, tool, folder, tree, script):
+    env = common.headless_environment(folder, "\n".join(script.lines) + "\n")
+    common.install(tool, tree, env)
+    program = os.path.join(folder, APP)
+    shutil.copy2(os.path.join(dist, APP), program)
+    result = common.run([program], env=env, cwd=folder, capture_output=True, text=True, timeout=common.limit(300))
+    common.require("Zorby ended with status 0", result.returncode == 0,
+                   f"status {result.returncode}\n{result.stdout}\n{result.stderr}")
+    shots = sorted(f for f in os.listdir(folder) if f.startswith("Tssr"))
+    common.require("a screen shot for each scripted one", len(shots) == len(script.shots),
+                   f"{shots} for {script.shots}")
+    return [read_bmp(os.path.join(folder, name)).rows for name in shots]
+
+
+def lost_on_time_script():
+    """A shot a second while the idle player's ten seconds run out, through the ending, the game
+    over and the level list; then the window is closed and the quit dialog confirmed."""
+    s = Script()
+    for t in range(SHOT_EVERY, SHOTS_UNTIL, SHOT_EVERY):
+        s.shot(t, "t%d" % t)
+    s.at(SHOTS_UNTIL + 500, "close")
+    s.at(SHOTS_UNTIL + 1000, "mousedown 0")
+    s.at(SHOTS_UNTIL + 1100, "mouseup 0")
+    return s
+
+
+def matches(shot, art, pictures, box, backdrop=None, skip=None):
+    """Whether the shot shows the pictures ((name, x, y), black transparent) over the backdrop (a
+    picture's name, or the shot itself) within the box."""
+    under = read_bmp(os.path.join(art, backdrop)).rows if backdrop else shot
+    return not mismatches(shot, compose(art, under, pictures), box, skip)
+
+
+def first(shots, test, after=0):
+    return next((i for i in range(after, len(shots)) if test(shots[i])), None)
+
+
+def check_lost_on_time(art, shots):
+    banner = lambda shot: any(matches(shot, art, [(name, *BANNER_AT)], BANNER_BOX) for name in BANNER_FRAMES)
+    lose = lambda shot: matches(shot, art, [], (0, 0, 640, 480), LOSE_PICTURE)
+    black = lambda shot: all(shot[y][x] == (0, 0, 0) for y in range(0, 480, 16) for x in range(0, 640, 16))
+    ending = first(shots, banner)
+    common.require("the end banner is drawn once the time runs out", ending is not None and ending >= 2)
+    # The run before the banner: the HUD's clock counts down while the rest of the screen stays.
+    run = shots[:ending]
+    common.expect("the run: the HUD's clock counts down",
+                  all(mismatches(a, b, CLOCK_BOX) for a, b in zip(run, run[1:])))
+    common.expect("the run: the maze and the rest of the HUD stand still around the idle player",
+                  all(not mismatches(a, b, HUD_BAR) for a, b in zip(run, run[1:])))
+    game_over = first(shots, lambda shot: not banner(shot), ending)
+    common.require("the ending gives way to the game over", game_over is not None)
+    common.expect("the ending lasts its five seconds", game_over - ending in (5, 6), f"{game_over - ending} shots")
+    picture = first(shots, lose, game_over)
+    common.require("the game over shows the lose picture of the player's hero after its black second",
+                   picture is not None and picture - game_over in (0, 1) and all(map(black, shots[game_over:picture])),
+                   f"at {picture}, the ending over at {game_over}")
+    after = first(shots, lambda shot: not lose(shot), picture)
+    common.require("the lose picture gives way", after is not None)
+    bad = mismatches(shots[-1], read_bmp(os.path.join(art, LEVEL_LIST)).rows, (0, 0, 640, 480), LIST_BOX)
+    common.expect("the series' level list follows a lost maze", not bad, f"{len(bad)} pixels differ, {bad[:3]}")
+
+
+def main():
+    dist = os.path.abspath(sys.argv[1])
+    tool = sys.argv[2]
+    art = os.path.join(dist, "ART")
+    with tempfile.TemporaryDirectory() as folder:
+        tree = install_copy(dist, folder)
+        quick_start_game_file(dist, folder, MAZE)
+        change_maze(tree, MAZE, {GOAL_CELL: "BOTH", TIME_CELL: "0:10"})
+        shots = run_zorby(dist, tool, folder, tree, lost_on_time_script())
+        check_lost_on_time(art, shots)
+        common.expect_equal("a lost maze leaves the player's progress at the start", last_maze_completed(tree), 0)
+    common.report("Zorby plays a quick-start maze, loses it on time and goes on to the level list")
+
+
+if __name__ == "__main__":
+    main()
