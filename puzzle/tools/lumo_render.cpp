@@ -3,7 +3,7 @@
 //
 //   lumo_render --art DIR --out FILE.bmp (--game DIR | --position FILE | --clock MS)
 //               [--parallel] [--flat-shading] [--models] [--level 0-3] [--hover X,Y] [--pick X,Y]...
-//               [--size WxH]
+//               [--size WxH] [--click X,Y]... [--play MS]
 //
 // The board comes from the saved game "Lumo.sav" in --game, from a text file of nine rows of
 // nine characters ('.' empty, '1'-'7' a gem of that colour) in --position, or from a new game
@@ -13,6 +13,9 @@
 // past shadows: "pick X Y gem CELL", "pick X Y tile CELL", "pick X Y board" or "pick X Y none",
 // and the hover then in force: "hover gem CELL|none tile CELL|none". --models prints, for each
 // gem level as the scene loaded it, "model LEVEL vertices V faces F corners C materials M".
+// Each --click points at X,Y and presses the left button, in order, on the position; --play then
+// lets MS milliseconds of frames pass (20 ms each) before the picture, and the turn then in force
+// is printed: "turn STATE time SECONDS" (the state's number and its animation's time).
 
 #include "puzzle/game/CGameBoard.h"
 #include "puzzle/headless/RecordingMotifPlayer.h"
@@ -39,6 +42,8 @@
 
 namespace {
 
+constexpr std::uint32_t kFrameMilliseconds = 20;
+
 struct Options {
     std::string art;
     std::string out;
@@ -51,6 +56,8 @@ struct Options {
     int level = 1;
     std::optional<std::pair<int, int>> hover;
     std::vector<std::pair<int, int>> picks;
+    std::vector<std::pair<int, int>> clicks;
+    std::uint32_t play = 0;
     std::uint32_t width = 640;
     std::uint32_t height = 480;
 };
@@ -94,14 +101,18 @@ bool ParseOptions(int argc, char** argv, Options& o)
             o.clock = static_cast<std::uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
         } else if (flag == "--level") {
             o.level = std::atoi(value.c_str());
-        } else if (flag == "--hover" || flag == "--pick") {
+        } else if (flag == "--play") {
+            o.play = static_cast<std::uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
+        } else if (flag == "--hover" || flag == "--pick" || flag == "--click") {
             const auto point = ParsePair(value, ',');
             if (!point)
                 return false;
             if (flag == "--hover")
                 o.hover = point;
-            else
+            else if (flag == "--pick")
                 o.picks.push_back(*point);
+            else
+                o.clicks.push_back(*point);
         } else if (flag == "--size") {
             const auto size = ParsePair(value, 'x');
             if (!size || size->first < 16 || size->second < 16 || size->first > 4096 || size->second > 4096)
@@ -168,7 +179,8 @@ int main(int argc, char** argv)
     Options o;
     if (!ParseOptions(argc, argv, o)) {
         std::cerr << "usage: lumo_render --art DIR --out FILE.bmp (--game DIR | --position FILE | --clock MS) "
-                     "[--parallel] [--flat-shading] [--models] [--level 0-3] [--hover X,Y] [--pick X,Y]... [--size WxH]\n";
+                     "[--parallel] [--flat-shading] [--models] [--level 0-3] [--hover X,Y] [--pick X,Y]... [--size WxH] "
+                     "[--click X,Y]... [--play MS]\n";
         return 2;
     }
     platform::headless::HeadlessMessageBox messages("");
@@ -221,10 +233,21 @@ int main(int argc, char** argv)
         board.NewGame();
         // Let the first drop land.
         for (int frame = 0; frame < 400 && board.State() != puzzle::TurnState::Idle; ++frame) {
-            clock.Advance(20);
+            clock.Advance(kFrameMilliseconds);
             scene.SceneFrame()->Move(1.0f);
         }
     }
+
+    for (const auto& [x, y] : o.clicks) {
+        scene.UpdateHover(x, y);
+        board.OnBoardClick();
+    }
+    for (std::uint32_t played = 0; played < o.play; played += kFrameMilliseconds) {
+        clock.Advance(kFrameMilliseconds);
+        scene.SceneFrame()->Move(1.0f);
+    }
+    if (!o.clicks.empty() || o.play > 0)
+        std::cout << "turn " << static_cast<int>(board.State()) << " time " << board.AnimTime() << '\n';
 
     for (const auto& [x, y] : o.picks) {
         const auto hits = scene.GetViewport()->Pick(x, y);

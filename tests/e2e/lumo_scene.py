@@ -12,7 +12,10 @@ projected into the picture, and
 - a gem's shadow darkens the cell to its left by half (the board shows through it);
 - the hovered gem is brighter and the hovered tile lighter than without the hover;
 - a pick at every cell (a gem's projected centre, an empty tile's far part) answers that cell, one
-  between tiles answers the board.
+  between tiles answers the board;
+- a move that completes a line, played by clicks on the manual clock to the middle of the line's
+  fading, shows the fading gems half-transparent: each is the mix, at the fade's opacity, of the
+  gem drawn whole and the board drawn without it.
 
 usage: lumo_scene.py <lumo_render> <art folder>
 """
@@ -231,6 +234,46 @@ def check_shadow_hover_and_picks(work, position_file):
     expect("a pick between tiles answers the board", lines[-1].endswith(" board") if lines else False, str(lines[-1:]))
 
 
+def check_fading_gems(work):
+    view = VIEWS["perspective"]
+    project = projector(view)
+
+    def position(name, rows):
+        path = os.path.join(work, name + ".txt")
+        with open(path, "w") as f:
+            f.write("\n".join(rows) + "\n")
+        return path
+    blank = "........."
+    # Four green gems on row 4 and a fifth two rows nearer, which the move brings into the line.
+    before = position("before", [blank] * 4 + ["2222....."] + [blank, "....2...."] + [blank] * 2)
+    whole = position("whole", [blank] * 4 + ["22222...."] + [blank] * 4)
+    gone = position("gone", [blank] * 9)
+    gem, target = project((4.65, 0.45, 6.65)), project((4.65, 0, 4.8))
+    # The run takes 0.6 s and the fading 1 s: stop about half way through the fading.
+    fading, out = render(work, "fading", before, view, "--click", f"{gem[0]},{gem[1]}",
+                         "--click", f"{target[0]},{target[1]}", "--play", "1100")
+    m = re.search(r"turn (\d+) time ([\d.]+)", out)
+    expect("the move's line is fading when the picture is taken", m and m.group(1) == "3", out)
+    opacity = 1 - float(m.group(2)) if m else 0.5
+    expect("the fading is half way", 0.3 <= opacity <= 0.7, f"opacity {opacity:.2f}")
+    f = read_bmp(fading).pixel
+    g = read_bmp(render(work, "whole", whole, view)[0]).pixel
+    b = read_bmp(render(work, "gone", gone, view)[0]).pixel
+    # The gems the pointer never rested on (the moved one stands on the hovered tile), high enough
+    # that the board seen through them lies beyond the line's own fading shadows.
+    for c in range(4):
+        spot = project((c + 0.65, 0.65, 4.65))
+        got, solid, board = f(*spot), g(*spot), b(*spot)
+        mix = tuple(opacity * s + (1 - opacity) * w for s, w in zip(solid, board))
+        off = max(abs(x - y) for x, y in zip(got, mix))
+        print(f"fading gem ({c}, 4): {got}, whole {solid}, board {board}, mix at {opacity:.2f} {tuple(map(round, mix))}")
+        expect(f"the fading gem at ({c}, 4) is neither whole nor gone",
+               max(abs(x - y) for x, y in zip(got, solid)) > 30 and max(abs(x - y) for x, y in zip(got, board)) > 30,
+               f"{got}: whole {solid}, board {board}")
+        expect(f"the fading gem at ({c}, 4) mixes the gem and the board at the fade's opacity", off <= 10,
+               f"{got} against {tuple(map(round, mix))}")
+
+
 with tempfile.TemporaryDirectory() as work:
     check_models(work)
     position_file = os.path.join(work, "position.txt")
@@ -239,5 +282,6 @@ with tempfile.TemporaryDirectory() as work:
     for name, view in VIEWS.items():
         check_view(work, name, view, position_file)
     check_shadow_hover_and_picks(work, position_file)
+    check_fading_gems(work)
 
-common.report("scene: models agree with assimp; board, tiles, gems, shadows, hover and picks as described")
+common.report("scene: models agree with assimp; board, tiles, gems, shadows, hover, picks and fading gems as described")
