@@ -125,18 +125,22 @@ public:
     int receives = 0;
 };
 
+// Makes the test platform's session service a FakeNetService and creates the session object over
+// it; `fake` points at the service from then on. Both must outlive the session object.
+inline void UseFakeNetService(TestPlatform& test, FakeNetService*& fake)
+{
+    test.platform.createNetService = [&fake](const platform::Environment&, platform::Clock&) {
+        auto service = std::make_unique<FakeNetService>();
+        fake = service.get();
+        return service;
+    };
+    CreateDirectPlay(nullptr);
+}
+
 // A test platform whose session service is a FakeNetService, created by CreateDirectPlay.
 class NetFixture {
 public:
-    NetFixture()
-    {
-        test.platform.createNetService = [this](const platform::Environment&, platform::Clock&) {
-            auto service = std::make_unique<FakeNetService>();
-            fake = service.get();
-            return service;
-        };
-        CreateDirectPlay(nullptr);
-    }
+    NetFixture() { UseFakeNetService(test, fake); }
 
     TestPlatform test;
     FakeNetService* fake = nullptr;

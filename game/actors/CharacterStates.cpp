@@ -6,8 +6,6 @@
 #include "game/actors/VoiceLines.h"
 #include "game/net/GameNetwork.h"
 #include "game/net/GamePacket.h"
-#include "game/net/MessageKinds.h"
-#include "game/net/PacketHeader.h"
 #include "game/world/Tile.h"
 
 #include <cstdlib>
@@ -137,8 +135,7 @@ void Character::FinishCarriedUse()
     if (!IsKindOf(kPlayerClass))
         return;
     StopCarried();
-    PacketHeader { static_cast<std::uint8_t>(MessageKind::PowerUpStopped), 0, PacketHeader::kSize }.Write(
-        TheGamePacket.Buffer());
+    TheGamePacket.BuildPowerUpStop();
     TheGamePacket.SendToAll(true);
 }
 

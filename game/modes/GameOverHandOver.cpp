@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace game {
 namespace {
@@ -72,9 +73,12 @@ const char* GameOverMode::HandOverSeries(Maze& maze)
     series.LoadFile(kMazeSetFolders[0]);
     PlayerPrefs& prefs = PlayerPreferences();
     const SeriesStep step = NextSeriesStep(series, maze.GetName(), won_, prefs.lastMazeCompleted);
-    if (step.screen == screen::kRun)
+    // Screen names are compared by their text: a constant's literal need not have one address
+    // across the program's files.
+    const std::string_view following = step.screen;
+    if (following == screen::kRun)
         TearDownLevel(maze);
-    else if (step.screen == screen::kLevelList)
+    else if (following == screen::kLevelList)
         ReturnToMenus(maze);
     if (step.save) {
         prefs.lastMazeCompleted = step.lastMazeCompleted;
@@ -83,7 +87,7 @@ const char* GameOverMode::HandOverSeries(Maze& maze)
             TheModeHost->ResetLevelListStarts();
         maze.SetFileName(std::string(step.next->GetFileName()).c_str());
     }
-    if (step.screen == screen::kLevelMap) {
+    if (following == screen::kLevelMap) {
         if (GDAMapMode* map = FindMode<GDAMapMode>(screen::kLevelMap))
             map->level = static_cast<std::uint8_t>(step.lastMazeCompleted);
     }

@@ -74,6 +74,8 @@ bool GameOverMode::VoiceOver() const
 
 void GameOverMode::Deactivate()
 {
+    // The voice line plays on after the mode and deletes itself; the mode keeps no hold on it.
+    ReleaseVoice();
     picture_.Deactivate();
     engine::Menu::Deactivate();
 }

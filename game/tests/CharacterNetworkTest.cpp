@@ -26,12 +26,7 @@ class NetworkTest : public test::CharacterTest {
 protected:
     NetworkTest()
     {
-        env.platform.createNetService = [this](const platform::Environment&, platform::Clock&) {
-            auto service = std::make_unique<engine::test::FakeNetService>();
-            fake = service.get();
-            return service;
-        };
-        engine::CreateDirectPlay(nullptr);
+        engine::test::UseFakeNetService(env, fake);
         NetworkedGame = true;
     }
     ~NetworkTest() override { NetworkedGame = false; }

@@ -179,12 +179,7 @@ protected:
     NetworkPlayerTest()
     {
         // The session service of this fixture's platform is a fake that records what is sent.
-        env.platform.createNetService = [this](const platform::Environment&, platform::Clock&) {
-            auto service = std::make_unique<engine::test::FakeNetService>();
-            fake = service.get();
-            return service;
-        };
-        engine::CreateDirectPlay(nullptr);
+        engine::test::UseFakeNetService(env, fake);
         NetworkedGame = true;
         engine::HostPlayerId = kHost;
         TheGamePacket.SetPlayerId(kMe);

@@ -439,12 +439,7 @@ class PowerUpNetworkTest : public PowerUpTest {
 protected:
     PowerUpNetworkTest()
     {
-        env.platform.createNetService = [this](const platform::Environment&, platform::Clock&) {
-            auto service = std::make_unique<engine::test::FakeNetService>();
-            fake = service.get();
-            return service;
-        };
-        engine::CreateDirectPlay(nullptr);
+        engine::test::UseFakeNetService(env, fake);
         NetworkedGame = true;
     }
     ~PowerUpNetworkTest() override { NetworkedGame = false; }
