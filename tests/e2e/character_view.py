@@ -418,12 +418,7 @@ def check_window(dist, tool):
     try:
         with tempfile.TemporaryDirectory() as root:
             mine = private_dist(dist, root)
-            env = dict(os.environ)
-            for name in ("WAYLAND_DISPLAY", "PLATFORM_DISPLAY_MODES", "PLATFORM_INPUT_SCRIPT",
-                         "PLATFORM_FIXED_STEP_MS"):
-                env.pop(name, None)
-            env.update(PLATFORM_BACKEND="sdl", DISPLAY=display, SDL_AUDIODRIVER="dummy",
-                       PLATFORM_REGISTRY=os.path.join(root, "registry.txt"))
+            env = common.window_environment(display, root)
             folder = os.path.join(root, "window")
             prepare(folder, mine, tool, env)
             process = subprocess.Popen([os.path.join(folder, APP), "character"], env=env, cwd=folder,

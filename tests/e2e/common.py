@@ -190,6 +190,20 @@ def headless_environment(folder, script=None, step_ms=5, **extra):
     return env
 
 
+def window_environment(display, folder, backend="sdl"):
+    """The environment of a program in the SDL window on `display`: no headless display modes,
+    input script or fixed step, dummy audio, its registry in `folder`. The backend is named, or
+    with `backend=None` left for the program to choose."""
+    env = dict(os.environ)
+    for name in ("WAYLAND_DISPLAY", "PLATFORM_DISPLAY_MODES", "PLATFORM_INPUT_SCRIPT", "PLATFORM_FIXED_STEP_MS",
+                 "PLATFORM_BACKEND"):
+        env.pop(name, None)
+    env.update(DISPLAY=display, SDL_AUDIODRIVER="dummy", PLATFORM_REGISTRY=os.path.join(folder, "registry.txt"))
+    if backend:
+        env["PLATFORM_BACKEND"] = backend
+    return env
+
+
 def start_xvfb():
     """A virtual X server for the programs a test shows in a window, on a display number it picks
     itself (so tests running side by side never share one): answers (server, display name ":N"),

@@ -29,10 +29,7 @@ SHOTS = ("Tssr0000.bmp", "Tssr0001.bmp")
 def run_in_window(dist, tool, folder, display, arguments=("maze=" + MAZE,), ready="maze " + MAZE, presses=PRESSES):
     """Runs the viewer with `arguments` in the window, waits for its log line `ready` and presses
     the keys of `presses`; answers the program's log."""
-    env = dict(os.environ, PLATFORM_BACKEND="sdl", DISPLAY=display, SDL_AUDIODRIVER="dummy",
-               PLATFORM_REGISTRY=os.path.join(folder, "registry.txt"))
-    for name in ("WAYLAND_DISPLAY", "PLATFORM_DISPLAY_MODES", "PLATFORM_INPUT_SCRIPT", "PLATFORM_FIXED_STEP_MS"):
-        env.pop(name, None)
+    env = common.window_environment(display, folder)
     os.makedirs(folder, exist_ok=True)
     common.install(tool, dist, env)
     program = os.path.join(folder, APP)

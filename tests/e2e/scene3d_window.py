@@ -22,10 +22,7 @@ PRESSES = [("F12", "shot heading=0"), ("t", "turn heading=8"), ("F12", "shot hea
 
 def run_in_window(dist, tool, mode, folder, display):
     """Runs the 3D screen in the window and presses the keys; answers the program's log."""
-    env = dict(os.environ, PLATFORM_BACKEND="sdl", DISPLAY=display, SDL_AUDIODRIVER="dummy",
-               PLATFORM_REGISTRY=os.path.join(folder, "registry.txt"))
-    for name in ("WAYLAND_DISPLAY", "PLATFORM_DISPLAY_MODES", "PLATFORM_INPUT_SCRIPT", "PLATFORM_FIXED_STEP_MS"):
-        env.pop(name, None)
+    env = common.window_environment(display, folder)
     window.prepare(folder, dist, tool, env)
     process = window.run(folder, env, ["scene3d"] + scene3d.SWITCHES[mode])
     log = window.LogReader(process.stdout)

@@ -201,11 +201,7 @@ def main():
     try:
         with tempfile.TemporaryDirectory() as folder:
             tree = install_copy(dist, folder)
-            env = dict(os.environ)
-            for name in ("WAYLAND_DISPLAY", "PLATFORM_DISPLAY_MODES", "PLATFORM_INPUT_SCRIPT",
-                         "PLATFORM_FIXED_STEP_MS", "PLATFORM_BACKEND"):
-                env.pop(name, None)
-            env.update(DISPLAY=display, SDL_AUDIODRIVER="dummy", PLATFORM_REGISTRY=os.path.join(folder, "registry.txt"))
+            env = common.window_environment(display, folder, backend=None)
             common.install(tool, tree, env)
             shutil.copy2(os.path.join(dist, APP), folder)
             shutil.copy2(os.path.join(dist, "Tessaron.gam"), folder)
