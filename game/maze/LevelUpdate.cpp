@@ -2,13 +2,14 @@
 // cheese, the transient effects, the marker over the local player and the camera and light keys.
 #include "engine/app/ApplicationState.h"
 #include "engine/core/FrameClock.h"
-#include "engine/input/Input.h"
 #include "engine/input/InputGlobals.h"
 #include "engine/input/Keyboard.h"
+#include "engine/input/VJoystick.h"
 #include "engine/render/ScreenDevice3D.h"
 #include "engine/sound/SoundMgr.h"
 #include "game/maze/LevelCast.h"
 #include "game/maze/Maze.h"
+#include "game/settings/GameVJoystick.h"
 #include "platform/d3d/Device3D.h"
 #include "platform/input/ScanCode.h"
 
@@ -131,6 +132,8 @@ void Maze::UpdateMarker()
 
 void Maze::HandleKeys()
 {
+    // The local player's virtual joystick chooses the camera shot and turns the camera.
+    engine::VJoystick* const virtualJoystick = GameVJoystick;
     if (engine::ApplicationState != engine::kStateRunning || !virtualJoystick || !cast_)
         return;
     if (virtualJoystick->WasPressed(kShotButton)) {

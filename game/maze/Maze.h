@@ -19,7 +19,6 @@
 #include <vector>
 
 namespace engine {
-class Input;
 class StreamedMusic;
 } // namespace engine
 
@@ -241,8 +240,6 @@ public:
     // The theme's music play list (the sound manager owns it); null when the theme has none.
     engine::StreamedMusic* music = nullptr;
     engine::Sprite2D backdrop;
-    // The game's virtual joystick, whose buttons choose the camera shot and turn the camera.
-    engine::Input* virtualJoystick = nullptr;
     // The game file's ASCIIONLY: mazes are read from their sources.
     bool asciiOnly = false;
 

@@ -5,6 +5,7 @@
 #include "engine/input/InputGlobals.h"
 #include "engine/input/InputMgr.h"
 #include "engine/input/Joystick.h"
+#include "engine/input/VJoystick.h"
 #include "game/actors/CharacterPool.h"
 #include "game/actors/GameCamera.h"
 #include "game/actors/Player.h"
@@ -12,6 +13,7 @@
 #include "game/maze/Maze.h"
 #include "game/modes/ComputerCharacters.h"
 #include "game/powerups/PowerUpFactory.h"
+#include "game/settings/GameVJoystick.h"
 #include "game/world/CellGrid.h"
 
 #include <algorithm>
@@ -213,7 +215,7 @@ void LevelActors::EnterLevel(SlotCharacter& character, bool localMultiplayer, st
 
 void LevelActors::UseVirtualJoystick(SlotCharacter& character)
 {
-    Hero(character).input = maze_.virtualJoystick;
+    Hero(character).input = GameVJoystick;
 }
 
 void LevelActors::UpdateCharacter(SlotCharacter& character, std::uint32_t)

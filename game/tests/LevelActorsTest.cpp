@@ -4,9 +4,12 @@
 #include "game/actors/GameCamera.h"
 #include "game/actors/Player.h"
 #include "engine/core/FrameClock.h"
+#include "engine/input/VJoystick.h"
 #include "game/maze/GameSession.h"
 #include "game/modes/DrivenPlayer.h"
 #include "game/powerups/PowerUp.h"
+#include "game/settings/ControllerConfig.h"
+#include "game/settings/GameVJoystick.h"
 #include "game/testing/GameTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +32,11 @@ protected:
 
 TEST_F(LevelActorsTest, EachRoleGetsItsKindOfCharacter)
 {
-    engine::InputAI joystick;
-    GameSession().virtualJoystick = &joystick;
+    // The controller records make the game's virtual joystick when they are applied.
+    ControllerConfig keys;
+    keys.SetDefaults(true);
+    keys.Apply();
+    ASSERT_NE(GameVJoystick, nullptr);
     struct Case {
         CastRole role;
         engine::ClassId classId;
@@ -52,14 +58,14 @@ TEST_F(LevelActorsTest, EachRoleGetsItsKindOfCharacter)
         EXPECT_EQ(hero.GetName(), std::string_view(c.name));
         if (c.role == CastRole::LocalHuman) {
             cast.UseVirtualJoystick(*taken);
-            EXPECT_EQ(hero.input, &joystick) << "the local human plays on the game's virtual joystick";
+            EXPECT_EQ(hero.input, GameVJoystick) << "the local human plays on the game's virtual joystick";
         }
         if (c.computer)
             EXPECT_NE(hero.input, nullptr) << "a computer player presses buttons on an input of its own";
     }
     EXPECT_EQ(cast.TakeCharacter(CastRole::None, false), nullptr);
     EXPECT_EQ(cast.CharacterCount(), 3u);
-    GameSession().virtualJoystick = nullptr;
+    DeleteGameVJoystick();
 }
 
 TEST_F(LevelActorsTest, PooledCharactersServeOnlyTheirOwnRoleAndHero)

@@ -371,6 +371,24 @@ TEST_F(RunModeTest, MultiplayerMazeSkipsTheDescriptionAndQuickStartSkipsTheCount
     EXPECT_EQ(engine::ApplicationState, engine::kStateRunning);
 }
 
+TEST_F(RunModeTest, TheRunsKeysReachTheMazeThroughTheGamesVirtualJoystick)
+{
+    rig.test.folder.Write("DATARAW/MAZES/USER/SHOTS.CSV", MazeSheet().Set(8, 26, "X").Set(8, 28, "X").Text());
+    GameSession().SetFileName("SHOTS.CSV");
+    frontEnd->quickStart = true;
+    Start(Maze::kSingleTournament | Maze::kGoalShare);
+    ASSERT_EQ(actors->actors.size(), 1u);
+    EXPECT_TRUE(actors->actors[0].virtualJoystick);
+    EXPECT_EQ(actors->GetCameraShot(), 0u);
+    // C, the keyboard's camera key, moves on to the next shot that the maze allows.
+    Update(2000, { platform::dik::kC });
+    EXPECT_EQ(actors->GetCameraShot(), 1u);
+    // X turns the camera while it is held.
+    const double heading = actors->GetCameraHeading();
+    Update(2100, { platform::dik::kX });
+    EXPECT_NE(actors->GetCameraHeading(), heading);
+}
+
 TEST_F(RunModeTest, TimeUpEndsTheRunAndFiveSecondsLaterGameOverFollowsEvenWithAKeyHeld)
 {
     frontEnd->quickStart = true;

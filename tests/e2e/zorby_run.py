@@ -27,6 +27,8 @@ SERIES = os.path.join("MAZES", "GDA")
 GOAL_CELL = (5, 10)
 SHARE_CELL = (5, 22)
 TIME_CELL = (5, 34)
+# The maze lost by an idle player: ten seconds to claim a share.
+LOST_ON_TIME = {GOAL_CELL: "BOTH", TIME_CELL: "0:10"}
 SHOT_EVERY = 1000
 SHOTS_UNTIL = 25000
 # The HUD's clock and share panel, and its bar of players down the left.
@@ -43,6 +45,8 @@ LEVEL_LIST = "PQ43B000.BMP"
 # The preferences file of the player without a name.
 PLAYER_FILE = "PLAYER.dat"
 LIST_BOX = (0, 118, 640, 440)
+# The list's rows of level names.
+LIST_ROWS = (236, 133, 382, 270)
 
 
 def quick_start_game_file(dist, folder, maze):
@@ -55,6 +59,15 @@ def quick_start_game_file(dist, folder, maze):
     text = text[:at] + "\nQUICKSTART\n{\nSingle-TOTW\nMaze 1 %s\n}\n" % maze
     with open(os.path.join(folder, "Tessaron.gam"), "w") as file:
         file.write(text)
+
+
+def quick_start_tree(dist, folder, cells):
+    """The test's installation tree for a quick start of the first series maze, its source's cells
+    changed (see change_maze)."""
+    tree = install_copy(dist, folder)
+    quick_start_game_file(dist, folder, MAZE)
+    change_maze(tree, MAZE, cells)
+    return tree
 
 
 def install_copy(dist, folder):
@@ -102,30 +115,46 @@ def last_maze_completed(tree):
         return int.from_bytes(file.read()[-4:], "little")
 
 
-def run_zorby(dist, tool, folder, tree, script):
+def run_zorby(dist, tool, folder, tree, script, lost_in_loading=0):
+    """Runs the program on the input script and answers its shots. A maze that loads holds the frame
+    loop: up to `lost_in_loading` shots scripted meanwhile are never taken."""
     env = common.headless_environment(folder, "\n".join(script.lines) + "\n")
     common.install(tool, tree, env)
     program = os.path.join(folder, APP)
     shutil.copy2(os.path.join(dist, APP), program)
+    # A run after another one in the same folder counts only its own shots.
+    for name in os.listdir(folder):
+        if name.startswith("Tssr"):
+            os.remove(os.path.join(folder, name))
     result = common.run([program], env=env, cwd=folder, capture_output=True, text=True, timeout=common.limit(300))
     common.require("Zorby ended with status 0", result.returncode == 0,
                    f"status {result.returncode}\n{result.stdout}\n{result.stderr}")
     shots = sorted(f for f in os.listdir(folder) if f.startswith("Tssr"))
-    common.require("a screen shot for each scripted one", len(shots) == len(script.shots),
+    common.require("a screen shot for each scripted one",
+                   len(script.shots) - lost_in_loading <= len(shots) <= len(script.shots),
                    f"{shots} for {script.shots}")
     return [read_bmp(os.path.join(folder, name)).rows for name in shots]
 
 
-def lost_on_time_script():
-    """A shot a second while the idle player's ten seconds run out, through the ending, the game
-    over and the level list; then the window is closed and the quit dialog confirmed."""
+def shots_then_close(until, holds=()):
+    """A shot a second until `until` while the keys of `holds` ((key, down, up) times) are held;
+    then the window is closed and the quit dialog confirmed."""
     s = Script()
-    for t in range(SHOT_EVERY, SHOTS_UNTIL, SHOT_EVERY):
+    for key, down, up in holds:
+        s.at(down, "keydown " + key)
+        s.at(up, "keyup " + key)
+    for t in range(SHOT_EVERY, until, SHOT_EVERY):
         s.shot(t, "t%d" % t)
-    s.at(SHOTS_UNTIL + 500, "close")
-    s.at(SHOTS_UNTIL + 1000, "mousedown 0")
-    s.at(SHOTS_UNTIL + 1100, "mouseup 0")
+    s.at(until + 500, "close")
+    s.at(until + 1000, "mousedown 0")
+    s.at(until + 1100, "mouseup 0")
     return s
+
+
+def lost_on_time_script():
+    """The idle player's ten seconds run out; shots through the ending, the game over and the
+    level list."""
+    return shots_then_close(SHOTS_UNTIL)
 
 
 def matches(shot, art, pictures, box, backdrop=None, skip=None):
@@ -139,8 +168,23 @@ def first(shots, test, after=0):
     return next((i for i in range(after, len(shots)) if test(shots[i])), None)
 
 
-def check_lost_on_time(art, shots):
-    banner = lambda shot: any(matches(shot, art, [(name, *BANNER_AT)], BANNER_BOX) for name in BANNER_FRAMES)
+def shows_banner(art, shot):
+    return any(matches(shot, art, [(name, *BANNER_AT)], BANNER_BOX) for name in BANNER_FRAMES)
+
+
+def listed_levels(art, shot):
+    """The number of levels the level list in the shot offers (its rows of text over the backdrop),
+    or None when the shot does not show the level list."""
+    backdrop = read_bmp(os.path.join(art, LEVEL_LIST)).rows
+    if mismatches(shot, backdrop, (0, 0, 640, 480), LIST_BOX):
+        return None
+    x0, y0, x1, y1 = LIST_ROWS
+    written = [any(shot[y][x] != shot[y][x0] for x in range(x0, x1)) for y in range(y0, y1)]
+    return sum(1 for y in range(1, len(written)) if written[y] and not written[y - 1]) + written[0]
+
+
+def check_lost_on_time(art, shots, levels=1):
+    banner = lambda shot: shows_banner(art, shot)
     lose = lambda shot: matches(shot, art, [], (0, 0, 640, 480), LOSE_PICTURE)
     black = lambda shot: all(shot[y][x] == (0, 0, 0) for y in range(0, 480, 16) for x in range(0, 640, 16))
     ending = first(shots, banner)
@@ -160,8 +204,8 @@ def check_lost_on_time(art, shots):
                    f"at {picture}, the ending over at {game_over}")
     after = first(shots, lambda shot: not lose(shot), picture)
     common.require("the lose picture gives way", after is not None)
-    bad = mismatches(shots[-1], read_bmp(os.path.join(art, LEVEL_LIST)).rows, (0, 0, 640, 480), LIST_BOX)
-    common.expect("the series' level list follows a lost maze", not bad, f"{len(bad)} pixels differ, {bad[:3]}")
+    common.expect_equal("the series' level list follows a lost maze, offering the levels unlocked",
+                        listed_levels(art, shots[-1]), levels)
 
 
 def main():
@@ -169,9 +213,7 @@ def main():
     tool = sys.argv[2]
     art = os.path.join(dist, "ART")
     with tempfile.TemporaryDirectory() as folder:
-        tree = install_copy(dist, folder)
-        quick_start_game_file(dist, folder, MAZE)
-        change_maze(tree, MAZE, {GOAL_CELL: "BOTH", TIME_CELL: "0:10"})
+        tree = quick_start_tree(dist, folder, LOST_ON_TIME)
         shots = run_zorby(dist, tool, folder, tree, lost_on_time_script())
         check_lost_on_time(art, shots)
         common.expect_equal("a lost maze leaves the player's progress at the start", last_maze_completed(tree), 0)

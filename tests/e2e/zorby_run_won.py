@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""End-to-end check of a maze of the series won in the game program: Zorby starts from a quick-start
+game file straight into the first maze, whose source asks for only a few tiles. The local player,
+steered by keys the input script holds, claims them: F12 shots show the player moving, the end
+banner and the win picture of the player's hero, then the next maze of the series running. The
+player's progress in the preferences file is raised to the next maze. A second run of the program,
+idle until the same maze is lost on time, shows the level list with the next maze unlocked.
+
+  zorby_run_won.py <dist> <install tool>
+"""
+import os
+import sys
+import tempfile
+
+import common
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from gadget_screen import mismatches  # noqa: E402
+from zorby_run import (CLOCK_BOX, GOAL_CELL, HUD_BAR, LOST_ON_TIME, MAZE, SHARE_CELL,  # noqa: E402
+                       change_maze, check_lost_on_time, first, last_maze_completed, listed_levels,
+                       lost_on_time_script, matches, quick_start_tree, run_zorby, shots_then_close, shows_banner)
+
+# A share that a few tiles reach: the maze's 64 tiles times 5 % is 4 of them.
+FEW_TILES = {GOAL_CELL: "PERCENT", SHARE_CELL: "5"}
+WIN_PICTURE = "WINLOSE2.BMP"
+# The player holds the key that runs down the maze's left edge, then the one along its bottom;
+# shots follow the run through the ending and the game over into the next maze.
+HOLDS = [("DOWN", 1000, 5000), ("RIGHT", 5000, 8000)]
+SHOTS_UNTIL = 16000
+
+
+def check_won(art, shots):
+    won = lambda shot: matches(shot, art, [], (0, 0, 640, 480), WIN_PICTURE)
+    ending = first(shots, lambda shot: shows_banner(art, shot))
+    common.require("the end banner is drawn once the player holds the tiles", ending is not None and ending >= 2)
+    # Beyond the clock, the screen changes while the player runs.
+    run = shots[:ending]
+    moved = [bool(mismatches(a, b, (0, 0, 640, 480), CLOCK_BOX)) for a, b in zip(run, run[1:])]
+    common.expect("the run: the held keys move the player and the view", any(moved), f"{moved}")
+    picture = first(shots, won, ending)
+    common.require("the game over shows the win picture of the player's hero", picture is not None)
+    after = first(shots, lambda shot: not won(shot), picture)
+    common.require("the win picture gives way", after is not None)
+    # The next maze runs at once: the HUD's bar shows the same player beside another share panel.
+    common.expect("the next maze runs after a won one, not the level list",
+                  listed_levels(art, shots[-1]) is None and not mismatches(shots[0], shots[-1], HUD_BAR)
+                  and mismatches(shots[0], shots[-1], CLOCK_BOX))
+
+
+def main():
+    dist = os.path.abspath(sys.argv[1])
+    tool = sys.argv[2]
+    art = os.path.join(dist, "ART")
+    with tempfile.TemporaryDirectory() as folder:
+        tree = quick_start_tree(dist, folder, FEW_TILES)
+        check_won(art, run_zorby(dist, tool, folder, tree, shots_then_close(SHOTS_UNTIL, HOLDS), lost_in_loading=1))
+        common.expect_equal("a won maze raises the player's progress to the next maze", last_maze_completed(tree), 1)
+        # The second run loses the same maze; its level list offers the next maze too.
+        change_maze(tree, MAZE, LOST_ON_TIME)
+        shots = run_zorby(dist, tool, folder, tree, lost_on_time_script())
+        check_lost_on_time(art, shots, levels=2)
+        common.expect_equal("the lost maze leaves the progress where the win put it", last_maze_completed(tree), 1)
+    common.report("Zorby plays a quick-start maze, wins it and goes on; the next run lists the next maze")
+
+
+if __name__ == "__main__":
+    main()
