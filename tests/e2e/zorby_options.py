@@ -43,6 +43,11 @@ KEY_NAMES = {42: "L Shft", 29: "L Ctl", 56: "L Alt", 57: "Space", 1: "Escape", 4
              203: "Left", 205: "Right", 200: "Up", 208: "Down", 36: "J"}
 J = 36
 DEFAULT_VOLUMES = (100, 75, 30)
+# The preferences file: the header, then the gamepad's and the keyboard's controller records.
+HEADER = 128
+PAD_AT = 17 + 8 + 13
+KEYS_AT = PAD_AT + 59
+JUMP_BINDING = 1
 # Where the pointer rests while a screen is shot: the cursor (32 x 32) keeps itself on the screen,
 # so these are places where it fits whole, away from every button.
 REST = (10, 440)
@@ -137,17 +142,28 @@ def run_zorby(dist, tool, folder, script, record=None):
     return [read_bmp(os.path.join(folder, name)).rows for name in shots]
 
 
+def prefs_path(folder):
+    return os.path.join(folder, "tree", "DATA", "zatk.dat")
+
+
 def read_prefs(folder):
-    with open(os.path.join(folder, "tree", "DATA", "zatk.dat"), "rb") as f:
-        body = f.read()[128:]
+    with open(prefs_path(folder), "rb") as f:
+        body = f.read()[HEADER:]
     valid, effects, voice, music = struct.unpack_from("<4I", body, 0)
     low = body[16]
     controllers = []
-    for at in (17 + 8 + 13, 17 + 8 + 13 + 59):
+    for at in (PAD_AT, KEYS_AT):
         bindings = list(struct.unpack_from("<14I", body, at))
         controllers.append((bindings, body[at + 56], body[at + 57], body[at + 58]))
     return {"valid": valid, "volumes": (effects, voice, music), "low": low, "pad": controllers[0],
             "keys": controllers[1]}
+
+
+def rebind_key(folder, binding, key):
+    """Binds the keyboard's `binding` (0-13) to the scan code `key` in the preferences file."""
+    with open(prefs_path(folder), "r+b") as f:
+        f.seek(HEADER + KEYS_AT + 4 * binding)
+        f.write(struct.pack("<I", key))
 
 
 def first_run_script():
@@ -218,7 +234,7 @@ def check_first_run(folder, expected, recording, audio):
     common.expect_equal("the volumes stored on leaving", prefs["volumes"], volumes)
     common.expect_equal("the low resolution stored", prefs["low"], 1)
     keys = prefs["keys"][0]
-    common.expect_equal("the jump key (binding 1) is J", keys[1], J)
+    common.expect_equal("the jump key (binding 1) is J", keys[JUMP_BINDING], J)
     common.expect_equal("the other keys keep their defaults", keys[:1] + keys[2:],
                         [42, 56, 57, 1, 46, 44, 45, 35, 16, 203, 205, 200, 208])
     pad, count, uses_pad, kind = prefs["pad"]

@@ -115,10 +115,11 @@ def last_maze_completed(tree):
         return int.from_bytes(file.read()[-4:], "little")
 
 
-def run_zorby(dist, tool, folder, tree, script, lost_in_loading=0):
-    """Runs the program on the input script and answers its shots. A maze that loads holds the frame
-    loop: up to `lost_in_loading` shots scripted meanwhile are never taken."""
-    env = common.headless_environment(folder, "\n".join(script.lines) + "\n")
+def run_zorby(dist, tool, folder, tree, script, lost_in_loading=0, **extra):
+    """Runs the program on the input script, `extra` added to its environment, and answers its
+    shots. A maze that loads holds the frame loop: up to `lost_in_loading` shots scripted meanwhile
+    are never taken."""
+    env = common.headless_environment(folder, "\n".join(script.lines) + "\n", **extra)
     common.install(tool, tree, env)
     program = os.path.join(folder, APP)
     shutil.copy2(os.path.join(dist, APP), program)
