@@ -32,6 +32,9 @@ constexpr DiagonalPenalty kDiagonalPenalties[] = {
 
 constexpr std::uint8_t kDiagonalBits = 0xAA;
 
+// The distance (a sub-slot, a fifth of a cell) that counts as headway for the stuck rule.
+constexpr float kHeadway = 2.0f;
+
 std::uint8_t DirectionBit(std::int32_t d)
 {
     return static_cast<std::uint8_t>(1u << WrapDirection(d));
@@ -186,16 +189,22 @@ std::int32_t ComputerPlayer::ChooseDirection(std::uint32_t now)
     if (best == 0)
         return kNoWay;
 
-    // Running on the spot for too long: the second best way out.
+    // Running on the spot for too long: the second best way out. A character that makes headway
+    // inside its cell, however slowly, is not stuck: a sticky tile takes longer than the stuck time
+    // to cross, and one turned back there every time would never leave it.
+    const bool moved = cellIndex != lastCell
+        || std::max(std::fabs(position[0] - stuckPosition[0]), std::fabs(position[1] - stuckPosition[1]))
+            >= kHeadway;
     std::int32_t wanted = best;
-    if (cellIndex == lastCell && state == State::Move && now - stuckTime > kStuckMs) {
+    if (!moved && state == State::Move && now - stuckTime > kStuckMs) {
         const auto* second
             = std::find_if(scores.begin(), scores.end(), [best](std::int32_t s) { return s > 0 && s < best; });
         if (second == scores.end())
             return kNoWay;
         wanted = *second;
-    } else if (cellIndex != lastCell || state != State::Move) {
+    } else if (moved || state != State::Move) {
         stuckTime = now;
+        stuckPosition = { position[0], position[1] };
     }
 
     std::int32_t candidates[8];

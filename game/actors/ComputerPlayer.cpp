@@ -92,6 +92,7 @@ void ComputerPlayer::InitAI()
     search_.straightRun = 0;
     edgeCell = -1;
     stuckTime = now;
+    stuckPosition = { position[0], position[1] };
     busy = 0;
     scores.fill(0);
     hints.fill(0);

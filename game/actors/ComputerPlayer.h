@@ -128,6 +128,8 @@ public:
     std::uint32_t replanInterval = kDefaultReplanMs;
     std::int32_t edgeCell = -1;
     std::uint32_t stuckTime = 0;
+    // Where the character stood at stuckTime, to tell slow headway from none.
+    std::array<float, 2> stuckPosition {};
     std::uint8_t busy = 0;
     std::array<std::int32_t, 8> scores {};
     std::array<std::uint8_t, 8> hints {};

@@ -292,6 +292,42 @@ TEST_F(ComputerPlayerTest, RunningInOneCellForMoreThanFiveSecondsTakesTheSecondB
     EXPECT_EQ(computer.stuckTime, start + 6000) << "moving on starts the count again";
 }
 
+TEST_F(ComputerPlayerTest, ACrawlAcrossOneCellSlowerThanTheStuckTimeIsNotBeingStuck)
+{
+    // A sticky tile holds a runner in its cell for longer than the stuck time; turned back each
+    // time, it would never leave the tile.
+    Draw(kOwnedThreeByThree);
+    ComputerPlayer& computer = AddComputer(1, 1);
+    computer.state = State::Move;
+    computer.lastCell = computer.cellIndex;
+    const std::uint32_t start = Now();
+    const float x = computer.position[0] - 2.0f;
+    const float y = computer.position[1];
+    computer.SetPosition(x, y, 0.0f);
+    computer.stuckTime = start;
+    computer.stuckPosition = { x, y };
+    struct Step {
+        float dx;
+        std::uint32_t at;
+        bool stuck;
+        std::uint32_t countFrom;
+    } steps[] = {
+        { 1.0f, 5001, true, 0 }, // less than a sub-slot in five seconds
+        { 2.0f, 5002, false, 5002 }, // a sub-slot of headway starts the count again
+        { 3.0f, 9000, false, 5002 },
+        { 3.5f, 10003, true, 5002 },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.at);
+        computer.SetPosition(x + step.dx, y, 0.0f);
+        computer.UpdateCell();
+        ASSERT_EQ(computer.cellIndex, computer.lastCell) << "still in its cell";
+        const std::int32_t chosen = computer.ChooseDirection(start + step.at);
+        EXPECT_EQ(chosen != ComputerPlayer::kKeep, step.stuck) << chosen;
+        EXPECT_EQ(computer.stuckTime, start + step.countFrom);
+    }
+}
+
 TEST_F(ComputerPlayerTest, ACameraCursedPlayerOnlyTurnsOnTheSpotByNoneOrAnEighth)
 {
     Draw(kOwnedThreeByThree);

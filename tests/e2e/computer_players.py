@@ -8,15 +8,18 @@ jumped, took and used power-ups.
 
 `selection` (the end-to-end test) plays a seeded selection: GDA mazes of each size with three
 computer players of levels 1, 2 and 3 (each level in each start place once), a cheese hunt, MULTI
-mazes with a player on every start cell, and a decoy. It checks that every level ends, that nobody
-stands still longer than the stuck time plus its re-plan interval with no reason the game gives,
-and that walls and power-ups are used as the levels allow (a decoy takes and uses none); the mean
-tiles each level claims over the GDA runs are printed. `table` plays every GDA maze with levels 1, 2, 3 and every
-MULTI maze with as many players as start cells, and prints the table.
+mazes with a player on every start cell, and a decoy; then the level comparison, the timed 12 x 12
+and 16 x 16 GDA mazes with the three levels in each start place, each with twenty seeds. It checks
+that every level ends, that nobody stands still longer than the stuck time plus its re-plan
+interval with no reason the game gives, that walls and power-ups are used as the levels allow (a
+decoy takes and uses none), and that over the GDA runs a higher level claims more tiles on average
+than a lower one; the means are printed. `table` plays every GDA maze with levels 1, 2, 3 and
+every MULTI maze with as many players as start cells, and prints the table.
 
   computer_players.py <dist> <install tool> selection|table
 """
 import os
+import shutil
 import sys
 import tempfile
 
@@ -42,13 +45,47 @@ SELECTION += [
     ("decoy Level17.maz", "Level17.maz", [3, 5, 2]),
 ]
 SEED = 38
+# The level comparison: the levels differ most in how often they jump over slippery and sticky
+# floor, which shows in the larger mazes played to their time limit; a single run's tiles depend
+# so much on the start places and on who takes whose tiles that only many runs tell the levels
+# apart.
+COMPARED_MAZES = ["Level%02d.maz" % level for level in (17, 23, 27, 31, 35, 41, 43, 47)]
+COMPARED_SEEDS = range(1, 21)
+COMPARISON = [("%s %s seed %d" % (maze, "".join(map(str, levels)), seed), maze, levels, seed)
+              for maze in COMPARED_MAZES for levels in ROTATIONS for seed in COMPARED_SEEDS]
 # LevelSim plays a maze without a time limit for an hour of game time at the most.
 SIMULATED_HOUR = 3600
 
 
+def arguments(maze, levels, seed):
+    return ["maze=" + maze, "ai=" + ",".join(map(str, levels)), "seed=%d" % seed]
+
+
 def play(dist, tool, folder, name, maze, levels):
-    arguments = ["maze=" + maze, "ai=" + ",".join(map(str, levels)), "seed=%d" % SEED]
-    log = level_sim.run(dist, tool, folder, name, arguments)
+    return read_run(name, maze, level_sim.run(dist, tool, folder, name, arguments(maze, levels, SEED)))
+
+
+def play_comparison(dist, tool, folder):
+    """The comparison's runs, all in one installation: they differ only in their switches."""
+    place = os.path.join(folder, "comparison")
+    os.makedirs(place)
+    env = common.headless_environment(place)
+    common.install(tool, dist, env)
+    program = os.path.join(place, level_sim.APP)
+    shutil.copy2(os.path.join(dist, level_sim.APP), program)
+    runs = []
+    for name, maze, levels, seed in COMPARISON:
+        result = common.run([program] + arguments(maze, levels, seed), env=env, cwd=place, capture_output=True,
+                            text=True, timeout=common.limit(120))
+        common.require("%s: the simulation ran" % name, result.returncode == 0,
+                       "status %d\n%s" % (result.returncode, result.stderr[-2000:]))
+        common.expect("%s: no error box" % name, "[message box]" not in result.stdout + result.stderr,
+                      result.stdout[-2000:] + result.stderr[-2000:])
+        runs.append(read_run(name, maze, result.stdout.splitlines()))
+    return runs
+
+
+def read_run(name, maze, log):
     ends = [fields(line) for line in log if line.startswith("outcome ")]
     computers = [fields(line) for line in log if line.startswith("computers ")]
     common.require("%s: the outcome and the computer players reported" % name, len(ends) == 1 and len(computers) == 1,
@@ -97,10 +134,10 @@ def check(runs):
             for level, tiles in zip(levels, numbers(run["scores"])):
                 if level in claimed:
                     claimed[level].append(tiles)
-    # The levels differ in how far they look, how often they plan and how often they jump over
-    # slippery and sticky floor; what that is worth in tiles is reported, not required.
     means = {level: sum(t) / len(t) for level, t in claimed.items() if t}
-    common.expect("the GDA runs give each level a mean", len(means) == 3, str(claimed))
+    if common.expect("the GDA runs give each level a mean", len(means) == 3, str(claimed)):
+        common.expect("a higher level claims more tiles on average: %s" % means,
+                      means[1] < means[2] < means[3])
     common.expect("walls are pushed or broken: %s" % used, used["pushes"] + used["breaks"] > 0)
     common.expect("power-ups are taken and used: %s" % used, used["pickups"] > 0 and used["uses"] > 0)
     return means, used
@@ -122,8 +159,11 @@ def main():
             run = play(dist, tool, folder, name, maze, levels)
             print(row(run), flush=True)
             runs.append(run)
+        if mode != "table":
+            runs += play_comparison(dist, tool, folder)
     means, used = check(runs)
-    print("mean tiles by level: %s; actions of levels 1-4: %s" % (
+    print("mean tiles by level over %d GDA runs: %s; actions of levels 1-4: %s" % (
+        sum(1 for run in runs if run["name"].startswith("Level") and not int(run["goal"]) & 0x8000),
         ", ".join("L%d %.1f" % (level, mean) for level, mean in sorted(means.items())), used))
     common.report("computer players: %d mazes played to their end" % len(runs))
 

@@ -54,11 +54,13 @@ int ActionOf(State state)
     }
 }
 
-// The box around another character in which a character's step is cancelled.
+// The box around another character in which a character's step is cancelled, widened by one step
+// at full speed: the step may be slid sideways before it meets the box.
 constexpr float kBumpBox = 6.0f;
+constexpr float kFullStep = 5.4f / 4.0f;
 
-// Whether another character of the slots holds the character where it stands: inside its bump
-// box, every step the character takes is cancelled.
+// Whether another character of the slots holds the character where it stands: the step it takes
+// would end inside the other's bump box, so it is cancelled.
 bool HeldByAnother(const Maze& maze, const ComputerPlayer& computer)
 {
     bool held = false;
@@ -66,8 +68,8 @@ bool HeldByAnother(const Maze& maze, const ComputerPlayer& computer)
         const auto* other = dynamic_cast<const Character*>(&slotCharacter);
         held = held
             || (other != nullptr && other != &computer
-                && std::fabs(other->position[0] - computer.position[0]) <= kBumpBox
-                && std::fabs(other->position[1] - computer.position[1]) <= kBumpBox);
+                && std::fabs(other->position[0] - computer.position[0]) <= kBumpBox + kFullStep
+                && std::fabs(other->position[1] - computer.position[1]) <= kBumpBox + kFullStep);
     });
     return held;
 }

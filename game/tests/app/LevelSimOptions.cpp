@@ -59,13 +59,16 @@ bool AddSwitches(std::initializer_list<Switch> switches)
 
 bool ApplySwitch(std::string_view argument)
 {
+    // Several parts of the simulation may take the same switch (each its own `seed=`): every one
+    // that knows it gets its value, whichever registered first.
+    bool known = false;
     for (const Switch& entry : Switches()) {
         if (argument.starts_with(entry.word)) {
             entry.apply(argument.substr(entry.word.size()));
-            return true;
+            known = true;
         }
     }
-    return false;
+    return known;
 }
 
 std::uint32_t Number(std::string_view text)

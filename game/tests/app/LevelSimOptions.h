@@ -61,7 +61,7 @@ struct Switch {
 // Adds switches. Each file of the simulation adds its own from a static initialiser, so that they
 // are known before the command line is read.
 bool AddSwitches(std::initializer_list<Switch> switches);
-// Applies the switch that the argument starts with; false when no switch does.
+// Applies every switch that the argument starts with; false when no switch does.
 bool ApplySwitch(std::string_view argument);
 // A number of the command line: decimal, or hexadecimal after 0x.
 std::uint32_t Number(std::string_view text);
