@@ -3,6 +3,7 @@
 #include "engine/core/ErrorBox.h"
 #include "engine/core/ProgramGlobals.h"
 #include "game/actors/Character.h"
+#include "game/actors/ComputerPlayer.h"
 #include "game/object3d/GameClock.h"
 #include "platform/text/AsciiCase.h"
 
@@ -47,8 +48,11 @@ void PUSpool::Update()
 
 void PUSpool::ReleaseDecoy()
 {
+    // A player's double steers itself as a computer player that only wanders; a character of
+    // another machine gets a plain double, which that machine's messages move.
     if (!decoy_)
-        decoy_ = std::make_unique<Character>();
+        decoy_ = owner->IsKindOf(Character::kPlayerClass) ? std::make_unique<ComputerPlayer>()
+                                                          : std::make_unique<Character>();
     Character& decoy = *decoy_;
     decoy.kindFlags |= Character::kGhost;
     decoy.PlaceAtCell(owner->GetColumn(), owner->GetRow());

@@ -7,7 +7,8 @@
 namespace game {
 
 // The spool: its carrier spews out a decoy of itself, a ghost in its colour that leaps off its
-// cell and stays in the maze for 20 seconds, which spends the spool's one charge.
+// cell and stays in the maze for 20 seconds, which spends the spool's one charge. A player's decoy
+// is a computer player of the decoy's level: it wanders, takes nothing and uses nothing.
 class PUSpool : public ChargePowerUp {
 public:
     static constexpr std::uint32_t kCharges = 1;

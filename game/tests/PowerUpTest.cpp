@@ -1,6 +1,9 @@
 #include "engine/core/ErrorBox.h"
+#include "engine/core/ProgramGlobals.h"
+#include "engine/input/InputAI.h"
 #include "engine/net/DirectPlay.h"
 #include "engine/testing/FakeNetService.h"
+#include "game/actors/ComputerPlayer.h"
 #include "game/actors/Player.h"
 #include "game/files/WallKinds.h"
 #include "game/maze/GameSession.h"
@@ -14,6 +17,7 @@
 #include "game/world/CellGrid.h"
 
 #include <cstring>
+#include <set>
 #include <gtest/gtest.h>
 
 namespace game::test {
@@ -420,6 +424,51 @@ TEST_F(PowerUpTest, SpoolSendsOutADecoyForTwentySeconds)
     EXPECT_TRUE(spool->IsOver());
     EXPECT_FALSE(spool->Use()) << "no charge left";
     EXPECT_TRUE(spool->Release());
+}
+
+TEST_F(PowerUpTest, APlayersDecoyWandersAsAComputerPlayerThatTakesNothing)
+{
+    env.folder.Write("ART/Spool.met", test::HeroCharacterText());
+    engine::ArtFolder = env.folder.Prefix() + "ART/";
+    Player& hero = Add<Player>(2, 3);
+    hero.colour = 4;
+    auto spool = Make<PUSpool>(0x2847);
+    spool->PickUp(hero);
+    ASSERT_TRUE(spool->Use());
+    std::strcpy(hero.snippetName.data(), "SPEW_OUT");
+    spool->Update();
+    ASSERT_TRUE(spool->DecoyActive());
+    auto* decoy = dynamic_cast<ComputerPlayer*>(spool->Decoy());
+    ASSERT_NE(decoy, nullptr) << "a player's double is a computer player";
+    EXPECT_TRUE(decoy->IsDecoy());
+    EXPECT_EQ(decoy->input, static_cast<engine::Input*>(decoy->AIInput())) << "steered by its own program-driven input";
+
+    // A speed power-up lies on every other tile: the decoy runs over them and takes none.
+    for (std::uint32_t cell = 0; cell < 64; cell += 2)
+        tiles[cell].SetItem(Make<PowerUp>(0x2831));
+    std::set<std::uint32_t> visited;
+    for (int frame = 0; frame < 17 * 15; ++frame) {
+        Advance(59);
+        engine::CurrentTime = env.clock->Milliseconds();
+        spool->Update();
+        visited.insert(decoy->cellIndex);
+    }
+    ASSERT_TRUE(spool->DecoyActive());
+    EXPECT_GT(visited.size(), 3u) << "it runs from cell to cell";
+    EXPECT_TRUE(decoy->powerUps.empty()) << "it takes nothing";
+    EXPECT_EQ(decoy->carried, nullptr);
+    for (std::uint32_t cell = 0; cell < 64; ++cell)
+        tiles[cell].SetItem(nullptr);
+
+    Character& remote = Add(5, 5, Character::kRemote);
+    auto remoteSpool = Make<PUSpool>(0x2847);
+    remoteSpool->PickUp(remote);
+    ASSERT_TRUE(remoteSpool->Use());
+    std::strcpy(remote.snippetName.data(), "SPEW_OUT");
+    remoteSpool->Update();
+    ASSERT_NE(remoteSpool->Decoy(), nullptr);
+    EXPECT_FALSE(remoteSpool->Decoy()->IsKindOf(Character::kComputerPlayerClass))
+        << "another machine's character gets a plain double, moved by that machine's messages";
 }
 
 TEST_F(PowerUpTest, AStopWithNoChargeLeftLeavesNone)
