@@ -11,9 +11,10 @@ computer players of levels 1, 2 and 3 (each level in each start place once), a c
 mazes with a player on every start cell, and a decoy; then the level comparison, the timed 12 x 12
 and 16 x 16 GDA mazes with the three levels in each start place, each with twenty seeds. It checks
 that every level ends, that nobody stands still longer than the stuck time plus its re-plan
-interval with no reason the game gives, that walls and power-ups are used as the levels allow (a
-decoy takes and uses none), and that over the GDA runs a higher level claims more tiles on average
-than a lower one; the means are printed. `table` plays every GDA maze with levels 1, 2, 3 and
+interval with no reason the game gives, that walls and power-ups are used as the levels allow
+(every level pushes and breaks walls and takes and uses power-ups, a higher level jumps more over
+slippery and sticky floor, a decoy takes and uses none), and that over the GDA runs a higher level
+claims more tiles on average than a lower one; the means are printed. `table` plays every GDA maze with levels 1, 2, 3 and
 every MULTI maze with as many players as start cells, and prints the table.
 
   computer_players.py <dist> <install tool> selection|table
@@ -112,7 +113,8 @@ def row(run):
 
 def check(runs):
     claimed = {1: [], 2: [], 3: []}
-    used = {"pushes": 0, "breaks": 0, "builds": 0, "pickups": 0, "uses": 0, "jumps": 0}
+    actions = ("pushes", "breaks", "builds", "pickups", "uses", "jumps")
+    used = {level: dict.fromkeys(actions, 0) for level in (1, 2, 3)}
     for run in runs:
         name = run["name"]
         common.expect("%s: the level ended by its goal or its time within the simulation's hour" % name,
@@ -123,9 +125,11 @@ def check(runs):
         for i, level in enumerate(levels):
             common.expect("%s: player %d (level %d) stood still %d ms, at most %d" % (
                 name, i, level, still[i], allowed[i]), still[i] <= allowed[i])
-        for key in used:
+        for key in actions:
             counts = numbers(run[key])
-            used[key] += sum(c for c, level in zip(counts, levels) if level != 5)
+            for count, level in zip(counts, levels):
+                if level in used:
+                    used[level][key] += count
             if key in ("pickups", "uses") and 5 in levels:
                 decoy = levels.index(5)
                 common.expect("%s: the decoy takes and uses nothing (%s %d)" % (name, key, counts[decoy]),
@@ -138,8 +142,14 @@ def check(runs):
     if common.expect("the GDA runs give each level a mean", len(means) == 3, str(claimed)):
         common.expect("a higher level claims more tiles on average: %s" % means,
                       means[1] < means[2] < means[3])
-    common.expect("walls are pushed or broken: %s" % used, used["pushes"] + used["breaks"] > 0)
-    common.expect("power-ups are taken and used: %s" % used, used["pickups"] > 0 and used["uses"] > 0)
+    # Every level pushes and breaks walls, takes power-ups and uses them; a higher level jumps
+    # more often over slippery and sticky floor.
+    for level, counts in used.items():
+        common.expect("level %d pushes and breaks walls: %s" % (level, counts),
+                      counts["pushes"] > 0 and counts["breaks"] > 0)
+        common.expect("level %d takes power-ups and uses them: %s" % (level, counts),
+                      counts["pickups"] > 0 and counts["uses"] > 0)
+    common.expect("a higher level jumps more: %s" % used, used[1]["jumps"] < used[2]["jumps"] < used[3]["jumps"])
     return means, used
 
 
@@ -162,7 +172,7 @@ def main():
         if mode != "table":
             runs += play_comparison(dist, tool, folder)
     means, used = check(runs)
-    print("mean tiles by level over %d GDA runs: %s; actions of levels 1-4: %s" % (
+    print("mean tiles by level over %d GDA runs: %s; actions by level: %s" % (
         sum(1 for run in runs if run["name"].startswith("Level") and not int(run["goal"]) & 0x8000),
         ", ".join("L%d %.1f" % (level, mean) for level, mean in sorted(means.items())), used))
     common.report("computer players: %d mazes played to their end" % len(runs))
