@@ -24,7 +24,10 @@ constexpr std::size_t kMaxWaiting = 4096;
 // its resends): it is awaited as long as the caller awaits its answer. Floods of such links are
 // held off by kMaxUnidentifiedPerAddress instead.
 constexpr std::uint32_t kHelloTimeoutMs = EnetNetService::kJoinTimeoutMs;
-constexpr std::uint32_t kCloseGraceMs = 200;
+// A machine that leaves goes on serving its links until every other side has taken what was still
+// under way to it and acknowledged the goodbye, at most this long: under loss the transport's resends
+// back off, and links cut earlier lose the last guaranteed messages (the end of a game among them).
+constexpr std::uint32_t kCloseGraceMs = EnetNetService::kKeepAliveMs;
 // Sent with the end of a link that this machine drops: the other side learns it was put out.
 constexpr std::uint32_t kDroppedReason = 1;
 // How long the transport goes on sending that notice before it frees the link: long enough for a
@@ -299,7 +302,7 @@ Result EnetNetService::Close()
     for (auto& machine : machines_)
         if (machine->peer)
             enet_peer_disconnect_later(machine->peer, 0);
-    // A short grace lets the goodbyes leave; a peer that misses them notices by its keep-alive.
+    // A peer that misses the goodbyes even so notices by its keep-alive.
     const std::uint32_t start = ServiceNow();
     ENetEvent event;
     while (ServiceNow() - start < kCloseGraceMs && host_->connectedPeers > 0) {
