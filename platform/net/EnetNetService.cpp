@@ -33,6 +33,9 @@ constexpr std::uint32_t kDroppedReason = 1;
 // How long the transport goes on sending that notice before it frees the link: long enough for a
 // machine dropped for its silence that comes back (a stalled process, a link that recovers).
 constexpr std::uint32_t kNoticeTimeoutMs = 2 * EnetNetService::kKeepAliveMs;
+// The longest the transport waits before it sends an unanswered guaranteed message again (see
+// BoundResends).
+constexpr std::uint32_t kMaxResendMs = 500;
 // With our own keep-alive deciding, the transport's own time-outs only catch what it cannot.
 constexpr std::uint32_t kLinkTimeoutMinMs = 30000;
 constexpr std::uint32_t kLinkTimeoutMaxMs = 60000;
@@ -61,6 +64,34 @@ bool IsZero(const Guid& guid)
 std::uint32_t MachineOf(PlayerId id)
 {
     return id >> 16;
+}
+
+// The transport doubles a guaranteed message's resend time with every attempt that goes
+// unanswered, without bound, and looks at its resends again only when the first message of its
+// list of those sent is due. At 30 % loss each way half the round trips fail, so now and then one
+// message goes unanswered seven or eight times in a row: its next resend is then 10 to 30 seconds
+// away, the resends of every later message wait for it, and the ordered channel holds back
+// everything behind it (answers, launches) until the link itself times out. The resend time is
+// held to kMaxResendMs and the next look is brought forward to the earliest resend due.
+void BoundResends(ENetHost& host)
+{
+    for (ENetPeer* peer = host.peers; peer < host.peers + host.peerCount; ++peer) {
+        if (enet_list_empty(&peer->sentReliableCommands))
+            continue;
+        bool first = true;
+        std::uint32_t due = 0;
+        for (ENetListIterator it = enet_list_begin(&peer->sentReliableCommands);
+             it != enet_list_end(&peer->sentReliableCommands); it = enet_list_next(it)) {
+            auto* command = reinterpret_cast<ENetOutgoingCommand*>(it);
+            command->roundTripTimeout = std::min(command->roundTripTimeout, kMaxResendMs);
+            const std::uint32_t at = command->sentTime + command->roundTripTimeout;
+            // The transport's times wrap around: the earlier of two is the one behind the other.
+            if (first || static_cast<std::int32_t>(at - due) < 0)
+                due = at;
+            first = false;
+        }
+        peer->nextTimeout = due;
+    }
 }
 
 } // namespace
@@ -309,6 +340,7 @@ Result EnetNetService::Close()
         while (enet_host_service(host_, &event, 0) > 0)
             if (event.type == ENET_EVENT_TYPE_RECEIVE)
                 enet_packet_destroy(event.packet);
+        BoundResends(*host_);
         clock_.Sleep(1);
     }
     Shutdown();
@@ -484,6 +516,7 @@ void EnetNetService::Poll(bool readPastFull)
     }
     if (!host_)
         return;
+    BoundResends(*host_);
     LimitUnidentified();
     KeepAlive();
     if (responder_.IsOpen())
