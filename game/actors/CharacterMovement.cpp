@@ -425,10 +425,13 @@ void Character::ExitPortal(std::uint8_t portalId)
                 const std::uint32_t ey = cy + (!xWall && toNeighbour ? 1 : 0);
                 if (wall->kind == 0x4A || wall->kind == 0x4B)
                     wall->StartPortalOutAnimation();
-                target = { kCellUnits * static_cast<float>(std::min(ex, h - 1)) + kCentre,
-                    kCellUnits * static_cast<float>(std::min(ey, w - 1)) + kCentre };
+                const std::uint32_t row = std::min(ex, h - 1);
+                const std::uint32_t column = std::min(ey, w - 1);
+                target = { kCellUnits * static_cast<float>(row) + kCentre,
+                    kCellUnits * static_cast<float>(column) + kCentre };
                 GoIdle();
                 SetHeading(xWall ? (toNeighbour ? 0 : 128) : (toNeighbour ? 64 : 192));
+                GameSession().SpawnPortalFlash(column, row);
                 return;
             }
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ErrorBox.h"
 #include "engine/core/FrameClock.h"
 #include "engine/testing/TestPlatform.h"
 #include "game/actors/Character.h"
@@ -157,6 +158,28 @@ protected:
     engine::test::TestPlatform env;
     std::array<Tile, CellGrid::kMaxCells> tiles;
     std::vector<std::unique_ptr<Character>> characters;
+};
+
+// The same maze for characters that leave effects on the cells (portal flashes, power-up blasts):
+// the effects' models are not in the test's art folder, so their error boxes are only counted, and
+// the effects are deleted with the fixture.
+class CharacterEffectsTest : public CharacterTest {
+protected:
+    explicit CharacterEffectsTest(std::uint32_t side = 4)
+        : CharacterTest(side)
+    {
+        engine::ErrorBox::SetHandler([this](std::uint32_t, std::uint32_t, const std::string&) {
+            ++errorBoxes;
+            return engine::ErrorBox::kAnswerGoOn;
+        });
+    }
+    ~CharacterEffectsTest() override
+    {
+        engine::ErrorBox::SetHandler(nullptr);
+        GameSession().effects.clear();
+    }
+
+    int errorBoxes = 0;
 };
 
 } // namespace game::test

@@ -8,6 +8,7 @@ namespace game {
 namespace {
 
 using test::CharacterTest;
+using PortalTest = test::CharacterEffectsTest;
 using State = Character::State;
 
 TEST_F(CharacterTest, CellsAndSubSlotsRoundByHalfUnits)
@@ -134,7 +135,7 @@ TEST_F(CharacterTest, SolidWallsStopAndFalseWallsLetThrough)
     EXPECT_EQ(hero.cellX, 2u);
 }
 
-TEST_F(CharacterTest, PortalEntranceOnlyFromItsSideAndAligned)
+TEST_F(PortalTest, PortalEntranceOnlyFromItsSideAndAligned)
 {
     struct Case {
         std::uint16_t kind;
@@ -176,7 +177,7 @@ TEST_F(CharacterTest, PortalEntranceOnlyFromItsSideAndAligned)
     }
 }
 
-TEST_F(CharacterTest, PortalExitsTurnTheCharacterAwayFromTheWall)
+TEST_F(PortalTest, PortalExitsTurnTheCharacterAwayFromTheWallUnderAFlash)
 {
     struct Case {
         bool xWall;
@@ -197,9 +198,20 @@ TEST_F(CharacterTest, PortalExitsTurnTheCharacterAwayFromTheWall)
         EXPECT_EQ(hero.target.x, c.x) << c.kind;
         EXPECT_EQ(hero.target.y, c.y) << c.kind;
         EXPECT_EQ(hero.Heading(), c.heading) << c.kind;
+        // The arrival flash stands on the cell the character comes out on.
+        ASSERT_EQ(GameSession().effects.size(), 1u) << c.kind;
+        EXPECT_EQ(GameSession().effects[0]->position[0], c.x) << c.kind;
+        EXPECT_EQ(GameSession().effects[0]->position[1], c.y) << c.kind;
+        GameSession().effects.clear();
         TheCellGrid.Clear();
         GameSession().playerCount = 0;
     }
+
+    Character& stranded = Add(1, 1);
+    const float targetX = stranded.target.x;
+    stranded.ExitPortal(9);
+    EXPECT_EQ(stranded.target.x, targetX) << "no exit carries the id: the character stays";
+    EXPECT_TRUE(GameSession().effects.empty()) << "and nothing flashes";
 }
 
 TEST_F(CharacterTest, WallEndsAtTheCellCornersStopAndSlide)

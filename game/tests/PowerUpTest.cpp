@@ -1,4 +1,3 @@
-#include "engine/core/ErrorBox.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/input/InputAI.h"
 #include "engine/net/DirectPlay.h"
@@ -23,21 +22,11 @@
 namespace game::test {
 namespace {
 
-class PowerUpTest : public CharacterTest {
+class PowerUpTest : public CharacterEffectsTest {
 protected:
     PowerUpTest()
-        : CharacterTest(8)
+        : CharacterEffectsTest(8)
     {
-        // The effects' models are not in the test's art folder: their error boxes are only counted.
-        engine::ErrorBox::SetHandler([this](std::uint32_t, std::uint32_t, const std::string&) {
-            ++errorBoxes;
-            return engine::ErrorBox::kAnswerGoOn;
-        });
-    }
-    ~PowerUpTest() override
-    {
-        engine::ErrorBox::SetHandler(nullptr);
-        GameSession().effects.clear();
     }
     template <typename T> std::unique_ptr<T> Make(std::uint16_t classId)
     {
@@ -45,8 +34,6 @@ protected:
         return std::unique_ptr<T>(dynamic_cast<T*>(made.release()));
     }
     void Advance(std::uint32_t ms) { env.clock->Advance(ms); }
-
-    int errorBoxes = 0;
 };
 
 TEST_F(PowerUpTest, FactoryMakesEachKindWithItsValues)

@@ -4,10 +4,10 @@ generated set and plays a scripted run through its stations, steered by key pres
 keyboard bindings of the controller settings (arrows, left shift jumps, left control uses the
 carried item, left alt pushes): running, a jump and a leap, a push that moves a wall, a wall broken
 and one built with their items, slipping on slippery floor and crawling on sticky floor, a head-on
-bump with a second character, a trip through a portal pair, tiles claimed behind the hero, and the
-cheese picked up and lost in a bump. Checked from the viewer's log of states, from the screen
-shots (the hero is drawn where the log says) and from the headless sound recording (the voice
-lines and effect sounds are heard when the log says they start).
+bump with a second character, a trip through a portal pair with its flash where the hero comes out,
+tiles claimed behind the hero, and the cheese picked up and lost in a bump. Checked from the
+viewer's log of states, from the screen shots (the hero is drawn where the log says) and from the
+headless sound recording (the voice lines and effect sounds are heard when the log says they start).
 
   hero_viewer.py <dist> <install tool> <render mode>
 """
@@ -137,14 +137,18 @@ def check(folder, log, mode):
     common.expect("the head-on bump throws the hero", ("Fall", "Fall") in states_of(log, "bump"),
                   str(states_of(log, "bump")))
     portal_cells = []
+    flashes = []
     current = None
     for line in log:
         if line.startswith("station "):
             current = line.split()[2]
         elif line.startswith("hero cell=") and current == "portal":
             portal_cells.append(fields(line)["cell"])
+        elif line.startswith("flash cell="):
+            flashes.append((current, fields(line)["cell"]))
     common.expect("through the portal to the far side", "6,4" in portal_cells and "2,4" not in portal_cells,
                   str(portal_cells))
+    common.expect("one flash where the hero comes out of the portal", flashes == [("portal", "6,4")], str(flashes))
     claimed = [int(fields(line)["claimed"]) for line in log if line.startswith("hero cell=")]
     common.expect("tiles claimed behind the hero", claimed and max(claimed) >= 10, str(claimed))
     holders = [fields(line)["holder"] for line in log if line.startswith("cheese holder=")]

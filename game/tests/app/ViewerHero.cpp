@@ -343,8 +343,9 @@ void ViewerHero::Update()
         OfferLyingCheese(*character);
     }
     cheese_->Update();
+    GameSession().UpdateEffects();
     if (powerUpRun_)
-        UpdatePowerUpRun();
+        LogPowerUpEffects();
     LogChanges();
 }
 
@@ -368,6 +369,11 @@ void ViewerHero::LogChanges()
             if (const Tile* tile = TheCellGrid.TileAt(i); tile && tile->GetOwnerColor() == hero_->colour)
                 ++claimed;
         log_("hero cell=" + Cell(*hero_) + " claimed=" + std::to_string(claimed) + t);
+    }
+    if (const auto& effects = GameSession().effects; !effects.empty() && effects.back().get() != loggedFlash_) {
+        loggedFlash_ = effects.back().get();
+        log_("flash cell=" + std::to_string(CellGrid::RowFromX(effects.back()->position[0])) + ","
+            + std::to_string(CellGrid::ColumnFromY(effects.back()->position[1])) + t);
     }
     if (cheese_->holder != loggedHolder_) {
         loggedHolder_ = cheese_->holder;

@@ -54,7 +54,6 @@ private:
     void LayPowerUpStation();
     void EndPowerUps();
     void LayPowerUp(Character& taker, std::uint16_t classId);
-    void UpdatePowerUpRun();
     void LogPowerUpEffects();
 
     Logger log_;
@@ -68,6 +67,7 @@ private:
     const void* loggedVoice_ = nullptr;
     std::uint32_t loggedCell_ = 0;
     const Character* loggedHolder_ = nullptr;
+    const void* loggedFlash_ = nullptr;
     // What the power-up run logged last, to log each change once.
     std::string loggedEffects_;
 };

@@ -160,12 +160,6 @@ void ViewerHero::LayPowerUpStation()
         + std::to_string(hero_->cellY));
 }
 
-void ViewerHero::UpdatePowerUpRun()
-{
-    GameSession().UpdateEffects();
-    LogPowerUpEffects();
-}
-
 void ViewerHero::LogPowerUpEffects()
 {
     const Maze& session = GameSession();
