@@ -2,6 +2,7 @@
 
 #include "engine/sound/StreamedMusic.h"
 #include "engine/ui/gadget/Button.h"
+#include "frontend/app/CheatWorldEffects.h"
 #include "frontend/app/GameApp.h"
 #include "frontend/lobby/NetProcess.h"
 #include "frontend/menus/MenuCursor.h"
@@ -10,7 +11,7 @@
 namespace frontend {
 
 RunModeFrontEnd::RunModeFrontEnd()
-    : cheats_(nullptr)
+    : cheats_(PerformOnMaze)
 {
 }
 
