@@ -32,6 +32,7 @@
 #include "platform/draw/PpmReader.h"
 #include "platform/fs/WholeFile.h"
 
+#include <optional>
 #include <string>
 
 namespace game {
@@ -233,8 +234,12 @@ void Hud::DrawIcons()
         if (index < kIconCount && icons_[index])
             icons_[index]->Draw(nullptr);
     };
-    if (feed_->CarriesPowerUp(*character))
+    if (const std::uint16_t carried = feed_->CarriedClass(*character)) {
+        // A carryable kind shows its own icon, kept from then on; icon 0 stands in until one did.
+        if (const std::optional<std::uint32_t> icon = CarriedIconOf(carried))
+            carriedIcon = *icon;
         draw(carriedIcon);
+    }
     // Later icons cover earlier ones at the one icon spot.
     constexpr std::size_t kEffectOrder[]
         = { kSpeedIcon, kStrengthIcon, kColourCurseIcon, kCameraCurseIcon, kFreezeIcon };

@@ -17,8 +17,8 @@ public:
     virtual double CameraHeading() const = 0;
     // The character's heading byte (256 to a turn, 0 towards the next row).
     virtual std::uint8_t HeadingOf(const SlotCharacter& character) const = 0;
-    // Whether the character carries a power-up.
-    virtual bool CarriesPowerUp(const SlotCharacter& character) const = 0;
+    // The class of the power-up that the character carries; 0 when it carries none.
+    virtual std::uint16_t CarriedClass(const SlotCharacter& character) const = 0;
     // Whether the character holds a power-up of the class (running effects and the carried one).
     virtual bool HoldsPowerUp(const SlotCharacter& character, std::uint16_t classId) const = 0;
 };

@@ -21,14 +21,14 @@ TEST(CharacterHudFeed, ReadsTheHerosHeadingAndPowerUps)
     Character hero;
     hero.SetHeading(160);
     EXPECT_EQ(feed.HeadingOf(hero), 160);
-    EXPECT_FALSE(feed.CarriesPowerUp(hero));
+    EXPECT_EQ(feed.CarriedClass(hero), 0);
     EXPECT_FALSE(feed.HoldsPowerUp(hero, 0x2831));
     // A running speed effect and a carried zap, as the hero holds them after picking them up.
     hero.AddPowerUp(std::make_unique<FakePowerUp>(0x2831, 49, false));
     auto zap = std::make_unique<FakePowerUp>(0x2846, 51, true);
     hero.carried = zap.get();
     hero.AddPowerUp(std::move(zap));
-    EXPECT_TRUE(feed.CarriesPowerUp(hero));
+    EXPECT_EQ(feed.CarriedClass(hero), 0x2846);
     EXPECT_TRUE(feed.HoldsPowerUp(hero, 0x2831));
     EXPECT_TRUE(feed.HoldsPowerUp(hero, 0x2846));
     EXPECT_FALSE(feed.HoldsPowerUp(hero, 0x2836));
@@ -36,7 +36,7 @@ TEST(CharacterHudFeed, ReadsTheHerosHeadingAndPowerUps)
 
     FakeCharacter other;
     EXPECT_EQ(feed.HeadingOf(other), 0);
-    EXPECT_FALSE(feed.CarriesPowerUp(other));
+    EXPECT_EQ(feed.CarriedClass(other), 0);
     EXPECT_FALSE(feed.HoldsPowerUp(other, 0x2831));
     const CharacterHudFeed still(nullptr);
     EXPECT_EQ(still.CameraHeading(), 0.0);

@@ -49,11 +49,11 @@ class StubFeed : public HudFeed {
 public:
     double CameraHeading() const override { return camera; }
     std::uint8_t HeadingOf(const SlotCharacter&) const override { return heading; }
-    bool CarriesPowerUp(const SlotCharacter&) const override { return carries; }
+    std::uint16_t CarriedClass(const SlotCharacter&) const override { return carried; }
     bool HoldsPowerUp(const SlotCharacter&, std::uint16_t classId) const override { return held.contains(classId); }
     double camera = 0.0;
     std::uint8_t heading = 0;
-    bool carries = false;
+    std::uint16_t carried = 0;
     std::set<std::uint16_t> held;
 };
 
@@ -216,10 +216,10 @@ TEST_F(HudTest, IconsOfTheLocalCharacterAdvanceOnlyWhenDrawn)
     EXPECT_EQ(FrameOf(*hud.Icon(kSpeedIcon)), "1");
     EXPECT_EQ(FrameOf(*hud.Icon(kStrengthIcon)), "0");
     EXPECT_EQ(FrameOf(*hud.Icon(kColourCurseIcon)), "0");
-    // A carried power-up before any carryable kind was picked up draws icon 0; with strength too it
-    // advances twice a frame.
+    // A carried kind without an icon of its own draws icon 0 while no carryable kind has set
+    // another; with strength too it advances twice a frame.
     feed.held = { 0x2832 };
-    feed.carries = true;
+    feed.carried = 0x2832;
     hud.Render();
     EXPECT_EQ(FrameOf(*hud.Icon(kStrengthIcon)), "1");
     hud.Render();
@@ -228,6 +228,26 @@ TEST_F(HudTest, IconsOfTheLocalCharacterAdvanceOnlyWhenDrawn)
     hud.displayMode = Hud::kMapOnly;
     hud.Render();
     EXPECT_EQ(FrameOf(*hud.Icon(kStrengthIcon)), "3");
+}
+
+TEST_F(HudTest, TheCarriedKindChoosesItsIconWhichStaysUntilAnotherKindIsCarried)
+{
+    StubFeed feed;
+    hud.SetFeed(&feed);
+    auto* font = new engine::Font(12, 16);
+    font->SetName("HUDFONT");
+    engine::FontList().Append(font);
+    hud.Activate();
+    hud.displayMode = Hud::kPanelOnly;
+    feed.carried = 0x2845; // grenade
+    hud.Render();
+    EXPECT_EQ(hud.carriedIcon, 10u);
+    feed.carried = 0;
+    hud.Render();
+    EXPECT_EQ(hud.carriedIcon, 10u) << "kept when nothing is carried";
+    feed.carried = 0x2846; // zap
+    hud.Render();
+    EXPECT_EQ(hud.carriedIcon, 5u);
 }
 
 TEST_F(HudTest, MapReadsTheGridAndTheLocalPlayer)

@@ -152,9 +152,9 @@ std::uint8_t ViewerHud::HeadingOf(const SlotCharacter& character) const
     return &character == &local_ ? local_.heading : 0;
 }
 
-bool ViewerHud::CarriesPowerUp(const SlotCharacter& character) const
+std::uint16_t ViewerHud::CarriedClass(const SlotCharacter& character) const
 {
-    return &character == &local_ && local_.carried != 0;
+    return &character == &local_ ? local_.carried : 0;
 }
 
 bool ViewerHud::HoldsPowerUp(const SlotCharacter& character, std::uint16_t classId) const

@@ -69,7 +69,7 @@ private:
 
     double CameraHeading() const override;
     std::uint8_t HeadingOf(const SlotCharacter& character) const override;
-    bool CarriesPowerUp(const SlotCharacter& character) const override;
+    std::uint16_t CarriedClass(const SlotCharacter& character) const override;
     bool HoldsPowerUp(const SlotCharacter& character, std::uint16_t classId) const override;
     void EnsureFonts();
     void ClaimUnder(StandIn& player);
