@@ -325,3 +325,19 @@ def _widen(value, mask):
 def read_bmp(path):
     """The bitmap file at `path` (see Bitmap); raises ValueError when it is not one."""
     return Bitmap(path)
+
+
+def picture_shown(colour_at, picture, at, tolerance):
+    """How many of the picture's pixels that are not black (its transparent colour) a screen shows
+    with the picture's top-left corner at `at` (x, y), each channel within `tolerance`: (same,
+    total). `colour_at` (x, y) answers the screen's (r, g, b) there."""
+    same = total = 0
+    for y in range(picture.height):
+        for x in range(picture.width):
+            colour = picture.colour(x, y)
+            if colour == (0, 0, 0):
+                continue
+            total += 1
+            shown = colour_at(at[0] + x, at[1] + y)
+            same += all(abs(p - q) <= tolerance for p, q in zip(shown, colour))
+    return same, total

@@ -172,15 +172,7 @@ def check(dist, folder, log, side, mode, resolution):
     carried = int(shots_logged[1]["carried"])
     common.require("a carryable power-up was picked up", carried in CARRIED_PICTURES, str(shots_logged[1]))
     picture = read_bmp(os.path.join(art, CARRIED_PICTURES[carried]))
-    ix, iy = layout["icon"]
-    same = total = 0
-    for y in range(picture.height):
-        for x in range(picture.width):
-            colour = picture.colour(x, y)
-            if colour == (0, 0, 0):
-                continue
-            total += 1
-            same += near(walked.colour(ix + x, iy + y), colour, 24)
+    same, total = common.picture_shown(walked.colour, picture, layout["icon"], 24)
     common.expect("the icon spot shows %s (%d of %d pixels)" % (CARRIED_PICTURES[carried], same, total),
                   total > 0 and same >= total * 0.9)
 
