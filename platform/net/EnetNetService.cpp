@@ -99,12 +99,14 @@ void BoundResends(ENetHost& host)
 std::unique_ptr<NetService> CreateUdpNetService(const Environment& env, Clock& clock)
 {
     const unsigned long port = std::strtoul(env.Get("PLATFORM_NET_ADVERTISED_PORT").c_str(), nullptr, 10);
-    return std::make_unique<EnetNetService>(clock, port <= 65535 ? static_cast<std::uint16_t>(port) : 0);
+    return std::make_unique<EnetNetService>(
+        clock, port <= 65535 ? static_cast<std::uint16_t>(port) : 0, env.Get("PLATFORM_NET_BROADCAST"));
 }
 
-EnetNetService::EnetNetService(Clock& clock, std::uint16_t advertisedPort)
+EnetNetService::EnetNetService(Clock& clock, std::uint16_t advertisedPort, std::string broadcastHost)
     : clock_(clock)
     , advertisedPort_(advertisedPort)
+    , broadcastHost_(std::move(broadcastHost))
 {
 }
 
@@ -119,10 +121,11 @@ Result EnetNetService::Initialize(const ConnectionAddress& address)
         return kUnavailable;
     if (!InitializeEnet())
         return kFailed;
-    if (address.host.empty()) {
+    const std::string& host = address.host.empty() ? broadcastHost_ : address.host;
+    if (host.empty()) {
         queryIp_ = INADDR_BROADCAST;
     } else {
-        const auto ip = ResolveIpv4(address.host);
+        const auto ip = ResolveIpv4(host);
         if (!ip)
             return kInvalidParams;
         queryIp_ = *ip;

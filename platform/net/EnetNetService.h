@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 typedef struct _ENetHost ENetHost;
@@ -41,7 +42,9 @@ public:
     static constexpr std::size_t kMaxUnidentifiedPerAddress = 4;
     static constexpr std::size_t kMaxPlayers = 256;
 
-    EnetNetService(Clock& clock, std::uint16_t advertisedPort);
+    // `broadcastHost`: where a search without an address is sent (empty: the local network's
+    // broadcast address).
+    EnetNetService(Clock& clock, std::uint16_t advertisedPort, std::string broadcastHost = {});
     ~EnetNetService() override;
 
     Result Initialize(const ConnectionAddress& address) override;
@@ -133,6 +136,7 @@ private:
 
     Clock& clock_;
     std::uint16_t advertisedPort_;
+    std::string broadcastHost_;
     bool initialized_ = false;
     std::uint32_t queryIp_ = 0;
     std::uint16_t port_ = kDefaultPort;

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 using namespace platform;
@@ -157,3 +160,46 @@ TEST(HeadlessInput, DevicesFollowTheScriptAndTheFocus)
 }
 
 } // namespace
+
+TEST(InputScript, GateHoldsTheLaterEventsUntilItsFileExists)
+{
+    const std::filesystem::path gate = std::filesystem::path(::testing::TempDir()) / "input-script-gate";
+    std::filesystem::remove(gate);
+    std::vector<std::string> errors;
+    InputScript script = ParseScriptText("10 keydown F3\n"
+                                         "20 gate " + gate.string() + "\n"
+                                         "30 keyup F3\n"
+                                         "40 close\n",
+        errors);
+    ASSERT_TRUE(errors.empty());
+    std::vector<InputEvent> input;
+    std::vector<platform::WindowMessage> messages;
+    script.TakeDueInput(1000, input);
+    script.TakeDue(1000, messages);
+    EXPECT_EQ(input.size(), 1u);
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_FALSE(script.Finished());
+    std::ofstream(gate).put('\n');
+    // The gate, due at 20, is seen open at 1000: what follows it comes 980 ms later than written.
+    script.TakeDueInput(1000, input);
+    script.TakeDue(1000, messages);
+    ASSERT_EQ(input.size(), 1u);
+    script.TakeDueInput(1009, input);
+    EXPECT_EQ(input.size(), 1u);
+    script.TakeDueInput(1010, input);
+    ASSERT_EQ(input.size(), 2u);
+    EXPECT_EQ(input[1].value, 0);
+    script.TakeDue(1019, messages);
+    EXPECT_FALSE(script.Finished());
+    script.TakeDue(1020, messages);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(messages.back().message, platform::wm::kClose);
+    std::filesystem::remove(gate);
+}
+
+TEST(InputScript, GateNeedsOneFile)
+{
+    std::vector<std::string> errors;
+    ParseScriptText("10 gate\n20 gate a b\n", errors);
+    EXPECT_EQ(errors, (std::vector<std::string> { "line 1: expected a file", "line 2: expected a file" }));
+}

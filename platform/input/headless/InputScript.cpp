@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 
@@ -144,6 +145,12 @@ const char* ParseEvent(const std::vector<std::string>& words, InputScript::Event
         input = Device(Kind::JoystickButton, std::uint32_t(*device), std::uint32_t(*button), name == "joydown");
         return nullptr;
     }
+    if (name == "gate") {
+        if (!argumentsAre(1))
+            return "expected a file";
+        event.gate = words[1];
+        return nullptr;
+    }
     return "unknown event";
 }
 
@@ -194,10 +201,16 @@ InputScript InputScript::Parse(std::istream& in, std::vector<std::string>& error
 
 void InputScript::TakeDueInput(std::uint32_t now, std::vector<InputEvent>& out)
 {
-    for (; nextInput_ < events_.size() && events_[nextInput_].time <= now; ++nextInput_) {
-        if (events_[nextInput_].input.kind != InputEvent::Kind::None)
-            out.push_back(events_[nextInput_].input);
-    }
+    TakeDueEvents(input_, now, [&out](const Event& event) {
+        if (event.input.kind != InputEvent::Kind::None)
+            out.push_back(event.input);
+    });
+}
+
+bool InputScript::GateOpen(const std::string& file)
+{
+    std::error_code error;
+    return std::filesystem::exists(file, error);
 }
 
 } // namespace platform::headless

@@ -54,12 +54,16 @@ struct InputEvent {
 //   joyaxis <n> <axis> <raw> joystick n's axis (x, y, z, rx, ry, rz) moves to -32768..32767
 //   joydown <n> <button>     joystick n's button (0-31) goes down
 //   joyup <n> <button>
+//   gate <file>              the later events wait until the file (a path from the working folder)
+//                            exists; their times then count on from the moment it was seen, so a
+//                            test that runs several programs can hold one until another got there
 class InputScript {
 public:
     struct Event {
         std::uint32_t time = 0;
         WindowMessage message; // message 0: none
         InputEvent input;
+        std::string gate; // a gate's file; empty for every other event
     };
 
     // Lines that are not understood are listed in `errors` ("line N: ...") and skipped.
@@ -68,20 +72,44 @@ public:
     // Moves the window messages due at `now` into `out`.
     template <typename Queue> void TakeDue(std::uint32_t now, Queue& out)
     {
-        for (; nextMessage_ < events_.size() && events_[nextMessage_].time <= now; ++nextMessage_) {
-            if (events_[nextMessage_].message.message != 0)
-                out.push_back(events_[nextMessage_].message);
-        }
+        TakeDueEvents(messages_, now, [&out](const Event& event) {
+            if (event.message.message != 0)
+                out.push_back(event.message);
+        });
     }
     // Moves the device events due at `now` into `out`.
     void TakeDueInput(std::uint32_t now, std::vector<InputEvent>& out);
-    bool Finished() const { return nextMessage_ >= events_.size(); }
+    bool Finished() const { return messages_.next >= events_.size(); }
     const std::vector<Event>& Events() const { return events_; }
 
 private:
+    // How far one taker (the window or the devices) has come, and how long its gates held it.
+    struct Cursor {
+        std::size_t next = 0;
+        std::uint32_t held = 0;
+    };
+
+    template <typename Take> void TakeDueEvents(Cursor& cursor, std::uint32_t now, Take take)
+    {
+        for (; cursor.next < events_.size(); ++cursor.next) {
+            const Event& event = events_[cursor.next];
+            const std::uint32_t due = event.time + cursor.held;
+            if (due > now)
+                return;
+            if (!event.gate.empty()) {
+                if (!GateOpen(event.gate))
+                    return;
+                cursor.held += now - due;
+                continue;
+            }
+            take(event);
+        }
+    }
+    static bool GateOpen(const std::string& file);
+
     std::vector<Event> events_;
-    std::size_t nextMessage_ = 0;
-    std::size_t nextInput_ = 0;
+    Cursor messages_;
+    Cursor input_;
 };
 
 // The virtual key for a key name of the script, or 0 when it names none.
