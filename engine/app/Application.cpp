@@ -3,6 +3,7 @@
 #include "engine/app/ApplicationState.h"
 #include "engine/app/MainWindowProc.h"
 #include "engine/app/VolumeKeys.h"
+#include "engine/core/DebugTrace.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ErrorBox.h"
 #include "engine/core/FrameClock.h"
@@ -229,6 +230,7 @@ bool Application::Frame()
     if (PendingScreen) {
         CurrentScreen = PendingScreen;
         PendingScreen = nullptr;
+        DebugTrace("screen " + std::string(CurrentScreen->GetName()));
         ScreenStart = CurrentTime;
         ModeTime = 0;
         FrameTime = 0;

@@ -153,5 +153,26 @@ TEST(DialogBox, MovingTheDialogMovesItsChildren)
     EXPECT_EQ(text->GetRect().top, 70);
 }
 
+TEST(DialogBox, AButtonPlacedByItsFramesMovesAsFarAsTheDialog)
+{
+    GadgetRig g;
+    kaDialogBox dialog(nullptr);
+    dialog.SetVisual(g.Visual(100, 80, 10, 10));
+    // The visual stands at the origin; its frames draw it at (30, 40).
+    g.rig.test.folder.Write("W20H10.bmp", testsupport::Bmp24(20, 10, [](int, int) { return 0x3060C0u; }));
+    auto* frames = new Object2D();
+    frames->AddImage("W20H10.bmp", "P", 0);
+    for (const char* name : { "0", "1", "2", "3", "4", "5", "6" })
+        frames->AddFrame(*frames->AddAnim(name, 0), "0", "P", 30, 40, 1);
+    frames->Activate();
+    auto* button = new Button();
+    button->SetVisual(frames);
+    dialog.AddGadget(button);
+    ASSERT_EQ(button->GetRect().left, 30);
+    dialog.SetPosition(110, 20);
+    EXPECT_EQ(button->GetRect().left, 130);
+    EXPECT_EQ(button->GetRect().top, 50);
+}
+
 } // namespace
 } // namespace engine

@@ -1,6 +1,8 @@
 #include "frontend/lobby/MazeOptionsMenu.h"
 
+#include "engine/core/DebugTrace.h"
 #include "engine/core/File.h"
+#include "engine/core/GlobalLists.h"
 #include "engine/core/Menu.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/input/InputGlobals.h"
@@ -38,6 +40,7 @@
 #include "game/files/MazeFolders.h"
 #include "game/files/SoundKeys.h"
 #include "game/maze/GameSession.h"
+#include "game/modes/ScoreMode.h"
 #include "game/modes/ScreenNames.h"
 #include "game/net/GamePacket.h"
 #include "game/settings/AIConfig.h"
@@ -298,12 +301,17 @@ void MazeOptionsMenu::ReadMazeList(std::span<const lobby::MazeListEntry> mazes)
     ClearChosen();
     if (!dialog_->IsClosed())
         dialog_->Close();
-    for (const lobby::MazeListEntry& entry : mazes.first(std::min<std::size_t>(mazes.size(), kMaxTournamentMazes)))
-        AddMaze(FromListEntry(entry), true);
+    std::string names;
+    for (const lobby::MazeListEntry& entry : mazes.first(std::min<std::size_t>(mazes.size(), kMaxTournamentMazes))) {
+        if (const game::MazeConfig* maze = AddMaze(FromListEntry(entry), true))
+            names += " " + std::string(maze->GetFileName());
+    }
+    engine::DebugTrace("mazes" + names);
 }
 
 void MazeOptionsMenu::AddChatLine(std::string_view text)
 {
+    engine::DebugTrace("chat " + std::string(text));
     auto* line = engine::WithName(new engine::TextBox(), "A Line");
     line->SetFont(chatFont_);
     line->SetText(text);
@@ -337,9 +345,14 @@ void MazeOptionsMenu::Launch()
 {
     if (chosenMazes_.count == 0)
         return;
+    chosenMazes_.currentEntry = 0;
     game::MakeFolders(engine::SavesFolder);
     chosenMazes_.SaveFile(engine::SavesFolder.c_str());
     game::GameSession().SetFileName(std::string(chosenMazes_.entries[0].GetFileName()).c_str());
+    // A new game starts with an empty score table.
+    if (auto* score = dynamic_cast<game::ScoreMode*>(engine::ScreenList().Find(game::screen::kScore)))
+        score->ResetScores();
+    engine::DebugTrace("launch " + std::string(chosenMazes_.entries[0].GetFileName()));
     if (InTournament()) {
         ClearReadyFlags();
         // Nobody joins a running tournament.

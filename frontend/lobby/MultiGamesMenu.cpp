@@ -1,5 +1,6 @@
 #include "frontend/lobby/MultiGamesMenu.h"
 
+#include "engine/core/DebugTrace.h"
 #include "engine/core/ErrorBox.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/GlobalLists.h"
@@ -32,6 +33,7 @@
 #include "game/settings/GamePrefs.h"
 
 #include <cstring>
+#include <string>
 
 namespace frontend {
 namespace {
@@ -102,12 +104,15 @@ void MultiGamesMenu::ShowMessage(const char* text)
 void MultiGamesMenu::FillList()
 {
     list_->DeleteGadgets();
+    std::string names;
     for (std::uint32_t i = 0; i < engine::FoundSessionTable.count; ++i) {
         auto* item = new engine::TextBox();
         item->SetFont(listFont_);
         item->SetText(engine::FoundSessionTable.entries[i].name);
         list_->AddGadget(item);
+        names += "|" + std::string(engine::FoundSessionTable.entries[i].name);
     }
+    engine::DebugTrace("sessions " + std::to_string(engine::FoundSessionTable.count) + names);
 }
 
 void MultiGamesMenu::Activate()

@@ -1,5 +1,6 @@
 #include "frontend/lobby/NetProcess.h"
 
+#include "engine/core/DebugTrace.h"
 #include "engine/core/GlobalLists.h"
 #include "engine/core/GlobalState.h"
 #include "engine/core/Menu.h"
@@ -24,12 +25,15 @@
 #include "game/net/GamePacket.h"
 #include "game/net/MessageKinds.h"
 #include "game/net/PacketHeader.h"
+#include "game/settings/GamePrefs.h"
+#include "game/settings/PlayerPrefs.h"
 #include "platform/bytes/LittleEndian.h"
 #include "platform/net/SystemMessage.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace frontend {
@@ -86,6 +90,19 @@ void TraceUnknownSender(const char*) { }
 void SendToAll()
 {
     game::TheGamePacket.SendToAll(true);
+}
+
+// The table of players as this machine has it: name, colour, hero and readiness of each slot.
+void TraceRoster()
+{
+    const game::Maze& maze = Session();
+    std::string line = "roster";
+    for (std::uint32_t i = 0; i < maze.playerCount && i < game::Maze::kMaxSlots; ++i) {
+        const game::PlayerSlot& slot = maze.slots[i];
+        line += " " + std::string(slot.GetName()) + ":" + std::to_string(slot.colour) + ":" + std::to_string(slot.hero)
+            + ":" + std::to_string(slot.ready);
+    }
+    engine::DebugTrace(line);
 }
 
 } // namespace
@@ -424,6 +441,7 @@ void NetProcess::SendRosterPacket()
     colours.ClearColourClick();
     lobby::WriteRoster(Buffer(), entries);
     SendToAll();
+    TraceRoster();
 }
 
 void NetProcess::ProcessRosterPacket()
@@ -469,6 +487,7 @@ void NetProcess::ProcessRosterPacket()
             colours.DisableColour(entry.colour);
         }
     }
+    TraceRoster();
 }
 
 void NetProcess::ProcessRequestToLaunchPacket()
@@ -555,10 +574,12 @@ void NetProcess::SendCharInfoPacket(std::uint8_t colour)
 {
     const game::Maze& maze = Session();
     const game::PlayerSlot& own = maze.slots[std::min<std::size_t>(maze.localSlot, game::Maze::kMaxSlots - 1)];
+    // The name and the hero are this player's own choices: the slot may not be this machine's yet
+    // (the roster that admits it can still be on its way).
     lobby::CharInfo info;
-    info.name = own.GetName();
+    info.name = std::string_view(game::GamePreferences().GetPlayerName()).substr(0, lobby::kNameField - 1);
     info.colour = colour == 255 ? own.colour : colour;
-    info.hero = own.hero;
+    info.hero = game::PlayerPreferences().character == game::PlayerPrefs::kKluft ? 1 : 0;
     lobby::WriteCharInfo(Buffer(), info, game::TheGamePacket.GetPlayerId());
     game::TheGamePacket.SendTo(engine::HostPlayerId, true);
 }

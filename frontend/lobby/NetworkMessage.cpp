@@ -1,5 +1,6 @@
 #include "frontend/lobby/NetworkMessage.h"
 
+#include "engine/core/DebugTrace.h"
 #include "engine/render/Font.h"
 #include "engine/render/Screen.h"
 #include "engine/render/kaListFontSL.h"
@@ -7,6 +8,8 @@
 #include "engine/ui/Object2D.h"
 #include "engine/ui/gadget/Button.h"
 #include "engine/ui/gadget/kaMessageDialog.h"
+
+#include <string>
 
 namespace frontend {
 
@@ -32,6 +35,7 @@ engine::kaMessageDialog* MakeNetworkMessage(
     dialog->MoveTo((static_cast<std::int32_t>(screen.width) - backdrop->GetWidth()) / 2,
         (static_cast<std::int32_t>(screen.height) - backdrop->GetHeight()) / 2);
     ok->RollOn();
+    engine::DebugTrace(std::string("message ") + title);
     return dialog;
 }
 

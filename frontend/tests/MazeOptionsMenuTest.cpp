@@ -17,6 +17,7 @@
 #include "game/files/MazeFolders.h"
 #include "game/files/MazeList.h"
 #include "game/maze/GameSession.h"
+#include "game/modes/ScoreMode.h"
 #include "game/modes/ScreenNames.h"
 #include "game/settings/AIConfig.h"
 
@@ -317,6 +318,41 @@ TEST_F(MazeOptionsMenuTest, GoLaunchesAGameOnOneMachineWithItsChosenList)
     saved.LoadFile("");
     ASSERT_EQ(saved.count, 2u);
     EXPECT_EQ(saved.entries[1].GetFileName(), "Arena.MAZ");
+}
+
+TEST_F(MazeOptionsMenuTest, ALaunchStartsTheTournamentListAtItsFirstMazeWithAnEmptyScoreTable)
+{
+    auto* score = new game::ScoreMode();
+    engine::ScreenList().Append(score);
+    // The table of a game played before: two mazes of three, the first player won one.
+    Set("", { Maze("Duo", 2), Maze("Trio", 3), Maze("Quad", 4) });
+    game::MazeList earlier;
+    earlier.LoadFile("");
+    earlier.currentEntry = 2;
+    earlier.SaveFile(engine::SavesFolder.c_str());
+    game::Maze& session = game::GameSession();
+    session.goalFlags = game::Maze::kSingleTournament | game::Maze::kGoalShare;
+    session.playerCount = 2;
+    session.slots[0].score = 5;
+    session.slots[1].score = 1;
+    score->Activate();
+    score->Deactivate();
+    ASSERT_EQ(score->Wins(0), 1u);
+    ASSERT_EQ(score->MazesPlayed(), 2u);
+
+    Kind(game::Maze::kLocalMultiplayer);
+    engine::TheJoystickTable.count = 2;
+    Open();
+    menu->AvailableList()->SelectIndex(0, false);
+    Click(*menu->AddButton());
+    Click(*menu->GoButton());
+    ASSERT_EQ(run->activations, 1);
+    EXPECT_EQ(score->Wins(0), 0u);
+    EXPECT_EQ(score->MazesPlayed(), 0u);
+    game::MazeList saved;
+    saved.LoadFile("");
+    EXPECT_EQ(saved.count, 1u);
+    EXPECT_EQ(saved.currentEntry, 0u);
 }
 
 TEST_F(MazeOptionsMenuTest, BackLeadsToTheMainMenuFromGamepadsElseToTheCharacterChoice)

@@ -20,6 +20,8 @@
 #include "game/modes/ScreenNames.h"
 #include "game/net/GamePacket.h"
 #include "game/net/MessageKinds.h"
+#include "game/settings/GamePrefs.h"
+#include "game/settings/PlayerPrefs.h"
 #include "platform/clock/Clock.h"
 #include "platform/net/EnetNetService.h"
 #include "platform/net/SystemMessage.h"
@@ -27,6 +29,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <string>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -405,6 +408,38 @@ TEST_F(NetProcessTest, JoinerTakesRosterMazesAndLaunchOnlyFromTheHost)
     ASSERT_EQ(lobbyScreen.received.size(), 1u);
     EXPECT_EQ(lobbyScreen.received[0].file, "TRAP.MAZ");
     EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(NetProcessTest, AJoinersCharacterCarriesItsOwnNameAndHeroBeforeTheRosterAdmitsIt)
+{
+    Peer host(clock, application, port, "HOST");
+    host.Host();
+    JoinPeer(host);
+    // The slots still hold another game's table; no roster has named this machine's slot yet.
+    game::Maze& maze = game::GameSession();
+    maze.localSlot = 0;
+    maze.slots[0].SetName("OLDHOST");
+    maze.slots[0].hero = 0;
+    maze.slots[0].colour = 5;
+    const std::string ownName(game::GamePreferences().GetPlayerName());
+    game::GamePreferences().SetPlayerName("ANNA");
+    game::PlayerPreferences().character = game::PlayerPrefs::kKluft;
+    const auto sent = [&](std::uint8_t colour) {
+        process.SendCharInfoPacket(colour);
+        std::optional<Bytes> bytes;
+        Until([&] { return (bytes = host.Take(static_cast<std::uint8_t>(game::MessageKind::CharInfo))).has_value(); },
+            { &host });
+        return bytes ? lobby::ReadCharInfo(*bytes) : std::nullopt;
+    };
+    const auto info = sent(2);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->name, "ANNA");
+    EXPECT_EQ(info->hero, 1);
+    EXPECT_EQ(info->colour, 2);
+    const auto kept = sent(255);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->colour, 5) << "255 keeps the slot's colour";
+    game::GamePreferences().SetPlayerName(ownName);
 }
 
 TEST_F(NetProcessTest, MigrationWithoutAnOwnSlotKeepsTheTable)

@@ -24,4 +24,12 @@ MazeOutcome DecideOutcome(Maze& maze)
     return outcome;
 }
 
+std::string TileColours(const Maze& maze)
+{
+    std::string tiles;
+    for (std::uint32_t cell = 0; cell < maze.cellCount; ++cell)
+        tiles += "0123456789"[std::min<std::uint32_t>(maze.Pieces().GetTileColour(cell), 9)];
+    return tiles;
+}
+
 } // namespace game

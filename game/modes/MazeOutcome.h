@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace game {
 
@@ -19,5 +20,9 @@ struct MazeOutcome {
 // all win while a player whose share merely rounds to the leader's does not. Asks the goal rules
 // of the maze, which may say their last lines.
 MazeOutcome DecideOutcome(Maze& maze);
+
+// The colour of every cell's tile, one digit a cell in cell order (9 for any colour from 9 on),
+// so that the ends of one maze on several machines can be compared.
+std::string TileColours(const Maze& maze);
 
 } // namespace game

@@ -3,6 +3,7 @@
 #include "game/modes/RunMode.h"
 
 #include "engine/app/ApplicationState.h"
+#include "engine/core/DebugTrace.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ErrorBox.h"
 #include "engine/core/FrameClock.h"
@@ -147,6 +148,7 @@ void RunMode::Activate()
     ending_ = false;
     pause_ = RunPause();
     maze.playFlags &= static_cast<std::uint8_t>(~Maze::kMazeOver);
+    run_session::Begin();
     // 2. The 8-bit colour display draws with the rasteriser.
     if (display.useRasteriser) {
         display.renderMode = engine::kRenderRasteriser;
@@ -349,6 +351,7 @@ void RunMode::Deactivate()
     banner_->Deactivate();
     DeleteLoadingDisplay();
     DispatchGamePacket = nullptr;
+    run_session::End();
     if (engine::CurrentCamera == &camera_)
         engine::CurrentCamera = nullptr;
     engine::Menu::Deactivate();
@@ -375,6 +378,7 @@ void RunMode::StartRun()
     TheHud().displayMode = GamePreferences().hudMode;
     engine::SetApplicationState(engine::kStateRunning);
     maze.SetVoiceForLocalPlayers();
+    engine::DebugTrace("run started " + std::string(maze.GetName()) + " slot " + std::to_string(maze.localSlot));
 }
 
 void RunMode::RestoreMenuDisplay()

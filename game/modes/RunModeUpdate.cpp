@@ -2,6 +2,7 @@
 // check, the pause with its dialogs and cheat codes, and the ending that hands over to GAME_OVER.
 #include "engine/app/ApplicationState.h"
 #include "engine/core/Base.h"
+#include "engine/core/DebugTrace.h"
 #include "engine/core/ErrorBox.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/ProgramGlobals.h"
@@ -24,6 +25,7 @@
 #include "game/hud/TheHud.h"
 #include "game/maze/GameSession.h"
 #include "game/maze/LevelCast.h"
+#include "game/modes/MazeOutcome.h"
 #include "game/modes/RunMode.h"
 #include "game/modes/RunRules.h"
 #include "game/modes/ScreenNames.h"
@@ -189,6 +191,7 @@ void RunMode::BeginEnding()
     prefs.hudMode = TheHud().displayMode;
     prefs.SaveFile();
     endingStart_ = engine::CurrentTime;
+    engine::DebugTrace("run over tiles " + TileColours(maze));
 }
 
 void RunMode::OpenPauseDialog(bool remote)

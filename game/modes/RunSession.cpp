@@ -10,11 +10,23 @@
 #include "game/maze/MazeDispatcher.h"
 #include "game/modes/RunHandshake.h"
 #include "game/modes/ScreenNames.h"
+#include "game/net/GameNetwork.h"
 #include "game/net/GamePacket.h"
 #include "platform/bytes/LittleEndian.h"
 #include "platform/net/NetTypes.h"
 
 namespace game::run_session {
+
+void Begin()
+{
+    NetworkedGame = NetworkGame;
+    HostingGame = NetworkGame && engine::HostingFlag != 0;
+}
+
+void End()
+{
+    NetworkedGame = false;
+}
 
 bool ReceiveMessages(GamePacket& packet, MazeDispatcher& dispatcher, RunHandshake* handshake)
 {

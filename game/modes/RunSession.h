@@ -13,6 +13,13 @@ class RunHandshake;
 // the run for a menu.
 namespace run_session {
 
+// A network maze run begins on this machine: the game's objects send and apply their state
+// messages, and the machine that hosts the session keeps the run's clock for the others. Outside
+// a network game the objects stay silent.
+void Begin();
+// The run is over: the objects send nothing more.
+void End();
+
 // Takes every waiting message: game messages go to the maze (a late request to launch to the
 // handshake), system messages to the maze's system handling. A player who leaves is out of the run
 // while the others play on; a lost session ends the run: true, and the caller leaves the run for

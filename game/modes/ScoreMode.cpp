@@ -1,5 +1,6 @@
 #include "game/modes/ScoreMode.h"
 
+#include "engine/core/DebugTrace.h"
 #include "engine/core/FrameClock.h"
 #include "engine/input/InputGlobals.h"
 #include "engine/input/Keyboard.h"
@@ -50,6 +51,11 @@ void ScoreMode::Activate()
     MazeList tournament;
     tournament.LoadFile("");
     mazesPlayed_ = tournament.currentEntry;
+    std::string line = "score";
+    for (std::uint32_t i = 0; i < players_; ++i)
+        line += " " + std::string(maze.slots[i].GetName()) + ":" + std::to_string(wins_[i]) + ":"
+            + std::to_string(mazesPlayed_ - wins_[i]);
+    engine::DebugTrace(line);
 }
 
 void ScoreMode::Deactivate()
@@ -61,7 +67,7 @@ void ScoreMode::Deactivate()
 
 void ScoreMode::ResetScores()
 {
-    std::fill_n(wins_.begin(), players_, 0u);
+    wins_.fill(0);
     mazesPlayed_ = 0;
     players_ = 0;
 }

@@ -104,6 +104,12 @@ void kaDialogBox::SetPosition(std::int32_t x, std::int32_t y)
         auto* g2d = static_cast<Gadget2D*>(gadget);
         const InclusiveRect r = g2d->GetRect();
         g2d->SetPosition(r.left + dx, r.top + dy);
+        // A gadget whose pictures are drawn at an offset from its position (a button placed by
+        // its frames) has its rectangle that far from where it was put: it is put back by as much,
+        // so that every child moves exactly as far as the dialog.
+        const InclusiveRect moved = g2d->GetRect();
+        if (moved.left != r.left + dx || moved.top != r.top + dy)
+            g2d->SetPosition(2 * (r.left + dx) - moved.left, 2 * (r.top + dy) - moved.top);
     };
     move(closeButton_);
     ForEachChild(move);

@@ -27,6 +27,7 @@
 #include "game/maze/GameSession.h"
 #include "game/maze/Maze.h"
 #include "game/maze/MazeDispatcher.h"
+#include "game/modes/MazeOutcome.h"
 #include "game/modes/RunHandshake.h"
 #include "game/modes/RunPause.h"
 #include "game/modes/RunSession.h"
@@ -240,8 +241,7 @@ void SetUpNetworkSlots(Maze& maze)
         list += (i ? "," : "") + std::to_string(ids[i]);
     }
     NetworkGame = true;
-    NetworkedGame = true;
-    HostingGame = role.host;
+    run_session::Begin();
     MazeInPlay = true;
     NetLog("slots local=" + std::to_string(maze.localSlot) + " ids=" + list);
 }
@@ -421,10 +421,7 @@ void EndPlay(Maze& maze)
     run_session::ReceiveMessages(TheGamePacket, *role.dispatcher, &*role.handshake);
     const double settled = static_cast<double>(SteadyMs() - role.playStart) / 1000.0 - seconds;
     LogTileChanges(maze, SteadyMs());
-    std::string tiles;
-    for (std::uint32_t cell = 0; cell < maze.cellCount; ++cell)
-        tiles += "0123456789"[std::min<std::uint32_t>(maze.Pieces().GetTileColour(cell), 9)];
-    NetLog("tiles " + tiles);
+    NetLog("tiles " + TileColours(maze));
     char line[128];
     std::snprintf(line, sizeof line, "sent messages=%llu bytes=%llu seconds=%.2f settled=%.2f",
         static_cast<unsigned long long>(role.service->messages), static_cast<unsigned long long>(role.service->bytes),
@@ -436,6 +433,7 @@ void EndPlay(Maze& maze)
     role.handshake.reset();
     role.dispatcher.reset();
     engine::TheSession.Leave();
+    run_session::End();
 }
 
 void TakeRole(std::string_view value)
