@@ -34,10 +34,12 @@ SHOTS_UNTIL = 25000
 # The HUD's clock and share panel, and its bar of players down the left.
 CLOCK_BOX = (0, 0, 128, 42)
 HUD_BAR = (0, 96, 54, 390)
+# The same at 320 x 200, where the pictures come from the low-resolution art.
+LOW_CLOCK_BOX = (0, 0, 64, 20)
+LOW_HUD_BAR = (0, 40, 27, 160)
+LOW_ART = "lowres"
 # The end banner's growing pictures, centred at the top of the screen.
 BANNER_FRAMES = ["game%03d.bmp" % i for i in range(1, 21)]
-BANNER_AT = (120, 0)
-BANNER_BOX = (120, 0, 520, 100)
 # The first series maze is played by Kluft.
 LOSE_PICTURE = "WINLOSE1.BMP"
 # The level list's backdrop, and the frame of its rows and buttons that the list draws over it.
@@ -61,12 +63,12 @@ def quick_start_game_file(dist, folder, maze):
         file.write(text)
 
 
-def quick_start_tree(dist, folder, cells):
-    """The test's installation tree for a quick start of the first series maze, its source's cells
-    changed (see change_maze)."""
+def quick_start_tree(dist, folder, cells, maze=MAZE):
+    """The test's installation tree for a quick start of a series maze (the first unless told), its
+    source's cells changed (see change_maze)."""
     tree = install_copy(dist, folder)
-    quick_start_game_file(dist, folder, MAZE)
-    change_maze(tree, MAZE, cells)
+    quick_start_game_file(dist, folder, maze)
+    change_maze(tree, maze, cells)
     return tree
 
 
@@ -115,10 +117,10 @@ def last_maze_completed(tree):
         return int.from_bytes(file.read()[-4:], "little")
 
 
-def run_zorby(dist, tool, folder, tree, script, lost_in_loading=0, **extra):
-    """Runs the program on the input script, `extra` added to its environment, and answers its
-    shots. A maze that loads holds the frame loop: up to `lost_in_loading` shots scripted meanwhile
-    are never taken."""
+def run_zorby(dist, tool, folder, tree, script, lost_in_loading=0, args=(), **extra):
+    """Runs the program with the command line `args` on the input script, `extra` added to its
+    environment, and answers its shots. A maze that loads holds the frame loop: up to
+    `lost_in_loading` shots scripted meanwhile are never taken."""
     env = common.headless_environment(folder, "\n".join(script.lines) + "\n", **extra)
     common.install(tool, tree, env)
     program = os.path.join(folder, APP)
@@ -127,7 +129,8 @@ def run_zorby(dist, tool, folder, tree, script, lost_in_loading=0, **extra):
     for name in os.listdir(folder):
         if name.startswith("Tssr"):
             os.remove(os.path.join(folder, name))
-    result = common.run([program], env=env, cwd=folder, capture_output=True, text=True, timeout=common.limit(300))
+    result = common.run([program, *args], env=env, cwd=folder, capture_output=True, text=True,
+                        timeout=common.limit(300))
     common.require("Zorby ended with status 0", result.returncode == 0,
                    f"status {result.returncode}\n{result.stdout}\n{result.stderr}")
     shots = sorted(f for f in os.listdir(folder) if f.startswith("Tssr"))
@@ -169,15 +172,31 @@ def first(shots, test, after=0):
     return next((i for i in range(after, len(shots)) if test(shots[i])), None)
 
 
+def low_resolution(shot):
+    return len(shot[0]) == 320
+
+
+def run_boxes(shot):
+    """The HUD's clock panel and its bar of players on the shot's screen."""
+    return (LOW_CLOCK_BOX, LOW_HUD_BAR) if low_resolution(shot) else (CLOCK_BOX, HUD_BAR)
+
+
 def shows_banner(art, shot):
-    return any(matches(shot, art, [(name, *BANNER_AT)], BANNER_BOX) for name in BANNER_FRAMES)
+    """Whether one of the end banner's pictures, for the shot's resolution, is centred at its top."""
+    folder = os.path.join(art, LOW_ART) if low_resolution(shot) else art
+    for name in BANNER_FRAMES:
+        picture = read_bmp(os.path.join(folder, name))
+        x = (len(shot[0]) - picture.width) // 2
+        if matches(shot, folder, [(name, x, 0)], (x, 0, x + picture.width, picture.height)):
+            return True
+    return False
 
 
 def listed_levels(art, shot):
     """The number of levels the level list in the shot offers (its rows of text over the backdrop),
     or None when the shot does not show the level list."""
     backdrop = read_bmp(os.path.join(art, LEVEL_LIST)).rows
-    if mismatches(shot, backdrop, (0, 0, 640, 480), LIST_BOX):
+    if low_resolution(shot) or mismatches(shot, backdrop, (0, 0, 640, 480), LIST_BOX):
         return None
     x0, y0, x1, y1 = LIST_ROWS
     written = [any(shot[y][x] != shot[y][x0] for x in range(x0, x1)) for y in range(y0, y1)]
@@ -192,10 +211,10 @@ def check_lost_on_time(art, shots, levels=1):
     common.require("the end banner is drawn once the time runs out", ending is not None and ending >= 2)
     # The run before the banner: the HUD's clock counts down while the rest of the screen stays.
     run = shots[:ending]
-    common.expect("the run: the HUD's clock counts down",
-                  all(mismatches(a, b, CLOCK_BOX) for a, b in zip(run, run[1:])))
+    clock, bar = run_boxes(run[0])
+    common.expect("the run: the HUD's clock counts down", all(mismatches(a, b, clock) for a, b in zip(run, run[1:])))
     common.expect("the run: the maze and the rest of the HUD stand still around the idle player",
-                  all(not mismatches(a, b, HUD_BAR) for a, b in zip(run, run[1:])))
+                  all(not mismatches(a, b, bar) for a, b in zip(run, run[1:])))
     game_over = first(shots, lambda shot: not banner(shot), ending)
     common.require("the ending gives way to the game over", game_over is not None)
     common.expect("the ending lasts its five seconds", game_over - ending in (5, 6), f"{game_over - ending} shots")
@@ -209,15 +228,24 @@ def check_lost_on_time(art, shots, levels=1):
                         listed_levels(art, shots[-1]), levels)
 
 
-def main():
+def lose_on_time(args=(), check=None):
+    """Plays the first series maze, idle until it is lost on time, with the command line `args`
+    (the script's own arguments give the installation and the install tool); `check` looks at the
+    shots besides the checks of every such run."""
     dist = os.path.abspath(sys.argv[1])
     tool = sys.argv[2]
     art = os.path.join(dist, "ART")
     with tempfile.TemporaryDirectory() as folder:
         tree = quick_start_tree(dist, folder, LOST_ON_TIME)
-        shots = run_zorby(dist, tool, folder, tree, lost_on_time_script())
+        shots = run_zorby(dist, tool, folder, tree, lost_on_time_script(), args=args)
+        if check:
+            check(art, shots)
         check_lost_on_time(art, shots)
         common.expect_equal("a lost maze leaves the player's progress at the start", last_maze_completed(tree), 0)
+
+
+def main():
+    lose_on_time()
     common.report("Zorby plays a quick-start maze, loses it on time and goes on to the level list")
 
 
