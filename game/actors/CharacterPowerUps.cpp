@@ -11,6 +11,7 @@
 #include "game/maze/GameSession.h"
 #include "game/net/GameNetwork.h"
 #include "game/net/GamePacket.h"
+#include "game/net/MazeMessages.h"
 #include "game/net/MessageKinds.h"
 #include "game/net/PacketHeader.h"
 #include "game/world/CellGrid.h"
@@ -194,25 +195,32 @@ void Character::GrabPowerUp(std::unique_ptr<CharacterPowerUp> item, std::int32_t
 
 bool Character::RequestPickUp(std::uint32_t cell)
 {
+    constexpr auto kGranted = static_cast<std::uint8_t>(MessageKind::CellItemGranted);
+    constexpr auto kRefused = static_cast<std::uint8_t>(MessageKind::CellItemRefused);
     std::uint8_t* message = TheGamePacket.Buffer();
+    std::fill_n(message, kCellMessageLength, std::uint8_t { 0 });
     PacketHeader { static_cast<std::uint8_t>(MessageKind::CellItemRequest), 0, kCellMessageLength }.Write(message);
-    message[4] = static_cast<std::uint8_t>(cell);
+    message[maze_message::kItemCell] = static_cast<std::uint8_t>(cell);
     if (engine::HostingFlag) {
-        PacketHeader::WriteTypeAndLength(
-            message, static_cast<std::uint8_t>(MessageKind::CellItemGranted), kCellMessageLength);
+        // The host grants its own characters' pick-ups: the grant names the taker, as every grant does.
+        PacketHeader::WriteTypeAndLength(message, kGranted, kCellMessageLength);
+        message[maze_message::kItemSlot] = order;
         TheGamePacket.SendToAll(true);
         return true;
     }
     const std::uint32_t host = engine::HostPlayerId;
     TheGamePacket.SendTo(host, true);
-    // Only the host answers, and only an answer for the cell asked for counts; everything else
-    // that comes meanwhile goes to the maze as usual.
+    // Only the host answers: its refusal of this cell, or its grant of this cell to this character.
+    // Everything else that comes meanwhile, a grant of the cell to another player included, goes to
+    // the maze as usual.
     while (TheGamePacket.WaitFor(host, kAnswerWaitSeconds, 0)) {
         const std::uint8_t type = TheGamePacket.GetType();
-        const bool answer = type == static_cast<std::uint8_t>(MessageKind::CellItemGranted)
-            || type == static_cast<std::uint8_t>(MessageKind::CellItemRefused);
-        if (answer && TheGamePacket.GetSenderId() == host && TheGamePacket.Buffer()[4] == (cell & 0xFF))
-            return type == static_cast<std::uint8_t>(MessageKind::CellItemGranted);
+        const std::uint8_t* answer = TheGamePacket.Buffer();
+        const bool thisCell = TheGamePacket.GetSenderId() == host && answer[maze_message::kItemCell] == (cell & 0xFF);
+        if (thisCell && type == kRefused)
+            return false;
+        if (thisCell && type == kGranted && answer[maze_message::kItemSlot] == order)
+            return true;
         if (DispatchGamePacket)
             DispatchGamePacket(TheGamePacket);
     }

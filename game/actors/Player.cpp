@@ -402,14 +402,14 @@ bool Player::Think(std::uint8_t&)
 void Player::RequestCheese()
 {
     std::uint8_t* message = TheGamePacket.Buffer();
+    // Only the type and the grant's slot mean anything; the rest goes out cleared.
+    std::fill_n(message, msg::kCheeseLength, std::uint8_t { 0 });
     if (!engine::HostingFlag) {
-        PacketHeader::WriteTypeAndLength(
-            message, static_cast<std::uint8_t>(MessageKind::CheeseClaim), msg::kCheeseLength);
+        PacketHeader { static_cast<std::uint8_t>(MessageKind::CheeseClaim), 0, msg::kCheeseLength }.Write(message);
         TheGamePacket.SendTo(engine::HostPlayerId, true);
         return;
     }
-    PacketHeader::WriteTypeAndLength(
-        message, static_cast<std::uint8_t>(MessageKind::CheeseGranted), msg::kCheeseLength);
+    PacketHeader { static_cast<std::uint8_t>(MessageKind::CheeseGranted), 0, msg::kCheeseLength }.Write(message);
     // The claimer's slot: the host's own, which is slot 0 until a new host takes over.
     message[msg::kCheeseSlot] = static_cast<std::uint8_t>(GameSession().localSlot);
     TheGamePacket.SendToAll(true);

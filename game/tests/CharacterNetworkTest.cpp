@@ -38,12 +38,13 @@ protected:
         fake->inbox.push_back({ from, kJoiner, fake->sent.back().bytes });
         ASSERT_EQ(TheGamePacket.Receive(), 2);
     }
-    void Queue(std::uint32_t from, std::uint8_t type, std::uint8_t cell)
+    void Queue(std::uint32_t from, std::uint8_t type, std::uint8_t cell, std::uint8_t slot = 0)
     {
         std::vector<std::uint8_t> bytes(8, 0);
         bytes[0] = type;
         bytes[2] = 8;
         bytes[4] = cell;
+        bytes[5] = slot;
         fake->inbox.push_back({ from, kJoiner, bytes });
     }
 
@@ -98,21 +99,22 @@ TEST_F(NetworkTest, PickUpAnswersCountOnlyFromTheHostForTheCellAsked)
     engine::HostPlayerId = kHost;
     TheGamePacket.SetPlayerId(kJoiner);
     Character& hero = Add(1, 1);
-    std::vector<std::uint8_t> dispatched;
-    DispatchGamePacket = [&](GamePacket& packet) { dispatched.push_back(packet.Buffer()[4]); };
+    hero.SetSlotIndex(2);
+    std::vector<std::pair<std::uint8_t, std::uint8_t>> dispatched; // cell, slot
+    DispatchGamePacket = [&](GamePacket& packet) { dispatched.emplace_back(packet.Buffer()[4], packet.Buffer()[5]); };
 
-    Queue(kStranger, 13, 5); // granted, but not by the host
-    Queue(kHost, 13, 9); // granted, but another cell
-    Queue(kHost, 14, 5); // refused: the answer
+    Queue(kStranger, 13, 5, 2); // granted, but not by the host
+    Queue(kHost, 13, 9, 2); // granted, but another cell
+    Queue(kHost, 13, 5, 1); // this cell granted to the player of slot 1: that player's pick-up
+    Queue(kHost, 14, 5, 7); // refused: the answer (the slot byte means nothing in a refusal)
     EXPECT_FALSE(hero.RequestPickUp(5));
-    EXPECT_EQ(dispatched, (std::vector<std::uint8_t> { 9 }));
+    EXPECT_EQ(dispatched, (std::vector<std::pair<std::uint8_t, std::uint8_t>> { { 9, 2 }, { 5, 1 } }));
     ASSERT_EQ(fake->sent.size(), 1u);
     EXPECT_EQ(fake->sent[0].to, kHost);
-    EXPECT_EQ(fake->sent[0].bytes[0], 12);
-    EXPECT_EQ(fake->sent[0].bytes[4], 5);
+    EXPECT_EQ(fake->sent[0].bytes, (std::vector<std::uint8_t> { 12, 0, 8, 0, 5, 0, 0, 0 }));
 
     fake->inbox.clear();
-    Queue(kHost, 13, 5);
+    Queue(kHost, 13, 5, 2);
     EXPECT_TRUE(hero.RequestPickUp(5));
 
     // No answer at all: false after the wait.
@@ -125,10 +127,13 @@ TEST_F(NetworkTest, TheHostGrantsItsOwnPickUpsAndTellsEveryone)
     engine::HostingFlag = 1;
     TheGamePacket.SetPlayerId(kHost);
     Character& hero = Add(1, 1);
+    hero.SetSlotIndex(3);
+    std::fill_n(TheGamePacket.Buffer(), 8, std::uint8_t { 0xAA }); // what an earlier message left there
     EXPECT_TRUE(hero.RequestPickUp(7));
     ASSERT_EQ(fake->sent.size(), 1u);
-    EXPECT_EQ(fake->sent[0].bytes[0], 13);
-    EXPECT_EQ(fake->sent[0].bytes[4], 7);
+    EXPECT_EQ(fake->sent[0].to, platform::net::kAllPlayers);
+    // The grant names the taker at byte 5: every other machine gives the item to that slot.
+    EXPECT_EQ(fake->sent[0].bytes, (std::vector<std::uint8_t> { 13, 0, 8, 0, 7, 3, 0, 0 }));
 }
 
 TEST_F(NetworkTest, TileClaimsFromPeersAreChecked)

@@ -295,6 +295,22 @@ TEST_F(NetworkPlayerTest, AJoinerPushesOnlyOnTheHostsAnswerForItsOwnSlotAndCell)
     DispatchGamePacket = nullptr;
 }
 
+TEST_F(NetworkPlayerTest, TheCheeseClaimGoesToTheHostAndTheHostsGrantNamesItsSlot)
+{
+    Player& player = AddPlayer(1, 1);
+    std::fill_n(TheGamePacket.Buffer(), msg::kCheeseLength, std::uint8_t { 0xAA }); // an earlier message's bytes
+    player.RequestCheese();
+    ASSERT_EQ(fake->sent.size(), 1u);
+    EXPECT_EQ(fake->sent[0].to, kHost);
+    EXPECT_EQ(fake->sent[0].bytes, (std::vector<std::uint8_t> { 20, 0, 8, 0, 0, 0, 0, 0 }));
+
+    engine::HostingFlag = 1;
+    player.RequestCheese();
+    ASSERT_EQ(fake->sent.size(), 2u);
+    EXPECT_EQ(fake->sent[1].to, platform::net::kAllPlayers);
+    EXPECT_EQ(fake->sent[1].bytes, (std::vector<std::uint8_t> { 21, 0, 8, 0, 1, 0, 0, 0 })) << "the local slot";
+}
+
 TEST_F(NetworkPlayerTest, OnlyWallItemsWaitForTheHost)
 {
     Player& player = AddPlayer(1, 1);
