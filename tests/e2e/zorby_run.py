@@ -22,7 +22,9 @@ from zorby_start import Script  # noqa: E402
 
 APP = "Zorby"
 MAZE = "Level01.maz"
-SERIES = os.path.join("MAZES", "GDA")
+# The quick start's kinds of game: the series, and a tournament against the computer.
+SERIES_KIND = "Single-TOTW"
+TOURNAMENT_KIND = "Single-Tournament"
 # The source sheet's cells (line, cell; counted from 1) of the maze's goal, share and time.
 GOAL_CELL = (5, 10)
 SHARE_CELL = (5, 22)
@@ -51,23 +53,24 @@ LIST_BOX = (0, 118, 640, 440)
 LIST_ROWS = (236, 133, 382, 270)
 
 
-def quick_start_game_file(dist, folder, maze):
-    """The installation's game file with the quick start on: the series' maze `maze` at once."""
+def quick_start_game_file(dist, folder, maze, kind=SERIES_KIND):
+    """The installation's game file with the quick start on: the maze `maze` at once, played as the
+    quick start's `kind` of game."""
     with open(os.path.join(dist, "Tessaron.gam")) as file:
         text = file.read()
     at = text.index("ATTRIBUTES")
     text = text[:at] + "ATTRIBUTES\n{\nQUICKSTART\n}\n" + text[text.index("}", at) + 1:]
     at = text.rindex("\nQUICKSTART\n")
-    text = text[:at] + "\nQUICKSTART\n{\nSingle-TOTW\nMaze 1 %s\n}\n" % maze
+    text = text[:at] + "\nQUICKSTART\n{\n%s\nMaze 1 %s\n}\n" % (kind, maze)
     with open(os.path.join(folder, "Tessaron.gam"), "w") as file:
         file.write(text)
 
 
-def quick_start_tree(dist, folder, cells, maze=MAZE):
-    """The test's installation tree for a quick start of a series maze (the first unless told), its
+def quick_start_tree(dist, folder, cells, maze=MAZE, kind=SERIES_KIND):
+    """The test's installation tree for a quick start of a maze (the series' first unless told), its
     source's cells changed (see change_maze)."""
     tree = install_copy(dist, folder)
-    quick_start_game_file(dist, folder, maze)
+    quick_start_game_file(dist, folder, maze, kind)
     change_maze(tree, maze, cells)
     return tree
 
@@ -93,17 +96,25 @@ def install_copy(dist, folder):
     return tree
 
 
+def maze_set(root, maze):
+    """The folder of the maze set (below DATARAW or DATA) that holds the maze."""
+    mazes = os.path.join(root, "DATARAW", "MAZES")
+    return next(os.path.join("MAZES", name) for name in sorted(os.listdir(mazes))
+                if os.path.exists(os.path.join(mazes, name, maze)))
+
+
 def change_maze(tree, maze, cells):
     """Sets the source sheet's `cells` ((line, cell) -> text) and drops the maze's cache, so the
     program reads the changed source."""
-    path = os.path.join(tree, "DATARAW", SERIES, maze)
+    folder = maze_set(tree, maze)
+    path = os.path.join(tree, "DATARAW", folder, maze)
     with open(path, newline="") as file:
         lines = [line.split(",") for line in file.read().split("\r\n")]
     for (line, cell), text in cells.items():
         lines[line - 1][cell - 1] = text
     with open(path, "w", newline="") as file:
         file.write("\r\n".join(",".join(line) for line in lines))
-    cache = os.path.join(tree, "DATA", SERIES, maze)
+    cache = os.path.join(tree, "DATA", folder, maze)
     if os.path.exists(cache):
         os.remove(cache)
 
@@ -121,7 +132,12 @@ def run_zorby(dist, tool, folder, tree, script, lost_in_loading=0, args=(), **ex
     """Runs the program with the command line `args` on the input script, `extra` added to its
     environment, and answers its shots. A maze that loads holds the frame loop: up to
     `lost_in_loading` shots scripted meanwhile are never taken."""
-    env = common.headless_environment(folder, "\n".join(script.lines) + "\n", **extra)
+    return run_traced(dist, tool, folder, tree, script, lost_in_loading, args, **extra)[0]
+
+
+def run_traced(dist, tool, folder, tree, script, lost_in_loading=0, args=(), **extra):
+    """As run_zorby, with the program's debug output on: answers the shots and the lines written."""
+    env = common.headless_environment(folder, "\n".join(script.lines) + "\n", PLATFORM_DEBUG_OUTPUT="1", **extra)
     common.install(tool, tree, env)
     program = os.path.join(folder, APP)
     shutil.copy2(os.path.join(dist, APP), program)
@@ -137,7 +153,7 @@ def run_zorby(dist, tool, folder, tree, script, lost_in_loading=0, args=(), **ex
     common.require("a screen shot for each scripted one",
                    len(script.shots) - lost_in_loading <= len(shots) <= len(script.shots),
                    f"{shots} for {script.shots}")
-    return [read_bmp(os.path.join(folder, name)).rows for name in shots]
+    return [read_bmp(os.path.join(folder, name)).rows for name in shots], result.stderr.splitlines()
 
 
 def shots_then_close(until, holds=()):

@@ -15,7 +15,7 @@ import common
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from gadget_screen import mismatches  # noqa: E402
-from zorby_run import (SERIES, TIME_CELL, first, last_maze_completed, listed_levels, matches,  # noqa: E402
+from zorby_run import (TIME_CELL, first, last_maze_completed, listed_levels, matches, maze_set,  # noqa: E402
                        quick_start_tree, run_boxes, run_zorby, shots_then_close, shows_banner)
 
 CHEESE_MAZE = "Level09.maz"
@@ -31,7 +31,7 @@ PICTURES = {"WINLOSE2.BMP": True, "WINLOSE1.BMP": False}
 
 def cheese_cell(dist):
     """The source sheet's cell (line, cell; from 1) that holds the maze's cheese."""
-    with open(os.path.join(dist, "DATARAW", SERIES, CHEESE_MAZE), newline="") as file:
+    with open(os.path.join(dist, "DATARAW", maze_set(dist, CHEESE_MAZE), CHEESE_MAZE), newline="") as file:
         for line, text in enumerate(file.read().split("\r\n"), start=1):
             cells = text.split(",")
             if "CH" in cells:
