@@ -185,19 +185,22 @@ void Application::Run()
 {
     if (HasError())
         return;
-    platform::WindowMessage message;
-    for (;;) {
-        while (TheWindow().PeekMessage(message)) {
-            if (message.message == platform::wm::kQuit)
-                return;
-            MainWindowProc(message);
-        }
-        if (!Frame())
-            return;
+    while (Step()) {
         // Nothing is due before the next frame: the loop sleeps instead of spinning.
         if (const std::uint32_t wait = TimeToNextFrame())
             Engine::Platform().clock->Idle(wait);
     }
+}
+
+bool Application::Step()
+{
+    platform::WindowMessage message;
+    while (TheWindow().PeekMessage(message)) {
+        if (message.message == platform::wm::kQuit)
+            return false;
+        MainWindowProc(message);
+    }
+    return Frame();
 }
 
 std::uint32_t Application::TimeToNextFrame() const

@@ -64,6 +64,11 @@ public:
 
     std::uint32_t InstallType = 0;
 
+protected:
+    // One pass of the main loop: the waiting window messages, then one frame; false when the loop
+    // is to end (the quit message, or state quit).
+    bool Step();
+
 private:
     // One frame of the main loop after the messages: false when the loop is to end.
     bool Frame();
