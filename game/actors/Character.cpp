@@ -410,7 +410,7 @@ void Character::SetName(std::string_view name)
 
 void Character::SetHeroFlags(bool kluft)
 {
-    kindFlags = static_cast<std::uint8_t>((kindFlags & ~(kKluft | kZorby)) | (kluft ? kKluft : kZorby));
+    kindFlags = kluft ? kKluft : kZorby;
 }
 
 bool Character::SnippetIs(std::string_view name) const

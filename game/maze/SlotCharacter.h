@@ -29,7 +29,9 @@ public:
     virtual bool PlaceAtCell(std::uint32_t column, std::uint32_t row) = 0;
     virtual void SetName(std::string_view name) = 0;
     virtual void SetController(std::uint8_t controller) = 0;
-    // Sets the Kluft flag for the second hero and the Zorby flag otherwise.
+    // The character's flags become its hero's alone: the Kluft flag for the second hero, the Zorby
+    // flag otherwise. A character taken again for the next maze leaves behind what the last one
+    // did to it (frozen, its camera cursed).
     virtual void SetHeroFlags(bool kluft) = 0;
     virtual void SetNetworkOwner(std::uint32_t id) = 0;
     virtual void SetSlotIndex(std::uint32_t slot) = 0;

@@ -68,6 +68,22 @@ TEST_F(LevelActorsTest, EachRoleGetsItsKindOfCharacter)
     DeleteGameVJoystick();
 }
 
+TEST_F(LevelActorsTest, APooledCharacterEntersTheNextMazeWithItsHerosFlagAlone)
+{
+    SlotCharacter* computer = cast.TakeCharacter(CastRole::Computer, true);
+    computer->SetHeroFlags(true);
+    // Frozen and with its camera cursed for good when the last maze ended.
+    cast.SetFlags(*computer, cast.GetFlags(*computer) | kFrozenFlag | kCameraCursedFlag);
+    cast.PoolCharacter(computer);
+    SlotCharacter* again = cast.TakeCharacter(CastRole::Computer, true);
+    ASSERT_EQ(again, computer);
+    again->SetHeroFlags(true);
+    EXPECT_EQ(cast.GetFlags(*again), Character::kKluft);
+    again->SetHeroFlags(false);
+    EXPECT_EQ(cast.GetFlags(*again), Character::kZorby);
+    cast.DeleteCharacter(again);
+}
+
 TEST_F(LevelActorsTest, PooledCharactersServeOnlyTheirOwnRoleAndHero)
 {
     SlotCharacter* human = cast.TakeCharacter(CastRole::LocalHuman, false);
