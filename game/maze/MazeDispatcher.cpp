@@ -34,6 +34,7 @@ constexpr std::uint8_t Type(MessageKind kind)
 // How far (in cells, along each axis) the character that asks for a wall change may be from the
 // request's cell: its position on the host lags behind its own machine's by a few messages.
 constexpr std::uint32_t kRequestReach = 2;
+constexpr std::uint16_t kClaimLength = 8;
 
 bool Near(std::uint32_t a, std::uint32_t b, std::uint32_t reach)
 {
@@ -152,22 +153,30 @@ void MazeDispatcher::Handle(GamePacket& packet, std::uint8_t type, std::size_t s
     }
 }
 
+bool MazeDispatcher::ValidClaim(std::uint32_t cell, std::uint32_t colour) const
+{
+    if (!ValidCell(cell) || colour >= kPlayerColourCount)
+        return false;
+    bool playersColour = false;
+    maze_.ForEachCharacter([&](std::uint32_t i, SlotCharacter&) { playersColour |= maze_.slots[i].colour == colour; });
+    return playersColour;
+}
+
 void MazeDispatcher::HandleTileClaim(GamePacket& packet)
 {
     // Claims go to the host, which relays each in the order it took them; the others take a claim
     // from the host only, so every machine ends with the host's order.
     const bool hosting = engine::HostingFlag != 0;
-    if (!hosting && !FromHost(packet))
-        return;
     const std::uint8_t* message = packet.Buffer();
     const std::uint32_t cell = message[mmsg::kClaimCell];
     const std::uint32_t colour = message[mmsg::kClaimColour];
-    if (!ValidCell(cell) || colour >= kPlayerColourCount)
+    if (!ValidClaim(cell, colour))
         return;
-    bool playersColour = false;
-    maze_.ForEachCharacter([&](std::uint32_t i, SlotCharacter&) { playersColour |= maze_.slots[i].colour == colour; });
-    if (!playersColour)
+    if (!hosting && !FromHost(packet)) {
+        if (heldClaims_.size() < Maze::kMaxCells)
+            heldClaims_.push_back({ packet.GetSenderId(), static_cast<std::uint8_t>(cell), static_cast<std::uint8_t>(colour) });
         return;
+    }
     maze_.ColourTile(cell, colour);
     if (hosting)
         packet.SendToAll(true);
@@ -292,7 +301,7 @@ bool MazeDispatcher::ProcessSystemMessage(GamePacket& packet)
         if (engine::HostingFlag && hooks_.playerLost)
             hooks_.playerLost(std::span(message, kDestroyMessageSize));
         if (id == engine::HostPlayerId && !engine::HostingFlag)
-            FollowNewHost();
+            FollowNewHost(packet);
         return true;
     }
     case platform::net::kSysSessionLost:
@@ -309,7 +318,7 @@ bool MazeDispatcher::ProcessSystemMessage(GamePacket& packet)
     }
 }
 
-void MazeDispatcher::FollowNewHost()
+void MazeDispatcher::FollowNewHost(GamePacket& packet)
 {
     // The session's rule: the survivor with the lowest machine number hosts, and a machine's player
     // ids grow with its number.
@@ -320,8 +329,47 @@ void MazeDispatcher::FollowNewHost()
         if (!left_[i] && id != 0 && (lowest == 0 || id < lowest))
             lowest = id;
     }
-    if (lowest != 0)
-        engine::HostPlayerId = lowest;
+    if (lowest == 0)
+        return;
+    engine::HostPlayerId = lowest;
+    // The claims that came before this machine saw the old host leave, in their order: when this
+    // machine is the new host, the others' claims to it, which it takes and relays; otherwise the
+    // new host's relays.
+    const bool newHost = lowest == packet.GetPlayerId();
+    for (const HeldClaim& claim : heldClaims_) {
+        if ((!newHost && claim.sender != lowest) || !ValidClaim(claim.cell, claim.colour))
+            continue;
+        maze_.ColourTile(claim.cell, claim.colour);
+        if (newHost)
+            SendClaim(packet, claim.cell, claim.colour);
+    }
+    heldClaims_.clear();
+    ClaimOwnTilesAgain(packet);
+}
+
+void MazeDispatcher::SendClaim(GamePacket& packet, std::uint32_t cell, std::uint32_t colour)
+{
+    std::uint8_t* message = packet.Buffer();
+    std::fill_n(message, kClaimLength, std::uint8_t { 0 });
+    PacketHeader { Type(MessageKind::TileClaim), 0, kClaimLength }.Write(message);
+    message[mmsg::kClaimCell] = static_cast<std::uint8_t>(cell);
+    message[mmsg::kClaimColour] = static_cast<std::uint8_t>(colour);
+    if (engine::HostPlayerId == packet.GetPlayerId())
+        packet.SendToAll(true);
+    else
+        packet.SendTo(engine::HostPlayerId, true);
+}
+
+void MazeDispatcher::ClaimOwnTilesAgain(GamePacket& packet)
+{
+    // The claims this machine sent to the old host that it had not relayed yet are lost with it,
+    // and its last relays may have reached some machines only. Every machine claims its tiles
+    // again: the new host relays them in one order, so every machine ends with the same owners.
+    const std::uint32_t colour = maze_.slots[std::min<std::size_t>(maze_.localSlot, Maze::kMaxSlots - 1)].colour;
+    const std::uint32_t cells = std::min<std::uint32_t>(maze_.cellCount, Maze::kMaxCells);
+    for (std::uint32_t cell = 0; cell < cells; ++cell)
+        if (maze_.Pieces().HasTile(cell) && maze_.Pieces().GetTileColour(cell) == colour)
+            SendClaim(packet, cell, colour);
 }
 
 } // namespace game

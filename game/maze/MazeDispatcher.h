@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
 namespace game {
 
@@ -66,12 +67,26 @@ private:
     bool ValidCell(std::uint32_t cell) const;
     bool FromHost(const GamePacket& packet) const;
     // The host's player left: every machine takes the same new host, the lowest id still in the run.
-    void FollowNewHost();
+    void FollowNewHost(GamePacket& packet);
+    // The cell and colour of a claim lie in the maze and belong to a player in it.
+    bool ValidClaim(std::uint32_t cell, std::uint32_t colour) const;
+    // To the new host: a claim for every tile in this machine's colour.
+    void ClaimOwnTilesAgain(GamePacket& packet);
+    // A tile claim to the host, or from the host to every other machine.
+    void SendClaim(GamePacket& packet, std::uint32_t cell, std::uint32_t colour);
 
     Maze& maze_;
     MazeMessageActions& actions_;
     Hooks hooks_;
     std::array<bool, 8> left_ {};
+    // Claims relayed by a player who is not (yet) this machine's host, in the order they came:
+    // the new host's first relays can come before this machine has seen the old host leave.
+    struct HeldClaim {
+        std::uint32_t sender;
+        std::uint8_t cell;
+        std::uint8_t colour;
+    };
+    std::vector<HeldClaim> heldClaims_;
 };
 
 } // namespace game

@@ -6,6 +6,7 @@
 #include "game/maze/Maze.h"
 #include "game/maze/MazeMessageActions.h"
 #include "game/net/GamePacket.h"
+#include "game/object3d/PlayerColours.h"
 #include "game/testing/GameTestSupport.h"
 #include "platform/net/SystemMessage.h"
 
@@ -378,6 +379,48 @@ TEST_F(MazeDispatcherTest, DestroyedGroupSessionLostAndNewHost)
     Deliver(kJoinerB, Message(12, 8, { { 4, 40 } }));
     ASSERT_EQ(net.fake->sent.size(), 1u);
     EXPECT_EQ(net.fake->sent[0].bytes, Message(13, 8, { { 4, 40 }, { 5, 2 } }));
+}
+
+// When the host goes, the claims it had not relayed yet are lost with it. Joiner B (not the new
+// host) learns of it after the new host, joiner A, has already relayed a claim to it.
+TEST_F(MazeDispatcherTest, WhenTheHostLeavesEachMachineClaimsItsTilesAgainAndTakesTheNewHostsEarlyRelays)
+{
+    engine::HostingFlag = 0;
+    TheGamePacket.SetPlayerId(kJoinerB);
+    maze.localSlot = 2; // colour 4
+    maze.ColourTile(7, 4);
+    maze.ColourTile(8, 3);
+    maze.ColourTile(9, 4);
+    Deliver(kJoinerA, Message(11, 8, { { 4, 20 }, { 5, 3 } }));
+    EXPECT_EQ(maze.Pieces().GetTileColour(20), kNeutralColour) << "not from this machine's host (yet)";
+
+    EXPECT_TRUE(DeliverSystem(platform::net::MakeDestroyPlayerMessage({ kHost, 0, "H", false })));
+    EXPECT_EQ(engine::HostPlayerId, kJoinerA);
+    EXPECT_EQ(maze.Pieces().GetTileColour(20), 3u) << "the new host's relay, taken once it is the host";
+    ASSERT_EQ(net.fake->sent.size(), 2u);
+    EXPECT_EQ(net.fake->sent[0].to, kJoinerA);
+    EXPECT_EQ(net.fake->sent[0].bytes, Message(11, 8, { { 4, 7 }, { 5, 4 } }));
+    EXPECT_EQ(net.fake->sent[1].to, kJoinerA);
+    EXPECT_EQ(net.fake->sent[1].bytes, Message(11, 8, { { 4, 9 }, { 5, 4 } }));
+}
+
+// Joiner A becomes the host: joiner B, which saw the old host go first, already sent it a claim.
+TEST_F(MazeDispatcherTest, TheNewHostTakesAndRelaysTheClaimsSentToItBeforeItSawTheOldHostLeave)
+{
+    Be(false);
+    maze.localSlot = 1; // colour 3
+    maze.ColourTile(5, 3);
+    Deliver(kJoinerB, Message(11, 8, { { 4, 30 }, { 5, 4 } }));
+    EXPECT_EQ(maze.Pieces().GetTileColour(30), kNeutralColour);
+    EXPECT_TRUE(net.fake->sent.empty());
+
+    EXPECT_TRUE(DeliverSystem(platform::net::MakeDestroyPlayerMessage({ kHost, 0, "H", false })));
+    EXPECT_EQ(maze.Pieces().GetTileColour(30), 4u);
+    ASSERT_EQ(net.fake->sent.size(), 2u);
+    EXPECT_EQ(net.fake->sent[0].to, platform::net::kAllPlayers);
+    EXPECT_EQ(net.fake->sent[0].bytes, Message(11, 8, { { 4, 30 }, { 5, 4 } }));
+    EXPECT_EQ(net.fake->sent[1].to, platform::net::kAllPlayers);
+    EXPECT_EQ(net.fake->sent[1].bytes, Message(11, 8, { { 4, 5 }, { 5, 3 } }));
 }
 
 } // namespace

@@ -226,8 +226,11 @@ def scenario_kill_host(places):
                "\n".join(survivors[0].text()[-8:]))
         for m in survivors:
             expect("%s sees the host's slot leave the run" % m.name, "left slot=0" in m.text(), "")
-        tiles = {m.tiles() for m in survivors}
-        print("host killed: the survivors %s the same tile owners" % ("show" if len(tiles) == 1 else "do not all show"))
+        tiles = [m.tiles() for m in survivors]
+        expect("the survivors show the same tile owners", len(set(tiles)) == 1,
+               "\n".join("%s %s" % (m.name, t) for m, t in zip(survivors, tiles)))
+        scores = [m.values("outcome")["scores"] for m in survivors]
+        expect("the survivors have the same scores", len(set(scores)) == 1, str(scores))
     finally:
         stop_all(machines)
 
