@@ -143,6 +143,10 @@ std::uint32_t MixerSoundBuffer::SetVolume(std::int32_t attenuation)
         return soundresult::kControlUnavailable;
     if (attenuation < kVolumeMin || attenuation > kVolumeMax)
         return soundresult::kInvalidParam;
+    // The volume it already has changes nothing that the output would have to catch up with; a
+    // fade that sets each level many times then costs a clock-driven output no clock readings.
+    if (attenuation == volume_)
+        return soundresult::kOk;
     mixer_->Pump();
     const auto guard = mixer_->Guard();
     volume_ = attenuation;

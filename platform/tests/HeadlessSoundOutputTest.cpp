@@ -109,6 +109,30 @@ TEST_F(HeadlessSoundOutputTest, RecordsWhatWasMixedOnTheClocksTimeLine)
     EXPECT_EQ(Runs(Recorded()), expected);
 }
 
+TEST_F(HeadlessSoundOutputTest, AVolumeSetAgainTakesNoTimeOnTheFixedStepClock)
+{
+    // Every reading of this clock moves it on by 5 ms, as in a deterministic headless run.
+    platform::FixedStepClock clock(5);
+    MixerSoundDevice device(std::make_unique<HeadlessSoundOutput>(clock, ""));
+    ASSERT_EQ(device.Open(PcmFormat::Make(22050, 1, 16)), soundresult::kOk);
+    BufferDesc desc;
+    desc.flags = BufferDesc::kCtrlVolume;
+    desc.bytes = 2205 * 2;
+    desc.format = PcmFormat::Make(22050, 1, 16);
+    std::unique_ptr<SoundBuffer> music;
+    ASSERT_EQ(device.CreateBuffer(desc, music), soundresult::kOk);
+    const std::uint32_t before = clock.Milliseconds();
+    // A fade that sets each of its levels many times: only the changes bring the output up to date.
+    for (const std::int32_t level : { -1000, -2000, -3000 }) {
+        for (int i = 0; i < 2048; ++i)
+            ASSERT_EQ(music->SetVolume(level), soundresult::kOk);
+    }
+    std::int32_t volume = 0;
+    ASSERT_EQ(music->GetVolume(volume), soundresult::kOk);
+    EXPECT_EQ(volume, -3000);
+    EXPECT_EQ(clock.Milliseconds() - before, 4 * 5u) << "three changes and this reading";
+}
+
 TEST_F(HeadlessSoundOutputTest, TheHeadlessPlatformRecordsWhenAskedTo)
 {
     platform::Environment env({ { "PLATFORM_SOUND_RECORD", path_.string() } });
