@@ -29,7 +29,9 @@ HOLDS = [("DOWN", 1000, 5000), ("RIGHT", 5000, 8000)]
 SHOTS_UNTIL = 16000
 
 
-def check_won(art, shots):
+def check_win_shown(art, shots):
+    """Checks the run, the end banner and the win picture that the shots show in turn; answers the
+    indices of the first shot with the banner and of the first one after the win picture."""
     won = lambda shot: matches(shot, art, [], (0, 0, 640, 480), WIN_PICTURE)
     ending = first(shots, lambda shot: shows_banner(art, shot))
     common.require("the end banner is drawn once the player holds the tiles", ending is not None and ending >= 2)
@@ -41,6 +43,11 @@ def check_won(art, shots):
     common.require("the game over shows the win picture of the player's hero", picture is not None)
     after = first(shots, lambda shot: not won(shot), picture)
     common.require("the win picture gives way", after is not None)
+    return ending, after
+
+
+def check_won(art, shots):
+    check_win_shown(art, shots)
     # The next maze runs at once: the HUD's bar shows the same player beside another share panel.
     common.expect("the next maze runs after a won one, not the level list",
                   listed_levels(art, shots[-1]) is None and not mismatches(shots[0], shots[-1], HUD_BAR)

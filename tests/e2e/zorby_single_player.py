@@ -22,6 +22,7 @@ import common
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from common import read_bmp  # noqa: E402
 from gadget_screen import compose, mismatches  # noqa: E402
+from zorby_run import install_copy  # noqa: E402
 from zorby_start import MENU_AT, Script  # noqa: E402
 
 APP = "Zorby"
@@ -44,7 +45,7 @@ NAME_FIELD = (216, 300, 404, 328)
 # Where the pointer rests between clicks, and the corner it passes through on its way.
 AWAY = (600, 20)
 POINTER_REST = [(600, 20, 632, 52), (0, 0, 32, 32)]
-# The data the program writes: the installation tree's data folder is copied, the rest linked.
+# The folder of the installation tree that the program writes its saves to.
 WRITTEN = "DATA"
 
 
@@ -76,19 +77,25 @@ class Path(Script):
         self.shot(self.step(wait), label)
         self.step(400)
 
+    def enter_name(self, letters, underscore=False):
+        """From the main menu to the single games: the name field emptied, the letters typed with
+        shift (and a shifted minus for an underscore), Return, Go."""
+        self.click(SINGLE_PLAYER, wait=300)
+        self.snap("name", 900)
+        self.click(FIELD)
+        for _ in range(6):
+            self.key("BACK")
+        for letter in letters:
+            self.key(letter, "LSHIFT")
+        if underscore:
+            self.key("MINUS", "LSHIFT")
+        self.key("RETURN")
+        self.click(GO)
+
 
 def path_script():
     s = Path()
-    s.click(SINGLE_PLAYER, wait=300)
-    s.snap("name", 900)
-    s.click(FIELD)
-    for _ in range(6):
-        s.key("BACK")
-    for letter in "ZED":
-        s.key(letter, "LSHIFT")
-    s.key("MINUS", "LSHIFT")
-    s.key("RETURN")
-    s.click(GO)
+    s.enter_name("ZED", underscore=True)
     s.snap("single", 900)
     s.goto(SERIES)
     s.snap("series hover")
@@ -122,22 +129,12 @@ def path_script():
     return s
 
 
-def install_copy(dist, folder):
-    """A tree of the installation whose data folder is the test's own: the program writes its
-    saves there."""
-    tree = os.path.join(folder, "tree")
-    os.mkdir(tree)
-    for entry in os.listdir(dist):
-        source = os.path.join(dist, entry)
-        if entry.upper() == WRITTEN:
-            shutil.copytree(source, os.path.join(tree, entry))
-        else:
-            os.symlink(source, os.path.join(tree, entry))
-    return tree
-
-
-def run_path(dist, tool, folder, script):
-    tree = install_copy(dist, folder)
+def run_path(dist, tool, folder, script, tree=None, lost_in_loading=0):
+    """Runs Zorby along the script from the installation's copy `tree` (a fresh one by default);
+    answers the tree and the shots by their labels. A maze that loads holds the frame loop: up to
+    `lost_in_loading` shots scripted meanwhile are never taken, and the labels after them go to
+    the shots that follow."""
+    tree = tree or install_copy(dist, folder)
     env = common.headless_environment(folder, "\n".join(script.lines) + "\n")
     common.install(tool, tree, env)
     program = os.path.join(folder, APP)
@@ -147,7 +144,8 @@ def run_path(dist, tool, folder, script):
     common.require("Zorby ended with status 0", result.returncode == 0,
                    f"status {result.returncode}\n{result.stdout}\n{result.stderr}")
     shots = sorted(f for f in os.listdir(folder) if f.startswith("Tssr"))
-    common.require("a screen shot for each scripted one", len(shots) == len(script.shots),
+    common.require("a screen shot for each scripted one",
+                   len(script.shots) - lost_in_loading <= len(shots) <= len(script.shots),
                    f"{shots} for {script.shots}")
     return tree, dict(zip(script.shots, (read_bmp(os.path.join(folder, n)).rows for n in shots)))
 
