@@ -1,0 +1,579 @@
+#!/usr/bin/env python3
+"""A tournament of the game program between separate processes on the loopback address: three
+Zorby programs run headless, each from its own copy of the installation's data and driven by its
+own input script. The host goes from the main menu through the connection screen (TCP/IP) and the
+session screen to a named game for up to four; one joiner finds it in the session list (the search
+broadcast kept on 127.255.255.255), the other at the typed address 127.0.0.1; all three choose
+heroes and colours (a colour one has taken is refused to the others), chat, and the host builds a
+tournament of three mazes, each with a short time limit set in the maze configuration dialog.
+Everyone becomes ready, the host launches, and all three play every maze together: each machine
+ends each maze with the same tile colours and shows the same score table, then goes on to the
+next maze, and after the last one back to the lobby. F12 shots of every lobby are checked.
+
+A second run has a joiner whose installation lacks one of the host's mazes: once the host is ready
+it is told so, leaves the session for the session screen, finds the session there again and quits
+cleanly. A third plays the tournament with the host in the SDL window under Xvfb, driven by the
+real pointer and keyboard (xdotool), and the joiners headless.
+
+The machines wait for each other through gates: a script holds at `gate <file>` until the test
+writes that file, which it does when the program's diagnostics (PLATFORM_DEBUG_OUTPUT) say that
+another machine got where it must be; in the window the same steps wait for the same files.
+
+  zorby_lobby.py <dist> <install tool> tournament|missing-maze|window
+"""
+import os
+import re
+import shutil
+import sys
+import tempfile
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import common  # noqa: E402
+from common import expect, expect_equal, read_bmp, report, require  # noqa: E402
+from gadget_screen import compose, mismatches  # noqa: E402
+from gadget_window import shown_windows, xdotool  # noqa: E402
+from net_session import BROADCAST, LineProcess  # noqa: E402
+import zorby_single_player as single_player  # noqa: E402
+from zorby_window import take_shot  # noqa: E402
+
+APP = "Zorby"
+SESSION = "CUP"
+# The main menu, the connection screen and the name entry.
+MULTIPLAYER = (320, 292)
+TCP_IP_ROW = (240, 147)
+CONNECTION_GO = (320, 372)
+NAME_FIELD = (300, 314)
+NAME_GO = (320, 372)
+# The session screen: Start, Join, the first row of the list and the address field.
+START = (125, 92)
+JOIN = (125, 144)
+FIRST_SESSION = (300, 146)
+ADDRESS = (300, 337)
+# The game-name dialog, centred: its name field, the arrow that adds a player, and Go.
+GAME_NAME_FIELD = (360, 220)
+MORE_PLAYERS = (354, 285)
+GAME_NAME_GO = (455, 275)
+# The character choice: the heroes, the colours (four to a column) and Go.
+ZORBY = (124, 167)
+KLUFT = (138, 95)
+CHARACTER_GO = (320, 370)
+
+
+def colour_box(colour):
+    return (83 + 30 * (colour // 4), 298 + 28 * (colour % 4))
+
+
+# The lobby: the available list's rows, the chat entry and Go.
+AVAILABLE_ROWS = [(240, 133 + 14 * i) for i in range(4)]
+CHAT = (450, 366)
+LOBBY_GO = (320, 370)
+CHAT_LINES = {"HOST": "HI ALL", "ANNA": "HELLO FROM ANNA", "BERT": "HELLO FROM BERT"}
+# The lobby's backdrop, its title above the lists and the rows of the chosen mazes.
+LOBBY_BACKDROP = "PS07B000.BMP"
+LOBBY_TITLE = (0, 0, 590, 60)
+CHOSEN_ROWS = (83, 257, 403, 300)
+# The disabled picture of colour 4's box.
+TAKEN_COLOUR_4 = "PS83B030.BMP"
+# The network message's OK button, centred low in its box.
+MESSAGE_OK = (320, 296)
+# The maze a joiner lacks in the second scenario: the first of the host's three.
+MISSING = "Multi2.maz"
+# The maze configuration dialog, centred: the timed box, the time's down arrow and Go.
+CONFIG_TIMED = (358, 286)
+CONFIG_TIME_DOWN = (424, 284)
+CONFIG_GO = (550, 236)
+# The mazes' four minutes down to the shortest limit, fifteen seconds.
+TIME_DOWN_CLICKS = 15
+AWAY = (600, 20)
+HOLD = 300
+# How long any step of the test may take for its machine to get where the next one starts.
+STEP_S = 120
+
+
+class Actions:
+    """What the players do, spelt out by the subclasses' presses, keys and waits."""
+
+    def type(self, text):
+        for c in text:
+            if c == ".":
+                self.key("PERIOD")
+            elif c == " ":
+                self.key("SPACE")
+            elif c.isdigit():
+                self.key(c)
+            else:
+                self.key(c.upper(), "LSHIFT")
+
+    def retype(self, field, text, old_length):
+        """Clicks the field, rubs out what it held and types the text."""
+        self.click(field, wait=600)
+        for _ in range(old_length):
+            self.key("BACK")
+        self.type(text)
+        self.key("RETURN")
+
+    def click(self, point, wait=300):
+        self.goto(point, wait)
+        self.press()
+
+
+class Path(Actions, single_player.Path):
+    """An input script built in steps of time, with gates where it waits for the test. Presses are
+    held for HOLD ms: longer than a frame of a program on a busy machine."""
+
+    def gate(self, name):
+        self.at(self.step(100), "gate gate-" + name)
+
+    def press(self):
+        self.at(self.step(HOLD), "mousedown 0")
+        self.at(self.step(HOLD), "mouseup 0")
+
+    def double_click(self, point, wait=300):
+        # Both presses held as long as a click's, within the second that makes them a double-click.
+        self.goto(point, wait)
+        for _ in range(2):
+            self.at(self.step(150), "mousedown 0")
+            self.at(self.step(HOLD), "mouseup 0")
+
+    def key(self, name, *held):
+        self.at(self.step(HOLD), *["keydown " + h for h in held], "keydown " + name)
+        self.at(self.step(HOLD), "keyup " + name, *["keyup " + h for h in held])
+
+    def hold(self, name, ms):
+        self.at(self.step(300), "keydown " + name)
+        self.at(self.step(ms), "keyup " + name)
+
+    def quit(self):
+        # The quit dialog opens with Yes under the pointer.
+        self.at(self.step(500), "close")
+        self.step(600)
+        self.press()
+
+
+class WindowPlayer(Actions):
+    """The same actions as real pointer moves and key presses in a program's window (xdotool), made
+    as they come on a thread of their own; a gate waits for its file."""
+
+    # The script's key names that X names otherwise.
+    KEYSYMS = {"BACK": "BackSpace", "RETURN": "Return", "LSHIFT": "shift", "PERIOD": "period", "SPACE": "space",
+               "RIGHT": "Right", "LEFT": "Left", "UP": "Up", "DOWN": "Down"}
+
+    def __init__(self, env, folder, window):
+        self.env = env
+        self.folder = folder
+        self.window = window
+        self.shots = []
+
+    def xdotool(self, *args):
+        xdotool(self.env, *args)
+
+    def step(self, ms):
+        time.sleep(ms / 1000)
+
+    def gate(self, name):
+        path = os.path.join(self.folder, "gate-" + name)
+        deadline = time.time() + common.limit(STEP_S * 3)
+        while not os.path.exists(path) and time.time() < deadline:
+            time.sleep(0.1)
+
+    def goto(self, point, wait=200):
+        self.step(wait)
+        self.xdotool("mousemove", "--window", self.window, str(point[0]), str(point[1]))
+        self.step(100)
+
+    def press(self):
+        self.xdotool("mousedown", "1")
+        self.step(HOLD)
+        self.xdotool("mouseup", "1")
+        self.step(HOLD)
+
+    def double_click(self, point, wait=300):
+        self.goto(point, wait)
+        for _ in range(2):
+            self.step(150)
+            self.xdotool("mousedown", "1")
+            self.step(HOLD)
+            self.xdotool("mouseup", "1")
+
+    def keysym(self, name):
+        return self.KEYSYMS.get(name, name.lower())
+
+    def key(self, name, *held):
+        keys = [self.keysym(k) for k in (*held, name)]
+        for k in keys:
+            self.xdotool("keydown", k)
+        self.step(HOLD)
+        for k in reversed(keys):
+            self.xdotool("keyup", k)
+        self.step(HOLD)
+
+    def hold(self, name, ms):
+        self.step(300)
+        self.xdotool("keydown", self.keysym(name))
+        self.step(ms)
+        self.xdotool("keyup", self.keysym(name))
+
+    def snap(self, label, wait=600):
+        self.step(wait)
+        take_shot(self.env, self.folder, len(self.shots))
+        self.shots.append(label)
+        self.step(400)
+
+    def quit(self):
+        # Without a window manager the window cannot be asked to close: the test ends the program.
+        pass
+
+
+class Machine(LineProcess):
+    """One Zorby program in a folder of its own, with its copy of the installation, doing what
+    `actions` does with a player: headless, an input script; on an X display, the real pointer and
+    keys in its window."""
+
+    def __init__(self, dist, tool, root, name, actions, missing=(), display=None):
+        self.folder = os.path.join(root, name)
+        os.makedirs(self.folder)
+        tree = install_copy(dist, self.folder, missing)
+        extra = dict(PLATFORM_DEBUG_OUTPUT="1", PLATFORM_NET_BROADCAST=BROADCAST,
+                     PLATFORM_IPC_NAMESPACE="zorby-lobby-%d-%s-" % (os.getpid(), name))
+        if display:
+            env = common.window_environment(display, self.folder, backend="sdl")
+            env.update(extra)
+            self.script = None
+        else:
+            self.script = actions(Path())
+            env = common.headless_environment(self.folder, "\n".join(self.script.lines) + "\n", step_ms=None,
+                                              **extra)
+        common.install(tool, tree, env)
+        program = os.path.join(self.folder, APP)
+        shutil.copy2(os.path.join(dist, APP), program)
+        shutil.copy2(os.path.join(dist, "Tessaron.gam"), self.folder)
+        super().__init__(name, [program], env, cwd=self.folder)
+        if display:
+            self.script = WindowPlayer(env, self.folder, self.find_window(env))
+            threading.Thread(target=actions, args=(self.script,), daemon=True).start()
+
+    def find_window(self, env):
+        deadline = time.time() + common.limit(60)
+        while time.time() < deadline and self.proc.poll() is None:
+            shown = shown_windows(env)
+            if shown:
+                xdotool(env, "windowfocus", "--sync", shown[0])
+                return shown[0]
+            time.sleep(0.2)
+        require(f"{self.name}: a window appears", False, "\n".join(self.text()[-20:]))
+
+    def end(self):
+        """Waits for the program to end after its quit, or, in a window that cannot be asked to
+        close, ends it."""
+        if isinstance(self.script, WindowPlayer):
+            common.end(self.proc, self.name)
+        else:
+            expect_equal(f"{self.name} ends", self.proc.wait(common.limit(STEP_S)), 0)
+
+    def open_gate(self, name):
+        with open(os.path.join(self.folder, "gate-" + name), "w"):
+            pass
+
+    def wait(self, pattern, timeout=STEP_S, start=0):
+        found = self.wait_line(pattern, timeout, start)
+        require(f"{self.name}: {pattern}", found is not None, "\n".join(self.text()[-30:]))
+        return found[1]
+
+    def shots(self):
+        names = sorted(f for f in os.listdir(self.folder) if f.startswith("Tssr"))
+        return dict(zip(self.script.shots, (read_bmp(os.path.join(self.folder, n)).rows for n in names)))
+
+
+def install_copy(dist, folder, missing):
+    """A tree of the installation whose data folder is the machine's own (the program writes its
+    saves there), without the maze files named in `missing`."""
+    tree = os.path.join(folder, "tree")
+    os.mkdir(tree)
+    for entry in os.listdir(dist):
+        source = os.path.join(dist, entry)
+        if entry.upper() == "DATA":
+            shutil.copytree(source, os.path.join(tree, entry))
+        else:
+            os.symlink(source, os.path.join(tree, entry))
+    for name in missing:
+        os.remove(os.path.join(tree, "DATA", "MAZES", "MULTI", name))
+    return tree
+
+
+def to_session_screen(s, name):
+    """From the main menu through the connection choice and the name entry to the sessions."""
+    s.click(MULTIPLAYER)
+    s.click(TCP_IP_ROW, wait=900)
+    s.click(CONNECTION_GO)
+    s.step(300)
+    s.retype(NAME_FIELD, name, 8)
+    s.click(NAME_GO)
+    s.step(1500)
+
+
+def host_script(s, mazes_played=3):
+    to_session_screen(s, "HOST")
+    s.click(START)
+    s.retype(GAME_NAME_FIELD, SESSION, 12)
+    s.click(MORE_PLAYERS)
+    s.click(MORE_PLAYERS)
+    s.snap("game name")
+    s.click(GAME_NAME_GO)
+    # The character choice until the joiners are in and have their colours.
+    s.gate("joined")
+    s.snap("host characters", 1500)
+    s.click(CHARACTER_GO)
+    # The tournament: three mazes, each with its time cut to the shortest.
+    for i, row in enumerate(AVAILABLE_ROWS[:3]):
+        s.double_click(row, wait=900)
+        if i == 0:
+            s.click(CONFIG_TIMED, wait=600)
+        s.goto(CONFIG_TIME_DOWN, wait=600)
+        for _ in range(TIME_DOWN_CLICKS):
+            s.press()
+        s.click(CONFIG_GO)
+    chat(s, CHAT_LINES["HOST"])
+    s.gate("listed")
+    s.goto(AWAY)
+    s.snap("host lobby", 1500)
+    s.click(LOBBY_GO)
+    play(s, mazes_played)
+    s.gate("quit")
+    s.quit()
+    return s
+
+
+def joiner_script(s, name, typed, hero, colour, refused=None):
+    to_session_screen(s, name)
+    if typed:
+        s.click(ADDRESS)
+        s.type(typed)
+        s.key("RETURN")
+    s.gate("found")
+    s.click(FIRST_SESSION)
+    s.click(JOIN)
+    # A hero is taken once the one shown has dropped in: asked again a while later.
+    for _ in range(2):
+        s.step(2500)
+        s.click(hero)
+    if refused is not None:
+        s.gate("refused")
+        s.goto(AWAY)
+        s.snap(name + " colours", 900)
+        s.click(colour_box(refused))
+    s.click(colour_box(colour))
+    s.gate("coloured")
+    s.click(CHARACTER_GO)
+    s.gate("listed")
+    chat(s, CHAT_LINES[name])
+    s.gate("ready")
+    s.goto(AWAY)
+    s.snap(name + " lobby", 1500)
+    s.click(LOBBY_GO)
+    play(s)
+    s.gate("quit")
+    s.quit()
+    return s
+
+
+def missing_maze_script(s):
+    """A joiner without one of the host's mazes: told so once the host is ready, it leaves for the
+    session screen, finds the session there again and quits."""
+    to_session_screen(s, "ANNA")
+    s.gate("found")
+    s.click(FIRST_SESSION)
+    s.click(JOIN)
+    s.click(CHARACTER_GO, wait=2500)
+    s.gate("notfound")
+    s.goto(AWAY)
+    s.snap("ANNA not found", 600)
+    s.click(MESSAGE_OK)
+    s.gate("quit")
+    s.quit()
+    return s
+
+
+def chat(s, line):
+    s.click(CHAT, wait=600)
+    s.type(line)
+    s.key("RETURN")
+
+
+def play(s, mazes=3):
+    """Each maze: once it runs, a few steps that claim tiles, stopped well before its time is up."""
+    for maze in range(mazes):
+        s.gate("run%d" % maze)
+        for key in ("RIGHT", "DOWN", "LEFT", "UP"):
+            s.hold(key, 1200)
+
+
+class Tournament:
+    """The three machines, and the gates each opens for the others as it gets on."""
+
+    def __init__(self, dist, tool, root, display=None):
+        self.host = Machine(dist, tool, root, "HOST", host_script, display=display)
+        self.list_joiner = Machine(dist, tool, root, "ANNA", lambda s: joiner_script(s, "ANNA", None, KLUFT, 4))
+        self.typed_joiner = Machine(dist, tool, root, "BERT",
+                                    lambda s: joiner_script(s, "BERT", "127.0.0.1", ZORBY, 5, refused=4))
+        self.all = [self.host, self.list_joiner, self.typed_joiner]
+
+    def run(self):
+        host, anna, bert = self.all
+        host.wait(r"^screen MENU_CHOOSE_CHARACTER")
+        for joiner in (anna, bert):
+            joiner.wait(r"^sessions 1\|" + SESSION + "$")
+            joiner.open_gate("found")
+        # ANNA takes colour 4 first; BERT then finds it refused.
+        anna.wait(r"^roster .* ANNA:4:1:0")
+        bert.wait(r"^roster .* ANNA:4:1:0")
+        bert.open_gate("refused")
+        bert.wait(r"^roster .* BERT:5:0:0")
+        for joiner in (anna, bert):
+            joiner.open_gate("coloured")
+        host.wait(r"^roster HOST:\d+:\d:0 (ANNA:4:1:0 BERT:5:0:0|BERT:5:0:0 ANNA:4:1:0)$")
+        host.open_gate("joined")
+        for joiner in (anna, bert):
+            joiner.wait(r"^screen MENU_MAZE_OPTIONS")
+        for joiner in (anna, bert):
+            joiner.wait(r"^mazes \S+ \S+ \S+$")
+        for machine in self.all:
+            machine.open_gate("listed")
+        for joiner in (anna, bert):
+            joiner.wait(r"^roster HOST:\d+:\d:1")
+            joiner.open_gate("ready")
+        for maze in range(3):
+            for machine in self.all:
+                machine.wait(r"^run started ", start=self.mark(machine, maze))
+                machine.open_gate("run%d" % maze)
+        for machine in self.all:
+            machine.wait(r"^screen MENU_MAZE_OPTIONS", start=self.mark(machine, 3))
+        for joiner in (anna, bert):
+            joiner.open_gate("quit")
+        for joiner in (anna, bert):
+            joiner.end()
+        host.open_gate("quit")
+        host.end()
+
+    @staticmethod
+    def mark(machine, maze):
+        """The index of the line after the end of maze `maze - 1` (0 for the first)."""
+        if maze == 0:
+            return 0
+        ends = [i for i, line in enumerate(machine.text()) if line.startswith("run over ")]
+        return ends[maze - 1] + 1 if len(ends) >= maze else len(machine.text())
+
+    def check(self):
+        tiles = [[line for line in m.text() if line.startswith("run over tiles ")] for m in self.all]
+        expect_equal("each machine ended three mazes", [len(t) for t in tiles], [3, 3, 3])
+        for maze in range(3):
+            ends = {t[maze] for t in tiles if len(t) > maze}
+            expect(f"maze {maze + 1}: every machine ends with the same tile colours", len(ends) == 1, f"{ends}")
+            claimed = [c for c in next(iter(ends)).split()[-1] if c not in "089"] if ends else []
+            expect(f"maze {maze + 1}: the players claimed tiles", len(claimed) > 0)
+        scores = [[line for line in m.text() if line.startswith("score ")] for m in self.all]
+        expect("every machine shows the same score table after each maze",
+               scores[0] == scores[1] == scores[2] and len(scores[0]) == 3, f"{scores}")
+        # Each player's own line as typed, the others' behind their names.
+        for m in self.all:
+            chat = {line[len("chat "):] for line in m.text() if line.startswith("chat ")}
+            wanted = {CHAT_LINES[m.name]} | {"%-8s: %s" % item for item in CHAT_LINES.items() if item[0] != m.name}
+            expect(f"{m.name}: the chat shows every player's line", wanted <= chat, f"{sorted(chat)}")
+
+    def check_shots(self, art):
+        shots = {m.name: m.shots() for m in self.all}
+        lobbies = [shots[m.name]["host lobby" if m is self.host else m.name + " lobby"] for m in self.all]
+        backdrop = read_bmp(os.path.join(art, LOBBY_BACKDROP)).rows
+        for m, shot in zip(self.all, lobbies):
+            bad = mismatches(shot, backdrop, LOBBY_TITLE)
+            expect(f"{m.name}: the lobby's backdrop", not bad, f"{len(bad)} pixels differ")
+            drawn = mismatches(shot, backdrop, CHOSEN_ROWS)
+            expect(f"{m.name}: the lobby lists the chosen mazes", len(drawn) > 100, f"{len(drawn)} pixels drawn")
+        for m, shot in zip(self.all[1:], lobbies[1:]):
+            bad = mismatches(shot, lobbies[0], CHOSEN_ROWS)
+            expect(f"{m.name}: the chosen mazes as the host shows them", not bad, f"{len(bad)} pixels differ")
+        refused = shots["BERT"]["BERT colours"]
+        x, y = colour_box(4)
+        box = (x - 13, y - 12, x + 13, y + 12)
+        disabled = compose(art, refused, [(TAKEN_COLOUR_4, box[0], box[1])])
+        bad = mismatches(refused, disabled, box)
+        expect("BERT: the colour ANNA took shows disabled", not bad, f"{len(bad)} pixels differ")
+
+
+class MissingMaze:
+    """The host and a joiner whose installation lacks the first of the host's mazes."""
+
+    def __init__(self, dist, tool, root):
+        self.host = Machine(dist, tool, root, "HOST", lambda s: host_script(s, mazes_played=0))
+        self.joiner = Machine(dist, tool, root, "ANNA", missing_maze_script, missing=[MISSING])
+        self.all = [self.host, self.joiner]
+
+    def run(self):
+        host, anna = self.all
+        host.wait(r"^screen MENU_CHOOSE_CHARACTER")
+        anna.wait(r"^sessions 1\|" + SESSION + "$")
+        anna.open_gate("found")
+        host.wait(r"^roster HOST:\d+:\d:0 ANNA:\d:\d:0$")
+        host.open_gate("joined")
+        anna.wait(r"^mazes %s \S+ \S+$" % MISSING)
+        host.open_gate("listed")
+        told = anna.wait_line(r"^message Maze Not Found$", common.limit(STEP_S))
+        require("ANNA is told that she lacks a maze", told is not None)
+        anna.open_gate("notfound")
+        after = anna.text().index(told[1])
+        anna.wait(r"^screen MENU_MULTIGAMES$", start=after)
+        anna.wait(r"^sessions 1\|" + SESSION + "$", start=after)
+        host.wait(r"^message A player has left\.$")
+        anna.open_gate("quit")
+        anna.end()
+        host.open_gate("quit")
+        host.end()
+        expect("ANNA never starts a maze", not any(line.startswith("run started") for line in anna.text()))
+
+
+def tournament(dist, tool, display=None):
+    with tempfile.TemporaryDirectory() as root:
+        game = Tournament(dist, tool, root, display)
+        try:
+            game.run()
+            game.check()
+            game.check_shots(os.path.join(dist, "ART"))
+        finally:
+            for machine in game.all:
+                machine.kill()
+
+
+def missing_maze(dist, tool):
+    with tempfile.TemporaryDirectory() as root:
+        game = MissingMaze(dist, tool, root)
+        try:
+            game.run()
+        finally:
+            for machine in game.all:
+                machine.kill()
+
+
+def main():
+    dist = os.path.abspath(sys.argv[1])
+    tool = sys.argv[2]
+    scenario = sys.argv[3]
+    if scenario == "tournament":
+        tournament(dist, tool)
+        report("three Zorby programs meet in a lobby, play a tournament of three mazes alike and return to the lobby")
+    if scenario == "window":
+        server, display = common.start_xvfb()
+        if server is None:
+            common.skip("Xvfb cannot start")
+        try:
+            tournament(dist, tool, display)
+        finally:
+            server.terminate()
+            server.wait(timeout=10)
+        report("a tournament whose host plays in the SDL window with the real pointer and keys")
+    missing_maze(dist, tool)
+    report("a joiner without one of the host's mazes is told so, leaves the session and can find it again")
+
+
+if __name__ == "__main__":
+    main()
