@@ -128,6 +128,13 @@ def last_maze_completed(tree):
         return int.from_bytes(file.read()[-4:], "little")
 
 
+def set_last_maze_completed(tree, level):
+    """Sets the series progress in the player's preferences file, which the program has written."""
+    with open(os.path.join(tree, "DATA", PLAYER_FILE), "r+b") as file:
+        file.seek(-4, os.SEEK_END)
+        file.write(level.to_bytes(4, "little"))
+
+
 def run_zorby(dist, tool, folder, tree, script, lost_in_loading=0, args=(), **extra):
     """Runs the program with the command line `args` on the input script, `extra` added to its
     environment, and answers its shots. A maze that loads holds the frame loop: up to

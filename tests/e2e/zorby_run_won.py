@@ -4,7 +4,9 @@ game file straight into the first maze, whose source asks for only a few tiles. 
 steered by keys the input script holds, claims them: F12 shots show the player moving, the end
 banner and the win picture of the player's hero, then the next maze of the series running. The
 player's progress in the preferences file is raised to the next maze. A second run of the program,
-idle until the same maze is lost on time, shows the level list with the next maze unlocked.
+idle until the same maze is lost on time, shows the level list with the next maze unlocked. A third
+run, its progress set to ten mazes completed, wins the eleventh and shows the level map's stretch
+to the twelfth.
 
   zorby_run_won.py <dist> <install tool>
 """
@@ -18,7 +20,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from gadget_screen import mismatches  # noqa: E402
 from zorby_run import (CLOCK_BOX, GOAL_CELL, HUD_BAR, LOST_ON_TIME, MAZE, SHARE_CELL,  # noqa: E402
                        change_maze, check_lost_on_time, first, last_maze_completed, listed_levels,
-                       lost_on_time_script, matches, quick_start_tree, run_zorby, shots_then_close, shows_banner)
+                       lost_on_time_script, matches, quick_start_game_file, quick_start_tree, run_zorby,
+                       set_last_maze_completed, shots_then_close, shows_banner)
 
 # A share that a few tiles reach: the maze's 64 tiles times 5 % is 4 of them.
 FEW_TILES = {GOAL_CELL: "PERCENT", SHARE_CELL: "5"}
@@ -27,6 +30,13 @@ WIN_PICTURE = "WINLOSE2.BMP"
 # shots follow the run through the ending and the game over into the next maze.
 HOLDS = [("DOWN", 1000, 5000), ("RIGHT", 5000, 8000)]
 SHOTS_UNTIL = 16000
+# The eleventh maze (its own computer player left out) opens the map's stretch to the twelfth.
+MAP_MAZE = "Level11.maz"
+MAP_LEVEL = 11
+PLAYERS_CELL = (4, 22)
+MAP_BACKDROP = "pq01b001.bmp"
+MAP_STRETCH = ["pq01b%03d.bmp" % i for i in range(2, 9)]
+MAP_SHOTS_UNTIL = 20000
 
 
 def check_win_shown(art, shots):
@@ -54,6 +64,14 @@ def check_won(art, shots):
                   and mismatches(shots[0], shots[-1], CLOCK_BOX))
 
 
+def check_map(art, shots):
+    won = first(shots, lambda shot: matches(shot, art, [], (0, 0, 640, 480), WIN_PICTURE))
+    common.require("the game over shows the win picture", won is not None)
+    stretch = [name for name in MAP_STRETCH if first(shots, lambda shot: matches(
+        shot, art, [(name, 0, 0)], (0, 0, 640, 480), MAP_BACKDROP), won) is not None]
+    common.expect("the level map shows the stretch the won maze opens", len(stretch) >= 2, f"{stretch}")
+
+
 def main():
     dist = os.path.abspath(sys.argv[1])
     tool = sys.argv[2]
@@ -67,6 +85,15 @@ def main():
         shots = run_zorby(dist, tool, folder, tree, lost_on_time_script())
         check_lost_on_time(art, shots, levels=2)
         common.expect_equal("the lost maze leaves the progress where the win put it", last_maze_completed(tree), 1)
+        # A player who has completed the first ten mazes wins the eleventh: the level map shows the
+        # stretch to the twelfth, which it unlocks.
+        set_last_maze_completed(tree, MAP_LEVEL - 1)
+        quick_start_game_file(dist, folder, MAP_MAZE)
+        change_maze(tree, MAP_MAZE, {**FEW_TILES, PLAYERS_CELL: "1"})
+        shots = run_zorby(dist, tool, folder, tree, shots_then_close(MAP_SHOTS_UNTIL, HOLDS), lost_in_loading=1)
+        check_map(art, shots)
+        common.expect_equal("the win raises the progress to the maze the map unlocks", last_maze_completed(tree),
+                            MAP_LEVEL)
     common.report("Zorby plays a quick-start maze, wins it and goes on; the next run lists the next maze")
 
 
