@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace engine {
 
@@ -203,6 +204,22 @@ void Raster::Deactivate()
 {
     surface.reset();
     RasterList().Remove(this);
+}
+
+void Raster::ReloadForDisplay(const platform::PixelFormat& display)
+{
+    // Deactivation takes a raster off the list and activation puts it back at the front: the
+    // list is read before any of them changes.
+    std::vector<Raster*> stale;
+    RasterList().ForEach([&stale, &display](Object* item) {
+        auto* raster = static_cast<Raster*>(item);
+        if (raster->surface && !raster->IsBlank() && raster->surface->Format() != display)
+            stale.push_back(raster);
+    });
+    for (Raster* raster : stale) {
+        raster->Deactivate();
+        raster->Activate();
+    }
 }
 
 void Raster::RestoreData()

@@ -60,6 +60,11 @@ public:
 
     // Whether the raster names no bitmap ("NONE" in any case, or empty).
     bool IsBlank() const;
+    // Reads every active raster's bitmap again whose surface was made for another pixel format
+    // than `display`'s, so that after a change of the display's depth each picture comes from the
+    // art folder of the new mode and can be drawn on it. A blank raster keeps its surface: what
+    // was drawn into it cannot be read again.
+    static void ReloadForDisplay(const platform::PixelFormat& display);
     bool IsTransparent() const { return (flags & kTransparent) != 0; }
     // The art sub-folder for the current display depth and resolution.
     static std::string FolderVariant();

@@ -345,6 +345,10 @@ void Screen::SetMode(std::uint32_t newWidth, std::uint32_t newHeight, std::uint3
         backdrop->SetFileName(backdropFile.c_str());
         backdrop->Activate();
     }
+    // The pictures already loaded (fonts, cursors) were made for the old depth: drawn on the new
+    // back buffer they would fail.
+    if (back)
+        Raster::ReloadForDisplay(back->Format());
     Run(hooks_.loadTextures);
     Run(hooks_.recreateMaterials);
     Run(hooks_.buildNearestColourTable);

@@ -4,6 +4,7 @@
 #include "engine/render/DisplayChoice.h"
 #include "engine/render/DisplayOptions.h"
 #include "engine/render/DisplayState.h"
+#include "engine/render/Raster.h"
 #include "engine/testing/TestPlatform.h"
 #include "platform/d3d/SoftwareDevices.h"
 #include "platform/draw/Blit.h"
@@ -298,6 +299,39 @@ TEST_F(ScreenTest, SetModeChangesSurfacesAndSameModeDoesNothing)
     screen.SetMode(640, 480, 16);
     EXPECT_EQ(screen.back->Format(), platform::PixelFormat::Rgb565());
     EXPECT_EQ(PixelFormatCode, kPixelFormatRgb565);
+}
+
+// A picture loaded for the 16-bit menus is read again from the 8-bit art when a run switches the
+// display to 8 bits, and back; a blank raster keeps its surface.
+TEST_F(ScreenTest, SetModeReloadsPicturesMadeForTheOldDepth)
+{
+    test.folder.Write("PIC.BMP", testsupport::Bmp16(4, 2, [](int, int) { return 0xFF0000; }));
+    std::filesystem::create_directories(test.folder.Path() / "8bitHi");
+    test.folder.Write("8bitHi/PIC.BMP",
+        testsupport::AsText(testsupport::EncodeBmp(4, 2, 8, { { 0, 0, 0 }, { 0xFF, 0, 0 } }, std::vector<std::uint32_t>(8, 1))));
+    Screen& screen = Open(640, 480, 16);
+    Raster picture;
+    picture.SetFileName("PIC.BMP");
+    picture.Activate();
+    Raster blank(8, 8);
+    blank.Activate();
+    ASSERT_TRUE(picture.surface && blank.surface);
+    const auto blankSurface = blank.surface;
+
+    screen.SetMode(640, 480, 8);
+    ASSERT_FALSE(screen.HasError());
+    EXPECT_TRUE(picture.surface->Format().Palettised());
+    EXPECT_EQ(blank.surface, blankSurface);
+    picture.DrawAt(10, 10, false);
+    EXPECT_FALSE(picture.HasError());
+
+    screen.SetMode(640, 480, 16);
+    EXPECT_EQ(picture.surface->Format(), screen.back->Format());
+    picture.DrawAt(10, 10, false);
+    EXPECT_FALSE(picture.HasError());
+    EXPECT_EQ(RasterList().Count(), 2u);
+    picture.Deactivate();
+    blank.Deactivate();
 }
 
 TEST_F(ScreenTest, FlipShowsWhatWasDrawnInTheBackBuffer)
