@@ -78,15 +78,15 @@ class Path(Script):
         self.step(400)
 
     def enter_name(self, letters, underscore=False):
-        """From the main menu to the single games: the name field emptied, the letters typed with
-        shift (and a shifted minus for an underscore), Return, Go."""
+        """From the main menu to the single games: the name field emptied, the letters typed (the
+        capitals with shift; a shifted minus for an underscore), Return, Go."""
         self.click(SINGLE_PLAYER, wait=300)
         self.snap("name", 900)
         self.click(FIELD)
         for _ in range(6):
             self.key("BACK")
         for letter in letters:
-            self.key(letter, "LSHIFT")
+            self.key(letter.upper(), *(["LSHIFT"] if letter.isupper() else []))
         if underscore:
             self.key("MINUS", "LSHIFT")
         self.key("RETURN")
