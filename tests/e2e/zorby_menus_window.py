@@ -60,13 +60,12 @@ class Window:
         self.folder = folder
         self.window = window
         self.art = art
-        self.taken = 0
 
     def shot(self):
-        """An F12 shot taken in the window; answers its pixels."""
-        rows = take_shot(self.env, self.folder, self.taken)
-        self.taken += 1
-        return rows
+        """An F12 shot taken in the window; answers its pixels. A press repeated while the program
+        was busy may have written more shots than were asked for: the next one is numbered on."""
+        taken = sum(1 for name in os.listdir(self.folder) if name.startswith("Tssr"))
+        return take_shot(self.env, self.folder, taken)
 
     def move(self, point):
         xdotool(self.env, "mousemove", "--window", self.window, str(point[0]), str(point[1]))
@@ -94,15 +93,18 @@ class Window:
     def wait_for(self, label, backdrop, box, pictures=()):
         """Shoots until the box of a shot shows the backdrop (with pictures drawn over it)."""
         expected = compose(self.art, read_bmp(os.path.join(self.art, backdrop)).rows, list(pictures))
-        deadline = time.time() + common.limit(60)
-        bad = []
+        return self.wait_until(label, lambda shot: not mismatches(shot, expected, box))[-1]
+
+    def wait_until(self, label, shows, seconds=60):
+        """Shoots until a shot `shows` what is waited for; answers the shots taken, that one last."""
+        deadline = time.time() + common.limit(seconds)
+        shots = []
         while time.time() < deadline:
-            shot = self.shot()
-            bad = mismatches(shot, expected, box)
-            if not bad:
-                return shot
+            shots.append(self.shot())
+            if shows(shots[-1]):
+                return shots
             time.sleep(0.5)
-        common.require(f"{label} shows", False, f"{len(bad)} pixels differ, first {bad[:3]}")
+        common.require(f"{label} shows within {seconds} s", False)
 
 
 def shows_more_than_backdrop(art, shot, backdrop, box):
@@ -119,7 +121,8 @@ def find_file(tree, name):
     return b""
 
 
-def single_play(w, art):
+def to_single_games(w):
+    """From the main menu to the single games, the name ZED typed in the name entry."""
     w.wait_for("the main menu", "PS01B000.BMP", (0, 0, 170, 480))
     w.click(SINGLE_PLAYER)
     w.wait_for("the name entry", "PS51B000.BMP", (0, 0, 640, 150))
@@ -127,6 +130,10 @@ def single_play(w, art):
     w.keys(*["BackSpace"] * 6, "shift+z", "shift+e", "shift+d", "Return")
     w.click(GO)
     w.wait_for("the single games", "PS42B000.BMP", (0, 0, 640, 120))
+
+
+def single_play(w, art):
+    to_single_games(w)
     w.click(TOURNAMENT)
     w.wait_for("the computer players", "PS26B001.BMP", (0, 0, 640, 120))
     w.click(KLUFT_0)
@@ -157,6 +164,11 @@ def single_play(w, art):
     w.wait_for("the character choice of the series", "PS73B001.BMP", (0, 0, 60, 480))
     w.click(CHARACTER_BACK)
     w.wait_for("the level list again", "PQ43B000.BMP", (0, 0, 640, 110))
+    back_to_main_menu(w)
+
+
+def back_to_main_menu(w):
+    """From the level list back through the single games and the name entry."""
     w.click(BACK)
     w.wait_for("the single games at last", "PS42B000.BMP", (0, 0, 640, 120))
     w.click(BACK)
@@ -187,20 +199,26 @@ def options(w):
     w.move(AWAY)
     w.wait_for("the options again", "PQ46b002.bmp", (0, 0, 640, 120))
     w.click(SETUP_BACK)
+    quit_from_main_menu(w)
+
+
+def quit_from_main_menu(w):
     w.wait_for("the main menu again", "PS01B000.BMP", (0, 0, 170, 30))
     w.click((QUIT[0] + 60, QUIT[1] + 12))
 
 
-def main():
-    dist = os.path.abspath(sys.argv[1])
-    tool = sys.argv[2]
-    art = os.path.join(dist, "ART")
+def run_in_window(dist, tool, play, prepare=None, check=None):
+    """Runs Zorby in its window under Xvfb from a copy of the installation (`prepare` changes the
+    copy's tree first); `play` drives it (a Window) until it quits, and `check` reads the tree's
+    saves afterwards. Skips (exit code 77) when Xvfb cannot start."""
     server, display = common.start_xvfb()
     if server is None:
         common.skip("Xvfb cannot start")
     try:
         with tempfile.TemporaryDirectory() as folder:
             tree = install_copy(dist, folder)
+            if prepare:
+                prepare(tree)
             env = common.window_environment(display, folder, backend=None)
             common.install(tool, tree, env)
             shutil.copy2(os.path.join(dist, APP), folder)
@@ -210,25 +228,39 @@ def main():
             try:
                 window = find_window(env, process)
                 xdotool(env, "windowfocus", "--sync", window)
-                w = Window(env, folder, window, art)
-                single_play(w, art)
-                options(w)
+                play(Window(env, folder, window, os.path.join(dist, "ART")))
                 status = process.wait(timeout=common.limit(60))
                 common.expect_equal("Zorby's exit status after Quit", status, 0)
             finally:
                 common.end(process, "Zorby")
-            prefs = find_file(tree, "zatk.dat")
-            common.expect("the typed name is saved", b"ZED\0" in prefs)
-            body = prefs[128:]
-            effects = struct.unpack_from("<I", body, 4)[0]
-            common.expect("the dragged effects volume is below the stored 100", effects < 100, f"{effects}")
-            jump = struct.unpack_from("<I", body, 17 + 8 + 13 + 59 + 4)[0]
-            common.expect_equal("the jump key is J", jump, 36)
-            computers = find_file(tree, "AIPLAYER.DAT")[128:]
-            common.expect_equal("the first computer player plays Kluft", computers[0], 1)
+            if check:
+                check(tree)
     finally:
         server.terminate()
         server.wait(timeout=10)
+
+
+def check_saves(tree):
+    prefs = find_file(tree, "zatk.dat")
+    common.expect("the typed name is saved", b"ZED\0" in prefs)
+    body = prefs[128:]
+    effects = struct.unpack_from("<I", body, 4)[0]
+    common.expect("the dragged effects volume is below the stored 100", effects < 100, f"{effects}")
+    jump = struct.unpack_from("<I", body, 17 + 8 + 13 + 59 + 4)[0]
+    common.expect_equal("the jump key is J", jump, 36)
+    computers = find_file(tree, "AIPLAYER.DAT")[128:]
+    common.expect_equal("the first computer player plays Kluft", computers[0], 1)
+
+
+def main():
+    dist = os.path.abspath(sys.argv[1])
+    art = os.path.join(dist, "ART")
+
+    def play(w):
+        single_play(w, art)
+        options(w)
+
+    run_in_window(dist, sys.argv[2], play, check=check_saves)
     common.report("the menus run in the window with the real pointer and keys")
 
 

@@ -115,6 +115,13 @@ def description_picture(art, font, title, text):
 
 
 def check_description(art, font, shot, label, title, text):
+    bad = description_mismatches(art, font, shot, title, text)
+    common.expect(f"{label}: the description dialog with the maze's name, its description and OK", not bad,
+                  f"{len(bad)} pixels differ, {bad[:3]}")
+
+
+def description_mismatches(art, font, shot, title, text):
+    """The pixels where the shot does not show the description dialog."""
     expected = description_picture(art, font, title, text)
     # Black in the dialog's picture is transparent: only the drawn pixels are compared. The mouse
     # cursor is drawn over the dialog wherever the pointer is: its arrow's tip is the first pixel
@@ -125,8 +132,7 @@ def check_description(art, font, shot, label, title, text):
         tip = min((b[1], b[0]) for b in bad)
         bad = min((differ(compose(art, expected, [("cursor%02d.bmp" % frame, tip[1] - dx, tip[0])]))
                    for frame in range(1, 8) for dx in range(4)), key=len)
-    common.expect(f"{label}: the description dialog with the maze's name, its description and OK", not bad,
-                  f"{len(bad)} pixels differ, {bad[:3]}")
+    return bad
 
 
 def countdown_seen(art, shots):
