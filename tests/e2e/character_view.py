@@ -412,10 +412,7 @@ def check_headless(dist, tool, mode):
 
 
 def check_window(dist, tool):
-    server, display = common.start_xvfb()
-    if server is None:
-        common.skip("Xvfb cannot start")
-    try:
+    with common.virtual_display() as display:
         with tempfile.TemporaryDirectory() as root:
             mine = private_dist(dist, root)
             env = common.window_environment(display, root)
@@ -443,9 +440,6 @@ def check_window(dist, tool):
             steps = [line for line in log.lines if line.startswith("step ")]
             expect("the window's shot shows the figure", figure > 3000 and suit > 500, (figure, suit))
             expect("the window ran its steps", len(steps) > 10, (len(steps), log.lines[-5:]))
-    finally:
-        server.terminate()
-        server.wait(timeout=10)
     common.report("character window: every check passed")
 
 

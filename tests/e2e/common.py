@@ -20,6 +20,7 @@ also run under `python -O`.
     common.report("frames: every check passed")
 """
 import atexit
+import contextlib
 import os
 import shutil
 import signal
@@ -241,6 +242,20 @@ def start_xvfb():
         return None, None
     return server, ":" + number.decode().strip()
 
+
+
+@contextlib.contextmanager
+def virtual_display():
+    """The display name of a virtual X server (start_xvfb) for the block; the test is skipped when
+    none can start, and the server ends with the block."""
+    server, display = start_xvfb()
+    if server is None:
+        skip("Xvfb cannot start")
+    try:
+        yield display
+    finally:
+        server.terminate()
+        server.wait(timeout=10)
 
 def install(tool, dist, env, install_type=4, cdrom=None):
     """The install step: points the programs that run with `env` (its registry) at the tree `dist`,

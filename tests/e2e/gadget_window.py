@@ -181,10 +181,7 @@ def prepare(folder, dist, tool, env):
 def main():
     dist = os.path.abspath(sys.argv[1])
     tool = sys.argv[2]
-    server, display = common.start_xvfb()
-    if server is None:
-        common.skip("Xvfb cannot start")
-    try:
+    with common.virtual_display() as display:
         with tempfile.TemporaryDirectory() as root:
             base = dict(os.environ)
             for name in ("WAYLAND_DISPLAY", "PLATFORM_DISPLAY_MODES", "PLATFORM_INPUT_SCRIPT",
@@ -239,9 +236,6 @@ def main():
                            f"{(a.width, a.height, a.bits)} and {(b.width, b.height, b.bits)}")
             differing = sum(1 for row_a, row_b in zip(a.rows, b.rows) for p, q in zip(row_a, row_b) if p != q)
             common.expect_equal("pixels where the window's shot differs from the headless one", differing, 0)
-    finally:
-        server.terminate()
-        server.wait(timeout=10)
     common.report("gadget window ok")
 
 

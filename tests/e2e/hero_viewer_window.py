@@ -25,10 +25,7 @@ PRESSES = [("Shift_L", "hero state=Jump"), ("Up", "hero cell="), ("F12", "shot "
 def main():
     dist = os.path.abspath(sys.argv[1])
     tool = sys.argv[2]
-    server, display = common.start_xvfb()
-    if server is None:
-        common.skip("Xvfb cannot start")
-    try:
+    with common.virtual_display() as display:
         with tempfile.TemporaryDirectory() as folder:
             log = maze_viewer_window.run_in_window(dist, tool, folder, display, ("maze=" + MAZE, "hero=1"),
                                                    "station 0 run", PRESSES)
@@ -47,9 +44,6 @@ def main():
             around = [maze_viewer.colour_at(shot, (x + dx, y + dy)) for dx in range(-4, 5, 2) for dy in range(-6, 7, 2)]
             strong = [c for c in around if c and max(c) - min(c) > 100]
             common.expect("the hero is drawn where the log says (%d,%d)" % (x, y), len(strong) >= 3, str(around))
-    finally:
-        server.terminate()
-        server.wait(timeout=10)
     common.report("hero viewer window: the hero jumps and runs on key presses in the window")
 
 

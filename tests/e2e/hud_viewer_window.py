@@ -31,10 +31,7 @@ def time_text(state):
 def main():
     dist = os.path.abspath(sys.argv[1])
     tool = sys.argv[2]
-    server, display = common.start_xvfb()
-    if server is None:
-        common.skip("Xvfb cannot start")
-    try:
+    with common.virtual_display() as display:
         with tempfile.TemporaryDirectory() as folder:
             log = maze_viewer_window.run_in_window(dist, tool, folder, display, ("maze=" + MAZE, "hud=1"),
                                                    "hud cell=", PRESSES)
@@ -51,9 +48,6 @@ def main():
             common.expect_equal("the panel's time reads", glyphs.read(shots[0], *layout["time"], len(before)), before)
             gone = glyphs.read(shots[1], *layout["time"], len(after))
             common.expect("no time text once the HUD is off (read %r)" % gone, gone != after)
-    finally:
-        server.terminate()
-        server.wait(timeout=10)
     common.report("head-up display window: the panel's time read back, and the HUD key turns it off")
 
 

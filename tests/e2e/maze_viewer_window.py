@@ -50,10 +50,7 @@ def run_in_window(dist, tool, folder, display, arguments=("maze=" + MAZE,), read
 def main():
     dist = os.path.abspath(sys.argv[1])
     tool = sys.argv[2]
-    server, display = common.start_xvfb()
-    if server is None:
-        common.skip("Xvfb cannot start")
-    try:
+    with common.virtual_display() as display:
         with tempfile.TemporaryDirectory() as folder:
             log = run_in_window(dist, tool, folder, display)
             shots = [read_bmp(os.path.join(folder, name)) for name in SHOTS]
@@ -71,9 +68,6 @@ def main():
             changed = sum(1 for y in range(0, 480, 4) for x in range(0, 640, 4)
                           if shots[0].rows[y][x] != shots[1].rows[y][x])
             common.expect("the camera turn changes the picture (%d samples changed)" % changed, changed > 1000)
-    finally:
-        server.terminate()
-        server.wait(timeout=10)
     common.report("maze viewer window: a 16 x 16 maze in the window, the camera turned by a key press")
 
 

@@ -40,10 +40,7 @@ def main():
     dist = os.path.abspath(sys.argv[1])
     tool = sys.argv[2]
     mode = int(sys.argv[3])
-    server, display = common.start_xvfb()
-    if server is None:
-        common.skip("Xvfb cannot start")
-    try:
+    with common.virtual_display() as display:
         with tempfile.TemporaryDirectory() as root:
             quiet = os.path.join(root, "headless")
             os.makedirs(quiet)
@@ -61,9 +58,6 @@ def main():
                 differing = sum(1 for row_a, row_b in zip(headless, rows) for p, q in zip(row_a, row_b) if p != q)
                 common.expect_equal("%s: pixels where the window's shot differs from the headless one" % name,
                                     differing, 0)
-    finally:
-        server.terminate()
-        server.wait(timeout=10)
     common.report("scene3d window mode %d: the window's shots show the scene and equal the headless ones" % mode)
 
 

@@ -562,14 +562,8 @@ def main():
         tournament(dist, tool)
         report("three Zorby programs meet in a lobby, play a tournament of three mazes alike and return to the lobby")
     if scenario == "window":
-        server, display = common.start_xvfb()
-        if server is None:
-            common.skip("Xvfb cannot start")
-        try:
+        with common.virtual_display() as display:
             tournament(dist, tool, display)
-        finally:
-            server.terminate()
-            server.wait(timeout=10)
         report("a tournament whose host plays in the SDL window with the real pointer and keys")
     missing_maze(dist, tool)
     report("a joiner without one of the host's mazes is told so, leaves the session and can find it again")

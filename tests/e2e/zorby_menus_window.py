@@ -211,10 +211,7 @@ def run_in_window(dist, tool, play, prepare=None, check=None):
     """Runs Zorby in its window under Xvfb from a copy of the installation (`prepare` changes the
     copy's tree first); `play` drives it (a Window) until it quits, and `check` reads the tree's
     saves afterwards. Skips (exit code 77) when Xvfb cannot start."""
-    server, display = common.start_xvfb()
-    if server is None:
-        common.skip("Xvfb cannot start")
-    try:
+    with common.virtual_display() as display:
         with tempfile.TemporaryDirectory() as folder:
             tree = install_copy(dist, folder)
             if prepare:
@@ -235,9 +232,6 @@ def run_in_window(dist, tool, play, prepare=None, check=None):
                 common.end(process, "Zorby")
             if check:
                 check(tree)
-    finally:
-        server.terminate()
-        server.wait(timeout=10)
 
 
 def check_saves(tree):

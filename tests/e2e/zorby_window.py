@@ -59,10 +59,7 @@ def main():
     dist = os.path.abspath(sys.argv[1])
     tool = sys.argv[2]
     art = os.path.join(dist, "ART")
-    server, display = common.start_xvfb()
-    if server is None:
-        common.skip("Xvfb cannot start")
-    try:
+    with common.virtual_display() as display:
         with tempfile.TemporaryDirectory() as folder:
             env = common.window_environment(display, folder, backend=None)
             common.install(tool, dist, env)
@@ -89,9 +86,6 @@ def main():
                 common.expect_equal("Zorby's exit status after Quit", status, 0)
             finally:
                 common.end(process, "Zorby")
-    finally:
-        server.terminate()
-        server.wait(timeout=10)
     common.report("Zorby runs in its window and quits with a click")
 
 
