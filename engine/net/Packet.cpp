@@ -1,5 +1,6 @@
 #include "engine/net/Packet.h"
 
+#include "engine/core/DebugTrace.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ErrorBox.h"
 #include "engine/net/DirectPlay.h"
@@ -7,10 +8,21 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace engine {
 
 namespace net = platform::net;
+
+namespace {
+
+// Diagnostics: a message that was not taken, for being larger than the area or malformed.
+void TraceDropped(const net::ReceivedMessage& received)
+{
+    DebugTrace("packet dropped: " + std::to_string(received.size) + " bytes from " + std::to_string(received.from));
+}
+
+} // namespace
 
 bool Packet::IsKindOf(std::uint32_t id) const
 {
@@ -106,6 +118,7 @@ Packet::Take Packet::TakeFromService(
             return Take::None;
         if (result == net::kBufferTooSmall) {
             ++dropped_;
+            TraceDropped(received);
             continue;
         }
         if (result != net::kOk)
@@ -113,6 +126,7 @@ Packet::Take Packet::TakeFromService(
         const std::span<const std::uint8_t> bytes(area_.data(), received.size);
         if (received.from != net::kSystemSender && !IsWellFormed(bytes)) {
             ++dropped_;
+            TraceDropped(received);
             continue;
         }
         areaFrom_ = received.from;

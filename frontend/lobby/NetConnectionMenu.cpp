@@ -29,10 +29,6 @@ namespace {
 
 namespace net = platform::net;
 
-// The game's application id: only sessions made under it are found.
-constexpr net::Guid kApplicationGuid
-    = { 0x41, 0x52, 0x92, 0x33, 0xF8, 0x05, 0xD0, 0x11, 0x80, 0x63, 0x00, 0xA0, 0xC9, 0x0A, 0xE8, 0x91 };
-
 struct KnownProvider {
     net::ServiceProvider provider;
     const char* name;

@@ -24,6 +24,9 @@ namespace frontend {
 // A connection that works leads to name entry, Gamepads to the maze options, Back to the main menu.
 class NetConnectionMenu : public engine::kaMenu {
 public:
+    // The game's application id: only sessions made under it are found.
+    static constexpr platform::net::Guid kApplicationGuid
+        = { 0x41, 0x52, 0x92, 0x33, 0xF8, 0x05, 0xD0, 0x11, 0x80, 0x63, 0x00, 0xA0, 0xC9, 0x0A, 0xE8, 0x91 };
     static constexpr std::size_t kMaxConnections = 20;
     static constexpr std::uint32_t kMaxLocalPlayers = 8;
     static constexpr const char* kGamepadsName = "Gamepads";

@@ -87,6 +87,13 @@ bool LobbyIsCurrent()
 
 void TraceUnknownSender(const char*) { }
 
+// Diagnostics: a lobby message this machine read and did not act on.
+void TraceIgnored(const char* what)
+{
+    engine::DebugTrace(
+        std::string("ignored ") + what + " from " + std::to_string(game::TheGamePacket.GetSenderId()));
+}
+
 void SendToAll()
 {
     game::TheGamePacket.SendToAll(true);
@@ -299,6 +306,8 @@ void NetProcess::HostDispatch(int kind)
         ProcessRequestToLaunchPacket();
     else if (IsKind(type, MessageKind::Chat))
         ProcessChatPacket();
+    else
+        TraceIgnored(("kind " + std::to_string(type)).c_str());
 }
 
 void NetProcess::JoinerDispatch(int kind)
@@ -329,12 +338,16 @@ void NetProcess::JoinerDispatch(int kind)
         ProcessMazeListPacket();
     } else if (IsKind(type, MessageKind::Launch)) {
         const bool whole = Message().size() == game::FindMessageKind(type)->length;
-        if (FromHost() && whole && LobbyIsCurrent() && engine::PendingScreen == nullptr) {
+        if (!FromHost() || !whole) {
+            TraceIgnored("launch");
+        } else if (LobbyIsCurrent() && engine::PendingScreen == nullptr) {
             if (LobbyScreen* lobby = FindLobbyScreen())
                 lobby->Launch();
         }
     } else if (IsKind(type, MessageKind::Chat)) {
         ProcessChatPacket();
+    } else {
+        TraceIgnored(("kind " + std::to_string(type)).c_str());
     }
 }
 
@@ -345,6 +358,7 @@ bool NetProcess::FromHost() const
 
 void NetProcess::DropPlayer(std::uint32_t playerId)
 {
+    engine::DebugTrace("put out player " + std::to_string(playerId));
     if (engine::DirectPlayInterface)
         engine::DirectPlayInterface->DestroyPlayer(playerId);
 }
@@ -394,8 +408,10 @@ void NetProcess::ProcessCharInfoPacket()
 {
     const std::uint32_t sender = game::TheGamePacket.GetSenderId();
     const auto info = lobby::ReadCharInfo(Message());
-    if (!info)
+    if (!info) {
+        TraceIgnored("character");
         return;
+    }
     const std::uint32_t i = FindPlayerSlot(sender);
     if (i == 0)
         TraceUnknownSender("ProcessCharInfoPacket");
@@ -447,8 +463,10 @@ void NetProcess::SendRosterPacket()
 void NetProcess::ProcessRosterPacket()
 {
     const auto roster = lobby::ReadRoster(Message());
-    if (!roster)
+    if (!roster) {
+        TraceIgnored("roster");
         return;
+    }
     const std::uint32_t sender = game::TheGamePacket.GetSenderId();
     // After the host has left, the player that hosts now names itself in the first entry.
     bool fromHost = FromHost();
@@ -457,8 +475,10 @@ void NetProcess::ProcessRosterPacket()
         fromHost = std::none_of(players.begin(), players.end(),
             [](const net::PlayerInfo& player) { return player.id == engine::HostPlayerId; });
     }
-    if (!fromHost)
+    if (!fromHost) {
+        TraceIgnored("roster");
         return;
+    }
     if (roster->version < lobby::kProtocolVersion) {
         engine::TheSession.Leave();
         engine::TheConnection.Deactivate();
@@ -492,8 +512,10 @@ void NetProcess::ProcessRosterPacket()
 
 void NetProcess::ProcessRequestToLaunchPacket()
 {
-    if (Message().size() != game::FindMessageKind(game::TheGamePacket.GetType())->length)
+    if (Message().size() != game::FindMessageKind(game::TheGamePacket.GetType())->length) {
+        TraceIgnored("request to launch");
         return;
+    }
     const std::uint32_t i = FindPlayerSlot(game::TheGamePacket.GetSenderId());
     if (i == 0)
         TraceUnknownSender("ProcessRequestToLaunchPacket");
@@ -521,18 +543,20 @@ void NetProcess::HostCheckAllReady()
 
 void NetProcess::ProcessMazeListRequestPacket()
 {
-    if (Message().size() != game::FindMessageKind(game::TheGamePacket.GetType())->length)
+    if (Message().size() != game::FindMessageKind(game::TheGamePacket.GetType())->length) {
+        TraceIgnored("maze list request");
         return;
+    }
     SendMazeListPacket(game::TheGamePacket.GetSenderId());
 }
 
 void NetProcess::ProcessMazeListPacket()
 {
-    if (!FromHost())
+    const auto mazes = FromHost() ? lobby::ReadMazeList(Message()) : std::nullopt;
+    if (!mazes) {
+        TraceIgnored("maze list");
         return;
-    const auto mazes = lobby::ReadMazeList(Message());
-    if (!mazes)
-        return;
+    }
     if (LobbyScreen* lobby = FindLobbyScreen())
         lobby->ReadMazeList(*mazes);
 }
@@ -540,7 +564,11 @@ void NetProcess::ProcessMazeListPacket()
 void NetProcess::ProcessChatPacket()
 {
     const auto text = lobby::ReadChat(Message());
-    if (!text || text->empty() || !LobbyIsCurrent())
+    if (!text) {
+        TraceIgnored("chat");
+        return;
+    }
+    if (text->empty() || !LobbyIsCurrent())
         return;
     if (LobbyScreen* lobby = FindLobbyScreen())
         lobby->AddChatLine(*text);

@@ -6,6 +6,7 @@
 #include "engine/net/Connection.h"
 #include "engine/net/DirectPlay.h"
 #include "engine/net/Session.h"
+#include "engine/testing/FakeNetService.h"
 #include "engine/testing/GadgetTestSupport.h"
 #include "engine/ui/MenuBuilder.h"
 #include "engine/ui/gadget/Button.h"
@@ -209,6 +210,26 @@ TEST_F(MultiGamesMenuTest, JoinTakesTheSelectedRowOfASessionFoundAtTheTypedAddre
     }
     EXPECT_TRUE(created);
     EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(MultiGamesMenuTest, JoinTakesTheSelectedRowNotASessionWhoseNameHoldsItsText)
+{
+    engine::test::FakeNetService* fake = nullptr;
+    engine::test::UseFakeNetService(gadgets.rig.test, fake);
+    for (const auto& [name, tag] : { std::pair { "Zed Game", 1 }, { "Game", 2 } }) {
+        net::SessionDesc session;
+        session.name = name;
+        session.instance[0] = static_cast<std::uint8_t>(tag);
+        fake->sessions.push_back(session);
+    }
+    menu->Activate();
+    ASSERT_TRUE(FramesUntil([&] { return Listed() == 2; }));
+    menu->GameList()->SelectIndex(1, true);
+    Click(*Find("JoinButton"));
+    ASSERT_FALSE(fake->opened.empty());
+    EXPECT_EQ(fake->opened.back().mode, net::kOpenJoin);
+    EXPECT_EQ(fake->opened.back().desc.instance[0], 2);
+    EXPECT_EQ(engine::PendingScreen, Target(game::screen::kChooseCharacter));
 }
 
 TEST_F(MultiGamesMenuTest, AFailedJoinIsShownAndItsOkLeadsToTheConnectionScreen)

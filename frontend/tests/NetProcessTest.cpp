@@ -259,6 +259,18 @@ TEST_F(NetProcessTest, HostAdmitsAJoinerAndSettlesColours)
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(NetProcessTest, AJoinersLongNameFromTheTransportIsCutToTheNameField)
+{
+    Host();
+    Peer kim(clock, application, port, std::string(200, 'K'));
+    Join(kim);
+    const auto roster = NextRoster(kim);
+    ASSERT_TRUE(roster);
+    ASSERT_EQ(roster->entries.size(), 2u);
+    EXPECT_EQ(roster->entries[1].name, std::string(lobby::kNameField - 1, 'K'));
+    EXPECT_EQ(game::GameSession().slots[1].GetName(), std::string(lobby::kNameField - 1, 'K'));
+}
+
 TEST_F(NetProcessTest, BadLobbyMessagesAreDroppedAndTheHostGoesOn)
 {
     Host();

@@ -22,6 +22,7 @@
 #include "engine/net/DirectPlay.h"
 #include "engine/net/Packet.h"
 #include "engine/net/Session.h"
+#include "engine/testing/CommandLines.h"
 #include "platform/Backend.h"
 #include "platform/bytes/LittleEndian.h"
 #include "platform/net/EnetNetService.h"
@@ -32,10 +33,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <poll.h>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -103,7 +102,7 @@ private:
     Options options_;
     TestPacket packet_;
     std::map<std::uint8_t, std::uint32_t> nextSeq_;
-    std::string input_;
+    engine::test::CommandLines commands_;
     std::uint64_t slowMicros_ = 0;
     bool running_ = true;
 };
@@ -314,21 +313,10 @@ void NetTest::Command(const std::string& line)
 
 bool NetTest::ReadCommands()
 {
-    pollfd fd { STDIN_FILENO, POLLIN, 0 };
-    while (::poll(&fd, 1, 0) > 0) {
-        char chunk[512];
-        const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
-        if (n <= 0)
-            return false;
-        input_.append(chunk, static_cast<std::size_t>(n));
-        for (std::size_t end; running_ && (end = input_.find('\n')) != std::string::npos;) {
-            const std::string line = input_.substr(0, end);
-            input_.erase(0, end + 1);
-            Command(line);
-            std::fflush(stdout);
-        }
-    }
-    return true;
+    return commands_.Take(0, [this](const std::string& line) {
+        Command(line);
+        return running_;
+    });
 }
 
 int NetTest::Run()
