@@ -410,8 +410,9 @@ void Player::RequestCheese()
         return;
     }
     PacketHeader { static_cast<std::uint8_t>(MessageKind::CheeseGranted), 0, msg::kCheeseLength }.Write(message);
-    // The claimer's slot: the host's own, which is slot 0 until a new host takes over.
-    message[msg::kCheeseSlot] = static_cast<std::uint8_t>(GameSession().localSlot);
+    // The grant names the taker, as every grant does: this character's slot, which is not the
+    // host's own when a computer player on the host takes the cheese.
+    message[msg::kCheeseSlot] = order;
     TheGamePacket.SendToAll(true);
     if (TheCheese) {
         TheCheese->SetHolder(this);

@@ -295,9 +295,10 @@ TEST_F(NetworkPlayerTest, AJoinerPushesOnlyOnTheHostsAnswerForItsOwnSlotAndCell)
     DispatchGamePacket = nullptr;
 }
 
-TEST_F(NetworkPlayerTest, TheCheeseClaimGoesToTheHostAndTheHostsGrantNamesItsSlot)
+TEST_F(NetworkPlayerTest, TheCheeseClaimGoesToTheHostAndTheHostsGrantNamesTheTakersSlot)
 {
     Player& player = AddPlayer(1, 1);
+    player.SetSlotIndex(1);
     std::fill_n(TheGamePacket.Buffer(), msg::kCheeseLength, std::uint8_t { 0xAA }); // an earlier message's bytes
     player.RequestCheese();
     ASSERT_EQ(fake->sent.size(), 1u);
@@ -309,6 +310,15 @@ TEST_F(NetworkPlayerTest, TheCheeseClaimGoesToTheHostAndTheHostsGrantNamesItsSlo
     ASSERT_EQ(fake->sent.size(), 2u);
     EXPECT_EQ(fake->sent[1].to, platform::net::kAllPlayers);
     EXPECT_EQ(fake->sent[1].bytes, (std::vector<std::uint8_t> { 21, 0, 8, 0, 1, 0, 0, 0 })) << "the local slot";
+
+    // A computer player on the host takes the cheese: the others give it to that player's slot.
+    Player& computer = AddPlayer(2, 2);
+    computer.SetSlotIndex(3);
+    std::fill_n(TheGamePacket.Buffer(), msg::kCheeseLength, std::uint8_t { 0xAA });
+    computer.RequestCheese();
+    ASSERT_EQ(fake->sent.size(), 3u);
+    EXPECT_EQ(fake->sent[2].to, platform::net::kAllPlayers);
+    EXPECT_EQ(fake->sent[2].bytes, (std::vector<std::uint8_t> { 21, 0, 8, 0, 3, 0, 0, 0 })) << "the taker's slot";
 }
 
 TEST_F(NetworkPlayerTest, OnlyWallItemsWaitForTheHost)
