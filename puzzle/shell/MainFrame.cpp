@@ -229,10 +229,13 @@ bool MainFrame::OnIdleTime()
 {
     music_.Update();
     // The board is drawn continuously, but no more often than the display shows frames.
-    if (const std::uint32_t wait = pace_.Wait(clock_.Milliseconds())) {
+    const std::uint32_t now = clock_.Milliseconds();
+    if (const std::uint32_t wait = pace_.Wait(now)) {
         frameTimer_.StartOnce(static_cast<int>(wait));
         return false;
     }
+    ++pacedFrames_;
+    lastPacedFrameAt_ = now;
     const bool more = view_.OnIdle(IsIconized());
     ReportTurn();
     ReportFrameRate();
@@ -319,11 +322,14 @@ void MainFrame::ReportTurn()
 
 void MainFrame::ReportFrameRate()
 {
-    // The frame-rate overlay's text whenever it changes.
+    // The frame-rate overlay's text whenever it changes, with the frames paced so far and when the
+    // last of them fell due on the program's clock: a rate measured from these over a long stretch
+    // does not depend on how late the reports come.
     if (!diagnostics_ || view_.FrameRateText() == reportedFrameRate_)
         return;
     reportedFrameRate_ = view_.FrameRateText();
     std::printf("frame rate %s\n", reportedFrameRate_.c_str());
+    std::printf("paced frames %u at %u\n", pacedFrames_, lastPacedFrameAt_);
     std::fflush(stdout);
 }
 

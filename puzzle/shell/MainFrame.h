@@ -81,6 +81,9 @@ private:
     wxTimer musicTimer_;
     FramePace pace_;
     wxTimer frameTimer_;
+    // The frames the pace let through, and the clock reading at the last of them.
+    std::uint32_t pacedFrames_ = 0;
+    std::uint32_t lastPacedFrameAt_ = 0;
     std::string reportedFrameRate_;
     bool diagnostics_ = false;
     std::optional<std::pair<TurnState, std::int32_t>> reportedTurn_;

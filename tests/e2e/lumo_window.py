@@ -11,8 +11,8 @@ and its own registry file, then:
 - F5 opens the high-score dialog and Return closes it;
 - a capture of the view, once two in a row agree, is compared with lumo_render's picture of the
   same position and hover;
-- the board is drawn continuously at no more than 60 frames a second (the frame-rate overlay's
-  text, which the program reports);
+- the board is drawn continuously at no more than 60 frames a second (the frames the program
+  paced, counted against its own clock), and the frame-rate overlay's text is reported;
 - Alt+X ends the program (with status 0), leaving the saved game and the settings on disk;
 - the second start shows no About box.
 
@@ -218,14 +218,24 @@ try:
             return same
         expect("the view settles", wait_for(settled, 30, 0))
         # Drawn continuously, but no more often than a display shows frames (60 a second): the
-        # frame-rate overlay's text, reported whenever it changes, is measured over half a second
-        # or more, so one frame more than the period holds may show.
+        # frames the program paced, counted against its own clock from the first report to the last.
+        # A frame falls due at most once per sixtieth of a second, and one drawn late never lets the
+        # next come early by more than the period it was late, so a loaded machine can only slow
+        # the count.
+        paced = [tuple(map(int, re.match(r"paced frames (\d+) at (\d+)", line).groups()))
+                 for line in report.lines if line.startswith("paced frames ")]
+        expect("the paced frames are reported twice or more", len(paced) >= 2, str(paced))
+        if len(paced) >= 2:
+            (first_count, first_at), (last_count, last_at) = paced[0], paced[-1]
+            frames, span = last_count - first_count, last_at - first_at
+            expect("the board is drawn continuously", frames > 0 and span > 0, str(paced))
+            expect("no more than 60 frames a second", frames <= span * 60 // 1000 + 2,
+                   f"{frames} frames in {span} ms")
         # The About box's keyboard help was shown whole (the program reports the lines cut).
         about = [line for line in report.lines if line.startswith("about cut ")]
         expect("the About box shows its keyboard help uncut", about == ["about cut 0"], str(about))
         rates = [float(line.split()[2]) for line in report.lines if line.startswith("frame rate ")]
-        expect("the frame rate is reported", rates)
-        expect("no more than 60 frames a second", rates and max(rates) < 64, str(rates))
+        expect("the frame-rate overlay is reported", rates)
         key(main, "alt+x")
     try:
         status = program.wait(timeout=common.limit(30))
