@@ -129,13 +129,13 @@ def path_script():
     return s
 
 
-def run_path(dist, tool, folder, script, tree=None, lost_in_loading=0):
-    """Runs Zorby along the script from the installation's copy `tree` (a fresh one by default);
-    answers the tree and the shots by their labels. A maze that loads holds the frame loop: up to
-    `lost_in_loading` shots scripted meanwhile are never taken, and the labels after them go to
-    the shots that follow."""
+def run_path(dist, tool, folder, script, tree=None, lost_in_loading=0, **extra):
+    """Runs Zorby along the script from the installation's copy `tree` (a fresh one by default),
+    `extra` added to its environment; answers the tree and the shots by their labels. A maze that
+    loads holds the frame loop: up to `lost_in_loading` shots scripted meanwhile are never taken,
+    and the labels after them go to the shots that follow."""
     tree = tree or install_copy(dist, folder)
-    env = common.headless_environment(folder, "\n".join(script.lines) + "\n")
+    env = common.headless_environment(folder, "\n".join(script.lines) + "\n", **extra)
     common.install(tool, tree, env)
     program = os.path.join(folder, APP)
     shutil.copy2(os.path.join(dist, APP), program)

@@ -109,7 +109,12 @@ def _dialogs():
     # The maze description: the dialog writes the maze's name on the bar and its goal below.
     yield Raster("MenuDesc.bmp", (400, 260), lambda c: (
         p.panel(c, ""), c.vertical_gradient(6, 6, c.width - 6, 26, (60, 64, 140), (34, 36, 88))))
-    yield Raster("gamename.BMP", (320, 140), lambda c: p.panel(c, "NEW GAME", ["NAME:", "", "PLAYERS:"]))
+    # The game-name dialog writes the name in its field at (118, 40)-(300, 60) and the number of
+    # players at (170, 110) between its arrows at (157, 105) and (184, 105): each label stands left
+    # of what it names, on its row, and the field has a well of its own.
+    yield Raster("gamename.BMP", (320, 140), lambda c: (
+        p.panel(c, "NEW GAME", labels=[("NAME:", 52, 38, 2), ("PLAYERS:", 53, 108, 2)]),
+        c.rounded_rect(115, 37, 303, 63, 4, (12, 14, 40))))
     yield Raster("waiting.BMP", (300, 100), lambda c: p.panel(c, "PLEASE WAIT", ["WAITING FOR PLAYERS"]))
     yield Raster("Error.bmp", (300, 160), lambda c: p.panel(c, "SESSION LOST", ["THE CONNECTION", "WAS LOST"],
                                                             accent=(200, 60, 50)))
