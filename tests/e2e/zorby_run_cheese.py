@@ -14,7 +14,7 @@ import tempfile
 import common
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gadget_screen import mismatches  # noqa: E402
+from gadget_screen import compose, mismatches  # noqa: E402
 from zorby_run import (TIME_CELL, first, last_maze_completed, listed_levels, matches, maze_set,  # noqa: E402
                        quick_start_tree, run_boxes, run_zorby, shots_then_close, shows_banner)
 
@@ -27,6 +27,15 @@ BELOW_START = (19, 2)
 HOLDS = [("DOWN", 1000, 2500)]
 SHOTS_UNTIL = 30000
 PICTURES = {"WINLOSE2.BMP": True, "WINLOSE1.BMP": False}
+# The HUD panel's backdrop and the players' markers, one row per player from base line 121 every 37
+# pixels; a marker's top lies 11 pixels above the base line, the numbers' top 4.
+HUD_BACKDROP = "pq20b000.BMP"
+MARKERS = ["pq27b020.bmp", "pq27b070.bmp", "pq27b030.bmp", "pq27b060.bmp", "pq27b080.bmp", "pq27b040.bmp",
+           "pq27b010.bmp", "pq27b050.bmp"]
+PLAYERS = 2
+# The time from x 16 and the cheese seconds in a field of three 12 x 16 cells from x 12.
+TIME_TEXT = (16, 21, 16 + 4 * 12, 21 + 16)
+CHEESE_FIELD_X = (12, 12 + 3 * 12)
 
 
 def cheese_cell(dist):
@@ -39,6 +48,36 @@ def cheese_cell(dist):
     common.fail("the cheese maze has a cheese")
 
 
+def row_marker(art, shot, top):
+    """The marker that the shot shows at the row whose marker's top is `top`."""
+    for name in MARKERS:
+        if matches(shot, art, [(name, 0, top)], (0, top, 8, top + 28)):
+            return name
+    return None
+
+
+def grounds_under_text(shot, expected, box):
+    """The colours of the pictures under what the shot draws over them in the box: one colour when
+    the text stands on plain ground, more when it crosses a picture's lines."""
+    return {expected[y][x] for x, y, _, _ in mismatches(shot, expected, box)}
+
+
+def check_hud_texts(art, shot):
+    """The HUD's time and every row's cheese seconds stand on plain ground: no line of the panel or
+    of a marker runs through their digits."""
+    expected = compose(art, [[(0, 0, 0)] * 640 for _ in range(480)], [(HUD_BACKDROP, 0, 0)])
+    common.expect("the HUD's time stands clear of the panel's lines",
+                  len(grounds_under_text(shot, expected, TIME_TEXT)) == 1)
+    for row in range(PLAYERS):
+        base = 121 + 37 * row
+        marker = row_marker(art, shot, base - 11)
+        common.require(f"row {row} shows a player's marker", marker is not None)
+        on_marker = compose(art, expected, [(marker, 0, base - 11)])
+        grounds = grounds_under_text(shot, on_marker, (CHEESE_FIELD_X[0], base - 4, CHEESE_FIELD_X[1], base + 12))
+        common.expect(f"row {row}: the cheese seconds stand on the marker's plate", len(grounds) == 1,
+                      f"{len(grounds)} colours under the digits")
+
+
 def check_cheese_run(art, shots, tree):
     ending = first(shots, lambda shot: shows_banner(art, shot))
     common.require("the end banner is drawn", ending is not None)
@@ -46,6 +85,8 @@ def check_cheese_run(art, shots, tree):
     clock, _ = run_boxes(shots[0])
     run = shots[:ending]
     common.expect("the run: the HUD's clock counts down", all(mismatches(a, b, clock) for a, b in zip(run, run[1:])))
+    for shot in run[::4]:
+        check_hud_texts(art, shot)
     shown = lambda picture: lambda shot: matches(shot, art, [], (0, 0, 640, 480), picture)
     results = {picture: first(shots, shown(picture), ending) for picture in PICTURES}
     found = [picture for picture, at in results.items() if at is not None]

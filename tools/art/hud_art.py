@@ -12,7 +12,9 @@ from canvas import darker, lighter, mix
 
 FULL = (640, 480)
 ICON = (64, 64)
-MARKER = (44, 28)
+# A marker is as wide as the numbers of its row: a share with its "%" or the cheese seconds end
+# 48 pixels in, so they stand on the plate and clear of its pointed end.
+MARKER = (52, 28)
 INK = (240, 240, 250)
 DARK = (30, 26, 50)
 
@@ -24,13 +26,14 @@ MARKER_FILES = ["pq27b020.bmp", "pq27b070.bmp", "pq27b030.bmp", "pq27b060.bmp", 
 
 
 def backdrop(c):
-    """The panel's frame: a bar behind the time and the share goal, a column behind the player
-    rows and a box around the icon spot; transparent elsewhere."""
+    """The panel's frame: a bar behind the time and the share goal with a divider between the two
+    (right of the longest time, "10:00" from x = 16 in 12-pixel cells, and left of the share goal at
+    x = 84), a column behind the player rows and a box around the icon spot; transparent elsewhere."""
     w, h = c.width, c.height
     edge = (110, 100, 190)
     c.rect(0, 0, w * 0.2, h * 0.09, (36, 32, 80))
     c.frame(0, 0, w * 0.2, h * 0.09, edge, 2)
-    c.rect(w * 0.075, h * 0.03, w * 0.08, h * 0.075, edge)
+    c.rect(w * 0.122, h * 0.03, w * 0.127, h * 0.075, edge)
     c.rect(0, h * 0.2, w * 0.085, h * 0.815, (30, 26, 70))
     c.frame(0, h * 0.2, w * 0.085, h * 0.815, edge, 2)
     c.frame(0, h * 0.825, w * 0.108, h * 0.975, edge, 2)
@@ -39,8 +42,8 @@ def backdrop(c):
 def marker(c, colour):
     """A player's row plate in its colour, with a bright rim; the row's white number stands on it."""
     w, h = c.width, c.height
-    c.polygon([(0, 0), (w * 0.8, 0), (w, h / 2), (w * 0.8, h), (0, h)], lighter(colour, 0.3))
-    c.polygon([(0, 2), (w * 0.8 - 1, 2), (w - 3, h / 2), (w * 0.8 - 1, h - 2), (0, h - 2)], darker(colour, 0.45))
+    c.polygon([(0, 0), (w - 5, 0), (w, h / 2), (w - 5, h), (0, h)], lighter(colour, 0.3))
+    c.polygon([(0, 2), (w - 6, 2), (w - 3, h / 2), (w - 6, h - 2), (0, h - 2)], darker(colour, 0.45))
 
 
 def _badge(c, colour, glow=0.0):
