@@ -22,6 +22,9 @@ sender shows that the joiner read the bad message first and ignored it: no roste
 launch or message follows it. The host's good roster and maze list are still taken, and the
 joiner quits cleanly.
 
+Crowded: eight peers host at once; a headless Zorby's session screen lists six of them, never
+more, and the program quits cleanly from there.
+
   zorby_lobby_bad_peer.py <dist> <install tool> <lobbypeer>
 """
 import os
@@ -37,9 +40,9 @@ import zorby_lobby as lobby  # noqa: E402
 
 # How long one step may take for a program to answer.
 STEP_S = lobby.STEP_S
-# Names of their own, apart from the sessions of the other tournament tests.
-HOSTED = "PEERCUP"
-JOINED = "EVILCUP"
+# Names of this run's own, apart from the sessions of any other run on the machine.
+HOSTED = "PEER%04d" % (os.getpid() % 10000)
+JOINED = "EVIL%04d" % (os.getpid() % 10000)
 # The maze of the good maze lists: one that every installation has.
 GOOD_MAZE = "Multi2.maz"
 
@@ -48,7 +51,8 @@ class Peer(LineProcess):
     """A lobbypeer process: its commands and the lines it prints."""
 
     def __init__(self, tool, role, name, session, env, *extra):
-        super().__init__(name, [tool, role, "--name", name, "--session", session, "--max", "4", *extra], env)
+        super().__init__(name, [tool, role, "--name", name, "--session", session, "--max", "4",
+                                "--address", lobby.BROADCAST, *extra], env)
 
     def started(self):
         """The peer's player id once it has joined or hosts; None when it could not."""
@@ -113,6 +117,14 @@ def joining_script(s):
     return s
 
 
+def browsing_script(s):
+    """The session screen until the test is done."""
+    lobby.to_session_screen(s, "ANNA")
+    s.gate("quit")
+    s.quit()
+    return s
+
+
 def lines_between(machine, start, end):
     return machine.text()[start:end]
 
@@ -162,7 +174,7 @@ class Hosted:
         host = self.host
         host.wait(r"^screen MENU_CHOOSE_CHARACTER")
         rogue, rogue_id = self.join("ROGUE")
-        require("ROGUE joins", rogue_id is not None)
+        require("ROGUE joins", rogue_id is not None, "\n".join(rogue.text()))
         own = host.wait(r"^roster HOST:\d:\d:0 ROGUE:\d:0:0$")
         host_colour = int(roster_entries(own)[0].split(":")[1])
         free = [c for c in range(8) if c != host_colour]
@@ -179,14 +191,14 @@ class Hosted:
 
         # A good peer takes part; the slots fill up and one more is refused.
         good, good_id = self.join("GOOD")
-        require("GOOD joins", good_id is not None)
+        require("GOOD joins", good_id is not None, "\n".join(good.text()))
         host.wait(r"^roster .* GOOD:\d:0:0$")
         start = host.count()
         good.do("charinfo GOOD 6 1")
         good.do("ready")
         host.wait(r"^roster HOST:\d:\d:0 ROGUE:\d:\d:0 GOOD:6:1:1$", start)
         extra, extra_id = self.join("EXTRA")
-        require("EXTRA joins the last slot", extra_id is not None)
+        require("EXTRA joins the last slot", extra_id is not None, "\n".join(extra.text()))
         host.wait(r"^roster HOST\S* ROGUE\S* GOOD\S* EXTRA:\d:0:0$")
         start = host.count()
         # Found although the session is full, and refused when it asks to join.
@@ -209,7 +221,7 @@ class Hosted:
                "\n".join(rogue.text()[-10:]))
         self.alive("a player of an older program")
         newcomer, newcomer_id = self.join("NEW")
-        require("a new player takes the free slot", newcomer_id is not None)
+        require("a new player takes the free slot", newcomer_id is not None, "\n".join(newcomer.text()))
         start = host.count()
         newcomer.do("charinfo NEW 7 1")
         host.wait(r"^roster HOST\S* GOOD\S* EXTRA\S* NEW:7:1:0$", start)
@@ -296,7 +308,7 @@ class Joined:
 
         self.rogue = Peer(self.peer_tool, "join", "ROGUE", JOINED, peer_environment(self.root))
         rogue_id = self.rogue.started()
-        require("the rogue joins", rogue_id is not None)
+        require("the rogue joins", rogue_id is not None, "\n".join(self.rogue.text()))
         boss.wait(r"^create %d ROGUE$" % rogue_id)
         start = joiner.count()
         boss.do("roster")
@@ -328,6 +340,36 @@ class Joined:
                 machine.kill()
 
 
+class Crowded:
+    """More sessions on the network than the session screen's table holds: the screen lists the
+    first six it hears of and runs on."""
+
+    SESSIONS = 8
+
+    def __init__(self, dist, tool, peer_tool, root):
+        self.hosts = [Peer(peer_tool, "host", "H%d" % i, "GAME%d" % i, peer_environment(root))
+                      for i in range(self.SESSIONS)]
+        self.browser = lobby.Machine(dist, tool, root, "ANNA", browsing_script)
+
+    def run(self):
+        for host in self.hosts:
+            require(f"{host.name} hosts", host.started() is not None)
+        browser = self.browser
+        browser.wait(r"^sessions 6\|")
+        listed = [line.split("|") for line in browser.text() if line.startswith("sessions ")]
+        expect("the session screen never lists more than six sessions",
+               all(int(parts[0].split()[1]) <= 6 and len(parts) - 1 == int(parts[0].split()[1]) for parts in listed),
+               "\n".join("|".join(parts) for parts in listed[-5:]))
+        browser.open_gate("quit")
+        browser.end()
+        for host in self.hosts:
+            host.quit()
+
+    def kill(self):
+        for machine in [self.browser, *self.hosts]:
+            machine.kill()
+
+
 def scenario(kind, dist, tool, peer_tool):
     with tempfile.TemporaryDirectory() as root:
         game = kind(dist, tool, peer_tool, root)
@@ -345,8 +387,10 @@ def main():
     print("a hosting Zorby ignores or drops every bad message of a peer, puts out an older program's player, "
            "refuses a player past its slots and goes on")
     scenario(Joined, dist, tool, peer_tool)
-    report("a joining Zorby ignores the host's bad rosters, maze lists and launch, and what only the host may send "
-           "from anybody else, and still takes the host's good ones")
+    print("a joining Zorby ignores the host's bad rosters, maze lists and launch, and what only the host may send "
+          "from anybody else, and still takes the host's good ones")
+    scenario(Crowded, dist, tool, peer_tool)
+    report("with more sessions on the network than its table holds, the session screen lists six and runs on")
 
 
 if __name__ == "__main__":
