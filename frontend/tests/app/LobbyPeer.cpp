@@ -38,7 +38,6 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -93,17 +92,6 @@ Bytes MazeList(const std::vector<std::string>& files)
         entries.push_back({ file, file, 0, 15, 0, 8, {} });
     Bytes bytes(LengthOf(MessageKind::MazeList));
     lobby::WriteMazeList(bytes.data(), entries);
-    return bytes;
-}
-
-// A maze list of one maze whose file field holds `file` as it stands (the writer would refuse
-// nothing, but the field is written here byte for byte to be sure).
-Bytes MazeListOfFile(const std::string& file)
-{
-    Bytes bytes = MazeList({ "X.MAZ" });
-    std::uint8_t* field = bytes.data() + 5 + lobby::kMazeNameField;
-    std::memset(field, 0, lobby::kMazeFileField);
-    std::memcpy(field, file.data(), std::min(file.size(), lobby::kMazeFileField - 1));
     return bytes;
 }
 
@@ -170,18 +158,19 @@ private:
 const std::vector<LobbyPeer::BadCase>& LobbyPeer::BadCases()
 {
     static const std::vector<BadCase> cases = {
-        // A joiner's character message: the flag byte of an older program, then fields out of range.
+        // A joiner's character message: the flag byte of an older program, then fields out of range,
+        // the wrong length and a size past the receive area.
         { "char-flag", true, [](LobbyPeer& p) { return CharInfo(p.options_.name, 3, 0, 0, p.id_); } },
         { "char-colour", true,
             [](LobbyPeer& p) {
                 Bytes bytes = CharInfo(p.options_.name, 3, 0, lobby::kProtocolVersion, p.id_);
-                bytes[16] = 42;
+                bytes[16] = 42; // the colour
                 return bytes;
             } },
         { "char-hero", true,
             [](LobbyPeer& p) {
                 Bytes bytes = CharInfo(p.options_.name, 3, 0, lobby::kProtocolVersion, p.id_);
-                bytes[17] = 9;
+                bytes[17] = 9; // the hero
                 return bytes;
             } },
         { "char-name", true,
@@ -205,17 +194,17 @@ const std::vector<LobbyPeer::BadCase>& LobbyPeer::BadCases()
             } },
         { "forged-mazes", false, [](LobbyPeer&) { return MazeList({ "FORGED.MAZ" }); } },
         { "forged-launch", false, [](LobbyPeer&) { return Launch(); } },
-        // The host's messages with fields out of range.
+        // The host's messages with fields out of range, of the wrong length or past the receive area.
         { "roster-colour", false,
             [](LobbyPeer& p) {
                 Bytes bytes = Roster(p.Table());
-                bytes[4 + 12] = 200;
+                bytes[4 + 12] = 200; // the first entry's colour
                 return bytes;
             } },
         { "roster-hero", false,
             [](LobbyPeer& p) {
                 Bytes bytes = Roster(p.Table());
-                bytes[4 + 13] = 7;
+                bytes[4 + 13] = 7; // the first entry's hero
                 return bytes;
             } },
         { "roster-name", false,
@@ -227,11 +216,11 @@ const std::vector<LobbyPeer::BadCase>& LobbyPeer::BadCases()
         { "roster-short", false,
             [](LobbyPeer& p) { return Resized(Roster(p.Table()), LengthOf(MessageKind::Roster) - 1); } },
         { "roster-oversized", false, [](LobbyPeer& p) { return Resized(Roster(p.Table()), kOversize); } },
-        { "mazes-parent", false, [](LobbyPeer&) { return MazeListOfFile("../../X.MAZ"); } },
-        { "mazes-dots", false, [](LobbyPeer&) { return MazeListOfFile(".."); } },
-        { "mazes-slash", false, [](LobbyPeer&) { return MazeListOfFile("MULTI/X.MAZ"); } },
-        { "mazes-backslash", false, [](LobbyPeer&) { return MazeListOfFile("..\\X.MAZ"); } },
-        { "mazes-long", false, [](LobbyPeer&) { return MazeListOfFile("ABCDEFGHIJ.MAZ"); } },
+        { "mazes-parent", false, [](LobbyPeer&) { return MazeList({ "../../X.MAZ" }); } },
+        { "mazes-dots", false, [](LobbyPeer&) { return MazeList({ ".." }); } },
+        { "mazes-slash", false, [](LobbyPeer&) { return MazeList({ "MULTI/X.MAZ" }); } },
+        { "mazes-backslash", false, [](LobbyPeer&) { return MazeList({ "..\\X.MAZ" }); } },
+        { "mazes-long", false, [](LobbyPeer&) { return MazeList({ "ABCDEFGHIJ.MAZ" }); } },
         { "mazes-name", false,
             [](LobbyPeer&) {
                 Bytes bytes = MazeList({ "X.MAZ" });
