@@ -30,6 +30,13 @@ protected:
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 
+    static void Push(Uint32 type, Uint8 windowEvent = 0)
+    {
+        SDL_Event event {};
+        event.type = type;
+        event.window.event = windowEvent;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
     static void Key(Uint32 type, SDL_Scancode key)
     {
         SDL_Event event {};
@@ -96,6 +103,34 @@ TEST_F(SdlInputTest, MouseOverThePictureIsWhereThePointerIs)
     ASSERT_TRUE(state.pointer);
     EXPECT_EQ(state.pointer->x, 319);
     EXPECT_EQ(state.pointer->y, 199);
+}
+
+TEST_F(SdlInputTest, ClosesQueuedTogetherAreOneCloseMessage)
+{
+    platform::sdl::SdlAppWindow window;
+    if (!window.Create("test", 64, 48))
+        GTEST_SKIP() << "no window on SDL's dummy driver: " << SDL_GetError();
+    const auto closes = [&window] {
+        int count = 0;
+        platform::WindowMessage message;
+        while (window.PeekMessage(message))
+            count += message.message == platform::wm::kClose;
+        return count;
+    };
+    closes();
+    // One click on the close button is SDL's window close and its quit; a second click made while
+    // the program was busy waits behind them.
+    for (int click = 0; click < 2; ++click) {
+        Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_CLOSE);
+        Push(SDL_QUIT);
+    }
+    EXPECT_EQ(closes(), 1);
+    // A close after that is asked again, and so is a quit of its own (a signal).
+    Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_CLOSE);
+    Push(SDL_QUIT);
+    EXPECT_EQ(closes(), 1);
+    Push(SDL_QUIT);
+    EXPECT_EQ(closes(), 1);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "platform/WinError.h"
 #include "platform/sdl/SdlLibrary.h"
 
+#include <utility>
+
 namespace platform::sdl {
 namespace {
 
@@ -81,11 +83,19 @@ void SdlAppWindow::Pump(std::deque<WindowMessage>& incoming)
         Sdl().ShowWindow(window_);
         showOnPump_ = false;
     }
+    // A close of the window comes as SDL's window close followed by its quit, and every click on
+    // the close button while the program was busy (loading a maze) waits in the queue: all the
+    // requests taken at once are one, so that the program asks once whether to quit.
+    bool closeTaken = false;
+    const auto close = [&] {
+        if (!std::exchange(closeTaken, true))
+            incoming.push_back({ wm::kClose, 0, 0 });
+    };
     SDL_Event event;
     while (Sdl().PollEvent(&event)) {
         switch (event.type) {
         case SDL_QUIT:
-            incoming.push_back({ wm::kClose, 0, 0 });
+            close();
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
@@ -93,7 +103,7 @@ void SdlAppWindow::Pump(std::deque<WindowMessage>& incoming)
             else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                 incoming.push_back({ wm::kActivateApp, 0, 0 });
             else if (event.window.event == SDL_WINDOWEVENT_CLOSE)
-                incoming.push_back({ wm::kClose, 0, 0 });
+                close();
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
