@@ -98,13 +98,21 @@ class LogReader:
         deadline = time.time() + timeout
         with self.changed:
             while True:
-                for index in range(self.seen, len(self.lines)):
-                    if self.lines[index].startswith(start):
-                        self.seen = index + 1
-                        return index
+                index = self.logged(start)
+                if index is not None:
+                    return index
                 left = deadline - time.time()
                 common.require("%r in the window's log within %d s" % (start, timeout), left > 0, str(self.lines))
                 self.changed.wait(left)
+
+    def logged(self, start):
+        """As wait_for, without waiting: the index of the line, or None while there is none."""
+        with self.changed:
+            for index in range(self.seen, len(self.lines)):
+                if self.lines[index].startswith(start):
+                    self.seen = index + 1
+                    return index
+        return None
 
     seen = 0
 

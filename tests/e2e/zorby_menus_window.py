@@ -25,10 +25,10 @@ import common
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from common import read_bmp  # noqa: E402
 from gadget_screen import compose, mismatches  # noqa: E402
-from gadget_window import find_window, xdotool  # noqa: E402
+from gadget_window import LogReader, find_window, xdotool  # noqa: E402
 from zorby_single_player import install_copy  # noqa: E402
 from zorby_start import QUIT  # noqa: E402
-from zorby_window import take_shot  # noqa: E402
+from zorby_window import shoot  # noqa: E402
 
 APP = "Zorby"
 SINGLE_PLAYER = (320, 195)
@@ -55,17 +55,23 @@ AWAY = (620, 470)
 
 
 class Window:
-    def __init__(self, env, folder, window, art):
+    def __init__(self, env, folder, window, art, log=None):
         self.env = env
         self.folder = folder
         self.window = window
         self.art = art
+        # The program's debug output (a LogReader), when it was asked for.
+        self.log = log
 
     def shot(self):
-        """An F12 shot taken in the window; answers its pixels. A press repeated while the program
+        """An F12 shot taken in the window; answers its pixels."""
+        return read_bmp(self.shoot()).rows
+
+    def shoot(self):
+        """An F12 shot taken in the window; answers its file. A press repeated while the program
         was busy may have written more shots than were asked for: the next one is numbered on."""
         taken = sum(1 for name in os.listdir(self.folder) if name.startswith("Tssr"))
-        return take_shot(self.env, self.folder, taken)
+        return shoot(self.env, self.folder, taken)
 
     def move(self, point):
         xdotool(self.env, "mousemove", "--window", self.window, str(point[0]), str(point[1]))
@@ -207,10 +213,11 @@ def quit_from_main_menu(w):
     w.click((QUIT[0] + 60, QUIT[1] + 12))
 
 
-def run_in_window(dist, tool, play, prepare=None, check=None):
+def run_in_window(dist, tool, play, prepare=None, check=None, trace=False):
     """Runs Zorby in its window under Xvfb from a copy of the installation (`prepare` changes the
     copy's tree first); `play` drives it (a Window) until it quits, and `check` reads the tree's
-    saves afterwards. Skips (exit code 77) when Xvfb cannot start."""
+    saves afterwards. With `trace` the program writes its debug output, which the Window's log
+    reads. Skips (exit code 77) when Xvfb cannot start."""
     with common.virtual_display() as display:
         with tempfile.TemporaryDirectory() as folder:
             tree = install_copy(dist, folder)
@@ -218,6 +225,8 @@ def run_in_window(dist, tool, play, prepare=None, check=None):
                 prepare(tree)
             env = common.window_environment(display, folder, backend=None)
             common.install(tool, tree, env)
+            if trace:
+                env["PLATFORM_DEBUG_OUTPUT"] = "1"
             shutil.copy2(os.path.join(dist, APP), folder)
             shutil.copy2(os.path.join(dist, "Tessaron.gam"), folder)
             process = subprocess.Popen([os.path.join(folder, APP)], env=env, cwd=folder, stdout=subprocess.PIPE,
@@ -225,7 +234,8 @@ def run_in_window(dist, tool, play, prepare=None, check=None):
             try:
                 window = find_window(env, process)
                 xdotool(env, "windowfocus", "--sync", window)
-                play(Window(env, folder, window, os.path.join(dist, "ART")))
+                log = LogReader(process.stderr) if trace else None
+                play(Window(env, folder, window, os.path.join(dist, "ART"), log))
                 status = process.wait(timeout=common.limit(60))
                 common.expect_equal("Zorby's exit status after Quit", status, 0)
             finally:

@@ -26,6 +26,11 @@ APP = "Zorby"
 
 def take_shot(env, folder, taken):
     """Presses F12 until the shot numbered `taken` is written; answers its pixels."""
+    return read_bmp(shoot(env, folder, taken)).rows
+
+
+def shoot(env, folder, taken):
+    """Presses F12 until the shot numbered `taken` is written; answers its path."""
     path = os.path.join(folder, "Tssr%04d.bmp" % taken)
     deadline = time.time() + common.limit(30)
     while time.time() < deadline:
@@ -35,7 +40,7 @@ def take_shot(env, folder, taken):
         for _ in range(10):
             if os.path.exists(path):
                 time.sleep(0.2)  # written whole
-                return read_bmp(path).rows
+                return path
             time.sleep(0.1)
     common.require("an F12 shot is written in the window", False)
 
