@@ -65,13 +65,28 @@ void RunModeFrontEnd::StopInterfaceMusic()
 
 game::run_session::LeaveHooks RunModeFrontEnd::LeaveHooks()
 {
-    // The tournament process keeps no copy of the system messages to forget.
     return { .closeNetDialog =
                  [] {
                      if (TheNetProcess)
                          TheNetProcess->CloseNetDialog();
                  },
-        .forgetSystemMessage = {} };
+        .forgetSystemMessage =
+            [] {
+                if (TheNetProcess)
+                    TheNetProcess->ForgetDeferred();
+            } };
+}
+
+void RunModeFrontEnd::KeepPlayerLoss(std::span<const std::uint8_t> message)
+{
+    if (TheNetProcess)
+        TheNetProcess->DeferDestroyMessage(message);
+}
+
+void RunModeFrontEnd::KeepHostMove()
+{
+    if (TheNetProcess)
+        TheNetProcess->DeferHostMigration();
 }
 
 engine::Menu* MakeRunMode()

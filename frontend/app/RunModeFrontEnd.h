@@ -28,6 +28,9 @@ public:
     void StartInterfaceAudio() override;
     void StopInterfaceMusic() override;
     game::run_session::LeaveHooks LeaveHooks() override;
+    // Both kept by the tournament process until its pump resumes after the run.
+    void KeepPlayerLoss(std::span<const std::uint8_t> message) override;
+    void KeepHostMove() override;
 
 private:
     EscapeDialog pause_;

@@ -273,6 +273,12 @@ void NetProcess::DeferDestroyMessage(std::span<const std::uint8_t> message)
         pendingDestroys_.emplace_back(message.begin(), message.begin() + net::kSysDestroyPlayerSize);
 }
 
+void NetProcess::ForgetDeferred()
+{
+    pendingDestroys_.clear();
+    pendingHostMigration_ = false;
+}
+
 std::span<const std::uint8_t> NetProcess::Message() const
 {
     const std::size_t length = game::PacketHeader::Read(Buffer()).length;

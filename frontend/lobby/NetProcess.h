@@ -93,6 +93,8 @@ public:
     void DeferDestroyMessage(std::span<const std::uint8_t> message);
     void DeferHostMigration() { pendingHostMigration_ = true; }
     bool HasDeferred() const { return !pendingDestroys_.empty() || pendingHostMigration_; }
+    // The session was left from the run: what it kept belongs to that session alone.
+    void ForgetDeferred();
 
     // The colour boxes: the character screen's, or, without that screen, boxes of its own that
     // nobody shows.

@@ -176,6 +176,37 @@ protected:
         engine::HostingFlag = 0;
     }
 
+    // The joiner finds and joins the session the host peer hosts, while this machine and the host
+    // keep answering.
+    void JoinPeerSession(Peer& joiner, Peer& host)
+    {
+        net::SessionDesc found;
+        ASSERT_TRUE(Until([&] { return joiner.Find(found); }, { &host }));
+        net::Result result = net::kFailed;
+        std::atomic<bool> done = false;
+        std::thread opener([&] {
+            result = joiner.service.Open(found, net::kOpenJoin);
+            done = true;
+        });
+        while (!done) {
+            host.Drain();
+            engine::DirectPlayInterface->Players();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        opener.join();
+        ASSERT_EQ(result, net::kOk);
+        ASSERT_EQ(joiner.service.CreatePlayer(joiner.name, 0, joiner.id), net::kOk);
+    }
+
+    // The peer's program quits: it leaves the session with its goodbyes while the others go on.
+    void Quit(Peer& leaver, const std::function<bool()>& condition, std::initializer_list<Peer*> others = {})
+    {
+        std::thread closer([&] { leaver.service.Close(); });
+        const bool held = Until(condition, others);
+        closer.join();
+        ASSERT_TRUE(held);
+    }
+
     // Runs the process and the peers until the condition holds; false after the time-out.
     bool Until(const std::function<bool()>& condition, std::initializer_list<Peer*> peers = {})
     {
@@ -358,30 +389,82 @@ TEST_F(NetProcessTest, PlayersLeavingDuringARunAreAllRemovedAfterIt)
     EXPECT_EQ(game::GameSession().slots[0].GetName(), "HOST");
 }
 
+TEST_F(NetProcessTest, AJoinerWhoQuitsTheLobbyIsRemovedAndTheOthersLaunchWithoutIt)
+{
+    Host();
+    Peer kim(clock, application, port, "KIM");
+    Peer lou(clock, application, port, "LOU");
+    Admit(kim);
+    Join(lou, { &kim });
+    ASSERT_TRUE(Until([&] { return game::GameSession().playerCount == 3; }, { &kim, &lou }));
+    lou.inbox.clear();
+    Quit(kim, [&] { return game::GameSession().playerCount == 2; }, { &lou });
+    EXPECT_EQ(game::GameSession().slots[1].GetName(), "LOU");
+    ASSERT_TRUE(process.NetDialog());
+    EXPECT_EQ(process.NetDialog()->Message(), NetProcess::kPlayerLeftText);
+    const auto roster = NextRoster(lou);
+    ASSERT_TRUE(roster);
+    ASSERT_EQ(roster->entries.size(), 2u);
+    EXPECT_EQ(roster->entries[1].name, "LOU");
+
+    // The one left is all the launch waits for.
+    lou.Send(RequestToLaunch(), net::kServerPlayerId);
+    ASSERT_TRUE(Until([&] { return lobbyScreen.launched == 1; }, { &lou }));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(NetProcessTest, WhenTheHostQuitsTheLobbyTheFirstJoinerHostsAndLaunches)
+{
+    Peer host(clock, application, port, "HOST");
+    host.Host();
+    JoinPeer(host);
+    Peer lou(clock, application, port, "LOU");
+    JoinPeerSession(lou, host);
+    const std::uint32_t self = engine::TheConnection.GetPlayerId();
+    Bytes table(156);
+    lobby::WriteRoster(table.data(),
+        std::vector<lobby::RosterEntry> {
+            { "HOST", 0, 0, false, host.id }, { "ME", 3, 1, false, self }, { "LOU", 5, 0, false, lou.id } });
+    host.Send(table);
+    ASSERT_TRUE(Until([&] { return game::GameSession().playerCount == 3; }, { &host, &lou }));
+    lou.inbox.clear();
+
+    // This machine joined first: the session's host moves to it.
+    Quit(host, [&] { return engine::HostingFlag != 0; }, { &lou });
+    const game::Maze& maze = game::GameSession();
+    ASSERT_EQ(maze.playerCount, 2u);
+    EXPECT_EQ(maze.slots[0].GetName(), "ME");
+    EXPECT_EQ(maze.slots[0].colour, 3);
+    EXPECT_EQ(maze.slots[1].GetName(), "LOU");
+    EXPECT_EQ(maze.localSlot, 0u);
+    EXPECT_EQ(engine::HostPlayerId, self);
+    EXPECT_EQ(lobbyScreen.buttonsEnabled, 1) << "the lobby shows the host's buttons";
+    ASSERT_TRUE(process.NetDialog());
+    EXPECT_EQ(process.NetDialog()->Message(), NetProcess::kNewHostText);
+    const auto roster = NextRoster(lou);
+    ASSERT_TRUE(roster);
+    EXPECT_EQ(roster->entries,
+        (std::vector<lobby::RosterEntry> { { "ME", 3, 1, false, self }, { "LOU", 5, 0, false, lou.id } }));
+
+    // The new host admits, hears the others' requests and launches.
+    Peer kim(clock, application, port, "KIM");
+    Join(kim, { &lou });
+    ASSERT_TRUE(Until([&] { return maze.playerCount == 3; }, { &lou, &kim }));
+    for (Peer* joiner : { &lou, &kim })
+        joiner->Send(RequestToLaunch(), self);
+    ASSERT_TRUE(Until([&] { return lobbyScreen.launched == 1; }, { &lou, &kim }));
+    ASSERT_TRUE(
+        Until([&] { return lou.Take(static_cast<std::uint8_t>(game::MessageKind::Launch)).has_value(); }, { &lou }));
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(NetProcessTest, JoinerTakesRosterMazesAndLaunchOnlyFromTheHost)
 {
     Peer host(clock, application, port, "HOST");
     host.Host();
     JoinPeer(host);
     Peer rogue(clock, application, port, "ROGUE");
-    {
-        net::SessionDesc found;
-        ASSERT_TRUE(Until([&] { return rogue.Find(found); }, { &host }));
-        net::Result result = net::kFailed;
-        std::atomic<bool> done = false;
-        std::thread joiner([&] {
-            result = rogue.service.Open(found, net::kOpenJoin);
-            done = true;
-        });
-        while (!done) {
-            host.Drain();
-            engine::DirectPlayInterface->Players();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        joiner.join();
-        ASSERT_EQ(result, net::kOk);
-        ASSERT_EQ(rogue.service.CreatePlayer("ROGUE", 0, rogue.id), net::kOk);
-    }
+    JoinPeerSession(rogue, host);
     const std::uint32_t self = engine::TheConnection.GetPlayerId();
     Bytes fake(156);
     lobby::WriteRoster(fake.data(),

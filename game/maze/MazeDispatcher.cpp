@@ -50,6 +50,12 @@ MazeDispatcher::MazeDispatcher(Maze& maze, MazeMessageActions& actions, Hooks ho
 {
 }
 
+void MazeDispatcher::BeginRun()
+{
+    left_.fill(false);
+    heldClaims_.clear();
+}
+
 int MazeDispatcher::FindSlot(std::uint32_t playerId) const
 {
     if (playerId == platform::net::kSystemSender)

@@ -39,6 +39,10 @@ public:
 
     MazeDispatcher(Maze& maze, MazeMessageActions& actions, Hooks hooks = {});
 
+    // A new run: every player of the session's table is in it (the lobby took those who left out
+    // of the table), and no claim is held.
+    void BeginRun();
+
     // The game message in the packet.
     void ProcessGamePacket(GamePacket& packet);
     // The system message in the packet: true when it was a player leaving or the session being lost,

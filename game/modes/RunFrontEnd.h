@@ -3,6 +3,7 @@
 #include "game/modes/RunSession.h"
 
 #include <cstdint>
+#include <span>
 
 namespace engine {
 class CodeEntry;
@@ -44,6 +45,12 @@ public:
     virtual void StopInterfaceMusic() = 0;
     // What the tournament's lobby does when a network run is left.
     virtual run_session::LeaveHooks LeaveHooks() = 0;
+    // On the host: the system message of a player who left the session during the run, kept for
+    // the tournament's lobby, which takes the player out of its table once the run is over.
+    virtual void KeepPlayerLoss(std::span<const std::uint8_t> message) = 0;
+    // This machine became the session's host during the run: the lobby takes the host's part once
+    // the run is over.
+    virtual void KeepHostMove() = 0;
 };
 
 } // namespace game

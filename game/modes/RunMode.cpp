@@ -94,7 +94,10 @@ RunMode::RunMode(std::unique_ptr<RunFrontEnd> frontEnd)
     : engine::Menu(screen::kRun)
     , frontEnd_(std::move(frontEnd))
     , cast_(std::make_unique<LevelActors>(GameSession(), camera_))
-    , dispatcher_(GameSession(), actions_, { .pauseToggle = [this](std::uint32_t sender) { pause_.OnToggle(sender); } })
+    , dispatcher_(GameSession(), actions_,
+          { .pauseToggle = [this](std::uint32_t sender) { pause_.OnToggle(sender); },
+              .playerLost = [this](std::span<const std::uint8_t> message) { frontEnd_->KeepPlayerLoss(message); },
+              .becameHost = [this] { frontEnd_->KeepHostMove(); } })
     , handshake_(GameSession(), dispatcher_,
           { .keepAlive =
                   [this] {
@@ -148,6 +151,7 @@ void RunMode::Activate()
     ending_ = false;
     pause_ = RunPause();
     maze.playFlags &= static_cast<std::uint8_t>(~Maze::kMazeOver);
+    dispatcher_.BeginRun();
     run_session::Begin();
     // 2. The 8-bit colour display draws with the rasteriser.
     if (display.useRasteriser) {

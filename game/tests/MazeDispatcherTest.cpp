@@ -357,6 +357,21 @@ TEST_F(MazeDispatcherTest, PlayerWhoLeavesStopsAndIsNoLongerHeard)
     EXPECT_EQ(actions.calls.size(), 1u);
 }
 
+// Between two runs the lobby took joiner A, who left, out of the table: joiner B moved into its
+// slot and is heard in the next run.
+TEST_F(MazeDispatcherTest, TheNextRunHearsThePlayerWhoMovedIntoTheSlotOfOneWhoLeft)
+{
+    Be(true);
+    EXPECT_TRUE(DeliverSystem(platform::net::MakeDestroyPlayerMessage({ kJoinerA, 0, "A", false })));
+    maze.RemovePlayerSlot(1);
+    maze.slots[1].character = &characters[1];
+    dispatcher.BeginRun();
+    EXPECT_FALSE(dispatcher.HasLeft(1));
+    EXPECT_EQ(dispatcher.FindSlot(kJoinerB), 1);
+    Deliver(kJoinerB, Message(15, 29));
+    EXPECT_EQ(actions.calls.back(), "state slot1");
+}
+
 TEST_F(MazeDispatcherTest, DestroyedGroupSessionLostAndNewHost)
 {
     Be(false);

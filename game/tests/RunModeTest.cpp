@@ -10,6 +10,7 @@
 #include "engine/render/DisplayOptions.h"
 #include "engine/render/Font.h"
 #include "engine/render/kaListFontSL.h"
+#include "engine/testing/FakeNetService.h"
 #include "engine/testing/InputTestSupport.h"
 #include "engine/testing/ScreenFixture.h"
 #include "engine/ui/gadget/TextBox.h"
@@ -20,12 +21,14 @@
 #include "game/maze/GameSession.h"
 #include "game/modes/RunRules.h"
 #include "game/modes/ScreenNames.h"
+#include "game/net/GamePacket.h"
 #include "game/settings/AIConfig.h"
 #include "game/settings/GamePrefs.h"
 #include "game/settings/GameVJoystick.h"
 #include "game/testing/FakeLevelCast.h"
 #include "game/tests/MazeSheet.h"
 #include "platform/input/ScanCode.h"
+#include "platform/net/SystemMessage.h"
 #include "tests/support/BmpFixture.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +226,11 @@ public:
     void StartInterfaceAudio() override { ++interfaceAudio; }
     void StopInterfaceMusic() override { }
     run_session::LeaveHooks LeaveHooks() override { return {}; }
+    void KeepPlayerLoss(std::span<const std::uint8_t> message) override
+    {
+        losses.emplace_back(message.begin(), message.end());
+    }
+    void KeepHostMove() override { ++hostMoves; }
 
     ClosingDialog pause;
     ClosingDialog quit;
@@ -235,6 +243,8 @@ public:
     int gameSounds = 0;
     int farewells = 0;
     int interfaceAudio = 0;
+    std::vector<std::vector<std::uint8_t>> losses;
+    int hostMoves = 0;
 };
 
 struct ScreenStandIn : engine::Menu {
@@ -466,6 +476,36 @@ TEST_F(RunModeTest, QuitToTheMenuTearsTheLevelDownAndBringsTheInterfaceBack)
     EXPECT_EQ(frontEnd->interfaceAudio, 1);
     EXPECT_FALSE(MazeInPlay);
     EXPECT_TRUE(actors->actors.empty());
+}
+
+// The system messages of a network run that the tournament's lobby handles once the run is over.
+TEST_F(RunModeTest, PlayersWhoLeaveAndAHostMoveDuringANetworkRunAreKeptForTheLobby)
+{
+    engine::test::FakeNetService* fake = nullptr;
+    engine::test::UseFakeNetService(rig.test, fake);
+    NetworkGame = true;
+    engine::HostingFlag = 1;
+    Maze& maze = GameSession();
+    maze.playerCount = 3;
+    const std::uint32_t ids[] = { 1, 0x20001, 0x30001 };
+    for (std::uint32_t i = 0; i < 3; ++i)
+        maze.slots[i].networkId = ids[i];
+    TheGamePacket.SetPlayerId(ids[0]);
+    for (const std::uint32_t leaver : { ids[1], ids[2] })
+        fake->inbox.push_back({ platform::net::kSystemSender, ids[0],
+            platform::net::MakeDestroyPlayerMessage({ leaver, 0, "A", false }) });
+    EXPECT_FALSE(mode->ReceiveMessages());
+    ASSERT_EQ(frontEnd->losses.size(), 2u) << "both players who left";
+    EXPECT_EQ(frontEnd->losses[1], platform::net::MakeDestroyPlayerMessage({ ids[2], 0, "A", false }));
+
+    engine::HostingFlag = 0;
+    fake->inbox.push_back(
+        { platform::net::kSystemSender, ids[0], platform::net::MakeTypeOnlyMessage(platform::net::kSysHost) });
+    EXPECT_FALSE(mode->ReceiveMessages());
+    EXPECT_EQ(frontEnd->hostMoves, 1);
+    NetworkGame = false;
+    HostingGame = false;
+    engine::ResetNetworkGlobals();
 }
 
 } // namespace

@@ -15,11 +15,18 @@ it is told so, leaves the session for the session screen, finds the session ther
 cleanly. A third plays the tournament with the host in the SDL window under Xvfb, driven by the
 real pointer and keyboard (xdotool), and the joiners headless.
 
+Players leave: in `joiner-quits` the first joiner's program is ended while the first of two mazes
+runs; the host and the other joiner finish that maze with the same tiles, see the same scores
+without it, and the second maze starts at once and is played by the two. In `host-quits` the three
+play a tournament of one maze and return to the lobby, where the host quits: the first joiner
+becomes the host, its lobby shows the host's Go (a joiner's shows it dimmed until the host is
+ready), it chooses a maze and launches, and the two play it alike.
+
 The machines wait for each other through gates: a script holds at `gate <file>` until the test
 writes that file, which it does when the program's diagnostics (PLATFORM_DEBUG_OUTPUT) say that
 another machine got where it must be; in the window the same steps wait for the same files.
 
-  zorby_lobby.py <dist> <install tool> tournament|missing-maze|window
+  zorby_lobby.py <dist> <install tool> tournament|missing-maze|window|joiner-quits|host-quits
 """
 import os
 import re
@@ -76,6 +83,9 @@ LOBBY_TITLE = (0, 0, 590, 60)
 CHOSEN_ROWS = (83, 257, 403, 300)
 # The disabled picture of colour 4's box.
 TAKEN_COLOUR_4 = "PS83B030.BMP"
+# The lobby's Go dimmed, as a joiner sees it until the host is ready, and where it is drawn.
+DIMMED_GO = "PS53B030.BMP"
+GO_AT = (274, 350)
 # The network message's OK button, centred low in its box.
 MESSAGE_OK = (320, 296)
 # The maze a joiner lacks in the second scenario: the first of the host's three.
@@ -272,6 +282,13 @@ class Machine(LineProcess):
         else:
             expect_equal(f"{self.name} ends", self.proc.wait(common.limit(STEP_S)), 0)
 
+    def wait_shots(self, count):
+        """Waits until the program has written `count` shots."""
+        deadline = time.time() + common.limit(STEP_S)
+        while len([f for f in os.listdir(self.folder) if f.startswith("Tssr")]) < count:
+            require(f"{self.name}: shot {count}", time.time() < deadline and self.proc.poll() is None)
+            time.sleep(0.1)
+
     def open_gate(self, name):
         with open(os.path.join(self.folder, "gate-" + name), "w"):
             pass
@@ -313,7 +330,7 @@ def to_session_screen(s, name):
     s.step(1500)
 
 
-def host_script(s, mazes_played=3):
+def host_script(s, mazes=3, mazes_played=None):
     to_session_screen(s, "HOST")
     s.click(START)
     s.retype(GAME_NAME_FIELD, SESSION, 12)
@@ -325,8 +342,21 @@ def host_script(s, mazes_played=3):
     s.gate("joined")
     s.snap("host characters", 1500)
     s.click(CHARACTER_GO)
-    # The tournament: three mazes, each with its time cut to the shortest.
-    for i, row in enumerate(AVAILABLE_ROWS[:3]):
+    choose_mazes(s, mazes)
+    chat(s, CHAT_LINES["HOST"])
+    s.gate("listed")
+    s.goto(AWAY)
+    s.snap("host lobby", 1500)
+    s.click(LOBBY_GO)
+    play(s, mazes if mazes_played is None else mazes_played)
+    s.gate("quit")
+    s.quit()
+    return s
+
+
+def choose_mazes(s, count):
+    """The tournament: the first mazes of the list, each with its time cut to the shortest."""
+    for i, row in enumerate(AVAILABLE_ROWS[:count]):
         s.double_click(row, wait=900)
         if i == 0:
             s.click(CONFIG_TIMED, wait=600)
@@ -334,18 +364,9 @@ def host_script(s, mazes_played=3):
         for _ in range(TIME_DOWN_CLICKS):
             s.press()
         s.click(CONFIG_GO)
-    chat(s, CHAT_LINES["HOST"])
-    s.gate("listed")
-    s.goto(AWAY)
-    s.snap("host lobby", 1500)
-    s.click(LOBBY_GO)
-    play(s, mazes_played)
-    s.gate("quit")
-    s.quit()
-    return s
 
 
-def joiner_script(s, name, typed, hero, colour, refused=None):
+def joiner_script(s, name, typed, hero, colour, refused=None, mazes=3, after=None):
     to_session_screen(s, name)
     if typed:
         s.click(ADDRESS)
@@ -372,7 +393,9 @@ def joiner_script(s, name, typed, hero, colour, refused=None):
     s.goto(AWAY)
     s.snap(name + " lobby", 1500)
     s.click(LOBBY_GO)
-    play(s)
+    play(s, mazes)
+    if after:
+        after(s, name)
     s.gate("quit")
     s.quit()
     return s
@@ -401,9 +424,9 @@ def chat(s, line):
     s.key("RETURN")
 
 
-def play(s, mazes=3):
+def play(s, mazes=3, first=0):
     """Each maze: once it runs, a few steps that claim tiles, stopped well before its time is up."""
-    for maze in range(mazes):
+    for maze in range(first, first + mazes):
         s.gate("run%d" % maze)
         for key in ("RIGHT", "DOWN", "LEFT", "UP"):
             s.hold(key, 1200)
@@ -412,19 +435,51 @@ def play(s, mazes=3):
 class Tournament:
     """The three machines, and the gates each opens for the others as it gets on."""
 
+    MAZES = 3
+
     def __init__(self, dist, tool, root, display=None):
-        self.host = Machine(dist, tool, root, "HOST", host_script, display=display)
-        self.list_joiner = Machine(dist, tool, root, "ANNA", lambda s: joiner_script(s, "ANNA", None, KLUFT, 4))
-        self.typed_joiner = Machine(dist, tool, root, "BERT",
-                                    lambda s: joiner_script(s, "BERT", "127.0.0.1", ZORBY, 5, refused=4))
+        mazes = self.MAZES
+        self.host = Machine(dist, tool, root, "HOST", lambda s: self.host_script(s), display=display)
+        self.list_joiner = Machine(dist, tool, root, "ANNA", lambda s: joiner_script(
+            s, "ANNA", None, KLUFT, 4, mazes=self.joiner_mazes("ANNA"), after=self.after_tournament))
+        self.typed_joiner = Machine(dist, tool, root, "BERT", lambda s: joiner_script(
+            s, "BERT", "127.0.0.1", ZORBY, 5, refused=4, mazes=self.joiner_mazes("BERT"), after=self.after_tournament))
         self.all = [self.host, self.list_joiner, self.typed_joiner]
 
+    def host_script(self, s):
+        return host_script(s, self.MAZES)
+
+    def joiner_mazes(self, name):
+        return self.MAZES
+
+    # What a joiner does after the tournament, before it quits.
+    after_tournament = None
+
     def run(self):
+        self.meet()
+        self.play(self.all, self.MAZES)
+        for machine in self.all:
+            machine.wait(r"^screen MENU_MAZE_OPTIONS", start=self.mark(machine, self.MAZES))
+        self.quit_all()
+
+    def quit_all(self):
+        host, anna, bert = self.all
+        for joiner in (anna, bert):
+            joiner.open_gate("quit")
+        for joiner in (anna, bert):
+            joiner.end()
+        host.open_gate("quit")
+        host.end()
+
+    def meet(self):
+        """From the start to every machine ready in the lobby with the host's mazes. ANNA joins
+        first, so that hers is the lowest machine number after the host's."""
         host, anna, bert = self.all
         host.wait(r"^screen MENU_CHOOSE_CHARACTER")
         for joiner in (anna, bert):
             joiner.wait(r"^sessions 1\|" + SESSION + "$")
             joiner.open_gate("found")
+            host.wait(r"^roster HOST:\S+ .*%s:" % joiner.name)
         # ANNA takes colour 4 first; BERT then finds it refused.
         anna.wait(r"^roster .* ANNA:4:1:0")
         bert.wait(r"^roster .* ANNA:4:1:0")
@@ -443,18 +498,14 @@ class Tournament:
         for joiner in (anna, bert):
             joiner.wait(r"^roster HOST:\d+:\d:1")
             joiner.open_gate("ready")
-        for maze in range(3):
-            for machine in self.all:
+
+    def play(self, machines, mazes, first=0):
+        """The mazes `first` .. `first + mazes - 1`: each machine lets its player move once the maze
+        runs there."""
+        for maze in range(first, first + mazes):
+            for machine in machines:
                 machine.wait(r"^run started ", start=self.mark(machine, maze))
                 machine.open_gate("run%d" % maze)
-        for machine in self.all:
-            machine.wait(r"^screen MENU_MAZE_OPTIONS", start=self.mark(machine, 3))
-        for joiner in (anna, bert):
-            joiner.open_gate("quit")
-        for joiner in (anna, bert):
-            joiner.end()
-        host.open_gate("quit")
-        host.end()
 
     @staticmethod
     def mark(machine, maze):
@@ -465,21 +516,29 @@ class Tournament:
         return ends[maze - 1] + 1 if len(ends) >= maze else len(machine.text())
 
     def check(self):
-        tiles = [[line for line in m.text() if line.startswith("run over tiles ")] for m in self.all]
-        expect_equal("each machine ended three mazes", [len(t) for t in tiles], [3, 3, 3])
-        for maze in range(3):
-            ends = {t[maze] for t in tiles if len(t) > maze}
-            expect(f"maze {maze + 1}: every machine ends with the same tile colours", len(ends) == 1, f"{ends}")
-            claimed = [c for c in next(iter(ends)).split()[-1] if c not in "089"] if ends else []
-            expect(f"maze {maze + 1}: the players claimed tiles", len(claimed) > 0)
-        scores = [[line for line in m.text() if line.startswith("score ")] for m in self.all]
-        expect("every machine shows the same score table after each maze",
-               scores[0] == scores[1] == scores[2] and len(scores[0]) == 3, f"{scores}")
+        self.check_play(self.all, range(3))
         # Each player's own line as typed, the others' behind their names.
         for m in self.all:
             chat = {line[len("chat "):] for line in m.text() if line.startswith("chat ")}
             wanted = {CHAT_LINES[m.name]} | {"%-8s: %s" % item for item in CHAT_LINES.items() if item[0] != m.name}
             expect(f"{m.name}: the chat shows every player's line", wanted <= chat, f"{sorted(chat)}")
+
+    @staticmethod
+    def check_play(machines, mazes, of=lambda lines: lines):
+        """The mazes (indexes into what `of` keeps of each machine's ends and scores) ended with the
+        same tiles and the same score table on each of the machines."""
+        tiles = [of([line for line in m.text() if line.startswith("run over tiles ")]) for m in machines]
+        scores = [of([line for line in m.text() if line.startswith("score ")]) for m in machines]
+        names = " ".join(m.name for m in machines)
+        for maze in mazes:
+            ends = {t[maze] if len(t) > maze else None for t in tiles}
+            expect(f"maze {maze + 1}: {names} end with the same tile colours", len(ends) == 1 and None not in ends,
+                   f"{ends}")
+            claimed = [c for c in next(iter(ends)).split()[-1] if c not in "089"] if None not in ends else []
+            expect(f"maze {maze + 1}: the players claimed tiles", len(claimed) > 0)
+            table = {t[maze] if len(t) > maze else None for t in scores}
+            expect(f"maze {maze + 1}: {names} show the same score table", len(table) == 1 and None not in table,
+                   f"{table}")
 
     def check_shots(self, art):
         shots = {m.name: m.shots() for m in self.all}
@@ -499,6 +558,111 @@ class Tournament:
         disabled = compose(art, refused, [(TAKEN_COLOUR_4, box[0], box[1])])
         bad = mismatches(refused, disabled, box)
         expect("BERT: the colour ANNA took shows disabled", not bad, f"{len(bad)} pixels differ")
+
+
+class JoinerQuits(Tournament):
+    """ANNA's program ends while the first of two mazes runs; HOST and BERT play on."""
+
+    MAZES = 2
+
+    def joiner_mazes(self, name):
+        return 1 if name == "ANNA" else self.MAZES
+
+    def run(self):
+        self.meet()
+        host, anna, bert = self.all
+        self.play(self.all, 1)
+        anna.kill()
+        host.wait(r"^message A player has left\.$")
+        self.play([host, bert], 1, first=1)
+        for machine in (host, bert):
+            machine.wait(r"^screen MENU_MAZE_OPTIONS", start=self.mark(machine, self.MAZES))
+        bert.open_gate("quit")
+        bert.end()
+        host.open_gate("quit")
+        host.end()
+
+    def check(self):
+        host, anna, bert = self.all
+        self.check_play([host, bert], range(self.MAZES))
+        # The host took ANNA out of its table once the maze was over and told BERT so, before the
+        # second maze began: its start did not wait for her.
+        lines = host.text()
+        starts = [i for i, line in enumerate(lines) if line.startswith("run started ")]
+        without = [i for i, line in enumerate(lines) if re.match(r"^roster HOST:\S+ BERT:\S+$", line)]
+        expect("HOST: the table without ANNA before the second maze",
+               len(starts) == 2 and without and without[0] < starts[1], "\n".join(lines[-40:]))
+        scores = [line for line in lines if line.startswith("score ")]
+        expect("the score tables after ANNA left name HOST and BERT",
+               all(re.match(r"^score HOST:\S+ BERT:\S+$", line) for line in scores), f"{scores}")
+        expect("BERT plays the second maze in ANNA's slot", any(
+            line.startswith("run started ") and line.endswith(" slot 1") for line in bert.text()))
+
+
+class HostQuits(Tournament):
+    """After a tournament of one maze HOST quits in the lobby: ANNA, who joined first, hosts from
+    then on, chooses a maze and launches it, and BERT plays it with her."""
+
+    MAZES = 1
+
+    def after_tournament(self, s, name):
+        if name == "ANNA":
+            s.gate("back")
+            s.goto(AWAY)
+            s.snap("ANNA back in the lobby", 1500)
+            s.gate("newhost")
+            s.click(MESSAGE_OK)
+            s.goto(AWAY)
+            s.snap("ANNA hosts", 1500)
+            choose_mazes(s, 1)
+            s.gate("newlisted")
+        else:
+            s.gate("newready")
+        s.click(LOBBY_GO)
+        play(s, 1, first=self.MAZES)
+
+    def run(self):
+        self.meet()
+        host, anna, bert = self.all
+        self.play(self.all, self.MAZES)
+        for machine in self.all:
+            machine.wait(r"^screen MENU_MAZE_OPTIONS", start=self.mark(machine, self.MAZES))
+        anna.open_gate("back")
+        anna.wait_shots(anna.script.shots.index("ANNA back in the lobby") + 1)
+        host.open_gate("quit")
+        host.end()
+        anna.wait(r"^message Host left tournament!$")
+        after = bert.count()
+        anna.open_gate("newhost")
+        bert.wait(r"^mazes \S+$", start=after)
+        anna.open_gate("newlisted")
+        bert.wait(r"^roster ANNA:\d+:\d:1 BERT:", start=after)
+        bert.open_gate("newready")
+        self.play([anna, bert], 1, first=self.MAZES)
+        for machine in (anna, bert):
+            machine.wait(r"^screen MENU_MAZE_OPTIONS", start=self.mark(machine, self.MAZES + 1))
+        for machine in (anna, bert):
+            machine.open_gate("quit")
+            machine.end()
+
+    def check(self):
+        host, anna, bert = self.all
+        self.check_play(self.all, range(self.MAZES))
+        self.check_play([anna, bert], [self.MAZES])
+        expect("ANNA's new tournament's scores name ANNA and BERT", any(
+            re.match(r"^score ANNA:\S+ BERT:\S+$", line) for line in anna.text()))
+
+    def check_shots(self, art):
+        shots = self.list_joiner.shots()
+        before, hosting = shots["ANNA back in the lobby"], shots["ANNA hosts"]
+        backdrop = read_bmp(os.path.join(art, LOBBY_BACKDROP)).rows
+        go = read_bmp(os.path.join(art, DIMMED_GO)).rows
+        box = (GO_AT[0], GO_AT[1], GO_AT[0] + len(go[0]), GO_AT[1] + len(go))
+        dimmed = compose(art, before, [(DIMMED_GO, GO_AT[0], GO_AT[1])])
+        bad = mismatches(before, dimmed, box)
+        expect("ANNA: a joiner's Go is dimmed while the host is not ready", not bad, f"{len(bad)} pixels differ")
+        bad = mismatches(hosting, backdrop, box)
+        expect("ANNA: as the host her lobby's Go is the host's", not bad, f"{len(bad)} pixels differ")
 
 
 class MissingMaze:
@@ -544,6 +708,19 @@ def tournament(dist, tool, display=None):
                 machine.kill()
 
 
+def leaving(kind, dist, tool):
+    with tempfile.TemporaryDirectory() as root:
+        game = kind(dist, tool, root)
+        try:
+            game.run()
+            game.check()
+            if isinstance(game, HostQuits):
+                game.check_shots(os.path.join(dist, "ART"))
+        finally:
+            for machine in game.all:
+                machine.kill()
+
+
 def missing_maze(dist, tool):
     with tempfile.TemporaryDirectory() as root:
         game = MissingMaze(dist, tool, root)
@@ -565,6 +742,14 @@ def main():
         with common.virtual_display() as display:
             tournament(dist, tool, display)
         report("a tournament whose host plays in the SDL window with the real pointer and keys")
+    if scenario == "joiner-quits":
+        leaving(JoinerQuits, dist, tool)
+        report("a joiner quits during a maze: the others finish it alike and play the next maze without it")
+        return
+    if scenario == "host-quits":
+        leaving(HostQuits, dist, tool)
+        report("the host quits in the lobby: the first joiner hosts, launches and plays the next maze with the other")
+        return
     missing_maze(dist, tool)
     report("a joiner without one of the host's mazes is told so, leaves the session and can find it again")
 
