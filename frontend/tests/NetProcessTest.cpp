@@ -198,6 +198,15 @@ protected:
         ASSERT_EQ(joiner.service.CreatePlayer(joiner.name, 0, joiner.id), net::kOk);
     }
 
+    // The host peer hosts; this machine and then the other peer join: this machine's player id.
+    std::uint32_t JoinPeerWith(Peer& host, Peer& other)
+    {
+        host.Host();
+        JoinPeer(host);
+        JoinPeerSession(other, host);
+        return engine::TheConnection.GetPlayerId();
+    }
+
     // The peer's program quits: it leaves the session with its goodbyes while the others go on.
     void Quit(Peer& leaver, const std::function<bool()>& condition, std::initializer_list<Peer*> others = {})
     {
@@ -242,6 +251,12 @@ protected:
     {
         Bytes bytes(23);
         lobby::WriteCharInfo(bytes.data(), { name, colour, hero, version }, 0);
+        return bytes;
+    }
+    static Bytes Roster(const std::vector<lobby::RosterEntry>& entries)
+    {
+        Bytes bytes(156);
+        lobby::WriteRoster(bytes.data(), entries);
         return bytes;
     }
     static Bytes RequestToLaunch()
@@ -416,16 +431,10 @@ TEST_F(NetProcessTest, AJoinerWhoQuitsTheLobbyIsRemovedAndTheOthersLaunchWithout
 TEST_F(NetProcessTest, WhenTheHostQuitsTheLobbyTheFirstJoinerHostsAndLaunches)
 {
     Peer host(clock, application, port, "HOST");
-    host.Host();
-    JoinPeer(host);
     Peer lou(clock, application, port, "LOU");
-    JoinPeerSession(lou, host);
-    const std::uint32_t self = engine::TheConnection.GetPlayerId();
-    Bytes table(156);
-    lobby::WriteRoster(table.data(),
-        std::vector<lobby::RosterEntry> {
-            { "HOST", 0, 0, false, host.id }, { "ME", 3, 1, false, self }, { "LOU", 5, 0, false, lou.id } });
-    host.Send(table);
+    const std::uint32_t self = JoinPeerWith(host, lou);
+    host.Send(
+        Roster({ { "HOST", 0, 0, false, host.id }, { "ME", 3, 1, false, self }, { "LOU", 5, 0, false, lou.id } }));
     ASSERT_TRUE(Until([&] { return game::GameSession().playerCount == 3; }, { &host, &lou }));
     lou.inbox.clear();
 
@@ -461,14 +470,9 @@ TEST_F(NetProcessTest, WhenTheHostQuitsTheLobbyTheFirstJoinerHostsAndLaunches)
 TEST_F(NetProcessTest, JoinerTakesRosterMazesAndLaunchOnlyFromTheHost)
 {
     Peer host(clock, application, port, "HOST");
-    host.Host();
-    JoinPeer(host);
     Peer rogue(clock, application, port, "ROGUE");
-    JoinPeerSession(rogue, host);
-    const std::uint32_t self = engine::TheConnection.GetPlayerId();
-    Bytes fake(156);
-    lobby::WriteRoster(fake.data(),
-        std::vector<lobby::RosterEntry> { { "ROGUE", 2, 0, false, rogue.id }, { "ME", 4, 0, false, self } });
+    const std::uint32_t self = JoinPeerWith(host, rogue);
+    Bytes fake = Roster({ { "ROGUE", 2, 0, false, rogue.id }, { "ME", 4, 0, false, self } });
     Bytes mazes(599);
     lobby::WriteMazeList(mazes.data(), std::vector<lobby::MazeListEntry> { { "Trap", "TRAP.MAZ", 0, 0, 0, 8, {} } });
     Bytes launch(4);
@@ -482,10 +486,7 @@ TEST_F(NetProcessTest, JoinerTakesRosterMazesAndLaunchOnlyFromTheHost)
     Bytes climbing(599);
     lobby::WriteMazeList(climbing.data(), std::vector<lobby::MazeListEntry> { { "Up", "..", 0, 0, 0, 8, {} } });
     host.Send(climbing);
-    Bytes real(156);
-    lobby::WriteRoster(
-        real.data(), std::vector<lobby::RosterEntry> { { "HOST", 0, 1, false, host.id }, { "ME", 3, 0, false, self } });
-    host.Send(real);
+    host.Send(Roster({ { "HOST", 0, 1, false, host.id }, { "ME", 3, 0, false, self } }));
     ASSERT_TRUE(
         Until([&] { return game::GameSession().playerCount == 2 && lobbyScreen.chat.size() == 1; }, { &host, &rogue }));
     const game::Maze& maze = game::GameSession();

@@ -94,11 +94,10 @@ void Maze::Prepare()
 {
     if (cast_)
         cast_->ResetCameraHeading();
-    for (PlayerSlot& slot : slots) {
-        if (slot.character && cast_)
-            cast_->PoolCharacter(slot.character);
+    if (cast_)
+        cast_->PoolCharacters();
+    for (PlayerSlot& slot : slots)
         slot.character = nullptr;
-    }
     LoadMazeFile(asciiOnly);
     if (goalFlags & kLocalMultiplayer) {
         playFlags = static_cast<std::uint8_t>((playFlags & kLocalMultiplayerKeep) | kShot0);

@@ -48,8 +48,9 @@ public:
     // A character for the role, from the pool of characters of the last maze when one fits, else
     // a new one; null for CastRole::None. The cast owns it until DeleteCharacter.
     virtual SlotCharacter* TakeCharacter(CastRole role, bool kluft) = 0;
-    // Gives a character left in a slot back to the pool for the next build.
-    virtual void PoolCharacter(SlotCharacter* character) = 0;
+    // Gives every character of the last maze back to the pool for the next build: those left in
+    // the slots and those of players the tournament took out of the table since.
+    virtual void PoolCharacters() = 0;
     // Suspends, deactivates and deletes the character.
     virtual void DeleteCharacter(SlotCharacter* character) = 0;
     // Activates the character from the art folder, updates it once, adds it to the world and

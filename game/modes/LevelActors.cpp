@@ -182,6 +182,12 @@ void LevelActors::PoolCharacter(SlotCharacter* character)
     TheCharacterPool.Add(Release(character));
 }
 
+void LevelActors::PoolCharacters()
+{
+    while (!actors_.empty())
+        PoolCharacter(actors_.front().character.get());
+}
+
 void LevelActors::DeleteCharacter(SlotCharacter* character)
 {
     Release(character);

@@ -42,7 +42,9 @@ public:
     engine::Matrix GetCameraMatrix() const override;
 
     SlotCharacter* TakeCharacter(CastRole role, bool kluft) override;
-    void PoolCharacter(SlotCharacter* character) override;
+    void PoolCharacters() override;
+    // Gives the character back to the pool.
+    void PoolCharacter(SlotCharacter* character);
     void DeleteCharacter(SlotCharacter* character) override;
     void EnterLevel(SlotCharacter& character, bool localMultiplayer, std::uint32_t slot) override;
     void UseVirtualJoystick(SlotCharacter& character) override;

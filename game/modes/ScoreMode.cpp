@@ -39,6 +39,8 @@ void ScoreMode::Activate()
     if (backdrop_)
         backdrop_->Activate();
     Maze& maze = GameSession();
+    if (NetworkGame)
+        FollowPlayers(maze);
     players_ = std::min<std::uint32_t>(maze.playerCount, Maze::kMaxSlots);
     const MazeOutcome outcome = DecideOutcome(maze);
     share_ = outcome.share;
@@ -56,6 +58,21 @@ void ScoreMode::Activate()
         line += " " + std::string(maze.slots[i].GetName()) + ":" + std::to_string(wins_[i]) + ":"
             + std::to_string(mazesPlayed_ - wins_[i]);
     engine::DebugTrace(line);
+}
+
+void ScoreMode::FollowPlayers(const Maze& maze)
+{
+    std::array<std::uint32_t, Maze::kMaxSlots> wins {};
+    std::array<std::uint32_t, Maze::kMaxSlots> ids {};
+    const std::uint32_t count = std::min<std::uint32_t>(maze.playerCount, Maze::kMaxSlots);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        ids[i] = maze.slots[i].networkId;
+        const auto before = std::find(playerIds_.begin(), playerIds_.begin() + players_, ids[i]);
+        if (before != playerIds_.begin() + players_)
+            wins[i] = wins_[static_cast<std::size_t>(before - playerIds_.begin())];
+    }
+    wins_ = wins;
+    playerIds_ = ids;
 }
 
 void ScoreMode::Deactivate()

@@ -56,11 +56,15 @@ public:
 private:
     void Leave();
     void DrawTable() const;
+    // In a network game the wins follow their players' ids: between two mazes the lobby can take a
+    // player who left out of the table, which moves the later players up a slot.
+    void FollowPlayers(const Maze& maze);
 
     std::unique_ptr<engine::Object2D> backdrop_;
     engine::Font* font_ = nullptr;
     std::array<std::uint32_t, Maze::kMaxSlots> wins_ {};
     std::array<std::uint32_t, Maze::kMaxSlots> share_ {};
+    std::array<std::uint32_t, Maze::kMaxSlots> playerIds_ {};
     std::uint32_t mazesPlayed_ = 0;
     std::uint32_t players_ = 0;
 };

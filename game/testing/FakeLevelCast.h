@@ -57,7 +57,11 @@ public:
         actor.kluft = kluft;
         return actor.character.get();
     }
-    void PoolCharacter(SlotCharacter* character) override { Of(*character).pooled = true; }
+    void PoolCharacters() override
+    {
+        for (Actor& actor : actors)
+            actor.pooled = true;
+    }
     void DeleteCharacter(SlotCharacter* character) override
     {
         std::erase_if(actors, [character](const Actor& a) { return a.character.get() == character; });

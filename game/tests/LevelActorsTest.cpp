@@ -91,8 +91,8 @@ TEST_F(LevelActorsTest, PooledCharactersServeOnlyTheirOwnRoleAndHero)
     // The session gives each character its hero.
     human->SetHeroFlags(false);
     computer->SetHeroFlags(true);
-    cast.PoolCharacter(human);
-    cast.PoolCharacter(computer);
+    // Every character of the cast goes, in a slot or not.
+    cast.PoolCharacters();
     EXPECT_EQ(TheCharacterPool.Count(), 2u);
     EXPECT_EQ(cast.CharacterCount(), 0u);
 

@@ -46,6 +46,30 @@ TEST_F(ScoreModeTest, CreditsTheMostTilesAndCountsLossesFromTheListEntry)
     EXPECT_EQ(score->Players(), 0u);
 }
 
+// Between two mazes of a network tournament the player of slot 1 left: the lobby moved the player
+// of slot 2 up into its slot, and the wins go with the players.
+TEST_F(ScoreModeTest, WinsFollowTheirPlayersWhenOneLeavesANetworkTournament)
+{
+    NetworkGame = true;
+    Maze& maze = GameSession();
+    TournamentMaze(Maze::kGoalShare, { 1, 2, 9 }, 1);
+    const std::uint32_t ids[] = { 1, 0x20001, 0x30001 };
+    for (std::uint32_t i = 0; i < 3; ++i)
+        maze.slots[i].networkId = ids[i];
+    score->Activate();
+    EXPECT_EQ(score->Wins(2), 1u);
+    score->Deactivate();
+
+    TournamentMaze(Maze::kGoalShare, { 9, 0, 1 }, 2);
+    maze.RemovePlayerSlot(1);
+    score->Activate();
+    EXPECT_EQ(score->Players(), 2u);
+    EXPECT_EQ(score->Wins(0), 1u);
+    EXPECT_EQ(score->Wins(1), 1u) << "the win of the player now in slot 1";
+    score->Deactivate();
+    NetworkGame = false;
+}
+
 TEST_F(ScoreModeTest, CheeseCreditsOnlyTheNamedSlot)
 {
     TournamentMaze(0x9000, { 30, 1 }, 1);

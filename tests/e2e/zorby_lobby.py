@@ -84,7 +84,7 @@ CHOSEN_ROWS = (83, 257, 403, 300)
 # The disabled picture of colour 4's box.
 TAKEN_COLOUR_4 = "PS83B030.BMP"
 # The lobby's Go dimmed, as a joiner sees it until the host is ready, and where it is drawn.
-DIMMED_GO = "PS53B030.BMP"
+DIMMED_GO = "PS53B030.bmp"
 GO_AT = (274, 350)
 # The network message's OK button, centred low in its box.
 MESSAGE_OK = (320, 296)
@@ -492,7 +492,7 @@ class Tournament:
         for joiner in (anna, bert):
             joiner.wait(r"^screen MENU_MAZE_OPTIONS")
         for joiner in (anna, bert):
-            joiner.wait(r"^mazes \S+ \S+ \S+$")
+            joiner.wait(r"^mazes" + r" \S+" * self.MAZES + "$")
         for machine in self.all:
             machine.open_gate("listed")
         for joiner in (anna, bert):
