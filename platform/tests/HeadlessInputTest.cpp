@@ -159,6 +159,95 @@ TEST(HeadlessInput, DevicesFollowTheScriptAndTheFocus)
     EXPECT_EQ(keyboard->GetState(keys), pi::kOk);
 }
 
+// What one read of the mouse shows: the left and right buttons (D down, u up) and the movement.
+std::string ReadMouse(MouseDevice& mouse)
+{
+    MouseState state;
+    if (mouse.GetState(state) != pi::kOk)
+        return "failed";
+    const auto button = [&](int index) { return state.buttons[index] == kDownBit ? 'D' : 'u'; };
+    return std::string { button(0), button(1) } + " " + std::to_string(state.x);
+}
+
+TEST(HeadlessInput, EachMouseButtonChangeIsRead)
+{
+    std::vector<std::string> errors;
+    ManualClock clock;
+    // A slow program reads the mouse once after all of it: each button's changes are handed out
+    // one a read, with what the script does after a change that waited.
+    HeadlessInput input(clock,
+        ParseScriptText("10 mousedown 0\n"
+                        "11 mouseup 0\n"
+                        "12 mousemove 5 0\n"
+                        "12 keydown SPACE\n"
+                        "13 mousedown 1\n"
+                        "14 mouseup 1\n"
+                        "15 mousemove 7 0\n",
+            errors));
+    ASSERT_TRUE(errors.empty());
+    std::uint32_t result = 1;
+    auto keyboard = input.CreateKeyboard(result);
+    auto mouse = input.CreateMouse(result);
+    const std::uint32_t foreground = cooperation::kNonExclusive | cooperation::kForeground;
+    ASSERT_EQ(keyboard->SetCooperativeLevel(foreground), pi::kOk);
+    ASSERT_EQ(mouse->SetCooperativeLevel(foreground), pi::kOk);
+    ASSERT_EQ(keyboard->Acquire(), pi::kOk);
+    ASSERT_EQ(mouse->Acquire(), pi::kOk);
+    clock.Set(100);
+    KeyboardState keys;
+    ASSERT_EQ(keyboard->GetState(keys), pi::kOk);
+    EXPECT_EQ(keys.keys[dik::kSpace], 0);
+    EXPECT_EQ(ReadMouse(*mouse), "Du 0");
+    EXPECT_EQ(ReadMouse(*mouse), "uD 5");
+    ASSERT_EQ(keyboard->GetState(keys), pi::kOk);
+    EXPECT_EQ(keys.keys[dik::kSpace], kDownBit);
+    EXPECT_EQ(ReadMouse(*mouse), "uu 7");
+    EXPECT_EQ(ReadMouse(*mouse), "uu 0");
+}
+
+TEST(HeadlessInput, ButtonChangesHoldNothingWhileNoMouseIsRead)
+{
+    enum class Mouse { None, NotAcquired, Unfocused, Read };
+    struct Case {
+        const char* name;
+        Mouse mouse;
+        bool keyHeld;
+    };
+    const Case cases[] = {
+        { "no mouse", Mouse::None, false },
+        { "a mouse never acquired", Mouse::NotAcquired, false },
+        { "an acquired mouse without the focus", Mouse::Unfocused, false },
+        { "an acquired mouse with the focus", Mouse::Read, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> errors;
+        ManualClock clock;
+        HeadlessInput input(clock,
+            ParseScriptText(std::string(c.mouse == Mouse::Unfocused ? "5 deactivate\n" : "")
+                    + "10 mousedown 0\n"
+                      "11 mouseup 0\n"
+                      "12 keydown SPACE\n",
+                errors));
+        ASSERT_TRUE(errors.empty());
+        std::uint32_t result = 1;
+        auto keyboard = input.CreateKeyboard(result);
+        ASSERT_EQ(keyboard->SetCooperativeLevel(cooperation::kNonExclusive | cooperation::kBackground), pi::kOk);
+        ASSERT_EQ(keyboard->Acquire(), pi::kOk);
+        std::unique_ptr<MouseDevice> mouse;
+        if (c.mouse != Mouse::None) {
+            mouse = input.CreateMouse(result);
+            ASSERT_EQ(mouse->SetCooperativeLevel(cooperation::kExclusive | cooperation::kForeground), pi::kOk);
+        }
+        if (c.mouse == Mouse::Unfocused || c.mouse == Mouse::Read)
+            ASSERT_EQ(mouse->Acquire(), pi::kOk);
+        clock.Set(100);
+        KeyboardState keys;
+        ASSERT_EQ(keyboard->GetState(keys), pi::kOk);
+        EXPECT_EQ(keys.keys[dik::kSpace], c.keyHeld ? 0 : kDownBit);
+    }
+}
+
 } // namespace
 
 TEST(InputScript, GateHoldsTheLaterEventsUntilItsFileExists)
@@ -173,20 +262,26 @@ TEST(InputScript, GateHoldsTheLaterEventsUntilItsFileExists)
         errors);
     ASSERT_TRUE(errors.empty());
     std::vector<InputEvent> input;
+    const auto takeInput = [&](std::uint32_t now) {
+        script.TakeDueInput(now, [&](const InputEvent& event) {
+            input.push_back(event);
+            return true;
+        });
+    };
     std::vector<platform::WindowMessage> messages;
-    script.TakeDueInput(1000, input);
+    takeInput(1000);
     script.TakeDue(1000, messages);
     EXPECT_EQ(input.size(), 1u);
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_FALSE(script.Finished());
     std::ofstream(gate).put('\n');
     // The gate, due at 20, is seen open at 1000: what follows it comes 980 ms later than written.
-    script.TakeDueInput(1000, input);
+    takeInput(1000);
     script.TakeDue(1000, messages);
     ASSERT_EQ(input.size(), 1u);
-    script.TakeDueInput(1009, input);
+    takeInput(1009);
     EXPECT_EQ(input.size(), 1u);
-    script.TakeDueInput(1010, input);
+    takeInput(1010);
     ASSERT_EQ(input.size(), 2u);
     EXPECT_EQ(input[1].value, 0);
     script.TakeDue(1019, messages);

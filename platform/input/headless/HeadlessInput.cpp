@@ -60,7 +60,11 @@ public:
     explicit HeadlessMouse(HeadlessInput& input)
         : input_(input)
     {
+        input_.AddMouse(acquisition_);
     }
+    ~HeadlessMouse() override { input_.RemoveMouse(acquisition_); }
+    HeadlessMouse(const HeadlessMouse&) = delete;
+    HeadlessMouse& operator=(const HeadlessMouse&) = delete;
     std::uint32_t SetCooperativeLevel(std::uint32_t flags) override { return acquisition_.SetCooperativeLevel(flags); }
     std::uint32_t Acquire() override
     {
@@ -84,6 +88,7 @@ public:
 private:
     MouseState Take()
     {
+        input_.MouseRead();
         HeadlessInput::State& now = input_.Current();
         MouseState taken;
         taken.x = std::exchange(now.mouseX, 0);
@@ -156,11 +161,23 @@ private:
 
 const HeadlessInput::State& HeadlessInput::Pump()
 {
-    due_.clear();
-    script_.TakeDueInput(clock_.Milliseconds() - start_, due_);
-    for (const InputEvent& event : due_)
+    script_.TakeDueInput(clock_.Milliseconds() - start_, [this](const InputEvent& event) {
+        if (event.kind == Kind::MouseButton) {
+            bool& unread = buttonUnread_[event.code & 3];
+            if (unread && MouseWatched())
+                return false;
+            unread = true;
+        }
         Apply(event);
+        return true;
+    });
     return state_;
+}
+
+bool HeadlessInput::MouseWatched() const
+{
+    return state_.focused
+        && std::any_of(mice_.begin(), mice_.end(), [](const Acquisition* mouse) { return mouse->Acquired(); });
 }
 
 void HeadlessInput::Apply(const InputEvent& event)

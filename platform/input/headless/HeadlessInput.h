@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/clock/Clock.h"
+#include "platform/input/Acquisition.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/KeyLatch.h"
 #include "platform/input/headless/InputScript.h"
@@ -14,6 +15,12 @@ namespace platform::headless {
 // clock, counted from the construction of the input system. The program starts with the focus; "deactivate" and
 // "activate" take it away and give it back, so foreground devices lose and regain their acquisition as they would on a
 // desktop.
+//
+// A script's events can come faster than the program reads its devices. Keys keep every change
+// (KeyLatch); the mouse's buttons read as they are now, so a second change of a button waits, with
+// the script's events after it, until a mouse read has seen the first: a click is never pressed
+// and released between two reads. Nothing waits while no mouse is acquired or the program lacks
+// the focus, as then no mouse read comes.
 class HeadlessInput final : public InputSystem {
 public:
     HeadlessInput(Clock& clock, InputScript script)
@@ -48,14 +55,22 @@ public:
     const State& Pump();
     State& Current() { return state_; }
 
+    // The mouse devices made by this input system, while they exist, and their reads of the state.
+    void AddMouse(const Acquisition& mouse) { mice_.push_back(&mouse); }
+    void RemoveMouse(const Acquisition& mouse) { std::erase(mice_, &mouse); }
+    void MouseRead() { buttonUnread_ = {}; }
+
 private:
     void Apply(const InputEvent& event);
+    // Whether a mouse will be read: one is acquired while the program has the focus.
+    bool MouseWatched() const;
 
     Clock& clock_;
     InputScript script_;
     std::uint32_t start_;
     State state_;
-    std::vector<InputEvent> due_;
+    std::vector<const Acquisition*> mice_;
+    std::array<bool, 4> buttonUnread_ {}; // the mouse buttons changed since the last mouse read
 };
 
 } // namespace platform::headless

@@ -199,14 +199,6 @@ InputScript InputScript::Parse(std::istream& in, std::vector<std::string>& error
     return script;
 }
 
-void InputScript::TakeDueInput(std::uint32_t now, std::vector<InputEvent>& out)
-{
-    TakeDueEvents(input_, now, [&out](const Event& event) {
-        if (event.input.kind != InputEvent::Kind::None)
-            out.push_back(event.input);
-    });
-}
-
 bool InputScript::GateOpen(const std::string& file)
 {
     std::error_code error;

@@ -75,10 +75,16 @@ public:
         TakeDueEvents(messages_, now, [&out](const Event& event) {
             if (event.message.message != 0)
                 out.push_back(event.message);
+            return true;
         });
     }
-    // Moves the device events due at `now` into `out`.
-    void TakeDueInput(std::uint32_t now, std::vector<InputEvent>& out);
+    // Hands the device events due at `now` to `take` in turn until it answers false: that event
+    // and the ones after it wait for a later call.
+    template <typename Take> void TakeDueInput(std::uint32_t now, Take take)
+    {
+        TakeDueEvents(input_, now,
+            [&take](const Event& event) { return event.input.kind == InputEvent::Kind::None || take(event.input); });
+    }
     bool Finished() const { return messages_.next >= events_.size(); }
     const std::vector<Event>& Events() const { return events_; }
 
@@ -89,6 +95,8 @@ private:
         std::uint32_t held = 0;
     };
 
+    // `take` is handed each due event in turn and answers whether it took it; one it leaves stops
+    // the taking.
     template <typename Take> void TakeDueEvents(Cursor& cursor, std::uint32_t now, Take take)
     {
         for (; cursor.next < events_.size(); ++cursor.next) {
@@ -102,7 +110,8 @@ private:
                 cursor.held += now - due;
                 continue;
             }
-            take(event);
+            if (!take(event))
+                return;
         }
     }
     static bool GateOpen(const std::string& file);
