@@ -46,6 +46,13 @@ bool StartVideo(const Environment& env)
     const bool driverChosen = !env.Get("SDL_VIDEODRIVER").empty();
     if (!driverChosen && DisplayAvailable(env))
         Sdl().SetHint(SDL_HINT_VIDEODRIVER, kWindowDrivers);
+    // The pictures are made in memory: SDL's software renderer copies each one to the window
+    // system. Its OpenGL renderer, and the OpenGL window surfaces SDL otherwise tries first, start a
+    // graphics driver for that one copy a frame, which where the driver draws in software (no
+    // graphics card, a virtual display) costs more processor time than the copy. The environment's
+    // own SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION still choose otherwise.
+    Sdl().SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    Sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (Sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "platform: SDL could not start: %s; cannot open the display (%s)\n", Sdl().GetError(),
             NamedDisplays(env).c_str());

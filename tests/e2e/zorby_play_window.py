@@ -8,7 +8,7 @@ player to its tiles: the end banner and the win picture of the player's hero fol
 maze's description. That maze is changed so that it is lost in ten seconds: Space starts it, the
 idle player's time runs out, the end banner and the lose picture follow, and the level list now
 offers both levels. The program is quit from the main menu; the player's file holds the progress
-raised by the win.
+raised by the win. The program shows its pictures without loading an OpenGL driver.
 
 The program's debug output names each screen it switches to and the start and end of each run.
 The test waits for those lines and takes F12 shots one after another through each phase until the
@@ -115,6 +115,16 @@ def play_maze(w, tree, maze, run, outcome):
     return pixels(countdown[-1:] + played)
 
 
+def graphics_libraries(w):
+    """The OpenGL libraries and graphics drivers that the program in the window has loaded."""
+    pid = common.run(["xdotool", "getwindowpid", w.window], env=w.env, capture_output=True, text=True,
+                     check=True).stdout.strip()
+    with open(f"/proc/{pid}/maps") as maps:
+        paths = {line.split()[-1] for line in maps if "/" in line}
+    return sorted(os.path.basename(path) for path in paths
+                  if os.path.basename(path).startswith(("libGL", "libEGL")) or path.endswith("_dri.so"))
+
+
 def play(w, tree):
     art = w.art
     to_single_games(w)
@@ -122,6 +132,8 @@ def play(w, tree):
     w.move(LIST_REST)
     shot = w.wait_for("the level list", LEVEL_LIST, (0, 0, 640, 110))
     common.expect_equal("the level list offers the first level", listed_levels(art, shot), 1)
+    # The pictures reach the window by SDL's software renderer: no OpenGL driver copies them.
+    common.expect_equal("the window's pictures are shown without OpenGL", graphics_libraries(w), [])
     w.click(GO)
     w.wait_for("the character choice", "PS73B001.BMP", (0, 0, 60, 480))
     # The pointer waits on the description's OK button, which lights up under it.
