@@ -69,7 +69,8 @@ def shots_for(w, seconds):
 
 
 def pixels(files):
-    return [read_bmp(path).rows for path in files]
+    """The shots' pixels, each read when it is wanted: a search stops at the first that shows it."""
+    return (read_bmp(path).rows for path in files)
 
 
 def steer(w):
@@ -112,7 +113,7 @@ def play_maze(w, tree, maze, run, outcome):
     common.expect(f"{maze}: the game over shows {outcome}, the picture of the player's hero",
                   any(matches(shot, art, [], (0, 0, 640, 480), outcome, POINTER) for shot in pixels(game_over)),
                   f"{len(game_over)} shots")
-    return pixels(countdown[-1:] + played)
+    return list(pixels(countdown[-1:] + played))
 
 
 def graphics_libraries(w):
