@@ -554,10 +554,9 @@ void Character::RunToward(std::uint8_t wanted)
 {
     const int d = static_cast<std::int8_t>(static_cast<std::uint8_t>(Heading() - wanted));
     SetHeading(static_cast<std::uint8_t>(Heading() - std::clamp(d, -kTurnStep, kTurnStep)));
-    // A run below its start speed starts at it, whatever the cap: on a sticky tile the crawl's cap
-    // brakes it again in the next frame, so the character crawls at the two speeds in turn.
+    // The start speed obeys the cap as well: a sticky tile keeps the character at its crawl.
     if (speed < kRunStart)
-        speed = kRunStart;
+        speed = std::min(kRunStart, speedFactor * maxSpeed);
     else
         speed = std::min(speed * speedFactor * acceleration, speedFactor * maxSpeed);
     const Tile* tile = TheCellGrid.TileAt(cellIndex);

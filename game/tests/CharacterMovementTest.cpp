@@ -284,7 +284,7 @@ TEST_F(CharacterTest, SlipperyFloorSlipsOnceOrTwiceAndFalls)
     }
 }
 
-TEST_F(CharacterTest, StickyFloorBrakesToTheCrawlUntilLeft)
+TEST_F(CharacterTest, StickyFloorCapsTheSpeedUntilLeft)
 {
     Character& hero = Add(1, 1, Character::kRemote);
     tiles[hero.cellIndex].SetKind(Tile::kSticky);
@@ -292,11 +292,10 @@ TEST_F(CharacterTest, StickyFloorBrakesToTheCrawlUntilLeft)
     hero.SetHeading(0);
     hero.speed = 5.0f;
     hero.state = State::Move;
-    // The first contact brakes to the crawl's cap; from then on the run restarts at its start speed
-    // and the cap brakes it again, frame by frame.
-    for (const float speed : { 0.3f, 1.4f, 0.3f, 1.4f, 0.3f, 1.4f }) {
+    // The first contact brakes to the crawl, and a run that starts again on the tile starts at it.
+    for (int i = 0; i < 6; ++i) {
         hero.MoveState();
-        EXPECT_FLOAT_EQ(hero.speed, speed);
+        EXPECT_FLOAT_EQ(hero.speed, 0.3f);
         EXPECT_EQ(hero.maxSpeed, 0.3f);
     }
     EXPECT_EQ(hero.onSticky, 1);

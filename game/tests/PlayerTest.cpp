@@ -160,11 +160,8 @@ TEST_F(PlayerTest, StickyFloorHoldsTheRunAndLeavingItRestoresTheSpeed)
     EXPECT_EQ(player.onSticky, 1);
     EXPECT_FLOAT_EQ(player.maxSpeed, 0.3f);
     EXPECT_LE(player.speed, 0.3f);
-    // A run that starts again on the sticky floor starts at the run's start speed, and the crawl's
-    // cap brakes it in the next frame.
+    // A run that starts again on the sticky floor starts at the crawl.
     player.speed = 0.0f;
-    player.RunState(State::Move);
-    EXPECT_FLOAT_EQ(player.speed, 1.4f);
     player.RunState(State::Move);
     EXPECT_FLOAT_EQ(player.speed, 0.3f);
     tiles[player.cellIndex].SetKind(Tile::kPlain);
