@@ -112,6 +112,21 @@ void TraceRoster()
     engine::DebugTrace(line);
 }
 
+// The host takes a player who left out of its table by moving the later slots' whole records up
+// (a new host moves its own into the first slot): a roster whose entry names a player found in a
+// later slot here moves that record up the same way, so that every machine keeps the scores and
+// characters of the maze just played with their players.
+void MoveUpTo(std::size_t index, std::uint32_t playerId)
+{
+    auto& slots = Session().slots;
+    if (playerId == 0 || slots[index].networkId == playerId)
+        return;
+    const auto later = std::find_if(slots.begin() + static_cast<std::ptrdiff_t>(index) + 1, slots.end(),
+        [playerId](const game::PlayerSlot& slot) { return slot.networkId == playerId; });
+    if (later != slots.end())
+        std::rotate(slots.begin() + static_cast<std::ptrdiff_t>(index), later, later + 1);
+}
+
 } // namespace
 
 std::uint32_t FindPlayerSlot(std::uint32_t playerId)
@@ -499,6 +514,7 @@ void NetProcess::ProcessRosterPacket()
         const lobby::RosterEntry& entry = roster->entries[i];
         if (i == 0)
             engine::HostPlayerId = entry.playerId;
+        MoveUpTo(i, entry.playerId);
         game::PlayerSlot& slot = maze.slots[i];
         slot.SetName(entry.name);
         slot.networkId = entry.playerId;

@@ -467,6 +467,28 @@ TEST_F(NetProcessTest, WhenTheHostQuitsTheLobbyTheFirstJoinerHostsAndLaunches)
     EXPECT_TRUE(errors.empty());
 }
 
+// After a maze the host took KIM, who left during it, out of its table: this machine's record moves
+// up into KIM's slot with the maze's score, as the host's did.
+TEST_F(NetProcessTest, AJoinersRecordMovesUpWhenTheHostsRosterLeavesOutAPlayerBeforeIt)
+{
+    Peer host(clock, application, port, "HOST");
+    Peer kim(clock, application, port, "KIM");
+    const std::uint32_t self = JoinPeerWith(host, kim);
+    const std::vector<lobby::RosterEntry> three { { "HOST", 0, 0, false, host.id }, { "KIM", 1, 0, false, kim.id },
+        { "ME", 2, 1, false, self } };
+    host.Send(Roster(three));
+    game::Maze& maze = game::GameSession();
+    ASSERT_TRUE(Until([&] { return maze.playerCount == 3; }, { &host, &kim }));
+    for (std::uint32_t i = 0; i < 3; ++i)
+        maze.slots[i].score = 10 * (i + 1);
+    host.Send(Roster({ three[0], three[2] }));
+    ASSERT_TRUE(Until([&] { return maze.playerCount == 2; }, { &host, &kim }));
+    EXPECT_EQ(maze.slots[1].GetName(), "ME");
+    EXPECT_EQ(maze.slots[1].score, 30u);
+    EXPECT_EQ(maze.slots[0].score, 10u);
+    EXPECT_EQ(maze.localSlot, 1u);
+}
+
 TEST_F(NetProcessTest, JoinerTakesRosterMazesAndLaunchOnlyFromTheHost)
 {
     Peer host(clock, application, port, "HOST");
