@@ -25,7 +25,7 @@ joiner quits cleanly.
 Crowded: eight peers host at once; a headless Zorby's session screen lists six of them, never
 more, and the program quits cleanly from there.
 
-  zorby_lobby_bad_peer.py <dist> <install tool> <lobbypeer>
+  zorby_lobby_bad_peer.py <dist> <install tool> <lobbypeer> [hosted|joined|crowded ...]
 """
 import os
 import re
@@ -33,8 +33,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import common  # noqa: E402
-from common import expect, expect_equal, report, require  # noqa: E402
+from common import expect, report, require  # noqa: E402
 from net_session import LineProcess  # noqa: E402
 import zorby_lobby as lobby  # noqa: E402
 
@@ -297,7 +296,8 @@ class Joined:
         # The first row is the session joined.
         joiner.wait(r"^sessions \d+\|%s(\||$)" % JOINED)
         joiner.open_gate("found")
-        boss.wait(r"^create \d+ ANNA$")
+        joined = boss.wait_line(r"^create \d+ ANNA$", STEP_S)
+        require("ANNA joins the peer's session", joined is not None, "\n".join(joiner.text()[-30:]))
         boss.do("roster")
         joiner.wait(r"^roster BOSS:0:0:0 ANNA:1:\d:0$")
         joiner.open_gate("chosen")
@@ -379,18 +379,25 @@ def scenario(kind, dist, tool, peer_tool):
             game.kill()
 
 
+SCENARIOS = {
+    "hosted": (Hosted, "a hosting Zorby ignores or drops every bad message of a peer, puts out an older program's "
+                       "player, refuses a player past its slots and goes on"),
+    "joined": (Joined, "a joining Zorby ignores the host's bad rosters, maze lists and launch, and what only the "
+                       "host may send from anybody else, and still takes the host's good ones"),
+    "crowded": (Crowded, "with more sessions on the network than its table holds, the session screen lists six and "
+                         "runs on"),
+}
+
+
 def main():
     dist = os.path.abspath(sys.argv[1])
     tool = sys.argv[2]
     peer_tool = os.path.abspath(sys.argv[3])
-    scenario(Hosted, dist, tool, peer_tool)
-    print("a hosting Zorby ignores or drops every bad message of a peer, puts out an older program's player, "
-           "refuses a player past its slots and goes on")
-    scenario(Joined, dist, tool, peer_tool)
-    print("a joining Zorby ignores the host's bad rosters, maze lists and launch, and what only the host may send "
-          "from anybody else, and still takes the host's good ones")
-    scenario(Crowded, dist, tool, peer_tool)
-    report("with more sessions on the network than its table holds, the session screen lists six and runs on")
+    for name in sys.argv[4:] or SCENARIOS:
+        kind, passed = SCENARIOS[name]
+        scenario(kind, dist, tool, peer_tool)
+        print(passed)
+    report("every scenario ran")
 
 
 if __name__ == "__main__":

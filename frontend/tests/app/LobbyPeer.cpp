@@ -13,10 +13,11 @@
 //   bad CASE                    one message of the table below
 //   quit                        leaves the session and ends (as does the end of the input)
 //
-// Usage: lobbypeer join|host --name PLAYER [--session NAME] [--address HOST] [--max N] [--find-ms MS]
-//        [--all]
-// A joiner searches at HOST (default 127.0.0.1) for the session called NAME and joins it; with --all
-// it also tries a session that is full or closed to joins.
+// Usage: lobbypeer join|host --name PLAYER [--session NAME] [--address HOST] [--port P] [--max N]
+//        [--find-ms MS] [--all]
+// A joiner searches at HOST (default 127.0.0.1) and port P (default the game's) for the session
+// called NAME and joins it; with --all it also tries a session that is full or closed to joins. A
+// host answers searches on port P.
 //
 // Printed: "joined ID", "hosting ID" or "failed WHAT"; then for each message "create ID NAME",
 // "destroy ID", "lost", "host", "roster NAME:COLOUR:HERO:READY ...", "mazes FILE ...", "launch from
@@ -61,6 +62,7 @@ struct Options {
     std::string name = "PEER";
     std::string session;
     std::string address = "127.0.0.1";
+    std::uint16_t port = platform::net::kDefaultPort;
     std::uint32_t maxPlayers = 4;
     std::uint32_t findMs = 20000;
     bool all = false; // a joiner also finds sessions that are full or closed to joins
@@ -249,7 +251,7 @@ std::vector<lobby::RosterEntry> LobbyPeer::Table() const
 
 bool LobbyPeer::Start()
 {
-    if (service_.Initialize({ net::ServiceProvider::TcpIp, options_.address, net::kDefaultPort }) != net::kOk) {
+    if (service_.Initialize({ net::ServiceProvider::TcpIp, options_.address, options_.port }) != net::kOk) {
         std::printf("failed initialize\n");
         return false;
     }
@@ -486,6 +488,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.session = value;
         else if (flag == "--address")
             options.address = value;
+        else if (flag == "--port")
+            options.port = static_cast<std::uint16_t>(std::strtoul(value, nullptr, 10));
         else if (flag == "--max")
             options.maxPlayers = static_cast<std::uint32_t>(std::strtoul(value, nullptr, 10));
         else if (flag == "--find-ms")
@@ -504,8 +508,8 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
-            "usage: lobbypeer join|host --name PLAYER [--session NAME] [--address HOST] [--max N] [--find-ms MS] "
-            "[--all]\n");
+            "usage: lobbypeer join|host --name PLAYER [--session NAME] [--address HOST] [--port P] [--max N] "
+            "[--find-ms MS] [--all]\n");
         return 2;
     }
     return LobbyPeer(options).Run();
