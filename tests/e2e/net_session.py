@@ -54,6 +54,30 @@ def free_udp_port():
                 continue
 
 
+PRIVATE_NETWORK = "E2E_PRIVATE_NETWORK"
+
+
+def private_network():
+    """Runs this script again in a network namespace of its own, with only its loopback, so that
+    programs that take a fixed port and broadcast for sessions meet nothing else on the machine.
+    Where no namespace can be made the script goes on as it is, sharing the machine's loopback."""
+    if os.environ.get(PRIVATE_NETWORK):
+        return
+    unshare = ["unshare", "--net"] + ([] if os.geteuid() == 0 else ["--map-root-user"])
+    lo_up = ["ip", "link", "set", "lo", "up"]
+    try:
+        usable = subprocess.run(unshare + lo_up, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                timeout=30).returncode == 0
+    except (OSError, subprocess.TimeoutExpired):
+        usable = False
+    if not usable:
+        print("no network namespace can be made: the test shares the machine's loopback")
+        return
+    os.environ[PRIVATE_NETWORK] = "1"
+    sys.stdout.flush()
+    os.execvp(unshare[0], unshare + ["sh", "-c", " ".join(lo_up) + ' && exec "$@"', "sh", sys.executable, *sys.argv])
+
+
 class LineProcess:
     """A process whose log lines are read as they come, with its command input."""
 

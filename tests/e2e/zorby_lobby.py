@@ -24,7 +24,9 @@ ready), it chooses a maze and launches, and the two play it alike.
 
 The machines wait for each other through gates: a script holds at `gate <file>` until the test
 writes that file, which it does when the program's diagnostics (PLATFORM_DEBUG_OUTPUT) say that
-another machine got where it must be; in the window the same steps wait for the same files.
+another machine got where it must be; in the window the same steps wait for the same files. The
+programs host on a fixed session port, so the run takes a network namespace of its own where one
+can be made.
 
   zorby_lobby.py <dist> <install tool> tournament|missing-maze|window|joiner-quits|host-quits
 """
@@ -41,7 +43,7 @@ import common  # noqa: E402
 from common import expect, expect_equal, read_bmp, report, require  # noqa: E402
 from gadget_screen import compose, mismatches  # noqa: E402
 from gadget_window import shown_windows, xdotool  # noqa: E402
-from net_session import BROADCAST, LineProcess  # noqa: E402
+from net_session import BROADCAST, LineProcess, private_network  # noqa: E402
 import zorby_single_player as single_player  # noqa: E402
 from zorby_window import take_shot  # noqa: E402
 
@@ -303,19 +305,25 @@ class Machine(LineProcess):
         return dict(zip(self.script.shots, (read_bmp(os.path.join(self.folder, n)).rows for n in names)))
 
 
+# The data folders, the machine's own in its tree: the program writes its saves into DATA and looks
+# for a tournament's mazes in both.
+DATA_FOLDERS = ("DATA", "DATARAW")
+
+
 def install_copy(dist, folder, missing):
-    """A tree of the installation whose data folder is the machine's own (the program writes its
-    saves there), without the maze files named in `missing`."""
+    """A tree of the installation whose data folders are the machine's own, without the maze files
+    named in `missing`."""
     tree = os.path.join(folder, "tree")
     os.mkdir(tree)
     for entry in os.listdir(dist):
         source = os.path.join(dist, entry)
-        if entry.upper() == "DATA":
+        if entry.upper() in DATA_FOLDERS:
             shutil.copytree(source, os.path.join(tree, entry))
         else:
             os.symlink(source, os.path.join(tree, entry))
     for name in missing:
-        os.remove(os.path.join(tree, "DATA", "MAZES", "MULTI", name))
+        for data in DATA_FOLDERS:
+            os.remove(os.path.join(tree, data, "MAZES", "MULTI", name))
     return tree
 
 
@@ -696,6 +704,14 @@ class MissingMaze:
         expect("ANNA never starts a maze", not any(line.startswith("run started") for line in anna.text()))
 
 
+def end_all(machines):
+    """Ends the programs; after a failure, shows where each of them had got."""
+    for machine in machines:
+        machine.kill()
+        if common.failed() or sys.exc_info()[0] is not None:
+            print(f"---- {machine.name}, last lines:\n" + "\n".join(machine.text()[-25:]), flush=True)
+
+
 def tournament(dist, tool, display=None):
     with tempfile.TemporaryDirectory() as root:
         game = Tournament(dist, tool, root, display)
@@ -704,8 +720,7 @@ def tournament(dist, tool, display=None):
             game.check()
             game.check_shots(os.path.join(dist, "ART"))
         finally:
-            for machine in game.all:
-                machine.kill()
+            end_all(game.all)
 
 
 def leaving(kind, dist, tool):
@@ -717,8 +732,7 @@ def leaving(kind, dist, tool):
             if isinstance(game, HostQuits):
                 game.check_shots(os.path.join(dist, "ART"))
         finally:
-            for machine in game.all:
-                machine.kill()
+            end_all(game.all)
 
 
 def missing_maze(dist, tool):
@@ -727,31 +741,34 @@ def missing_maze(dist, tool):
         try:
             game.run()
         finally:
-            for machine in game.all:
-                machine.kill()
+            end_all(game.all)
 
 
 def main():
+    # The programs host on their fixed session port: in a namespace of its own the run meets no
+    # other session.
+    private_network()
     dist = os.path.abspath(sys.argv[1])
     tool = sys.argv[2]
     scenario = sys.argv[3]
     if scenario == "tournament":
         tournament(dist, tool)
         report("three Zorby programs meet in a lobby, play a tournament of three mazes alike and return to the lobby")
-    if scenario == "window":
+    elif scenario == "window":
         with common.virtual_display() as display:
             tournament(dist, tool, display)
         report("a tournament whose host plays in the SDL window with the real pointer and keys")
-    if scenario == "joiner-quits":
+    elif scenario == "joiner-quits":
         leaving(JoinerQuits, dist, tool)
         report("a joiner quits during a maze: the others finish it alike and play the next maze without it")
-        return
-    if scenario == "host-quits":
+    elif scenario == "host-quits":
         leaving(HostQuits, dist, tool)
         report("the host quits in the lobby: the first joiner hosts, launches and plays the next maze with the other")
-        return
-    missing_maze(dist, tool)
-    report("a joiner without one of the host's mazes is told so, leaves the session and can find it again")
+    elif scenario == "missing-maze":
+        missing_maze(dist, tool)
+        report("a joiner without one of the host's mazes is told so, leaves the session and can find it again")
+    else:
+        sys.exit("unknown scenario " + scenario)
 
 
 if __name__ == "__main__":
