@@ -130,6 +130,10 @@ class Actions:
         self.goto(point, wait)
         self.press()
 
+    def screen(self, name):
+        """Waits until the program shows the screen: on a busy machine one may take seconds to come."""
+        self.gate("screen-" + name)
+
 
 class Path(Actions, single_player.Path):
     """An input script built in steps of time, with gates where it waits for the test. Presses are
@@ -262,6 +266,7 @@ class Machine(LineProcess):
         shutil.copy2(os.path.join(dist, APP), program)
         shutil.copy2(os.path.join(dist, "Tessaron.gam"), self.folder)
         super().__init__(name, [program], env, cwd=self.folder)
+        threading.Thread(target=self.open_screen_gates, daemon=True).start()
         if display:
             self.script = WindowPlayer(env, self.folder, self.find_window(env))
             threading.Thread(target=actions, args=(self.script,), daemon=True).start()
@@ -290,6 +295,21 @@ class Machine(LineProcess):
         while len([f for f in os.listdir(self.folder) if f.startswith("Tssr")]) < count:
             require(f"{self.name}: shot {count}", time.time() < deadline and self.proc.poll() is None)
             time.sleep(0.1)
+
+    def open_screen_gates(self):
+        """Opens the gate "screen-<name>" as the program shows each screen."""
+        seen = 0
+        while True:
+            with self.lock:
+                while len(self.lines) <= seen:
+                    self.lock.wait()
+                new = [line for _, line in self.lines[seen:]]
+                seen += len(new)
+            for line in new:
+                if line == "<eof>":
+                    return
+                if line.startswith("screen "):
+                    self.open_gate("screen-" + line.split()[1])
 
     def open_gate(self, name):
         with open(os.path.join(self.folder, "gate-" + name), "w"):
@@ -329,12 +349,15 @@ def install_copy(dist, folder, missing):
 
 def to_session_screen(s, name):
     """From the main menu through the connection choice and the name entry to the sessions."""
+    s.screen("MENU_MAIN")
     s.click(MULTIPLAYER)
+    s.screen("MENU_NET_CONNECTION")
     s.click(TCP_IP_ROW, wait=900)
     s.click(CONNECTION_GO)
-    s.step(300)
+    s.screen("MENU_ENTERNAME")
     s.retype(NAME_FIELD, name, 8)
     s.click(NAME_GO)
+    s.screen("MENU_MULTIGAMES")
     s.step(1500)
 
 
