@@ -48,7 +48,10 @@ import zorby_single_player as single_player  # noqa: E402
 from zorby_window import take_shot  # noqa: E402
 
 APP = "Zorby"
-SESSION = "CUP"
+# Named after the run, so that a run beside it on the machine never offers its session in this one's
+# place: the joiners wait until this one stands first in their lists.
+SESSION = "CUP%04d" % (os.getpid() % 10000)
+FOUND = r"^sessions \d+\|%s(\||$)" % SESSION
 # The main menu, the connection screen and the name entry.
 MULTIPLAYER = (320, 292)
 TCP_IP_ROW = (240, 147)
@@ -508,7 +511,7 @@ class Tournament:
         host, anna, bert = self.all
         host.wait(r"^screen MENU_CHOOSE_CHARACTER")
         for joiner in (anna, bert):
-            joiner.wait(r"^sessions 1\|" + SESSION + "$")
+            joiner.wait(FOUND)
             joiner.open_gate("found")
             host.wait(r"^roster HOST:\S+ .*%s:" % joiner.name)
         # ANNA takes colour 4 first; BERT then finds it refused.
@@ -707,7 +710,7 @@ class MissingMaze:
     def run(self):
         host, anna = self.all
         host.wait(r"^screen MENU_CHOOSE_CHARACTER")
-        anna.wait(r"^sessions 1\|" + SESSION + "$")
+        anna.wait(FOUND)
         anna.open_gate("found")
         host.wait(r"^roster HOST:\d+:\d:0 ANNA:\d:\d:0$")
         host.open_gate("joined")
@@ -718,7 +721,7 @@ class MissingMaze:
         anna.open_gate("notfound")
         after = anna.text().index(told[1])
         anna.wait(r"^screen MENU_MULTIGAMES$", start=after)
-        anna.wait(r"^sessions 1\|" + SESSION + "$", start=after)
+        anna.wait(FOUND, start=after)
         host.wait(r"^message A player has left\.$")
         anna.open_gate("quit")
         anna.end()
