@@ -27,8 +27,15 @@ struct LoadedSdl {
     complete = complete && table.name != nullptr;
         PLATFORM_SDL_FUNCTIONS(PLATFORM_SDL_BIND)
 #undef PLATFORM_SDL_BIND
-        if (!complete)
+        if (!complete) {
             error = std::string(kSdlSoname) + " lacks a function the backend calls";
+            return;
+        }
+        // SDL would turn the system's requests to end the program (SIGTERM, SIGINT) into the quit
+        // that a close of the window makes, and the program would ask the player whether to quit
+        // and wait for the answer, or not see it at all while a dialog of its own is open. The
+        // requests keep their usual effect: the program ends at once, as it does without a window.
+        table.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     }
 };
 
