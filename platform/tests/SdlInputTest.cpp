@@ -71,6 +71,45 @@ TEST_F(SdlInputTest, KeyboardSeesEveryTapBetweenTwoReads)
     EXPECT_EQ(shown, "DuDuu");
 }
 
+TEST_F(SdlInputTest, MouseSeesEveryClickBetweenTwoReads)
+{
+    platform::sdl::SdlInput input;
+    std::uint32_t result = 1;
+    auto mouse = input.CreateMouse(result);
+    ASSERT_EQ(mouse->SetCooperativeLevel(platform::cooperation::kNonExclusive | platform::cooperation::kForeground),
+        pi::kOk);
+    ASSERT_EQ(mouse->Acquire(), pi::kOk);
+    const auto click = [](Uint8 button) {
+        for (const Uint32 type : { SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP }) {
+            SDL_Event event {};
+            event.type = type;
+            event.button.button = button;
+            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+        }
+    };
+    const auto reads = [&mouse](int count) {
+        std::string shown;
+        platform::MouseState state;
+        for (int read = 0; read < count; ++read) {
+            EXPECT_EQ(mouse->GetState(state), pi::kOk);
+            shown += state.buttons[0] == platform::kDownBit ? 'L' : '-';
+            shown += state.buttons[1] == platform::kDownBit ? 'R' : '-';
+        }
+        return shown;
+    };
+    click(SDL_BUTTON_LEFT);
+    EXPECT_EQ(reads(2), "L---");
+    click(SDL_BUTTON_LEFT);
+    click(SDL_BUTTON_RIGHT);
+    EXPECT_EQ(reads(2), "LR--");
+    // A click before the mouse is taken is not the program's.
+    click(SDL_BUTTON_RIGHT);
+    mouse->Unacquire();
+    ASSERT_EQ(mouse->Acquire(), pi::kOk);
+    EXPECT_EQ(reads(1), "--");
+}
+
 TEST_F(SdlInputTest, MouseOverThePictureIsWhereThePointerIs)
 {
     // The program's window, and the display drawing into it.

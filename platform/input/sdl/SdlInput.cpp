@@ -72,6 +72,7 @@ public:
         if (result == inputresult::kOk) {
             Sdl().GetRelativeMouseState(nullptr, nullptr); // movement before the acquisition is dropped
             input_.TakeWheel();
+            input_.TakeButtonPresses();
         }
         return result;
     }
@@ -92,7 +93,8 @@ public:
         // reports movement past the screen edges.
         int x = 0;
         int y = 0;
-        const Uint32 buttons = Sdl().GetMouseState(&x, &y);
+        // A click made and ended between two reads (two slow frames) still shows in the first.
+        const Uint32 buttons = Sdl().GetMouseState(&x, &y) | input_.TakeButtonPresses();
         SDL_Window* window = SdlAppWindow::ProgramWindow() ? SdlAppWindow::ProgramWindow() : Sdl().GetMouseFocus();
         PointerPosition at;
         const bool pointer = window && !GrabsMouse(window) && SdlPresenter::PictureAt(window, x, y, at);
@@ -259,6 +261,8 @@ int SdlInput::WatchEvent(void* self, SDL_Event* sdlEvent)
         if (const std::uint8_t code = ScanCodeFromSdl(sdlEvent->key.keysym.scancode))
             input->keys_.Set(code, sdlEvent->type == SDL_KEYDOWN);
     }
+    if (sdlEvent->type == SDL_MOUSEBUTTONDOWN && sdlEvent->button.button >= 1 && sdlEvent->button.button <= 32)
+        input->buttonPresses_ |= SDL_BUTTON(sdlEvent->button.button);
     if (sdlEvent->type == SDL_MOUSEWHEEL) {
         const std::int32_t notches
             = sdlEvent->wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -sdlEvent->wheel.y : sdlEvent->wheel.y;

@@ -4,6 +4,7 @@
 #include "platform/input/KeyLatch.h"
 
 #include <cstdint>
+#include <utility>
 
 union SDL_Event;
 
@@ -28,6 +29,8 @@ public:
     bool Pump();
     // The wheel movement since the previous call.
     std::int32_t TakeWheel();
+    // The mouse buttons pressed since the previous call (SDL's button masks), released or not.
+    std::uint32_t TakeButtonPresses() { return std::exchange(buttonPresses_, 0); }
     // The keys' presses and releases so far.
     const KeyChanges& Keys() const { return keys_; }
 
@@ -35,10 +38,11 @@ private:
     bool joysticks_ = false;
     bool haptic_ = false;
     std::int32_t wheel_ = 0;
+    std::uint32_t buttonPresses_ = 0;
     bool focusKnown_ = false;
     KeyChanges keys_;
 
-    // Counts the wheel and the keys' changes as SDL queues their events.
+    // Counts the wheel, the keys' changes and the buttons' presses as SDL queues their events.
     static int WatchEvent(void* self, SDL_Event* event);
 };
 
