@@ -17,9 +17,7 @@ import common
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from common import read_bmp  # noqa: E402
 from gadget_screen import mismatches  # noqa: E402
-from net_session import BROADCAST  # noqa: E402
-from zorby_lobby import AWAY, START, Path, to_session_screen  # noqa: E402
-from zorby_single_player import run_path  # noqa: E402
+from zorby_lobby import AWAY, START, Machine, to_session_screen  # noqa: E402
 
 BACKDROP = "gamename.BMP"
 # The dialog's size and its corner once centred on the 640 x 480 screen.
@@ -40,8 +38,7 @@ def on_screen(box):
     return x0 + CORNER[0], y0 + CORNER[1], x1 + CORNER[0], y1 + CORNER[1]
 
 
-def game_name_script():
-    s = Path()
+def game_name_script(s):
     to_session_screen(s, "HOST")
     s.click(START)
     s.goto(AWAY)
@@ -87,10 +84,10 @@ def check_dialog(art, shot):
 def main():
     dist = os.path.abspath(sys.argv[1])
     tool = sys.argv[2]
-    with tempfile.TemporaryDirectory() as folder:
-        _, shots = run_path(dist, tool, folder, game_name_script(), PLATFORM_NET_BROADCAST=BROADCAST,
-                            PLATFORM_IPC_NAMESPACE="zorby-game-name-%d-" % os.getpid())
-        check_dialog(os.path.join(dist, "ART"), shots["game name"])
+    with tempfile.TemporaryDirectory() as root:
+        machine = Machine(dist, tool, root, "HOST", game_name_script)
+        machine.end()
+        check_dialog(os.path.join(dist, "ART"), machine.shots()["game name"])
     common.report("Zorby's game-name dialog writes the name and the number of players beside their labels")
 
 
