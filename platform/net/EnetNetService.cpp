@@ -40,6 +40,14 @@ constexpr std::uint32_t kMaxResendMs = 500;
 constexpr std::uint32_t kLinkTimeoutMinMs = 30000;
 constexpr std::uint32_t kLinkTimeoutMaxMs = 60000;
 
+// Milliseconds from `then` to `now` on the wrapping clock; none when `then` is the later (a message
+// heard after the instant a poll judges by).
+std::uint32_t TimeSince(std::uint32_t now, std::uint32_t then)
+{
+    const auto elapsed = static_cast<std::int32_t>(now - then);
+    return elapsed > 0 ? static_cast<std::uint32_t>(elapsed) : 0;
+}
+
 // ENet is set up once for the process and left until the process ends.
 bool InitializeEnet()
 {
@@ -885,7 +893,11 @@ void EnetNetService::SendToAll(std::span<const std::uint8_t> bytes, bool guarant
 
 void EnetNetService::KeepAlive()
 {
-    const std::uint32_t now = ServiceNow();
+    // Silence is judged at the instant the links were read, not at the clock's present: a process
+    // stopped between reading its links and judging them would otherwise find every other machine
+    // silent for as long as it was stopped, with what they sent meanwhile (the host's notice that
+    // this machine is out among it) still unread, and drop them all.
+    const std::uint32_t now = lastPollAt_;
     const bool keepAlive = (desc_.flags & kSessionKeepAlive) != 0;
     if (keepAlive && now - lastPingAt_ >= kPingIntervalMs) {
         lastPingAt_ = now;
@@ -901,13 +913,13 @@ void EnetNetService::KeepAlive()
         if (!machine->identified || !machine->connected || !machine->peer)
             continue;
         const std::uint32_t quiet = transportNow - machine->peer->lastReceiveTime;
-        if (quiet < now - machine->lastHeard)
+        if (quiet < TimeSince(now, machine->lastHeard))
             machine->lastHeard = now - quiet;
     }
     // One machine at a time: dropping one may change the list.
     for (;;) {
         const auto silent = std::find_if(machines_.begin(), machines_.end(), [&](const auto& m) {
-            const std::uint32_t quiet = now - m->lastHeard;
+            const std::uint32_t quiet = TimeSince(now, m->lastHeard);
             if (!m->identified)
                 return !m->outgoing && quiet > kHelloTimeoutMs;
             // A link this machine called while joining is awaited as long as the join is: when it
