@@ -69,6 +69,7 @@ void Application::Activate()
     screen.Activate();
     screen.ShowError(ErrorBox::kStop, ErrorBox::kOk);
     CreateInputDevices();
+    traceFrames_ = Engine::IsAttached() && Engine::Platform().env.Get("PLATFORM_DEBUG_FRAMES") == "1";
 }
 
 void Application::Deactivate()
@@ -230,6 +231,9 @@ bool Application::Frame()
         return true;
     LastFrameStart = now;
     DeviceList().UpdateAll();
+    ++framesRun_;
+    if (traceFrames_)
+        DebugTrace("frame " + std::to_string(framesRun_));
     if (PendingScreen) {
         CurrentScreen = PendingScreen;
         PendingScreen = nullptr;

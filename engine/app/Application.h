@@ -74,6 +74,12 @@ private:
     bool Frame();
     // How long the loop may sleep after Frame before anything is due.
     std::uint32_t TimeToNextFrame() const;
+
+    // With PLATFORM_DEBUG_FRAMES=1 (and the debug output on) every frame names its number once it
+    // has read the input devices: a test that drives the window with real input waits for frames,
+    // which a busy machine slows down, rather than for time.
+    bool traceFrames_ = false;
+    std::uint32_t framesRun_ = 0;
 };
 
 } // namespace engine

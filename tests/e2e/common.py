@@ -22,6 +22,7 @@ also run under `python -O`.
 import atexit
 import contextlib
 import os
+import re
 import shutil
 import signal
 import struct
@@ -203,6 +204,44 @@ def window_environment(display, folder, backend="sdl"):
     if backend:
         env["PLATFORM_BACKEND"] = backend
     return env
+
+
+class FrameCounter:
+    """The frames a program has run, from the "frame N" lines of its debug output (with
+    PLATFORM_DEBUG_FRAMES=1), counted by the reader of that output, which notifies its condition
+    after each line. A test that drives a window with real input waits for frames rather than for
+    time: a gadget takes a click only in the second frame after the one that saw the pointer come
+    onto it, and on a busy machine frames come slowly."""
+
+    # Frames after an input event until one surely read it: the frame under way when the event was
+    # sent may have read its input just before.
+    READ = 2
+    # After a pointer move: one frame rolls the gadget under it on, the next makes it take clicks.
+    ROLLED_ON = READ + 2
+
+    def __init__(self):
+        self.count = 0
+
+    LINE = re.compile(r"frame (\d+)$")
+
+    def take(self, line):
+        """Counts the line if it names a frame; answers whether it did."""
+        named = self.LINE.match(line)
+        if named:
+            self.count = int(named.group(1))
+        return named is not None
+
+    def wait(self, condition, frames, what, ended=lambda: False, timeout=120):
+        """Waits on the reader's condition until the program has run `frames` more frames, or has
+        ended (`ended`: after a click that quits it, say); stops the script when neither comes
+        within the time-out."""
+        deadline = time.time() + limit(timeout)
+        with condition:
+            target = self.count + frames
+            while self.count < target and not ended():
+                left = deadline - time.time()
+                require(f"{what}: {frames} more frames", left > 0)
+                condition.wait(min(left, 1))
 
 
 def start_xvfb():

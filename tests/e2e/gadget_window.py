@@ -82,15 +82,27 @@ class LogReader:
 
     def __init__(self, stream):
         self.lines = []
+        # The frames the program names, kept apart from its other lines.
+        self.frames = common.FrameCounter()
+        self.ended = False
         self.changed = threading.Condition()
         self.thread = threading.Thread(target=self._read, args=(stream,), daemon=True)
         self.thread.start()
 
     def _read(self, stream):
         for line in stream:
+            line = line.rstrip("\n")
             with self.changed:
-                self.lines.append(line.rstrip("\n"))
+                if not self.frames.take(line):
+                    self.lines.append(line)
                 self.changed.notify_all()
+        with self.changed:
+            self.ended = True
+            self.changed.notify_all()
+
+    def wait_frames(self, count):
+        """Waits until the program has run `count` more frames."""
+        self.frames.wait(self.changed, count, "the window's program", lambda: self.ended)
 
     def wait_for(self, start, timeout):
         """Waits until a line after the first `seen` ones starts with `start`; answers its index."""

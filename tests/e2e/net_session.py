@@ -92,11 +92,15 @@ class LineProcess:
     def _read(self):
         for line in self.proc.stdout:
             with self.lock:
-                self.lines.append((time.monotonic(), line.rstrip("\n")))
+                self.take(line.rstrip("\n"))
                 self.lock.notify_all()
         with self.lock:
             self.lines.append((time.monotonic(), "<eof>"))
             self.lock.notify_all()
+
+    def take(self, line):
+        """Keeps a line of the log; called with the lock held."""
+        self.lines.append((time.monotonic(), line))
 
     def send(self, command):
         try:

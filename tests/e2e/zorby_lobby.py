@@ -173,16 +173,18 @@ class Path(Actions, single_player.Path):
 
 class WindowPlayer(Actions):
     """The same actions as real pointer moves and key presses in a program's window (xdotool), made
-    as they come on a thread of their own; a gate waits for its file."""
+    as they come on a thread of their own; a gate waits for its file. Each press and move waits for
+    the program's frames (common.FrameCounter), not for time."""
 
     # The script's key names that X names otherwise.
     KEYSYMS = {"BACK": "BackSpace", "RETURN": "Return", "LSHIFT": "shift", "PERIOD": "period", "SPACE": "space",
                "RIGHT": "Right", "LEFT": "Left", "UP": "Up", "DOWN": "Down"}
 
-    def __init__(self, env, folder, window):
+    def __init__(self, env, folder, window, machine):
         self.env = env
         self.folder = folder
         self.window = window
+        self.machine = machine
         self.shots = []
 
     def xdotool(self, *args):
@@ -194,39 +196,39 @@ class WindowPlayer(Actions):
     def gate(self, name):
         path = os.path.join(self.folder, "gate-" + name)
         deadline = time.time() + common.limit(STEP_S * 3)
-        while not os.path.exists(path) and time.time() < deadline:
+        while not os.path.exists(path):
+            require(f"{self.machine.name}: gate {name} opens", time.time() < deadline)
             time.sleep(0.1)
 
     def goto(self, point, wait=200):
         self.step(wait)
         self.xdotool("mousemove", "--window", self.window, str(point[0]), str(point[1]))
-        self.step(100)
+        self.machine.wait_frames(common.FrameCounter.ROLLED_ON)
 
     def press(self):
         self.xdotool("mousedown", "1")
-        self.step(HOLD)
+        self.machine.wait_frames(common.FrameCounter.READ)
         self.xdotool("mouseup", "1")
-        self.step(HOLD)
+        self.machine.wait_frames(common.FrameCounter.READ)
 
     def double_click(self, point, wait=300):
         self.goto(point, wait)
         for _ in range(2):
-            self.step(150)
-            self.xdotool("mousedown", "1")
-            self.step(HOLD)
-            self.xdotool("mouseup", "1")
+            self.press()
 
     def keysym(self, name):
         return self.KEYSYMS.get(name, name.lower())
 
     def key(self, name, *held):
+        # The held keys go down first and up last, and the program reads the downs before the ups
+        # are made, so that a shift is down in the frame that reads its letter.
         keys = [self.keysym(k) for k in (*held, name)]
         for k in keys:
             self.xdotool("keydown", k)
-        self.step(HOLD)
+        self.machine.wait_frames(common.FrameCounter.READ)
         for k in reversed(keys):
             self.xdotool("keyup", k)
-        self.step(HOLD)
+        self.machine.wait_frames(common.FrameCounter.READ)
 
     def hold(self, name, ms):
         self.step(300)
@@ -256,9 +258,11 @@ class Machine(LineProcess):
         tree = install_copy(dist, self.folder, missing)
         extra = dict(PLATFORM_DEBUG_OUTPUT="1", PLATFORM_NET_BROADCAST=BROADCAST,
                      PLATFORM_IPC_NAMESPACE="zorby-lobby-%d-%s-" % (os.getpid(), name))
+        # What stopped the window's player, when something did.
+        self.stopped = None
         if display:
             env = common.window_environment(display, self.folder, backend="sdl")
-            env.update(extra)
+            env.update(extra, PLATFORM_DEBUG_FRAMES="1")
             self.script = None
         else:
             self.script = actions(Path())
@@ -268,11 +272,29 @@ class Machine(LineProcess):
         program = os.path.join(self.folder, APP)
         shutil.copy2(os.path.join(dist, APP), program)
         shutil.copy2(os.path.join(dist, "Tessaron.gam"), self.folder)
+        self.frames = common.FrameCounter()
         super().__init__(name, [program], env, cwd=self.folder)
         threading.Thread(target=self.open_screen_gates, daemon=True).start()
         if display:
-            self.script = WindowPlayer(env, self.folder, self.find_window(env))
-            threading.Thread(target=actions, args=(self.script,), daemon=True).start()
+            self.script = WindowPlayer(env, self.folder, self.find_window(env), self)
+            threading.Thread(target=self.play, args=(actions,), daemon=True).start()
+
+    def take(self, line):
+        if not self.frames.take(line):
+            super().take(line)
+
+    def play(self, actions):
+        """The window's player, on its thread: what stops it is kept for the test to report."""
+        try:
+            actions(self.script)
+        except BaseException as error:  # a failed check (Stop) as well as an error
+            with self.lock:
+                self.stopped = f"{type(error).__name__}: {error}"
+                self.lock.notify_all()
+
+    def wait_frames(self, count):
+        """Waits until the program has run `count` more frames."""
+        self.frames.wait(self.lock, count, self.name, lambda: bool(self.lines) and self.lines[-1][1] == "<eof>")
 
     def find_window(self, env):
         deadline = time.time() + common.limit(60)
@@ -320,7 +342,8 @@ class Machine(LineProcess):
 
     def wait(self, pattern, timeout=STEP_S, start=0):
         found = self.wait_line(pattern, timeout, start)
-        require(f"{self.name}: {pattern}", found is not None, "\n".join(self.text()[-30:]))
+        require(f"{self.name}: {pattern}", found is not None,
+                "\n".join(self.text()[-30:]) + (f"\nthe window's player stopped: {self.stopped}" if self.stopped else ""))
         return found[1]
 
     def shots(self):

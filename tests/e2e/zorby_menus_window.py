@@ -55,12 +55,12 @@ AWAY = (620, 470)
 
 
 class Window:
-    def __init__(self, env, folder, window, art, log=None):
+    def __init__(self, env, folder, window, art, log):
         self.env = env
         self.folder = folder
         self.window = window
         self.art = art
-        # The program's debug output (a LogReader), when it was asked for.
+        # The program's debug output (a LogReader).
         self.log = log
 
     def shot(self):
@@ -75,26 +75,26 @@ class Window:
 
     def move(self, point):
         xdotool(self.env, "mousemove", "--window", self.window, str(point[0]), str(point[1]))
-        time.sleep(0.3)
+        self.log.wait_frames(common.FrameCounter.ROLLED_ON)
 
     def click(self, point):
         self.move(point)
-        # Held over a few frames, so that a frame sees the button down.
+        # Down until a frame has read it, so that the program sees a press and then its release.
         xdotool(self.env, "mousedown", "1")
-        time.sleep(0.3)
+        self.log.wait_frames(common.FrameCounter.READ)
         xdotool(self.env, "mouseup", "1")
-        time.sleep(0.4)
+        self.log.wait_frames(common.FrameCounter.READ)
 
     def keys(self, *names):
-        """Real key presses, each held over a few frames; "shift+z" holds shift around z."""
+        """Real key presses, each down until a frame has read it; "shift+z" holds shift around z."""
         for name in names:
             parts = name.split("+")
             for part in parts:
                 xdotool(self.env, "keydown", part)
-            time.sleep(0.2)
+            self.log.wait_frames(common.FrameCounter.READ)
             for part in reversed(parts):
                 xdotool(self.env, "keyup", part)
-            time.sleep(0.2)
+            self.log.wait_frames(common.FrameCounter.READ)
 
     def wait_for(self, label, backdrop, box, pictures=()):
         """Shoots until the box of a shot shows the backdrop (with pictures drawn over it)."""
@@ -153,10 +153,8 @@ def single_play(w, art):
     common.expect("nothing is chosen yet", not shows_more_than_backdrop(art, shot, "PS07b001.bmp", CHOSEN))
     w.click(ADD)
     w.move(AWAY)
-    time.sleep(0.5)
-    shot = w.shot()
-    common.expect("Add puts the selected maze in the chosen list",
-                  shows_more_than_backdrop(art, shot, "PS07b001.bmp", CHOSEN))
+    w.wait_until("Add puts the selected maze in the chosen list",
+                 lambda shot: shows_more_than_backdrop(art, shot, "PS07b001.bmp", CHOSEN))
     w.click(CHARACTER_BACK)
     w.wait_for("the character choice again", "PS73B001.BMP", (0, 0, 60, 480))
     w.click(CHARACTER_BACK)
@@ -190,16 +188,15 @@ def options(w):
     # The real pointer drags the thumb 100 pixels to the left.
     w.move(EFFECTS_THUMB)
     xdotool(w.env, "mousedown", "1")
-    time.sleep(0.3)
+    w.log.wait_frames(common.FrameCounter.READ)
     for step in range(1, 5):
         w.move((EFFECTS_THUMB[0] - 25 * step, EFFECTS_THUMB[1]))
     xdotool(w.env, "mouseup", "1")
-    time.sleep(0.5)
+    w.log.wait_frames(common.FrameCounter.READ)
     w.click(KEYBOARD)
     w.move(AWAY)
     w.wait_for("the keyboard set-up", "PQ56b000.BMP", (0, 0, 640, 120))
     w.click(JUMP_SLOT)
-    time.sleep(0.5)
     w.keys("j")
     w.click(SETUP_BACK)
     w.move(AWAY)
@@ -213,10 +210,10 @@ def quit_from_main_menu(w):
     w.click((QUIT[0] + 60, QUIT[1] + 12))
 
 
-def run_in_window(dist, tool, play, prepare=None, check=None, trace=False):
+def run_in_window(dist, tool, play, prepare=None, check=None):
     """Runs Zorby in its window under Xvfb from a copy of the installation (`prepare` changes the
     copy's tree first); `play` drives it (a Window) until it quits, and `check` reads the tree's
-    saves afterwards. With `trace` the program writes its debug output, which the Window's log
+    saves afterwards. The program writes its debug output with its frames, which the Window's log
     reads. Skips (exit code 77) when Xvfb cannot start."""
     with common.virtual_display() as display:
         with tempfile.TemporaryDirectory() as folder:
@@ -225,8 +222,7 @@ def run_in_window(dist, tool, play, prepare=None, check=None, trace=False):
                 prepare(tree)
             env = common.window_environment(display, folder, backend=None)
             common.install(tool, tree, env)
-            if trace:
-                env["PLATFORM_DEBUG_OUTPUT"] = "1"
+            env.update(PLATFORM_DEBUG_OUTPUT="1", PLATFORM_DEBUG_FRAMES="1")
             shutil.copy2(os.path.join(dist, APP), folder)
             shutil.copy2(os.path.join(dist, "Tessaron.gam"), folder)
             process = subprocess.Popen([os.path.join(folder, APP)], env=env, cwd=folder, stdout=subprocess.PIPE,
@@ -234,8 +230,7 @@ def run_in_window(dist, tool, play, prepare=None, check=None, trace=False):
             try:
                 window = find_window(env, process)
                 xdotool(env, "windowfocus", "--sync", window)
-                log = LogReader(process.stderr) if trace else None
-                play(Window(env, folder, window, os.path.join(dist, "ART"), log))
+                play(Window(env, folder, window, os.path.join(dist, "ART"), LogReader(process.stderr)))
                 status = process.wait(timeout=common.limit(60))
                 common.expect_equal("Zorby's exit status after Quit", status, 0)
             finally:

@@ -30,7 +30,7 @@ from gadget_screen import mismatches  # noqa: E402
 from gadget_window import xdotool  # noqa: E402
 from zorby_menus_window import (back_to_main_menu, find_file, quit_from_main_menu, run_in_window,  # noqa: E402
                                 to_single_games)
-from zorby_run import CLOCK_BOX, LEVEL_LIST, LOSE_PICTURE, LOST_ON_TIME, MAZE, change_maze, listed_levels  # noqa: E402
+from zorby_run import CLOCK_BOX, LOSE_PICTURE, LOST_ON_TIME, MAZE, change_maze, listed_levels  # noqa: E402
 from zorby_run import matches, shows_banner  # noqa: E402
 from zorby_run_won import FEW_TILES, WIN_PICTURE  # noqa: E402
 from zorby_single_player import CHARACTER_GO, GO, SERIES  # noqa: E402
@@ -131,7 +131,8 @@ def play(w, tree):
     to_single_games(w)
     w.click(SERIES)
     w.move(LIST_REST)
-    shot = w.wait_for("the level list", LEVEL_LIST, (0, 0, 640, 110))
+    # The list's rows come once its door has opened.
+    shot = w.wait_until("the level list with its rows", lambda shot: listed_levels(art, shot))[-1]
     common.expect_equal("the level list offers the first level", listed_levels(art, shot), 1)
     # The pictures reach the window by SDL's software renderer: no OpenGL driver copies them.
     common.expect_equal("the window's pictures are shown without OpenGL", graphics_libraries(w), [])
@@ -145,7 +146,7 @@ def play(w, tree):
                   any(mismatches(a, b, (0, 0, 640, 480), CLOCK_BOX) for a, b in zip(run, run[1:])))
     run = play_maze(w, tree, NEXT_MAZE, idle, LOSE_PICTURE)
     common.expect("the run: the HUD's clock counts down", any(mismatches(a, b, CLOCK_BOX) for a, b in zip(run, run[1:])))
-    shot = w.wait_until("the level list after the lost maze", lambda shot: listed_levels(art, shot) is not None)[-1]
+    shot = w.wait_until("the level list after the lost maze", lambda shot: listed_levels(art, shot))[-1]
     common.expect_equal("the level list offers the level the win unlocked", listed_levels(art, shot), 2)
     back_to_main_menu(w)
     quit_from_main_menu(w)
@@ -165,7 +166,7 @@ def main():
         change_maze(tree, NEXT_MAZE, {**LOST_ON_TIME, DESCRIPTION_CELL: DESCRIPTIONS[NEXT_MAZE]})
         trees.append(tree)
 
-    run_in_window(dist, sys.argv[2], lambda w: play(w, trees[0]), prepare, check_progress, trace=True)
+    run_in_window(dist, sys.argv[2], lambda w: play(w, trees[0]), prepare, check_progress)
     common.report("a new player wins the first maze in the window, loses the next and finds it unlocked")
 
 
