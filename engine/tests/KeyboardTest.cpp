@@ -125,9 +125,10 @@ TEST(Keyboard, EveryTapBetweenTwoFramesIsPressedOnce)
         presses += ' ';
         releases += ' ';
     }
-    // One change a frame for each key: every tap is down for one frame and up the next.
-    EXPECT_EQ(presses, "A BC A  A    ");
-    EXPECT_EQ(releases, " A BC A  A   ");
+    // Every tap is down for one frame and up the next, in the order the taps were made: a key's
+    // change waits while a change made before it is still to come.
+    EXPECT_EQ(presses, "A  A  A B C  ");
+    EXPECT_EQ(releases, " A  A  A B C ");
 }
 
 TEST(Keyboard, InTheBackgroundKeepsItsKeysAndReacquiresOnReturn)

@@ -1,5 +1,6 @@
 #include "platform/input/KeyLatch.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -50,6 +51,47 @@ TEST(KeyLatch, HandsOutEachChangeOnceAndKeepsAtMostItsLimit)
     changes.Set(kKey, false);
     changes.Set(kKey, true);
     EXPECT_EQ(ReadKey(latch, changes, 3), "uDD");
+}
+
+// Changes of two keys, A and B, made one after another ('A' a press of A, 'a' its release; a space
+// is a read in between), and what each read shows of the two (D down, u up).
+TEST(KeyLatch, HandsOutTheChangesOfSeveralKeysInTheirOrder)
+{
+    constexpr std::uint8_t kA = 42; // a shift, say
+    constexpr std::uint8_t kB = 30;
+    struct Case {
+        const char* what;
+        const char* changes;
+        const char* reads;
+    };
+    const Case cases[] = {
+        { "a chord between two reads", "AB", "DD DD" },
+        { "a shift released right after its letter, the shift read down before",
+            "A Bba", "Du DD uu uu" },
+        { "a shift and its letter pressed and released between two reads", "ABba", "DD uu uu" },
+        { "two letters tapped one after the other", "AaBb", "Du uD uu" },
+        { "a key held while another is tapped twice", "ABbBb", "DD Du DD Du" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeyChanges changes;
+        KeyLatch latch;
+        KeyboardState state;
+        std::string shown;
+        const auto read = [&] {
+            latch.Read(changes, state);
+            shown += std::string(shown.empty() ? "" : " ") + (state.keys[kA] ? 'D' : 'u') + (state.keys[kB] ? 'D' : 'u');
+        };
+        for (const char* change = c.changes; *change; ++change) {
+            if (*change == ' ')
+                read();
+            else
+                changes.Set(std::tolower(*change) == 'a' ? kA : kB, std::isupper(*change) != 0);
+        }
+        while (shown.size() < std::string(c.reads).size())
+            read();
+        EXPECT_EQ(shown, c.reads);
+    }
 }
 
 TEST(KeyLatch, SettlingDropsTheChangesMadeUntilThen)
