@@ -218,11 +218,10 @@ class FrameCounter:
     READ = 2
     # After a pointer move: one frame rolls the gadget under it on, the next makes it take clicks.
     ROLLED_ON = READ + 2
+    LINE = re.compile(r"frame (\d+)$")
 
     def __init__(self):
         self.count = 0
-
-    LINE = re.compile(r"frame (\d+)$")
 
     def take(self, line):
         """Counts the line if it names a frame; answers whether it did."""
