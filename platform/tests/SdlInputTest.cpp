@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 
 namespace {
@@ -45,6 +46,23 @@ protected:
         event.key.keysym.scancode = key;
         ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
     }
+    static void Button(Uint32 type, Uint8 button)
+    {
+        SDL_Event event {};
+        event.type = type;
+        event.button.button = button;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    // The device, set to the cooperation `level` in the foreground and acquired.
+    template <typename Device>
+    static std::unique_ptr<Device> Acquired(
+        std::unique_ptr<Device> device, std::uint32_t level = platform::cooperation::kNonExclusive)
+    {
+        EXPECT_EQ(device->SetCooperativeLevel(level | platform::cooperation::kForeground), pi::kOk);
+        EXPECT_EQ(device->Acquire(), pi::kOk);
+        return device;
+    }
 
 private:
     bool started_ = false;
@@ -54,10 +72,7 @@ TEST_F(SdlInputTest, KeyboardSeesEveryTapBetweenTwoReads)
 {
     platform::sdl::SdlInput input;
     std::uint32_t result = 1;
-    auto keyboard = input.CreateKeyboard(result);
-    ASSERT_EQ(keyboard->SetCooperativeLevel(platform::cooperation::kNonExclusive | platform::cooperation::kForeground),
-        pi::kOk);
-    ASSERT_EQ(keyboard->Acquire(), pi::kOk);
+    auto keyboard = Acquired(input.CreateKeyboard(result));
     for (int tap = 0; tap < 2; ++tap) {
         Key(SDL_KEYDOWN, SDL_SCANCODE_A);
         Key(SDL_KEYUP, SDL_SCANCODE_A);
@@ -75,18 +90,10 @@ TEST_F(SdlInputTest, MouseSeesEveryClickBetweenTwoReads)
 {
     platform::sdl::SdlInput input;
     std::uint32_t result = 1;
-    auto mouse = input.CreateMouse(result);
-    ASSERT_EQ(mouse->SetCooperativeLevel(platform::cooperation::kNonExclusive | platform::cooperation::kForeground),
-        pi::kOk);
-    ASSERT_EQ(mouse->Acquire(), pi::kOk);
+    auto mouse = Acquired(input.CreateMouse(result));
     const auto click = [](Uint8 button) {
-        for (const Uint32 type : { SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP }) {
-            SDL_Event event {};
-            event.type = type;
-            event.button.button = button;
-            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-        }
+        Button(SDL_MOUSEBUTTONDOWN, button);
+        Button(SDL_MOUSEBUTTONUP, button);
     };
     const auto reads = [&mouse](int count) {
         std::string shown;
@@ -120,10 +127,7 @@ TEST_F(SdlInputTest, MouseOverThePictureIsWhereThePointerIs)
     SDL_Window* window = platform::sdl::SdlAppWindow::ProgramWindow();
     platform::sdl::SdlInput input;
     std::uint32_t result = 1;
-    auto mouse = input.CreateMouse(result);
-    ASSERT_EQ(mouse->SetCooperativeLevel(platform::cooperation::kExclusive | platform::cooperation::kForeground),
-        pi::kOk);
-    ASSERT_EQ(mouse->Acquire(), pi::kOk);
+    auto mouse = Acquired(input.CreateMouse(result), platform::cooperation::kExclusive);
     platform::MouseState state;
     SDL_WarpMouseInWindow(window, 100, 50);
     ASSERT_EQ(mouse->GetState(state), pi::kOk);
