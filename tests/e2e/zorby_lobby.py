@@ -252,12 +252,13 @@ class Machine(LineProcess):
     `actions` does with a player: headless, an input script; on an X display, the real pointer and
     keys in its window."""
 
-    def __init__(self, dist, tool, root, name, actions, missing=(), display=None):
+    def __init__(self, dist, tool, root, name, actions, missing=(), display=None, variables=None):
+        """`variables` adds to the program's environment."""
         self.folder = os.path.join(root, name)
         os.makedirs(self.folder)
         tree = install_copy(dist, self.folder, missing)
         extra = dict(PLATFORM_DEBUG_OUTPUT="1", PLATFORM_NET_BROADCAST=BROADCAST,
-                     PLATFORM_IPC_NAMESPACE="zorby-lobby-%d-%s-" % (os.getpid(), name))
+                     PLATFORM_IPC_NAMESPACE="zorby-lobby-%d-%s-" % (os.getpid(), name), **(variables or {}))
         # What stopped the window's player, when something did.
         self.stopped = None
         if display:
