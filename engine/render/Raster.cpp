@@ -184,11 +184,11 @@ bool Raster::LoadBitmap()
         const platform::ImageStatus status = platform::LoadPictureFile(path, picture, &systemError);
         if (status == platform::ImageStatus::Ok)
             break;
-        const bool missing = systemError == platform::winerror::kFileNotFound
-            || systemError == platform::winerror::kPathNotFound;
+        const bool missing
+            = systemError == platform::winerror::kFileNotFound || systemError == platform::winerror::kPathNotFound;
         const ErrorCode error = status != platform::ImageStatus::CannotRead ? kErrorWrongRecord
-            : missing                                                      ? kErrorFileNotFound
-                                                                           : systemError;
+            : missing                                                       ? kErrorFileNotFound
+                                                                            : systemError;
         SetError(error);
         const int answer = ShowError(ErrorBox::kStop, ErrorBox::kRetryCancel, platform::fs::ResolvePath(path));
         ClearError();

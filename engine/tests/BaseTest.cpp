@@ -142,10 +142,10 @@ TEST_F(ErrorTextTest, FileShowErrorClearsTheWord)
     EXPECT_FALSE(file.HasError());
     ASSERT_EQ(env.messageBox->shown.size(), 1u);
     const std::string& text = env.messageBox->shown[0].text;
-    EXPECT_EQ(text.rfind("The following error occurred:\r\n\r\nUnknown error code E0070001\r\n\r\nFile: missing.dat\r\n"
-                         "Path: " + env.folder.Path().string() + "\r\n",
-                  0),
-        0u);
+    const std::string expected = "The following error occurred:\r\n\r\nUnknown error code E0070001\r\n\r\n"
+                                 "File: missing.dat\r\nPath: "
+        + env.folder.Path().string() + "\r\n";
+    EXPECT_EQ(text.rfind(expected, 0), 0u) << text;
 }
 
 // The box names the folder that holds the file, wherever the folder part of the name stands and

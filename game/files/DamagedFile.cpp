@@ -44,8 +44,8 @@ std::string SetAsideDamaged(engine::BinaryFile& file, const char* folder, const 
         text = engine::FormatText(kSetAsideFormat, { file.GetFileName(), file.GetFolder(), reason, kept });
     } else {
         kept.clear();
-        text = engine::FormatText(kNotSetAsideFormat,
-            { file.GetFileName(), file.GetFolder(), reason, engine::Base::GetErrorText(moved) });
+        text = engine::FormatText(
+            kNotSetAsideFormat, { file.GetFileName(), file.GetFolder(), reason, engine::Base::GetErrorText(moved) });
     }
     engine::ErrorBox::Show(engine::ErrorBox::kExclamation, engine::ErrorBox::kOk, text);
     return kept;

@@ -4,8 +4,8 @@
 #include "game/testing/GameTestSupport.h"
 
 #include <functional>
-#include <optional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 
 namespace game::test {
