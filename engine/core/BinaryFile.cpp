@@ -85,7 +85,11 @@ bool BinaryFile::Open(const char* folder, const char* name)
     }
     std::copy_n(buffer_.Data() + BinaryFileHeader::kTextSize, version_.size(), version_.begin());
     buffer_.current = BinaryFileHeader::kSize;
-    if (BinaryFileHeader::IsNewer(version_[0], version_[1], version_[2]))
+    // Another kind of file (a picture, a text) is not taken for one of a newer version.
+    const std::string_view banner(reinterpret_cast<const char*>(buffer_.Data()), BinaryFileHeader::kBanner.size());
+    if (banner != BinaryFileHeader::kBanner)
+        SetError(kErrorWrongRecord);
+    else if (BinaryFileHeader::IsNewer(version_[0], version_[1], version_[2]))
         SetError(kErrorNewerVersion);
     return true;
 }

@@ -23,8 +23,9 @@ public:
     // another open file uses the buffer (the file on disk is then left as it was).
     bool Create(const char* folder, const char* name, std::string_view title);
     // Opens folder + name and reads the header. A file shorter than the header fails with
-    // the end-of-file error; a newer version sets kErrorNewerVersion and answers true, so the
-    // caller tests the error word. kErrorFileInvalid when another open file uses the buffer.
+    // the end-of-file error; a header without the container's banner (another kind of file) sets
+    // kErrorWrongRecord and a newer version kErrorNewerVersion, both answering true, so the caller
+    // tests the error word. kErrorFileInvalid when another open file uses the buffer.
     bool Open(const char* folder, const char* name);
     // The body. A read past the end of the data fails with the end-of-file error and never hands
     // out bytes that the file does not hold; false while an error is set.

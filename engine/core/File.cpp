@@ -5,6 +5,9 @@
 #include "platform/WinError.h"
 #include "platform/fs/CurrentDirectory.h"
 #include "platform/fs/DosTime.h"
+#include "platform/fs/WindowsPath.h"
+
+#include <algorithm>
 
 namespace engine {
 namespace {
@@ -42,7 +45,22 @@ ClassId File::GetClassId() const
 
 void File::NameFile(const char* folder, const char* name)
 {
-    fileName_ = NamePart(std::string(folder ? folder : "") + (name ? name : "")).substr(0, kMaxFileName);
+    const std::string path = std::string(folder ? folder : "") + (name ? name : "");
+    fileName_ = NamePart(path).substr(0, kMaxFileName);
+    // The folder as this system spells it, also when the name holds folders of its own.
+    const std::string resolved = platform::fs::ResolvePath(path);
+    const std::size_t slash = resolved.find_last_of('/');
+    folder_ = slash == std::string::npos ? "" : resolved.substr(0, std::max<std::size_t>(slash, 1));
+}
+
+std::string File::GetFolder() const
+{
+    const std::string current = platform::fs::CurrentDirectory();
+    if (folder_.empty())
+        return current;
+    if (folder_.front() == '/')
+        return folder_;
+    return current + (current.ends_with('/') ? "" : "/") + folder_;
 }
 
 bool File::OpenHandle(const char* folder, const char* name, std::uint32_t access, FileHandle::Disposition disposition)
@@ -160,7 +178,7 @@ int File::ShowError(std::uint32_t type, std::uint32_t flags)
         return 0;
     const std::string message = GetErrorText(GetError());
     ClearError();
-    const std::string folder = platform::fs::CurrentDirectory().substr(0, kMaxCurrentDirectory);
+    const std::string folder = GetFolder();
     return ErrorBox::Show(type, flags, FormatText(kShowErrorFormat, { message, fileName_, folder }));
 }
 

@@ -24,7 +24,6 @@ public:
     // The longest file name kept for messages.
     static constexpr std::size_t kMaxFileName = 19;
     static constexpr std::size_t kMaxToken = 31;
-    static constexpr std::size_t kMaxCurrentDirectory = 255;
 
     static constexpr const char* kShowErrorFormat
         = "The following error occurred:\r\n\r\n%s\r\nFile: %s\r\nPath: %s\r\n\r\n"
@@ -66,8 +65,14 @@ public:
     std::uint32_t GetTimeStamp();
     std::size_t BytesTransferred() const { return transferred_; }
     const std::string& GetFileName() const { return fileName_; }
+    // The folder that holds the file, as a full path of this system (the current folder until a
+    // file was named).
+    std::string GetFolder() const;
+    // Names folder + name as the file that the error box tells of, as an open does (a writer that
+    // goes through a temporary names the file it replaces).
+    void NameFile(const char* folder, const char* name);
 
-    // Shows the error word with the file's name and the current folder and clears the word;
+    // Shows the error word with the file's name and the folder that holds it, and clears the word;
     // 0 and nothing shown when no error is set.
     virtual int ShowError(std::uint32_t type, std::uint32_t flags);
 
@@ -131,8 +136,6 @@ public:
     std::uint32_t LineCount() const { return lineCounter_; }
 
 protected:
-    // Keeps the name part of folder + name for the error box, as an open does.
-    void NameFile(const char* folder, const char* name);
     // Reads up to count bytes; a system failure sets the error word.
     bool ReadSome(void* buffer, std::size_t count, std::size_t& transferred);
 
@@ -148,6 +151,7 @@ private:
     bool ReadNumber(std::uint64_t limit, bool real, std::uint64_t& whole, float& value);
 
     std::string fileName_;
+    std::string folder_;
     platform::fs::FileHandle handle_;
     std::size_t transferred_ = 0;
     std::uint32_t lineCounter_ = 0;

@@ -1,7 +1,10 @@
 #include "engine/render/Font.h"
 
 #include "engine/core/BinaryFile.h"
+#include "engine/core/ErrorBox.h"
 #include "engine/core/File.h"
+#include "engine/core/TextFormat.h"
+#include "engine/render/Screen.h"
 
 #include <array>
 #include <string>
@@ -79,6 +82,16 @@ void Font::ParseText(File& file)
         return;
     file.ReadU32(cellWidth_);
     file.ReadU32(cellHeight_);
+    // A cell larger than the screen can never be drawn: the script is refused here, naming itself
+    // and the font's picture, rather than failing at the first blit with a bare code.
+    if (cellWidth_ > Screen::kDefaultWidth || cellHeight_ > Screen::kDefaultHeight) {
+        ErrorBox::Show(ErrorBox::kStop, ErrorBox::kOk,
+            FormatText(kCellTooLarge,
+                { GetFileName(), std::to_string(cellWidth_), std::to_string(cellHeight_), file.GetFileName(),
+                    file.GetFolder() }));
+        cellWidth_ = 0;
+        cellHeight_ = 0;
+    }
 }
 
 void Font::Load(BinaryFile& file)

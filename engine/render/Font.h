@@ -13,13 +13,16 @@ namespace engine {
 class Font : public Raster {
 public:
     static constexpr ClassId kClassId = 0x2052;
+    static constexpr const char* kCellTooLarge
+        = "The font %s has cells of %s x %s pixels, larger than the screen.\r\nFile: %s\r\nPath: %s";
 
     Font() = default;
     Font(std::uint32_t cellWidth, std::uint32_t cellHeight, std::uint32_t flags = 0);
 
     bool IsKindOf(std::uint32_t id) const override;
     ClassId GetClassId() const override;
-    // The raster's text, then the cell width and the cell height.
+    // The raster's text, then the cell width and the cell height. A cell larger than the screen is
+    // refused in a stop box that names the font's picture and the file read.
     void ParseText(File& file) override;
     // The raster's form, then the cell width and the cell height (4 bytes each).
     void Load(BinaryFile& file) override;

@@ -8,10 +8,12 @@
 #include "engine/core/ProgramGlobals.h"
 #include "engine/render/DisplayState.h"
 #include "engine/render/Screen.h"
+#include "platform/WinError.h"
 #include "platform/draw/BitmapToSurface.h"
 #include "platform/draw/Blit.h"
 #include "platform/draw/Display.h"
 #include "platform/draw/PictureFile.h"
+#include "platform/fs/WindowsPath.h"
 #include "platform/text/AsciiCase.h"
 
 #include <algorithm>
@@ -175,13 +177,23 @@ bool Raster::LoadBitmap()
     const std::string path = ArtFolder + FolderVariant() + std::string(GetFileName());
     platform::DecodedImage picture;
     // A picture that cannot be read is reported until it can be, or the user gives up (which ends
-    // the program).
-    while (platform::LoadPictureFile(path, picture) != platform::ImageStatus::Ok) {
-        SetError(kErrorFileNotFound);
-        const int answer = ShowError(ErrorBox::kStop, ErrorBox::kRetryCancel, path);
+    // the program): a missing one as not found, one that is there but damaged or of another kind
+    // as such, and the path as this system spells it.
+    for (;;) {
+        std::uint32_t systemError = platform::winerror::kSuccess;
+        const platform::ImageStatus status = platform::LoadPictureFile(path, picture, &systemError);
+        if (status == platform::ImageStatus::Ok)
+            break;
+        const bool missing
+            = systemError == platform::winerror::kFileNotFound || systemError == platform::winerror::kPathNotFound;
+        const ErrorCode error = status != platform::ImageStatus::CannotRead ? kErrorWrongRecord
+            : missing                                                       ? kErrorFileNotFound
+                                                                            : systemError;
+        SetError(error);
+        const int answer = ShowError(ErrorBox::kStop, ErrorBox::kRetryCancel, platform::fs::ResolvePath(path));
         ClearError();
         if (answer != ErrorBox::kAnswerGoOn) {
-            SetError(kErrorFileNotFound);
+            SetError(error);
             return false;
         }
     }

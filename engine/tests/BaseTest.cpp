@@ -5,6 +5,7 @@
 #include "engine/core/MessageFile.h"
 #include "engine/testing/TestPlatform.h"
 #include "platform/WinError.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -141,10 +142,40 @@ TEST_F(ErrorTextTest, FileShowErrorClearsTheWord)
     EXPECT_FALSE(file.HasError());
     ASSERT_EQ(env.messageBox->shown.size(), 1u);
     const std::string& text = env.messageBox->shown[0].text;
-    EXPECT_EQ(text.rfind("The following error occurred:\r\n\r\nUnknown error code E0070001\r\n\r\nFile: missing.dat\r\n"
-                         "Path: ",
-                  0),
-        0u);
+    const std::string expected = "The following error occurred:\r\n\r\nUnknown error code E0070001\r\n\r\n"
+                                 "File: missing.dat\r\nPath: "
+        + env.folder.Path().string() + "\r\n";
+    EXPECT_EQ(text.rfind(expected, 0), 0u) << text;
+}
+
+// The box names the folder that holds the file, wherever the folder part of the name stands and
+// whether it is relative to the current folder or not; never the current folder for another one.
+TEST_F(ErrorTextTest, FileShowErrorNamesTheFolderOfTheFile)
+{
+    env.folder.Write("DATA/MAZES/keep", "");
+    const testsupport::WorkingDirectoryGuard inside(env.folder.Path());
+    const std::string root = env.folder.Path().string();
+    const struct {
+        std::string folder;
+        std::string name;
+        std::string shownPath;
+    } cases[] = {
+        { "DATA\\", "zatk.dat", root + "/DATA" },
+        { "data\\", "MAZES\\Level01.maz", root + "/DATA/MAZES" },
+        { root + "/DATA/", "missing.dat", root + "/DATA" },
+        { "", "/nonexistent.maz", "/" },
+        { "", "here.dat", root },
+    };
+    for (const auto& c : cases) {
+        File file;
+        EXPECT_FALSE(file.Open(c.folder.c_str(), c.name.c_str(), File::kRead, false));
+        env.messageBox->shown.clear();
+        env.messageBox->answers = { MessageAnswer::Retry };
+        file.ShowError(ErrorBox::kStop, ErrorBox::kRetryCancel);
+        ASSERT_EQ(env.messageBox->shown.size(), 1u);
+        EXPECT_NE(env.messageBox->shown[0].text.find("\r\nPath: " + c.shownPath + "\r\n"), std::string::npos)
+            << c.folder << c.name << ": " << env.messageBox->shown[0].text;
+    }
 }
 
 } // namespace

@@ -118,6 +118,18 @@ TEST_F(BinaryFileTest, VersionRule)
     }
 }
 
+// A file of another kind whose first 128 bytes happen to end in a "newer version" is told as what
+// it is, not as written by a newer version of the program.
+TEST_F(BinaryFileTest, AnotherKindOfFileIsNotANewerVersion)
+{
+    std::string picture = "BM" + std::string(126, '\x7F') + "pixels";
+    env.folder.Write("picture.bin", picture);
+    BinaryFile file;
+    EXPECT_TRUE(file.Open(folder.c_str(), "picture.bin"));
+    EXPECT_EQ(file.GetError(), kErrorWrongRecord);
+    EXPECT_EQ(file.GetU32(), 0u);
+}
+
 TEST_F(BinaryFileTest, LargeBodiesCrossTheBlockBoundary)
 {
     std::string body(200000, '\0');

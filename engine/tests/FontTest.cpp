@@ -207,5 +207,41 @@ TEST_F(FontTest, FontListReadsTextAndRoundTripsThroughTheFactory)
     EXPECT_EQ(digits->GetGlyphX('9'), 20u);
 }
 
+// A cell larger than the screen is refused at once, naming the font's picture and the script, not
+// left to fail at the first blit; cells up to the screen's size are taken.
+TEST_F(FontTest, CellsLargerThanTheScreenAreRefusedNamingTheScriptAndTheFont)
+{
+    const struct {
+        const char* cell;
+        bool refused;
+    } cases[] = {
+        { "100000 100000", true },
+        { "641 16", true },
+        { "12 481", true },
+        { "640 480", false },
+    };
+    for (const auto& c : cases) {
+        test.folder.Write("frames.txt", std::string("{\n  FONT hud HUDFONT.BMP TRANSPARENT ") + c.cell + "\n}\n");
+        File text;
+        ASSERT_TRUE(text.Open(test.folder.Prefix().c_str(), "frames.txt", File::kRead, false));
+        test.messageBox->shown.clear();
+        test.messageBox->answers = { platform::MessageAnswer::Ok };
+        kaListFontSL fonts;
+        try {
+            fonts.ParseText(text);
+            EXPECT_FALSE(c.refused) << c.cell << ": an OK-only stop box went on";
+        } catch (const test::ProcessExited&) {
+            EXPECT_TRUE(c.refused) << c.cell;
+        }
+        ASSERT_EQ(test.messageBox->shown.size(), c.refused ? 1u : 0u) << c.cell;
+        if (c.refused) {
+            const std::string& shown = test.messageBox->shown[0].text;
+            EXPECT_NE(shown.find("HUDFONT.BMP"), std::string::npos) << shown;
+            EXPECT_NE(shown.find("File: frames.txt"), std::string::npos) << shown;
+            EXPECT_NE(shown.find("Path: " + test.folder.Path().string()), std::string::npos) << shown;
+        }
+    }
+}
+
 } // namespace
 } // namespace engine

@@ -155,27 +155,39 @@ TEST_F(RasterTest, BlankRasterAndStretchToRaster)
     EXPECT_EQ(pixels[0] | (pixels[1] << 8), 0xF800);
 }
 
-TEST_F(RasterTest, MissingBitmapReportsAndEndsOnCancel)
+// A picture that cannot be read is offered for retrying, and giving up ends the program; a missing
+// one is told as not found, one that is there but is no picture as damaged, with its path.
+TEST_F(RasterTest, UnreadableBitmapReportsAndEndsOnCancel)
 {
     Open(640, 480, 16);
-    test.messageBox->answers = { platform::MessageAnswer::Retry };
-    test.folder.Write("LATE.bmp", "not a picture");
     std::filesystem::create_directories(test.folder.Path() / "DATA");
     test.folder.Write("DATA/KaLibFac.txt", "2007 File\n");
     test.folder.Write("DATA/KaAppFac.txt", "2028 Maze\n");
-    test.folder.Write("DATA/KaLibErr.txt", "0xE0070001 The file was not found.\n");
+    test.folder.Write("DATA/KaLibErr.txt", "0xE0070001 The file was not found.\n0xE0070002 The file is damaged.\n");
     test.folder.Write("DATA/KaAppErr.txt", "\n");
-    Raster raster;
-    raster.SetFileName("LATE.bmp");
-    EXPECT_THROW(raster.Activate(), test::ProcessExited);
-    ASSERT_EQ(test.messageBox->shown.size(), 2u);
-    for (const auto& shown : test.messageBox->shown)
-        EXPECT_EQ(shown.buttons, platform::MessageButtons::RetryCancel) << shown.text;
-    // The message file's text as it stands, then the picture that could not be read.
-    EXPECT_NE(test.messageBox->shown[0].text.find(
-                  "The file was not found.\r\nFile: " + test.folder.Prefix() + "LATE.bmp\r\n"),
-        std::string::npos)
-        << test.messageBox->shown[0].text;
+    test.folder.Write("LATE.bmp", "not a picture");
+    const struct {
+        const char* file;
+        const char* told;
+    } cases[] = {
+        { "LATE.bmp", "The file is damaged." },
+        { "GONE.bmp", "The file was not found." },
+    };
+    for (const auto& c : cases) {
+        test.messageBox->shown.clear();
+        test.messageBox->answers = { platform::MessageAnswer::Retry };
+        Raster raster;
+        raster.SetFileName(c.file);
+        EXPECT_THROW(raster.Activate(), test::ProcessExited);
+        ASSERT_EQ(test.messageBox->shown.size(), 2u) << c.file;
+        for (const auto& shown : test.messageBox->shown)
+            EXPECT_EQ(shown.buttons, platform::MessageButtons::RetryCancel) << shown.text;
+        // The message file's text as it stands, then the picture that could not be read.
+        EXPECT_NE(test.messageBox->shown[0].text.find(
+                      std::string(c.told) + "\r\nFile: " + test.folder.Prefix() + c.file + "\r\n"),
+            std::string::npos)
+            << test.messageBox->shown[0].text;
+    }
 }
 
 TEST_F(RasterTest, FileFormStoresTheSizeOnlyWithoutABitmap)

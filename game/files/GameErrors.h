@@ -9,5 +9,7 @@ namespace game {
 // A maze, from its cache or its source, that the game refuses: a size other than 8, 12 or 16
 // cells square, or players, colours, controllers or walls outside its tables.
 inline constexpr engine::ErrorCode kErrorMazeRefused = 0xE0280001;
+// A maze source that does not give each of its players a start cell (one cut short, for one).
+inline constexpr engine::ErrorCode kErrorMazeStartCells = 0xE0280002;
 
 } // namespace game

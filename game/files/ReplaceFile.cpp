@@ -18,17 +18,16 @@ bool WriteReplacing(engine::BinaryFile& file, const char* folder, const char* na
         writeBody(file);
     const bool written = file.Close() && !file.HasError();
     const std::string temporaryPath = std::string(folder) + temporary;
-    if (!written) {
-        (void)platform::fs::DeleteFile(temporaryPath);
-        return false;
-    }
-    if (const std::uint32_t moved = platform::fs::MoveFile(temporaryPath, target);
-        moved != platform::winerror::kSuccess) {
+    if (written) {
+        const std::uint32_t moved = platform::fs::MoveFile(temporaryPath, target);
+        if (moved == platform::winerror::kSuccess)
+            return true;
         file.SetError(moved);
-        (void)platform::fs::DeleteFile(temporaryPath);
-        return false;
     }
-    return true;
+    (void)platform::fs::DeleteFile(temporaryPath);
+    // The error is the file's, not the temporary's: the box names the file that was to be replaced.
+    file.NameFile(folder, name);
+    return false;
 }
 
 } // namespace game

@@ -177,6 +177,7 @@ void Maze::ParseText(engine::File& file)
     cells.DropLine();
     cells.DropLine();
 
+    std::uint32_t startCells = 0; // a bit for each slot whose start cell was seen
     for (std::uint32_t r = 0; r < height; ++r) {
         cells.Next();
         for (std::uint32_t c = 0; c < width; ++c) {
@@ -188,6 +189,7 @@ void Maze::ParseText(engine::File& file)
                 slots[slot].row = r;
                 // The count is raised to cover the highest start cell, not counted cell by cell.
                 startCellCount = std::max<std::uint32_t>(startCellCount, slot + 1);
+                startCells |= 1u << slot;
             } else if (code == "CH") {
                 cheeseColumn = c;
                 cheeseRow = r;
@@ -206,6 +208,11 @@ void Maze::ParseText(engine::File& file)
         }
         cells.DropLine();
     }
+    // Every player the source names needs a start cell of its own; without them (a source cut
+    // short after its cells' heading, for one) the maze cannot be played.
+    const std::uint32_t needed = (1u << std::min<std::uint32_t>(players, kMaxSlots)) - 1;
+    if ((startCells & needed) != needed)
+        file.SetError(kErrorMazeStartCells);
 }
 
 void Maze::PlaceSourceWall(WallGrid grid, std::size_t cell, const std::string& token)

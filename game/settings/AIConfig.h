@@ -23,10 +23,12 @@ public:
 
     // No opponent in any entry, every skill 1.
     void SetDefaults();
-    // Reads the file; one that cannot be opened, is of a newer version or is cut short changes
-    // nothing and is not reported.
+    // Reads the file; a missing one changes nothing. One that cannot be read (cut short, of another
+    // kind or a newer version) is set aside under another name and reported once, and the defaults
+    // are used.
     virtual void LoadFile();
-    // Writes the file; a failure is shown as a fatal file error.
+    // Writes the file through a temporary file, so that the previous one stays until the new one
+    // is whole; a failure is shown as a fatal file error.
     virtual void SaveFile() const;
 
     std::array<std::uint8_t, kEntries> hero {};

@@ -5,6 +5,7 @@
 #include "engine/core/GlobalState.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/sound/SoundMgr.h"
+#include "game/files/DamagedFile.h"
 #include "game/files/FileNames.h"
 #include "game/files/FixedText.h"
 #include "game/files/ReplaceFile.h"
@@ -94,29 +95,32 @@ void GamePrefs::Load(engine::BinaryFile& file)
 
 void GamePrefs::LoadFile()
 {
-    for (;;) {
-        engine::BinaryFile file;
-        if (!file.Open(engine::SavesFolder.c_str(), kFileName)) {
-            // Only a file that is not there is replaced; any other failure keeps it and is shown.
-            if (IsMissingFileError(file.GetError())) {
-                file.ClearError();
-                SetDefaults();
-                SaveFile();
-            }
-        } else {
-            Load(file);
-            if (valid != kValid || file.GetError() == engine::kErrorFileInvalid) {
-                file.ClearError();
-                file.Close();
-                SetDefaults();
-                SaveFile();
-            } else {
+    const char* folder = engine::SavesFolder.c_str();
+    engine::BinaryFile file;
+    if (file.Open(folder, kFileName) && !file.HasError()) {
+        Load(file);
+        if (!file.HasError()) {
+            file.Close();
+            if (valid == kValid) {
                 controller1.AdoptAttachedGamepad();
+                return;
             }
-        }
-        if (!RetryAfterError(file))
+            // A file that says it holds no settings is replaced by the defaults without a word.
+            SetDefaults();
+            SaveFile();
             return;
+        }
+    } else if (IsMissingFileError(file.GetError())) {
+        file.ClearError();
+        SetDefaults();
+        SaveFile();
+        return;
     }
+    // Any other failure would stop the player before the main menu on every start: the file is
+    // kept under another name, the player is told once, and the game goes on with the defaults.
+    SetAsideDamaged(file, folder, kFileName);
+    SetDefaults();
+    SaveFile();
 }
 
 void GamePrefs::Save(engine::BinaryFile& file) const

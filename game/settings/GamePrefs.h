@@ -31,8 +31,9 @@ public:
     // Reads the body; stops after the valid word when it is not 1, and refuses (error word set,
     // nothing applied) a body whose name, bindings or display mode are out of range.
     virtual void Load(engine::BinaryFile& file);
-    // Reads SAVES\zatk.dat; a missing or outdated file is replaced by the defaults. Errors are
-    // offered for retrying; giving up ends the program.
+    // Reads SAVES\zatk.dat; a missing file, or one whose valid word says it holds no settings, is
+    // replaced by the defaults. A file that cannot be read is set aside under another name and
+    // reported once, and the defaults are written in its place.
     virtual void LoadFile();
     virtual void Save(engine::BinaryFile& file) const;
     // Writes SAVES\zatk.dat through a temporary file, offering a retry on failure.

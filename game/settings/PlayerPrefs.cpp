@@ -5,6 +5,7 @@
 #include "engine/core/GlobalState.h"
 #include "engine/core/KeywordTable.h"
 #include "engine/core/ProgramGlobals.h"
+#include "game/files/DamagedFile.h"
 #include "game/files/FileNames.h"
 #include "game/files/ReplaceFile.h"
 #include "game/settings/GamePrefs.h"
@@ -90,27 +91,30 @@ void PlayerPrefs::LoadFile()
     // Loading and saving use one name rule, so a long name never reads one player's file and
     // writes another's.
     const std::string name = FileNameFor(GamePreferences().GetPlayerName());
-    engine::BinaryFile file;
-    if (!file.Open(engine::SavesFolder.c_str(), name.c_str())) {
-        if (!IsMissingFileError(file.GetError())) {
-            file.ShowError(engine::ErrorBox::kStop, engine::ErrorBox::kOk);
-            return;
-        }
-        file.ClearError();
+    const char* folder = engine::SavesFolder.c_str();
+    const auto startAfresh = [&] {
         SetDefaults();
         engine::BinaryFile created;
-        WriteReplacing(
-            created, engine::SavesFolder.c_str(), name.c_str(), kTitle, [this](engine::BinaryFile& out) { Save(out); });
+        WriteReplacing(created, folder, name.c_str(), kTitle, [this](engine::BinaryFile& out) { Save(out); });
         created.ShowError(engine::ErrorBox::kStop, engine::ErrorBox::kOk);
+    };
+    engine::BinaryFile file;
+    if (file.Open(folder, name.c_str()) && !file.HasError()) {
+        Load(file);
+        if (!file.HasError()) {
+            file.Close();
+            return;
+        }
+    } else if (IsMissingFileError(file.GetError())) {
+        // A new player.
+        file.ClearError();
+        startAfresh();
         return;
     }
-    if (file.HasError()) {
-        file.ShowError(engine::ErrorBox::kStop, engine::ErrorBox::kOk);
-        return;
-    }
-    Load(file);
-    file.ShowError(engine::ErrorBox::kStop, engine::ErrorBox::kOk);
-    file.Close();
+    // A file that cannot be read would lock the player out under this name: it is kept under
+    // another name, the player is told once and starts from the defaults.
+    SetAsideDamaged(file, folder, name.c_str());
+    startAfresh();
 }
 
 bool PlayerPrefs::SaveFile() const

@@ -29,7 +29,9 @@ public:
     // nothing changed).
     virtual void Load(engine::BinaryFile& file);
     // Reads the file of the game preferences' player name, creating it with the defaults for a
-    // new player. Errors end the program in the fatal error box.
+    // new player. A file that cannot be read is set aside under another name and reported once,
+    // and the player starts from the defaults; a file that cannot be written ends the program in
+    // the fatal error box.
     virtual void LoadFile();
     virtual void Save(engine::BinaryFile& file) const;
     // Writes the file through a temporary file; false when it could not be written.

@@ -36,25 +36,6 @@ TEST_F(AIConfigTest, TheFileInterleavesHeroAndSkill)
     EXPECT_EQ(loaded.skill, config.skill);
 }
 
-TEST_F(AIConfigTest, ANewerVersionOrAShortFileKeepsTheValues)
-{
-    WriteContainer("SAVES/AIPLAYER.DAT", AIConfig::kTitle, Bytes { 0, 3, 1 });
-    {
-        AIConfig config;
-        config.LoadFile();
-        EXPECT_EQ(config.hero[0], AIConfig::kNoOpponent) << "cut short";
-    }
-    // A file written by a later version of the engine.
-    WriteContainer("SAVES/AIPLAYER.DAT", AIConfig::kTitle, Bytes(14, 0));
-    Bytes file = Read("SAVES/AIPLAYER.DAT");
-    file[125] = 9;
-    WriteBytes("SAVES/AIPLAYER.DAT", file);
-    AIConfig config;
-    config.LoadFile();
-    EXPECT_EQ(config.hero[0], AIConfig::kNoOpponent);
-    EXPECT_TRUE(errors.empty());
-}
-
 TEST_F(AIConfigTest, SavingWhereNoFileCanBeWrittenIsFatal)
 {
     WriteBytes("SAVES", Bytes { 1 }); // a file where the folder should be

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
@@ -42,14 +43,30 @@ public:
         return Set(18 + 2 * row, 2 * column + 2, token);
     }
 
+    // The sheet's text. Every player the sheet names that no code cell places gets a start cell in
+    // the last row, in its first cells that hold no code, since a maze without them is refused.
     std::string Text() const
     {
+        auto cells = cells_;
+        const auto count = cells.find({ 4, 22 });
+        const unsigned players = count == cells.end() ? 0 : static_cast<unsigned>(std::atoi(count->second.c_str()));
+        unsigned column = 0;
+        for (unsigned slot = 0; slot < players && slot < 8; ++slot) {
+            const std::string code = "P" + std::to_string(slot);
+            bool placed = false;
+            for (const auto& [at, text] : cells)
+                placed = placed || (at.first >= 17 && at.first % 2 == 1 && at.second % 2 == 0 && text == code);
+            while (!placed && column < size_ && cells.contains({ 17 + 2 * (size_ - 1), 2 * column + 2 }))
+                ++column;
+            if (!placed && column < size_)
+                cells[{ 17 + 2 * (size_ - 1), 2 * column + 2 }] = code;
+        }
         std::string text;
         const unsigned lines = 16 + 2 * size_;
         const unsigned width = 2 * size_ + 6 > 40 ? 2 * size_ + 6 : 40;
         for (unsigned line = 1; line <= lines; ++line) {
             for (unsigned cell = 1; cell <= width; ++cell) {
-                if (auto found = cells_.find({ line, cell }); found != cells_.end())
+                if (auto found = cells.find({ line, cell }); found != cells.end())
                     text += found->second;
                 else if (cell == 1 && line >= 17)
                     text += line % 2 ? "Row" : "Walls";

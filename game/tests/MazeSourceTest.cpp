@@ -220,6 +220,38 @@ TEST_F(MazeSourceTest, RefusedSources)
     }
 }
 
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+// Every player of the maze needs a start cell: a source without them, one cut short after its
+// cells' heading among them, is refused with its own error (which the error box shows with the file).
+TEST_F(MazeSourceTest, SourcesWithoutAStartCellForEachPlayerAreRefused)
+{
+    const std::string whole = MazeSheet().Set(4, 22, "2").Code(2, 2, "P0").Code(3, 3, "P1").Text();
+    const struct {
+        const char* what;
+        std::string text;
+        engine::ErrorCode error;
+    } cases[] = {
+        { "whole", whole, engine::kNoError },
+        { "cut after the cells' heading", whole.substr(0, whole.find("Row,")), kErrorMazeStartCells },
+        { "cut after the first start cell", whole.substr(0, whole.find("P1")), kErrorMazeStartCells },
+        { "the first player's start cell twice", Replaced(whole, "P1,", "P0,"), kErrorMazeStartCells },
+        { "a start cell of a third player instead", Replaced(whole, "P1,", "P2,"), kErrorMazeStartCells },
+    };
+    for (const auto& c : cases) {
+        Write("DATARAW/cut.csv", c.text);
+        engine::File file;
+        ASSERT_TRUE(file.Open(engine::DataRawFolder.c_str(), "cut.csv", engine::File::kRead, false));
+        Maze maze;
+        maze.ParseText(file);
+        EXPECT_EQ(file.GetError(), c.error) << c.what;
+    }
+}
+
 TEST_F(MazeSourceTest, MissingCellsReadAsEmpty)
 {
     Write("DATARAW/short.csv", ",,,,,,,,,Short,\r\n");

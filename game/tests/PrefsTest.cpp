@@ -105,6 +105,8 @@ TEST_F(PrefsTest, LoadAppliesVolumesAndReadsTheFile)
     EXPECT_FLOAT_EQ(engine::SoundManager().GetMusicVolume(), 0.2f);
 }
 
+// A valid word other than 1 says the file holds no settings: it is replaced without a word. Values
+// out of range mean a damaged file: it is set aside, and the player is told.
 TEST_F(PrefsTest, InvalidFilesAreReplacedByTheDefaults)
 {
     GamePrefs written;
@@ -116,12 +118,13 @@ TEST_F(PrefsTest, InvalidFilesAreReplacedByTheDefaults)
         const char* what;
         std::size_t offset;
         std::uint8_t value;
+        bool told;
     } cases[] = {
-        { "valid word 0", 0, 0 },
-        { "valid word 2", 0, 2 },
-        { "name of 13 characters", 25, 'X' },
-        { "gamepad kind 9", 97 + 58, 9 },
-        { "display mode 5", 17, 5 },
+        { "valid word 0", 0, 0, false },
+        { "valid word 2", 0, 2, false },
+        { "name of 13 characters", 25, 'X', true },
+        { "gamepad kind 9", 97 + 58, 9, true },
+        { "display mode 5", 17, 5, true },
     };
     for (const auto& c : cases) {
         Bytes bytes = good;
@@ -130,13 +133,14 @@ TEST_F(PrefsTest, InvalidFilesAreReplacedByTheDefaults)
             std::fill(bytes.begin() + 25, bytes.begin() + 38, 'X');
         WriteContainer("SAVES/zatk.dat", GamePrefs::kTitle, bytes);
         engine::SoundManager().SetEffectsVolume(100.0f);
+        errors.clear();
         GamePrefs read;
         read.SetPlayerName("BEFORE");
         read.LoadFile();
         EXPECT_EQ(read.GetPlayerName(), "PLAYER") << c.what;
         EXPECT_FLOAT_EQ(engine::SoundManager().GetEffectsVolume(), 1.0f) << c.what << ": nothing applied";
         EXPECT_EQ(Body("SAVES/zatk.dat")[0], 1) << c.what << ": the defaults were written back";
-        EXPECT_TRUE(errors.empty()) << c.what;
+        EXPECT_EQ(errors.size(), c.told ? 1u : 0u) << c.what;
     }
 }
 
@@ -196,18 +200,6 @@ TEST_F(PrefsTest, UnpluggingTheGamepadKeepsItsSavedBindings)
     EXPECT_EQ(read.controller1.bindings[0], 7u);
 }
 
-TEST_F(PrefsTest, OpenFailuresOtherThanAMissingFileReplaceNothing)
-{
-    // A folder in the file's place opens with an error other than "not found".
-    std::filesystem::create_directories(Path("SAVES/zatk.dat"));
-    GamePrefs read;
-    read.SetPlayerName("KEEP");
-    read.LoadFile();
-    EXPECT_EQ(errors.size(), 1u) << "the failure is offered for retrying";
-    EXPECT_EQ(read.GetPlayerName(), "KEEP") << "no defaults were put in its place";
-    EXPECT_TRUE(std::filesystem::is_directory(Path("SAVES/zatk.dat")));
-}
-
 TEST_F(PrefsTest, FailedWriteLeavesThePreviousFile)
 {
     GamePrefs written;
@@ -218,7 +210,9 @@ TEST_F(PrefsTest, FailedWriteLeavesThePreviousFile)
     std::filesystem::create_directories(Path("SAVES/zatk.dat.new"));
     written.SetPlayerName("SECOND");
     written.SaveFile();
-    EXPECT_EQ(errors.size(), 1u);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("\r\nFile: zatk.dat\r\nPath: " + Path("SAVES").string() + "\r\n"), std::string::npos)
+        << "the file and its folder, not the temporary: " << errors[0];
     EXPECT_EQ(Read("SAVES/zatk.dat"), before);
 }
 
@@ -254,17 +248,6 @@ TEST_F(PrefsTest, LongNamesLoadAndSaveTheSameFile)
     prefs.SetDefaults();
     prefs.LoadFile();
     EXPECT_EQ(prefs.lastMazeCompleted, 12u) << "the file that was saved is the one that is read";
-}
-
-TEST_F(PrefsTest, DamagedPlayerFileIsFatalAndChangesNothing)
-{
-    GamePreferences().SetPlayerName("EVE");
-    WriteContainer("SAVES/EVE.dat", PlayerPrefs::kTitle, Bytes { 0x51, 200, 0, 0, 0, 0 });
-    PlayerPrefs& prefs = PlayerPreferences();
-    prefs.colour = 2;
-    prefs.LoadFile();
-    EXPECT_EQ(errors.size(), 1u);
-    EXPECT_EQ(prefs.colour, 2);
 }
 
 TEST_F(PrefsTest, TextLines)

@@ -61,10 +61,9 @@ std::uint32_t FileHandle::Open(std::string_view windowsPath, std::uint32_t acces
         return winerror::kInvalidParameter;
     }
     const std::string path = ResolvePath(windowsPath);
-    struct stat st { };
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-        return winerror::kAccessDenied;
-    const int fd = ::open(path.c_str(), flags, 0644);
+    // Opened without waiting, so that a pipe or a device in a file's place cannot hold the program,
+    // and refused unless it is a plain file (a folder included).
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK, 0644);
     if (fd < 0) {
         // Windows tells a missing folder from a missing file.
         if (errno == ENOENT) {
@@ -72,8 +71,14 @@ std::uint32_t FileHandle::Open(std::string_view windowsPath, std::uint32_t acces
             if (slash != std::string::npos && slash > 0 && !DirectoryExists(path.substr(0, slash)))
                 return winerror::kPathNotFound;
         }
-        return winerror::FromErrno(errno);
+        return winerror::FromErrno(errno == ENXIO ? EACCES : errno);
     }
+    struct stat st { };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return winerror::kAccessDenied;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     fd_ = fd;
     return winerror::kSuccess;
 }

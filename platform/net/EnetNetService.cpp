@@ -364,6 +364,7 @@ void EnetNetService::Shutdown()
     if (host_)
         enet_host_destroy(host_);
     host_ = nullptr;
+    callsSeen_.clear();
     responder_.Close();
     machines_.clear();
     players_.clear();
@@ -548,19 +549,48 @@ bool EnetNetService::Linked() const
 }
 
 // Links that are still being made or have not said who they are yet, counted by calling address:
-// beyond kMaxUnidentifiedPerAddress from one address, the further ones are refused, so that a flood
-// of calls from one place cannot take every link slot and keep real joiners out.
+// beyond kMaxUnidentifiedPerAddress from one address, the oldest ones are let go, so that a flood of
+// calls from one place cannot take every link slot and keep real joiners out, and silent links from
+// a joiner's own address (another program behind it, links stuck half open) cannot keep that
+// joiner out either: its call is the newest, and it says who it is at once.
 void EnetNetService::LimitUnidentified()
 {
-    std::map<std::uint32_t, std::size_t> pending;
+    struct Pending {
+        Machine* machine = nullptr; // a link made that has not said who it is
+        ENetPeer* peer = nullptr; // a link still being made
+        std::uint32_t age = 0;
+    };
+    std::map<std::uint32_t, std::vector<Pending>> pending;
+    const std::uint32_t now = ServiceNow();
     for (const auto& machine : machines_)
         if (!machine->outgoing && !machine->identified)
-            ++pending[machine->ip];
+            pending[machine->ip].push_back({ machine.get(), nullptr, TimeSince(now, machine->lastHeard) });
+    // The transport keeps no time of a call: it is taken when a link is first seen being made.
+    std::map<const ENetPeer*, std::uint32_t> callsSeen;
     for (ENetPeer* peer = host_->peers; peer < host_->peers + host_->peerCount; ++peer) {
         const bool handshake = peer->state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT
             || peer->state == ENET_PEER_STATE_CONNECTION_PENDING || peer->state == ENET_PEER_STATE_CONNECTION_SUCCEEDED;
-        if (handshake && !peer->data && ++pending[ntohl(peer->address.host)] > kMaxUnidentifiedPerAddress)
-            enet_peer_reset(peer);
+        if (!handshake || peer->data)
+            continue;
+        const auto seen = callsSeen_.find(peer);
+        const std::uint32_t calledAt = seen == callsSeen_.end() ? now : seen->second;
+        callsSeen[peer] = calledAt;
+        pending[ntohl(peer->address.host)].push_back({ nullptr, peer, TimeSince(now, calledAt) });
+    }
+    callsSeen_ = std::move(callsSeen);
+    for (auto& [address, links] : pending) {
+        if (links.size() <= kMaxUnidentifiedPerAddress)
+            continue;
+        std::stable_sort(links.begin(), links.end(), [](const Pending& a, const Pending& b) { return a.age > b.age; });
+        links.resize(links.size() - kMaxUnidentifiedPerAddress);
+        for (const Pending& old : links) {
+            if (old.machine) {
+                Drop(*old.machine);
+            } else {
+                callsSeen_.erase(old.peer);
+                enet_peer_reset(old.peer);
+            }
+        }
     }
 }
 
@@ -612,7 +642,7 @@ void EnetNetService::HandleEvents(bool readPastFull)
             if (!machine)
                 break;
             machine->peer = nullptr;
-            if (event.data == kDroppedReason && machine->identified && machine->id == hostMachine_ && inSession_)
+            if (event.data == kDroppedReason && PutOutBy(*machine))
                 PutOut();
             else
                 MachineGone(*machine);
@@ -992,6 +1022,18 @@ void EnetNetService::HostGone()
         responder_.Open(port_, true);
         QueueSystem(MakeTypeOnlyMessage(kSysHost));
     }
+}
+
+bool EnetNetService::PutOutBy(const Machine& machine) const
+{
+    if (!inSession_ || !machine.identified)
+        return false;
+    if (machine.id == hostMachine_)
+        return true;
+    // A member drops the host only when it took the host for lost (silent past the keep-alive time,
+    // or talking nonsense): with a session that moves to another host, that member already follows
+    // the next one, so a host that went on would be a second copy of the session.
+    return hosting_ && (desc_.flags & kSessionMigrateHost) != 0;
 }
 
 // The host ended this machine's link with a notice: the machine is out of the session. It ends

@@ -5,6 +5,7 @@
 #include "platform/net/WireFormat.h"
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,7 +25,8 @@ namespace platform::net {
 // keep-alive flag every link is pinged and a machine not heard from for kKeepAliveMs is dropped;
 // when that machine hosted, the survivors take the lowest machine id as the new host (with the
 // migrate flag) or report the session lost. A machine that the host puts out of the session
-// leaves it, rather than going on as a host of its own.
+// leaves it, rather than going on as a host of its own; so does a host that a member put out (it
+// was silent, stopped or cut off, and the members moved on to the next host).
 class EnetNetService final : public NetService {
 public:
     static constexpr std::uint32_t kKeepAliveMs = 5000;
@@ -38,7 +40,7 @@ public:
     // A receive that waits for one sender reads on past that; a machine with this many messages
     // waiting is flooding and is dropped.
     static constexpr std::size_t kMaxQueuedFlooding = 8 * kMaxQueuedPerMachine;
-    // Links from one address that have not yet said who they are; further ones are refused.
+    // Links from one address that have not yet said who they are; beyond this the oldest are let go.
     static constexpr std::size_t kMaxUnidentifiedPerAddress = 4;
     static constexpr std::size_t kMaxPlayers = 256;
 
@@ -124,6 +126,9 @@ private:
     void Drop(Machine& machine);
     void MachineGone(Machine& machine);
     void HostGone();
+    // Whether the end of the link to `machine` with the drop notice puts this machine out of the
+    // session: when the host sent it, or, on a host whose session moves on to another host, a member.
+    bool PutOutBy(const Machine& machine) const;
     void PutOut();
     void QueueSystem(std::vector<std::uint8_t> bytes);
     void Enqueue(Queued message);
@@ -160,6 +165,8 @@ private:
     std::deque<Queued> inbox_;
     std::uint32_t lastPingAt_ = 0;
     std::uint32_t lastPollAt_ = 0;
+    // When each link still being made from outside was first seen (see LimitUnidentified).
+    std::map<const ENetPeer*, std::uint32_t> callsSeen_;
     JoinState joinState_ = JoinState::None;
     Result joinResult_ = kOk;
 };

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -31,6 +32,42 @@ TEST_F(FileHandleTest, ReportsWindowsErrorsForMissingFilesAndFolders)
     EXPECT_EQ(file.Open(Name("SAVES"), FileHandle::kGenericRead, FileHandle::Disposition::OpenExisting),
         winerror::kAccessDenied);
     EXPECT_FALSE(file.IsOpen());
+}
+
+// A pipe or a device in a file's place would hold the program in its open (a pipe until someone
+// writes to it) or feed it without end: it is refused at once, as a folder is, for reading and for
+// writing, and a plain file opened the same way reads and writes as before.
+TEST_F(FileHandleTest, RefusesWhatIsNotAPlainFileWithoutWaiting)
+{
+    ASSERT_EQ(mkfifo((root_ / "Saves" / "zatk.dat").c_str(), 0644), 0);
+    const struct {
+        std::string path;
+        std::uint32_t access;
+        FileHandle::Disposition disposition;
+    } cases[] = {
+        { Name("SAVES\\zatk.dat"), FileHandle::kGenericRead, FileHandle::Disposition::OpenExisting },
+        { Name("SAVES\\zatk.dat"), FileHandle::kGenericWrite, FileHandle::Disposition::CreateAlways },
+        { Name("SAVES\\zatk.dat"), FileHandle::kGenericRead | FileHandle::kGenericWrite,
+            FileHandle::Disposition::OpenAlways },
+        { "/dev/zero", FileHandle::kGenericRead, FileHandle::Disposition::OpenExisting },
+        { Name("SAVES"), FileHandle::kGenericWrite, FileHandle::Disposition::CreateAlways },
+    };
+    for (const auto& c : cases) {
+        FileHandle file;
+        EXPECT_EQ(file.Open(c.path, c.access, c.disposition), winerror::kAccessDenied) << c.path;
+        EXPECT_FALSE(file.IsOpen()) << c.path;
+    }
+    FileHandle plain;
+    ASSERT_EQ(plain.Open(Name("SAVES\\plain.dat"), FileHandle::kGenericWrite, FileHandle::Disposition::CreateAlways),
+        winerror::kSuccess);
+    std::size_t transferred = 0;
+    ASSERT_EQ(plain.Write("abc", 3, transferred), winerror::kSuccess);
+    ASSERT_EQ(plain.Close(), winerror::kSuccess);
+    char bytes[4] = {};
+    ASSERT_EQ(plain.Open(Name("SAVES\\plain.dat"), FileHandle::kGenericRead, FileHandle::Disposition::OpenExisting),
+        winerror::kSuccess);
+    ASSERT_EQ(plain.Read(bytes, sizeof bytes, transferred), winerror::kSuccess);
+    EXPECT_EQ(std::string(bytes, transferred), "abc");
 }
 
 TEST_F(FileHandleTest, WritesReadsSeeksAndStamps)

@@ -1,11 +1,13 @@
 """mazetool given nonsense: a folder that does not exist, a source parsed onto itself, a refused
-source parsed onto a good cache, and files of another kind listed as maze lists. Each ends with a
-message that names the file (in the game's own words) and a failure status, and leaves every file
-it was given as it was.
+source parsed onto a good cache, a source cut short after its cells' heading, a file in a folder
+that does not exist, files of another kind listed as maze lists, and a build with a refused source.
+Each ends with a message that names the file and its folder (in the game's own words) and a failure
+status, and leaves every file it was given as it was.
 
     mazetool_bad_input.py <mazetool>
 """
 import os
+import shutil
 import sys
 import tempfile
 
@@ -14,9 +16,11 @@ from common import expect
 
 
 def maze_sheet(name="Test"):
-    """An empty 8 x 8 maze source for one local player, as a spreadsheet exports it."""
+    """An empty 8 x 8 maze source for one local player, with the player's start cell, as a
+    spreadsheet exports it."""
     cells = {(1, 10): name, (2, 10): "A small test maze", (4, 4): "8", (4, 8): "8", (4, 22): "1",
-             (5, 10): "PERCENT", (5, 22): "50", (7, 10): "Default.zkt", (11, 6): "0", (11, 14): "USER"}
+             (5, 10): "PERCENT", (5, 22): "50", (7, 10): "Default.zkt", (11, 6): "0", (11, 14): "USER",
+             (17, 2): "P0"}
     lines = []
     for line in range(1, 33):
         row = []
@@ -33,10 +37,16 @@ def read(path):
         return file.read()
 
 
-def refused(what, command, named, untouched=()):
-    """Runs mazetool; it must fail with a message naming `named` and leave `untouched` as it was."""
+def refused(what, command, named, untouched=(), says=(), never=()):
+    """Runs mazetool; it must fail with a message naming `named`, holding each of `says` and none
+    of `never`, and leave `untouched` as it was."""
     before = {path: read(path) for path in untouched}
     result = common.run(command, timeout=60, capture_output=True, text=True)
+    output = result.stdout + result.stderr
+    for text in says:
+        expect(f"{what}: says {text!r}", text in output, f": {output.strip()}")
+    for text in never:
+        expect(f"{what}: never says {text!r}", text not in output, f": {output.strip()}")
     expect(f"{what}: fails", 0 < result.returncode < 128, f": status {result.returncode}, {result.stdout.strip()}")
     expect(f"{what}: names {os.path.basename(named)}", os.path.basename(named) in result.stderr,
            f": {result.stderr.strip()}")
@@ -61,6 +71,13 @@ def main():
         with open(text, "w") as file:
             file.write("This is a letter, not a maze list.\n" * 20)
 
+        cut = os.path.join(work, "cut.maz")
+        with open(cut, "w", newline="") as file:
+            file.write(maze_sheet()[:maze_sheet().index("Row,")])
+        picture = os.path.join(work, "picture.dat")
+        with open(picture, "wb") as file:
+            file.write(b"BM" + bytes([0x7F]) * 200)
+
         missing = os.path.join(work, "no such folder")
         refused("build of a missing folder", [mazetool, "build", missing], missing)
         expect("build of a missing folder creates nothing", not os.path.exists(missing))
@@ -70,8 +87,27 @@ def main():
         refused("parse of a refused source", [mazetool, "parse", bad, cache], bad, [cache])
         refused("list of a maze cache", [mazetool, "list", cache], cache, [cache])
         refused("list of a text file", [mazetool, "list", text], text, [text])
+        refused("list of a picture", [mazetool, "list", picture], picture, [picture], says=[f"Path: {work}\n"],
+                never=["newer version"])
+        refused("parse of a source cut after its cells' heading", [mazetool, "parse", cut, cache], cut, [cache],
+                says=["start cell", f"Path: {work}\n"])
+        refused("parse of a file in a folder that does not exist",
+                [mazetool, "parse", "/nonexistent.maz", cache], "nonexistent.maz", [cache], says=["Path: /\n"],
+                never=[f"Path: {os.getcwd()}"])
         expect("nothing is left beside the cache",
-               sorted(os.listdir(work)) == ["bad.maz", "good.cache", "good.maz", "letter.dat"], str(os.listdir(work)))
+               sorted(os.listdir(work)) == ["bad.maz", "cut.maz", "good.cache", "good.maz", "letter.dat", "picture.dat"],
+               str(os.listdir(work)))
+    with tempfile.TemporaryDirectory() as tree:
+        for folder in ("DATA", "SAVES", "AUDIO", "DATARAW/MAZES/GDA", "DATARAW/MAZES/SINGLE", "DATARAW/MAZES/MULTI",
+                       "DATARAW/MAZES/USER"):
+            os.makedirs(os.path.join(tree, *folder.split("/")))
+        messages = os.path.join(os.path.dirname(os.path.abspath(mazetool)), "DATA")
+        for name in os.listdir(messages):
+            if name.lower().startswith("ka") and name.lower().endswith(".txt"):
+                shutil.copy(os.path.join(messages, name), os.path.join(tree, "DATA"))
+        with open(os.path.join(tree, "DATARAW", "MAZES", "GDA", "Level01.maz"), "w", newline="") as file:
+            file.write(maze_sheet()[:maze_sheet().index("Row,")])
+        refused("build with a refused source", [mazetool, "build", tree], "Level01.maz", never=["cached", ".new"])
     common.report("mazetool: every nonsense request refused with a message")
 
 

@@ -2,13 +2,14 @@
 """Network sessions between separate processes of the network test program on the loopback
 address: a host and three joiners exchanging numbered guaranteed packets, joining switched off and
 on, host migration after the host is killed, members leaving (by quitting, killed, or falling
-silent) with others joining after them, a member that stalls and comes back, a burst far past what
-a slow receiver holds queued, a flood of calls that never say who they are, the same exchange
-through a UDP relay that drops, delays, reorders and doubles datagrams, or drops everything, and
-rounds of sessions forming through such a relay.
+silent) with others joining after them, a member or the host that stalls and comes back, a burst
+far past what a slow receiver holds queued, a flood of calls that never say who they are (from
+another address or from the joiner's own), the same exchange through a UDP relay that drops,
+delays, reorders and doubles datagrams, or drops everything, and rounds of sessions forming
+through such a relay.
 
 usage: net_session.py <nettest> mesh|migration|leave-join|loss <share>|join-loss <share> <rounds> [<seed>]|
-                                 reorder|dead-relay|burst|flood|paused
+                                 reorder|dead-relay|burst|flood|silent-links|paused|host-paused
 
 Every process only ever sends to 127.0.0.0/8; the enumeration broadcast goes to 127.255.255.255.
 """
@@ -609,6 +610,65 @@ def paused(tool):
         exchange([host, ben], ids, 10, 5, 30)
 
 
+def session_answers(port, window_s=2.0):
+    """The machines that answer one search for sessions on `port` within the window, as
+    (address, port) pairs: a search of the wire protocol for any application, to the broadcast."""
+    query = b"ZrbNetQ" + bytes([2]) + bytes(16)
+    answers = set()
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+        s.setsockopt(socket.SOL_SOCKET, socket.SO_BROADCAST, 1)
+        s.bind(("127.0.0.1", 0))
+        s.sendto(query, (BROADCAST, port))
+        deadline = time.monotonic() + common.limit(window_s)
+        while (left := deadline - time.monotonic()) > 0:
+            if select.select([s], [], [], left)[0]:
+                data, address = s.recvfrom(2048)
+                if data.startswith(b"ZrbNetR"):
+                    answers.add(address)
+    return sorted(answers)
+
+
+def host_paused(tool):
+    """The host stalls past the keep-alive time and then runs on: ann, the first joiner, hosts by
+    then, so the old host learns that it is out of the session and leaves it instead of hosting a
+    second copy of it alone; a newcomer finds the one session and joins ann and ben."""
+    port = free_udp_port()
+    nodes = start_session(tool, ["host", "ann", "ben"], port)
+    try:
+        ids = wait_all_known(nodes)
+        if not ids:
+            return
+        host, ann, ben = nodes
+        marks = [n.count() for n in nodes]
+        host.proc.send_signal(signal.SIGSTOP)
+        for node, mark in ((ann, marks[1]), (ben, marks[2])):
+            gone = node.wait_line(r"^sys destroy 1$", KEEP_ALIVE_S + 10, mark)
+            expect(f"{node.name} drops the stalled host", gone is not None, str(node.text()[-5:]))
+        expect("ann takes over as host", ann.wait_line(r"^sys host$", 5, marks[1]) is not None,
+               str(ann.text()[-5:]))
+        host.proc.send_signal(signal.SIGCONT)
+        expect("the old host learns that it is out of the session",
+               host.wait_line(r"^sys lost$", 10, marks[0]) is not None, str(host.text()[-5:]))
+        start = [n.count() for n in (ann, ben)]
+        late = Node(tool, "join", "dan", port, ["--find-ms", "3000"])
+        nodes.append(late)
+        found = late.wait_line(r"^(found|no-session)", SETTLE_S)
+        expect("the newcomer finds the session", found is not None and found[1] == f"found {SESSION}",
+               str(late.text()))
+        expect("the newcomer gets in", late.wait_line(r"^player ", SETTLE_S) is not None, str(late.text()))
+        for node, mark in zip((ann, ben), start):
+            expect(f"{node.name} sees the newcomer", node.wait_line(r"^sys create \d+ dan$", SETTLE_S, mark)
+                   is not None, str(node.text()[-5:]))
+        answers = session_answers(port)
+        expect("one machine answers a search for sessions", len(answers) == 1, str(answers))
+        told = [line for line in host.text()[marks[0]:] if line.startswith("sys ") and line != "sys lost"
+                and not line.startswith("sys destroy ")]
+        expect("the old host never hosts again", not told, str(told))
+    finally:
+        for node in nodes:
+            expect(f"{node.name} ends cleanly", node.quit() == 0, "\n".join(node.text()[-5:]))
+
+
 def connect_requests(count, port, source="127.0.0.2"):
     """What a flood of calls looks like on the wire: `count` connection requests of the link
     protocol, each with its own connection id, sent from one socket on `source` and never followed
@@ -642,6 +702,31 @@ def flood(tool):
             expect("within a few seconds", joined[0] - start < common.limit(8), f"{joined[0] - start:.1f} s")
             wait_all_known(nodes)
         print("flood of 100 calls from one address; the joiner got in")
+    finally:
+        for node in nodes:
+            expect(f"{node.name} ends cleanly", node.quit() == 0, "\n".join(node.text()[-5:]))
+
+
+def silent_links(tool):
+    """Calls that never say who they are from the joiner's own address (another program behind
+    it, or links stuck half open), more than one address may have waiting: the joiner still gets
+    in within seconds, its call being the newest."""
+    port = free_udp_port()
+    nodes = start_session(tool, ["host", "ann"], port)
+    try:
+        link = nodes[0].link_port()
+        if not wait_all_known(nodes) or link is None:
+            return
+        connect_requests(8, link, source="127.0.0.1")
+        start = time.monotonic()
+        late = Node(tool, "join", "ben", port)
+        nodes.append(late)
+        joined = late.wait_line(r"^player ", SETTLE_S)
+        expect("a joiner behind silent links of its own address gets in", joined is not None, str(late.text()[-5:]))
+        if joined:
+            expect("within a few seconds", joined[0] - start < common.limit(8), f"{joined[0] - start:.1f} s")
+            wait_all_known(nodes)
+        print("8 silent calls from the joiner's own address; the joiner got in")
     finally:
         for node in nodes:
             expect(f"{node.name} ends cleanly", node.quit() == 0, "\n".join(node.text()[-5:]))
@@ -716,6 +801,10 @@ def main():
         flood(tool)
     elif scenario == "paused":
         paused(tool)
+    elif scenario == "silent-links":
+        silent_links(tool)
+    elif scenario == "host-paused":
+        host_paused(tool)
     elif scenario == "dead-relay":
         dead_relay(tool)
     else:

@@ -97,8 +97,12 @@ int Build(const std::string& root)
     }
     for (const char* set : { "MAZES\\GDA\\", "MAZES\\SINGLE\\", "MAZES\\MULTI\\" })
         WriteSetList(set);
+    if (failed) {
+        std::cerr << "mazetool: the build failed; the caches of the files named above were not written\n";
+        return 1;
+    }
     std::cout << "mazetool: " << mazes << " mazes and " << themes << " themes cached\n";
-    return failed ? 1 : 0;
+    return 0;
 }
 
 int Parse(const std::string& sourcePath, const std::string& cachePath)
