@@ -123,6 +123,11 @@ MazeOptionsMenu::MazeOptionsMenu()
     Backdrops().Append(engine::MakeVisual("Backdrop", { "PS07B000.BMP", "PS07b001.bmp" }, false,
         { { "0", -1, { { "0", 0, 0, 100 } } }, { "1", -1, { { "1", 0, 0, 100 } } } }));
     listFont_ = engine::FontList().Find(kListFontName);
+    // The players' panel stays in view while a maze's rules are set.
+    dialog_->overlay = [] {
+        if (TheNetProcess)
+            TheNetProcess->Render(true);
+    };
 
     available_ = MakeMazeList(
         "MazeListBox", { 83, 127, 403, 184 }, MakeListScrollbar("scrlbar4.bmp", "uparrow1.bmp", "dnarrow1.bmp", true));

@@ -211,8 +211,14 @@ void MultiGamesMenu::Update()
         nameDialog_->Render();
         return;
     }
-    if (SessionButtonPressed(join_) && (list_->GetSelected() || IsModem())) {
-        join_->ClearClick();
+    // Go joins the picked session as Join does, and is offered while a session is picked.
+    if (list_->GetSelected() && !go_->IsEnabled())
+        go_->Enable();
+    else if (!list_->GetSelected() && go_->IsEnabled())
+        go_->Disable();
+    engine::Button* joining = SessionButtonPressed(join_) ? join_ : SessionButtonPressed(go_) ? go_ : nullptr;
+    if (joining && (list_->GetSelected() || IsModem())) {
+        joining->ClearClick();
         if (IsModem()) {
             dialRequested_ = true;
             return;

@@ -18,6 +18,9 @@ GREY = (110, 110, 122)
 MOON = (222, 222, 204)
 # The fill of a backdrop's framed areas.
 PANEL = (30, 26, 70)
+# Go and Back of the screens, placed at x = 274: narrow enough to end clear of the lobby's chat,
+# whose boxes start at x = 363.
+NAV_WIDTH, NAV_HEIGHT = 84, 40
 
 # Player colours in the order of the colour boxes.
 PLAYER_COLOURS = [(220, 40, 40), (40, 90, 230), (40, 190, 60), (240, 220, 40),
@@ -87,15 +90,15 @@ def title(c, text, y, largest=5, colour=GOLD):
     c.centred_text(text, c.width / 2, y, scale, colour, SHADOW, bold=True)
 
 
-def backdrop(c, name, heading, subtitle="", panels=(), heading_at=(0.5, 0.07)):
+def backdrop(c, name, heading, subtitle="", panels=(), heading_at=(0.5, 0.07), heading_scale=5):
     """A screen's full backdrop: night sky, the moon, a heading (centred on a point given in parts
-    of the picture's size) and framed areas for gadgets."""
+    of the picture's size, at most `heading_scale` times its font) and framed areas for gadgets."""
     sky(c, name)
     moon(c, c.width * 0.9, c.height * 0.22, c.height * 0.07)
     ground(c, name)
     cx, cy = c.width * heading_at[0], c.height * heading_at[1]
     room = 2 * min(cx, c.width - cx) - 20
-    scale = c.fitting_scale(heading, room, 35, 5, bold=True)
+    scale = c.fitting_scale(heading, room, 7 * heading_scale, heading_scale, bold=True)
     c.centred_text(heading, cx, cy, scale, GOLD, SHADOW, bold=True)
     if subtitle:
         c.centred_text(subtitle, cx, cy + c.height * 0.065, 2, WHITE, SHADOW)
