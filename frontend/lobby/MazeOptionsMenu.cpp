@@ -13,7 +13,6 @@
 #include "engine/net/Session.h"
 #include "engine/render/Font.h"
 #include "engine/render/Screen.h"
-#include "engine/render/Sprite2D.h"
 #include "engine/render/kaListFontSL.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundMgr.h"
@@ -87,9 +86,7 @@ engine::ListBox* MakeMazeList(const char* name, const engine::InclusiveRect& rec
 {
     auto* list = engine::WithName(new engine::ListBox(), name);
     list->AttachScrollbar(bar);
-    auto* marker = new engine::Sprite2D();
-    marker->raster.SetFileName("pick.bmp");
-    list->SetMarker(marker);
+    list->SetMarker(MakeListMarker());
     list->SetRect(rect);
     list->visibleRows = MazeOptionsMenu::kVisibleMazeRows;
     return list;

@@ -25,6 +25,7 @@
 #include "frontend/lobby/GameNameDialog.h"
 #include "frontend/lobby/NetProcess.h"
 #include "frontend/lobby/NetworkMessage.h"
+#include "frontend/menus/ListScrollbar.h"
 #include "frontend/menus/MenuCursor.h"
 #include "game/files/SoundKeys.h"
 #include "game/maze/GameSession.h"
@@ -81,8 +82,9 @@ MultiGamesMenu::MultiGamesMenu()
     back_ = MakeBackdropButton("BackButton", 274, 401, "PS11B010.bmp", "PS11B020.bmp");
     list_ = engine::WithName(new engine::ListBox(), "GameListBox");
     list_->MoveRect(250, 140);
+    list_->SetMarker(MakeListMarker());
     address_ = engine::WithName(new engine::EditField(), "SessionAddressEditField");
-    address_->SetRect({ 250, 330, 556, 344 });
+    address_->SetRect({ 250, 262, 556, 276 });
     address_->SetMaxLength(kMaxAddressLength);
     // Start, Join, Go, Back, the list and the address, each in front of the chain.
     AddGadget(start_);

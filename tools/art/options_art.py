@@ -182,7 +182,7 @@ def maze_config(c):
         c.frame(297, y - 1, 319, y + 21, (96, 90, 170), 1)
     for x, y, direction in ((364, 72, "left"), (425, 72, "right"), (364, 99, "left"), (425, 99, "right")):
         _paste_painted(c, lambda t: p.arrow(t, direction, "normal"), ARROW, x, y)
-    _paste_painted(c, lambda t: p.button(t, "GO", "normal"), (60, 30), 470, 46)
+    _paste_painted(c, lambda t: p.button(t, "GO", "normal"), (50, 30), 470, 46)
 
 
 def rasters(Raster):

@@ -23,6 +23,7 @@ class Raster:
         self.paint_small = paint_small
 
 
+DIALOG_GO = (50, 30)
 GO_BUTTON = ("GO", 274, 352, p.NAV_WIDTH, p.NAV_HEIGHT, "round")
 BACK_BUTTON = ("BACK", 274, 401, p.NAV_WIDTH, p.NAV_HEIGHT, "round")
 
@@ -32,10 +33,10 @@ def _sessions(c):
     them, Go and Back."""
     p.backdrop(c, "PS54b000.BMP", "MULTIPLAYER GAMES", "HOST A GAME, OR PICK ONE AND JOIN", [(236, 136, 560, 232)])
     c.text("GAMES FOUND", 236, 118, 1, p.GOLD, p.SHADOW)
-    c.text("ADDRESS TO SEARCH (OPTIONAL):", 236, 304, 1, p.GOLD, p.SHADOW)
-    c.rounded_rect(240, 320, 566, 354, 6, p.PANEL)
-    c.frame(240, 320, 566, 354, (96, 90, 170), 2)
-    c.rect(247, 327, 559, 347, (12, 14, 40))
+    c.text("ADDRESS TO SEARCH (OPTIONAL):", 236, 246, 1, p.GOLD, p.SHADOW)
+    c.rounded_rect(240, 256, 566, 282, 6, p.PANEL)
+    c.frame(240, 256, 566, 282, (96, 90, 170), 2)
+    c.rect(246, 260, 560, 278, (12, 14, 40))
     p.with_buttons(c, [("HOST", 50, 70, 150, 44, "round"), ("JOIN", 50, 122, 150, 44, "round"), GO_BUTTON,
                        BACK_BUTTON])
 
@@ -139,7 +140,7 @@ def _dialogs():
     yield Raster("gamename.BMP", (320, 140), lambda c: (
         p.panel(c, "NEW GAME", labels=[("NAME:", 52, 38, 2), ("PLAYERS:", 53, 108, 2)]),
         c.rounded_rect(115, 37, 303, 63, 4, (12, 14, 40)),
-        _paste_painted(c, lambda d: p.button(d, "GO", "normal"), (60, 30), 265, 90),
+        _paste_painted(c, lambda d: p.button(d, "GO", "normal"), DIALOG_GO, 265, 90),
         _paste_painted(c, lambda d: p.arrow(d, "left", "normal"), (20, 20), 157, 105),
         _paste_painted(c, lambda d: p.arrow(d, "right", "normal"), (20, 20), 184, 105)))
     yield Raster("waiting.BMP", (300, 100), lambda c: p.panel(c, "PLEASE WAIT", ["WAITING FOR PLAYERS"]))
@@ -160,7 +161,8 @@ def _dialogs():
         p.panel(c, "SKIP THIS MAZE?", ["", "YOU HAVE TRIED THIS", "MAZE SEVERAL TIMES"]),
         p.with_buttons(c, [("YES", 75, 259, 100, 30, "round"), ("NO", 196, 256, 100, 30, "round")])))
     yield from _buttons(["gobutn0.bmp", "gobutn1.bmp", "gobutn2.bmp"], "OK", (80, 28))
-    yield from _buttons(["goroll.bmp", "godown.bmp"], "GO", (60, 30), states=("roll", "down"))
+    # Go of the game-name and maze configuration dialogs, inside the dialogs' right edge.
+    yield from _buttons(["goroll.bmp", "godown.bmp"], "GO", DIALOG_GO, states=("roll", "down"))
     yield Raster("ritearow.bmp", (20, 20), lambda c: p.arrow(c, "left", "roll"))
     yield Raster("leftarow.bmp", (20, 20), lambda c: p.arrow(c, "right", "roll"))
     yield from _buttons(["resume01.bmp", "resume02.bmp", "resume03.bmp"], "RESUME", (180, 30),
