@@ -141,8 +141,8 @@ def _dialogs():
         p.panel(c, "NEW GAME", labels=[("NAME:", 52, 38, 2), ("PLAYERS:", 53, 108, 2)]),
         c.rounded_rect(115, 37, 303, 63, 4, (12, 14, 40)),
         _paste_painted(c, lambda d: p.button(d, "GO", "normal"), DIALOG_GO, 265, 90),
-        _paste_painted(c, lambda d: p.arrow(d, "left", "normal"), (20, 20), 157, 105),
-        _paste_painted(c, lambda d: p.arrow(d, "right", "normal"), (20, 20), 184, 105)))
+        _paste_painted(c, lambda d: _count_arrow(d, "left", "normal"), (20, 20), 157, 105),
+        _paste_painted(c, lambda d: _count_arrow(d, "right", "normal"), (20, 20), 184, 105)))
     yield Raster("waiting.BMP", (300, 100), lambda c: p.panel(c, "PLEASE WAIT", ["WAITING FOR PLAYERS"]))
     yield Raster("Error.bmp", (300, 160), lambda c: p.panel(c, "SESSION LOST", ["THE CONNECTION", "WAS LOST"],
                                                             accent=(200, 60, 50)))
@@ -163,8 +163,8 @@ def _dialogs():
     yield from _buttons(["gobutn0.bmp", "gobutn1.bmp", "gobutn2.bmp"], "OK", (80, 28))
     # Go of the game-name and maze configuration dialogs, inside the dialogs' right edge.
     yield from _buttons(["goroll.bmp", "godown.bmp"], "GO", DIALOG_GO, states=("roll", "down"))
-    yield Raster("ritearow.bmp", (20, 20), lambda c: p.arrow(c, "left", "roll"))
-    yield Raster("leftarow.bmp", (20, 20), lambda c: p.arrow(c, "right", "roll"))
+    yield Raster("ritearow.bmp", (20, 20), lambda c: _count_arrow(c, "left", "roll"))
+    yield Raster("leftarow.bmp", (20, 20), lambda c: _count_arrow(c, "right", "roll"))
     yield from _buttons(["resume01.bmp", "resume02.bmp", "resume03.bmp"], "RESUME", (180, 30),
                         states=("roll", "down", "dim"))
     yield from _buttons(["menu01.bmp", "menu02.bmp"], "QUIT TO MENU", (180, 30), states=("roll", "down"))
@@ -181,6 +181,12 @@ def _dialog_with_buttons(c, heading, buttons, small):
     for label, width, height, at, small_at in buttons:
         x, y = (2 * small_at[0], 2 * small_at[1]) if small else at
         p.with_buttons(c, [(label, x, y, width, height, "round")])
+
+
+def _count_arrow(c, direction, state):
+    """An arrow of the game-name dialog's number of players, in the left part of its place: the
+    number is written from 13 pixels right of the left arrow's corner."""
+    _paste_painted(c, lambda d: p.arrow(d, direction, state), (12, 20), 0, 0)
 
 
 def _paste_painted(c, painter, size, x, y):
