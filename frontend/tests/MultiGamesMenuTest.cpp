@@ -43,7 +43,7 @@ protected:
     {
         for (const char* name : { "PS54b000.bmp", "PS55B010.bmp", "PS55B020.bmp", "PS57B010.bmp", "PS57B020.bmp",
                  "PS53B010.bmp", "PS53B030.bmp", "PS11B010.bmp", "PS11B020.bmp", "Error.bmp", "gobutn0.bmp",
-                 "gobutn1.bmp", "gobutn2.bmp", "textbox1.bmp", "textbox2.bmp" })
+                 "gobutn1.bmp", "gobutn2.bmp", "textbox1.bmp", "textbox2.bmp", "pick.bmp" })
             gadgets.rig.test.folder.Write(name, testsupport::Bmp24(90, 30, [](int, int) { return 0x405080u; }));
         // The game-name dialog's pictures at their sizes, so that its gadgets lie apart as in the game.
         for (const auto& [name, width, height] : { std::tuple { "gamename.BMP", 320, 140 },

@@ -148,8 +148,11 @@ void EditField::EditNow()
 {
     if (!IsEnabled() || editing_)
         return;
-    // Focused without the pointer being moved onto the field.
+    // Focused without the pointer being moved onto the field; the text keeps what fits before the
+    // cursor character.
     Hover();
+    if (maxLength_ > 0 && text_.size() >= maxLength_)
+        text_.resize(maxLength_ - 1);
     StartEditing();
 }
 
