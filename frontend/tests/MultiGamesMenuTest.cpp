@@ -232,6 +232,32 @@ TEST_F(MultiGamesMenuTest, JoinTakesTheSelectedRowNotASessionWhoseNameHoldsItsTe
     EXPECT_EQ(engine::PendingScreen, Target(game::screen::kChooseCharacter));
 }
 
+TEST_F(MultiGamesMenuTest, GoIsOfferedOncePickedAndJoinsThePickedSession)
+{
+    engine::test::FakeNetService* fake = nullptr;
+    engine::test::UseFakeNetService(gadgets.rig.test, fake);
+    for (const std::uint8_t tag : { 1, 2 }) {
+        net::SessionDesc session;
+        session.name = "Game " + std::to_string(tag);
+        session.instance[0] = tag;
+        fake->sessions.push_back(session);
+    }
+    menu->Activate();
+    ASSERT_TRUE(FramesUntil([&] { return Listed() == 2; }));
+    menu->GameList()->DeleteGadgets();
+    Frame();
+    EXPECT_FALSE(Find("GoButton")->IsEnabled());
+    ASSERT_TRUE(FramesUntil([&] { return Listed() == 2; }));
+    menu->GameList()->SelectIndex(1, true);
+    Frame();
+    EXPECT_TRUE(Find("GoButton")->IsEnabled());
+    Click(*Find("GoButton"));
+    ASSERT_FALSE(fake->opened.empty());
+    EXPECT_EQ(fake->opened.back().mode, net::kOpenJoin);
+    EXPECT_EQ(fake->opened.back().desc.instance[0], 2);
+    EXPECT_EQ(engine::PendingScreen, Target(game::screen::kChooseCharacter));
+}
+
 TEST_F(MultiGamesMenuTest, AFailedJoinIsShownAndItsOkLeadsToTheConnectionScreen)
 {
     Peer host(clock, application, port, "HOST");

@@ -150,6 +150,13 @@ def binding_backdrop(c, name, heading, slots):
     p.with_buttons(c, [BACK[:5] + ("round",)])
 
 
+def _oval_scale(ovals):
+    """One size for the labels of a page's oval buttons: the size the longest one fits."""
+    picture = Canvas(*OVAL)
+    return min((picture.fitting_scale(label, OVAL[0] * 0.7, OVAL[1] * 0.5, 4, bold=True) for _, label, _, _ in ovals),
+               default=None)
+
+
 def credits_page(c, name, heading, lines=(), buttons=(), ovals=()):
     # Over a column of oval buttons from the top the heading keeps, smaller, to the strip above them.
     top = min((y for _, _, _, y in ovals), default=480)
@@ -158,7 +165,7 @@ def credits_page(c, name, heading, lines=(), buttons=(), ovals=()):
     else:
         p.backdrop(c, name, heading, heading_at=(0.5, 0.04), heading_scale=3)
     _text_lines(c, lines)
-    p.with_buttons(c, [(label, x, y, OVAL[0], OVAL[1], "oval") for _, label, x, y in ovals])
+    p.with_buttons(c, [(label, x, y, OVAL[0], OVAL[1], "oval") for _, label, x, y in ovals], _oval_scale(ovals))
     p.with_buttons(c, [(label, x, y, w, h, "round") for label, x, y, w, h in buttons])
 
 
@@ -237,9 +244,11 @@ def _credits(Raster):
                                                              back + [NEXT[1:]]))
     for name in ("cpage2.BMP", "cpage4.BMP", "cpage5.BMP", "cpage6.BMP", "cpage7b.BMP", "cpage8.BMP", "cpage9.BMP"):
         yield Raster(name, FULL, lambda c, name=name: credits_page(c, name, *PAGES[name], back))
-    for prefix, label, _, _ in INDEX_BUTTONS + MADE_WITH_BUTTONS:
-        for suffix, state in (("r.bmp", "roll"), ("d.bmp", "down")):
-            yield Raster(prefix + suffix, OVAL, lambda c, label=label, state=state: p.button(c, label, state, "oval"))
+    for group in (INDEX_BUTTONS, MADE_WITH_BUTTONS):
+        for prefix, label, _, _ in group:
+            for suffix, state in (("r.bmp", "roll"), ("d.bmp", "down")):
+                yield Raster(prefix + suffix, OVAL, lambda c, label=label, state=state, scale=_oval_scale(group):
+                             p.button(c, label, state, "oval", scale))
     for prefix, label, _, _, w, h in (("cpag1b4",) + CREDITS_BACK, ABOUT, NEXT):
         for suffix, state in (("r.bmp", "roll"), ("d.bmp", "down")):
             yield Raster(prefix + suffix, (w, h), lambda c, label=label, state=state: p.button(c, label, state))

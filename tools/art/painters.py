@@ -107,12 +107,12 @@ def backdrop(c, name, heading, subtitle="", panels=(), heading_at=(0.5, 0.07), h
         c.frame(x0 - 6, y0 - 6, x1 + 6, y1 + 6, (96, 90, 170), 2)
 
 
-def with_buttons(c, buttons):
+def with_buttons(c, buttons, scale=None):
     """Paints buttons in their normal state onto a picture that shows them: each (label, x, y,
-    width, height, shape)."""
+    width, height, shape), their labels at `scale` when given."""
     for label, x, y, width, height, shape in buttons:
         picture = Canvas(width, height)
-        button(picture, label, "normal", shape)
+        button(picture, label, "normal", shape, scale)
         c.paste(picture, x, y)
 
 
@@ -144,7 +144,8 @@ def panel(c, heading, lines=(), accent=TEAL, labels=()):
         c.text(text, x, ty, scale, (200, 200, 230), SHADOW)
 
 
-def button(c, label, state, shape="round"):
+def button(c, label, state, shape="round", scale=None):
+    """A button's picture; its label as large as fits unless `scale` is given."""
     base, ink = STATE_COLOURS[state]
     offset = 1 if state == "down" else 0
     if shape == "oval":
@@ -158,7 +159,7 @@ def button(c, label, state, shape="round"):
         c.rounded_rect(2, 2, c.width - 2, c.height - 2, min(8, c.height // 3), base)
         c.rect(6, 3, c.width - 6, max(4, c.height // 3), lighter(base, 0.15))
         box_w, box_h = c.width - 10, c.height - 6
-    scale = c.fitting_scale(label, box_w, box_h, 4, bold=True)
+    scale = scale or c.fitting_scale(label, box_w, box_h, 4, bold=True)
     c.centred_text(label, c.width / 2 + offset, c.height / 2 + offset, scale, ink, SHADOW, bold=True)
 
 

@@ -31,8 +31,8 @@ BACK_BUTTON = ("BACK", 274, 401, p.NAV_WIDTH, p.NAV_HEIGHT, "round")
 def _sessions(c):
     """Host and Join on the left, the sessions found on the right with the address field below
     them, Go and Back."""
-    p.backdrop(c, "PS54b000.BMP", "MULTIPLAYER GAMES", "HOST A GAME, OR PICK ONE AND JOIN", [(236, 136, 560, 232)])
-    c.text("GAMES FOUND", 236, 118, 1, p.GOLD, p.SHADOW)
+    p.backdrop(c, "PS54b000.BMP", "MULTIPLAYER GAMES", "", [(236, 136, 560, 232)])
+    c.text("GAMES FOUND: PICK ONE, THEN JOIN", 236, 118, 1, p.GOLD, p.SHADOW)
     c.text("ADDRESS TO SEARCH (OPTIONAL):", 236, 246, 1, p.GOLD, p.SHADOW)
     c.rounded_rect(240, 256, 566, 282, 6, p.PANEL)
     c.frame(240, 256, 566, 282, (96, 90, 170), 2)
