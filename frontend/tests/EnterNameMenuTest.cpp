@@ -60,7 +60,10 @@ INSTANTIATE_TEST_SUITE_P(Kinds, EnterNameRouteTest,
 class EnterNameMenuTest : public SinglePlayerTest {
 protected:
     // The name the field shows, without its cursor while it edits.
-    std::string Shown() const { return EnterNameMenu::NameFromField(menu->Field()->Text(), menu->Field()->IsEditing()); }
+    std::string Shown() const
+    {
+        return EnterNameMenu::NameFromField(menu->Field()->Text(), menu->Field()->IsEditing());
+    }
     // A key pressed for a frame and let go for the next one.
     void Key(std::uint32_t key, bool shift = false)
     {

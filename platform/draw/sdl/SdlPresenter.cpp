@@ -92,7 +92,8 @@ bool SdlPresenter::WindowAt(SDL_Window* window, PointerPosition at, int& windowX
         return false;
     // The middle of the window's pixels that show the picture's pixel.
     const auto scale = [](std::int32_t coordinate, int windowSide, std::uint32_t pictureSide) {
-        return static_cast<int>((2 * std::int64_t { coordinate } + 1) * windowSide / (2 * std::int64_t { pictureSide }));
+        return static_cast<int>(
+            (2 * std::int64_t { coordinate } + 1) * windowSide / (2 * std::int64_t { pictureSide }));
     };
     windowX = scale(at.x, width, presenter->textureWidth_);
     windowY = scale(at.y, height, presenter->textureHeight_);
