@@ -110,7 +110,8 @@ SCREENS = {s.label: s for s in [
     Screen("computer players", [GO, BACK] + [Button("Kluft %d" % i, (194, y, 40, 32)) for i, y in
                                              enumerate((166, 200, 233))]
            + [Button("Zorby %d" % i, (242, y, 40, 32)) for i, y in enumerate((164, 198, 231))]),
-    Screen("character choice", [LOBBY_GO, LOBBY_BACK] + [Button("colour %d" % i, (70 + 30 * (i // 4), 286 + 28 * (i % 4), 26, 24)) for i in range(8)],
+    Screen("character choice", [LOBBY_GO, LOBBY_BACK] + [
+        Button("colour %d" % i, (70 + 30 * (i // 4), 286 + 28 * (i % 4), 26, 24)) for i in range(8)],
            moving=[(200, 60, 440, 345)]),
     Screen("mazes", [LOBBY_GO, LOBBY_BACK, Button("ADD", (252, 210, 32, 32))], lists=MAZE_LISTS),
     Screen("maze configuration", maze_config_buttons()),
@@ -125,7 +126,8 @@ SCREENS = {s.label: s for s in [
     Screen("lobby maze configuration", maze_config_buttons(), moving=[(363, 359, 540, 376)]),
     Screen("pause at 320 x 200", [Button(name, at(PAUSE_LOW, 25, y, 90, 15)) for name, y in
                                   (("RESUME", 27), ("QUIT TO MENU", 66), ("QUIT GAME", 106))]),
-    Screen("quit at 320 x 200", [Button("YES", at(QUIT_LOW, 2, 36, 50, 15)), Button("NO", at(QUIT_LOW, 108, 36, 50, 15))]),
+    Screen("quit at 320 x 200", [Button("YES", at(QUIT_LOW, 2, 36, 50, 15)),
+                                 Button("NO", at(QUIT_LOW, 108, 36, 50, 15))]),
 ]}
 
 
@@ -156,7 +158,6 @@ def menus_script():
     visit(s, "options")
     click(s, "options", "KEYBOARD")
     visit(s, "keyboard set-up")
-    s.key("ESCAPE")
     click(s, "keyboard set-up", "BACK")
     click(s, "options", "BACK")
     click(s, "main menu", "CREDITS")
@@ -301,7 +302,8 @@ def run_menus(dist, tool):
         check_all(shots, ["main menu", "options", "keyboard set-up", "credits", "made with", "generators", "name entry",
                           "single games", "level list", "computer players", "character choice", "mazes",
                           "maze configuration"])
-        common.expect("the typed name is kept: one click on Go went on with it", b"ZED\0" in find_file(tree, "zatk.dat"))
+        common.expect("the typed name is kept: one click on Go went on with it",
+                      b"ZED\0" in find_file(tree, "zatk.dat"))
         dialog = MAZE_CONFIG + (MAZE_CONFIG[0] + 540, MAZE_CONFIG[1] + 130)
         open_, left = shots["maze configuration/rest"], shots["mazes/after Escape"]
         gone = [(i, j) for j in range(dialog[1], dialog[3]) for i in range(dialog[0], dialog[2])

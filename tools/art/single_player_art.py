@@ -51,7 +51,8 @@ def _computer_players(c):
 
 def _character(c, name):
     _screen(c, name, "CHOOSE YOUR HERO", "AND YOUR COLOUR", [(60, 276, 130, 400)],
-            [("GO", 274, 350, p.NAV_WIDTH, p.NAV_HEIGHT, "round"), ("BACK", 274, 400, p.NAV_WIDTH, p.NAV_HEIGHT, "round")],
+            [("GO", 274, 350, p.NAV_WIDTH, p.NAV_HEIGHT, "round"),
+             ("BACK", 274, 400, p.NAV_WIDTH, p.NAV_HEIGHT, "round")],
             [("HERO", 40, 130, 1), ("COLOUR", 62, 262, 1)])
     # The heroes and the colours at rest where their boxes are; a box's pictures light them up.
     _paste(c, (100, 70), 88, 60, lambda d: p.hero(d, "K", "normal"))
