@@ -97,6 +97,13 @@ void Mouse::Update()
     MousePoint.y = onScreen(std::int64_t { MousePoint.y } + state_.y, screenHeight);
 }
 
+void Mouse::MoveTo(ScreenPoint point)
+{
+    MousePoint = point;
+    if (device_)
+        device_->MovePointer(point.x, point.y);
+}
+
 bool Mouse::IsDown(std::uint32_t button) const
 {
     return buttons::Down(state_.buttons, button);

@@ -48,6 +48,10 @@ public:
     bool WasReleased(std::uint32_t button) const override;
     bool IsDown(std::uint32_t button) const override;
 
+    // The pointer jumps to this point of the screen: MousePoint, and the system's pointer where the
+    // system shows it over the program's picture.
+    void MoveTo(ScreenPoint point);
+
     void SaveCursor() { SavedCursor = CurrentCursor; }
     void RestoreCursor() { CurrentCursor = SavedCursor; }
 

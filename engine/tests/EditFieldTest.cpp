@@ -120,6 +120,39 @@ TEST_F(EditFieldTest, StartingOnAFullFieldDropsTwoCharacters)
     EXPECT_EQ(field.Text(), "ABCDz");
 }
 
+// A field told to edit at once takes the keys wherever the pointer is; keeping the pointer, a click
+// on the field goes on editing and a click beside it ends the editing.
+TEST(EditFieldAtOnce, TakesKeysWithoutTheFocusAndEndsOnAClickBesideIt)
+{
+    GadgetRig g;
+    EditField field;
+    field.SetRect({ 10, 10, 100, 20 });
+    field.SetMaxLength(6);
+    field.SetText("ABCDEFGH");
+    field.KeepPointerWhileEditing();
+    MousePoint = { 300, 300 };
+    field.EditNow();
+    EXPECT_TRUE(field.IsEditing());
+    EXPECT_EQ(field.Text().substr(0, 5), "ABCDE");
+    const auto frame = [&](std::initializer_list<std::uint32_t> keys, bool button = false) {
+        g.Frame(keys, button);
+        field.Update();
+        g.Frame({});
+        field.Update();
+    };
+    frame({ dik::kBack });
+    frame({ dik::kZ });
+    EXPECT_EQ(field.Text().substr(0, 5), "ABCDz");
+    EXPECT_TRUE(g.cursor.IsVisible());
+    MousePoint = { 50, 15 };
+    frame({}, true);
+    EXPECT_TRUE(field.IsEditing());
+    MousePoint = { 300, 300 };
+    frame({}, true);
+    EXPECT_FALSE(field.IsEditing());
+    EXPECT_EQ(field.Text(), "ABCDz");
+}
+
 TEST_F(EditFieldTest, CursorCharacterBlinksWithTheScreenClock)
 {
     StartEditing();

@@ -112,11 +112,13 @@ TEST(Mouse, WithAnErrorWordItNeitherMovesNorReports)
     EXPECT_FALSE(rig.mouse->IsDown(0));
 }
 
-// A mouse over a window that shows the system's pointer: each read answers the next place.
+// A mouse over a window that shows the system's pointer: each read answers the next place; the
+// places the program moves the pointer to are kept.
 class PointerMouse final : public platform::MouseDevice {
 public:
-    explicit PointerMouse(const std::vector<platform::PointerPosition>& places)
+    PointerMouse(const std::vector<platform::PointerPosition>& places, std::vector<platform::PointerPosition>& moves)
         : places_(places)
+        , moves_(moves)
     {
     }
     std::uint32_t SetCooperativeLevel(std::uint32_t) override { return platform::inputresult::kOk; }
@@ -128,15 +130,18 @@ public:
         state.pointer = places_.at(next_++);
         return platform::inputresult::kOk;
     }
+    void MovePointer(std::int32_t x, std::int32_t y) override { moves_.push_back({ x, y }); }
 
 private:
     const std::vector<platform::PointerPosition>& places_;
+    std::vector<platform::PointerPosition>& moves_;
     std::size_t next_ = 0;
 };
 
 class PointerInput final : public platform::InputSystem {
 public:
     std::vector<platform::PointerPosition> places;
+    std::vector<platform::PointerPosition> moves;
     std::unique_ptr<platform::KeyboardDevice> CreateKeyboard(std::uint32_t& result) override
     {
         result = platform::inputresult::kUnsupported;
@@ -145,7 +150,7 @@ public:
     std::unique_ptr<platform::MouseDevice> CreateMouse(std::uint32_t& result) override
     {
         result = platform::inputresult::kOk;
-        return std::make_unique<PointerMouse>(places);
+        return std::make_unique<PointerMouse>(places, moves);
     }
     std::vector<platform::JoystickInfo> EnumJoysticks(bool) override { return {}; }
     std::unique_ptr<platform::JoystickDevice> CreateJoystick(std::uint32_t, std::uint32_t& result) override
@@ -188,6 +193,35 @@ TEST(Mouse, PointIsWhereTheSystemShowsThePointerAndTheMovementLeadsThere)
         EXPECT_EQ(MouseDelta.y, s.delta.y);
         EXPECT_EQ(mouse.GetDirection(), s.direction);
     }
+    mouse.Deactivate();
+    engine::test::ResetInputGlobals();
+}
+
+TEST(Mouse, MoveToPutsTheSystemPointerThereWithoutAMovement)
+{
+    test::TestPlatform test;
+    engine::test::ResetInputGlobals();
+    auto input = std::make_unique<PointerInput>();
+    PointerInput& system = *input;
+    // The system shows the pointer where it was, then where the program put it.
+    system.places = { { 100, 50 }, { 320, 240 } };
+    test.platform.input = std::move(input);
+    InputMgr manager;
+    manager.Activate();
+    TheInputMgr = &manager;
+    Mouse mouse;
+    mouse.Activate();
+    mouse.Update();
+    mouse.MoveTo({ 320, 240 });
+    EXPECT_EQ(MousePoint.x, 320);
+    EXPECT_EQ(MousePoint.y, 240);
+    ASSERT_EQ(system.moves.size(), 1u);
+    EXPECT_EQ(system.moves[0].x, 320);
+    EXPECT_EQ(system.moves[0].y, 240);
+    mouse.Update();
+    EXPECT_EQ(MousePoint.x, 320);
+    EXPECT_EQ(MouseDelta.x, 0);
+    EXPECT_EQ(MouseDelta.y, 0);
     mouse.Deactivate();
     engine::test::ResetInputGlobals();
 }

@@ -21,9 +21,11 @@
 #include "engine/sound/SoundMgr.h"
 #include "engine/ui/Movies.h"
 #include "engine/ui/gadget/Cursor.h"
+#include "engine/ui/gadget/kaMessageDialog.h"
 #include "frontend/app/ScreenTable.h"
 #include "frontend/dialogs/ExitDialog.h"
 #include "frontend/dialogs/QuitDialog.h"
+#include "frontend/lobby/NetProcess.h"
 #include "frontend/menus/GDAMenu.h"
 #include "frontend/menus/MenuCursor.h"
 #include "game/files/Theme.h"
@@ -179,6 +181,26 @@ void GameApp::Restart()
         engine::TheDisplayOptions.useRasteriser = true;
 }
 
+namespace {
+
+void KeepClearOfMessage(engine::Gadget2D& dialog, std::int32_t screenHeight)
+{
+    const engine::kaMessageDialog* message = TheNetProcess ? TheNetProcess->NetDialog() : nullptr;
+    if (message == nullptr)
+        return;
+    // The question stands below the message the frozen picture shows, or above it, so that both
+    // can be read; centred over it when neither fits.
+    const engine::InclusiveRect shown = message->GetRect();
+    const engine::InclusiveRect own = dialog.GetRect();
+    const std::int32_t height = own.bottom - own.top + 1;
+    if (shown.bottom + 1 + height <= screenHeight)
+        dialog.SetPosition(own.left, shown.bottom + 1);
+    else if (shown.top - height >= 0)
+        dialog.SetPosition(own.left, shown.top - height);
+}
+
+} // namespace
+
 bool GameApp::ConfirmClose()
 {
     if (!quitDialog)
@@ -201,6 +223,7 @@ bool GameApp::ConfirmClose()
         MenuCursor->SetVisible(true);
     }
     quitDialog->CenterOnScreen();
+    KeepClearOfMessage(*quitDialog, static_cast<std::int32_t>(screen.height));
     quitDialog->Open();
     for (;;) {
         if (engine::TheKeyboard)

@@ -10,11 +10,13 @@
 #include "engine/ui/gadget/Button.h"
 #include "engine/ui/gadget/CheckBox.h"
 #include "engine/ui/gadget/Cursor.h"
+#include "engine/ui/gadget/GadgetInput.h"
 #include "engine/ui/kaMenu.h"
 #include "frontend/menus/MenuSound.h"
 #include "frontend/menus/SetupGadgets.h"
 #include "game/files/MazeConfig.h"
 #include "game/files/SoundKeys.h"
+#include "platform/input/ScanCode.h"
 
 #include <cstdio>
 
@@ -114,9 +116,22 @@ void MazeConfigDialog::Activate()
         font_->Activate();
 }
 
+bool MazeConfigDialog::LeaveAsked() const
+{
+    namespace dik = platform::dik;
+    if (engine::gadgetinput::KeyPressed(dik::kEscape) || engine::gadgetinput::KeyPressed(dik::kReturn))
+        return true;
+    return engine::TheMouse && engine::TheMouse->WasPressed(0)
+        && !GetRect().ContainsPoint(engine::MousePoint.x, engine::MousePoint.y);
+}
+
 void MazeConfigDialog::Update()
 {
     const bool wasOpen = !IsClosed();
+    // Every change is already in the target: leaving by a key or a click beside the dialog is
+    // leaving by Go.
+    if (wasOpen && LeaveAsked())
+        Close();
     kaDialogBox::Update();
     // A click on Go closes the dialog in the same frame.
     if (wasOpen && IsClosed())
@@ -210,6 +225,8 @@ void MazeConfigDialog::Render()
     if (Owner())
         Owner()->Render();
     GadgetMgr::Render();
+    if (overlay)
+        overlay();
     go_->Render();
     SyncFromConfig();
     DrawPointerAbove();

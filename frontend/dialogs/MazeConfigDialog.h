@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -20,7 +21,8 @@ namespace frontend {
 
 // The dialog in which the rules of one maze of a tournament are set: the game kind (timed, land
 // share, tag), the time limit, the land share and the camera shots that may be used. Every change
-// goes at once into the target maze entry; the Go button closes the dialog.
+// goes at once into the target maze entry; the Go button closes the dialog, and so do Escape,
+// Return and a press of the mouse button beside the dialog.
 class MazeConfigDialog : public engine::kaDialogBox {
 public:
     // Goal bits of a maze entry.
@@ -41,7 +43,8 @@ public:
     // The dialog's own update and the Go button's sounds; then, while open with a target, the game
     // kind, the first clicked spinner and the camera shots go into the target.
     void Update() override;
-    // While open: the owner, the dialog and its gadgets, the Go button, the texts, the pointer.
+    // While open: the owner, the dialog and its gadgets, the overlay, the Go button, the texts,
+    // the pointer.
     void Render() override;
     // Checks the boxes of the target's kind and shots and draws its name, share and time.
     void SyncFromConfig();
@@ -49,6 +52,9 @@ public:
     const std::string& FormatTime(std::uint32_t seconds);
 
     game::MazeConfig* target = nullptr;
+    // Drawn over the dialog's gadgets and under its Go button: the owner's panels that stay in
+    // view while the dialog is open.
+    std::function<void()> overlay;
 
     engine::Button* GoButton() const { return go_; }
     engine::CheckBox* ShotBox(Shot shot) const { return shots_[shot]; }
@@ -61,6 +67,8 @@ public:
     engine::Button* TimeIncrement() const { return timeUp_; }
 
 private:
+    // Escape, Return, or a press of the mouse button with the pointer beside the dialog.
+    bool LeaveAsked() const;
     void UpdateGameKind();
     void UpdateSpinners();
     void UpdateShots();

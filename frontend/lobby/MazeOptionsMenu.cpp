@@ -13,7 +13,6 @@
 #include "engine/net/Session.h"
 #include "engine/render/Font.h"
 #include "engine/render/Screen.h"
-#include "engine/render/Sprite2D.h"
 #include "engine/render/kaListFontSL.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundMgr.h"
@@ -87,9 +86,7 @@ engine::ListBox* MakeMazeList(const char* name, const engine::InclusiveRect& rec
 {
     auto* list = engine::WithName(new engine::ListBox(), name);
     list->AttachScrollbar(bar);
-    auto* marker = new engine::Sprite2D();
-    marker->raster.SetFileName("pick.bmp");
-    list->SetMarker(marker);
+    list->SetMarker(MakeListMarker());
     list->SetRect(rect);
     list->visibleRows = MazeOptionsMenu::kVisibleMazeRows;
     return list;
@@ -123,6 +120,11 @@ MazeOptionsMenu::MazeOptionsMenu()
     Backdrops().Append(engine::MakeVisual("Backdrop", { "PS07B000.BMP", "PS07b001.bmp" }, false,
         { { "0", -1, { { "0", 0, 0, 100 } } }, { "1", -1, { { "1", 0, 0, 100 } } } }));
     listFont_ = engine::FontList().Find(kListFontName);
+    // The players' panel stays in view while a maze's rules are set.
+    dialog_->overlay = [] {
+        if (TheNetProcess)
+            TheNetProcess->Render(true);
+    };
 
     available_ = MakeMazeList(
         "MazeListBox", { 83, 127, 403, 184 }, MakeListScrollbar("scrlbar4.bmp", "uparrow1.bmp", "dnarrow1.bmp", true));

@@ -25,6 +25,7 @@
 #include "frontend/lobby/NetProcess.h"
 #include "frontend/lobby/NetworkMessage.h"
 #include "frontend/lobby/SessionEntry.h"
+#include "frontend/menus/ListScrollbar.h"
 #include "frontend/menus/MenuCursor.h"
 #include "frontend/menus/MenuDoor.h"
 #include "game/files/SoundKeys.h"
@@ -71,8 +72,9 @@ MultiGamesMenu::MultiGamesMenu()
     back_ = MakeBackdropButton("BackButton", 274, 401, "PS11B010.bmp", "PS11B020.bmp");
     list_ = engine::WithName(new engine::ListBox(), "GameListBox");
     list_->MoveRect(250, 140);
+    list_->SetMarker(MakeListMarker());
     address_ = engine::WithName(new engine::EditField(), "SessionAddressEditField");
-    address_->SetRect({ 250, 330, 556, 344 });
+    address_->SetRect({ 250, 262, 556, 276 });
     address_->SetMaxLength(kMaxAddressLength);
     // Start, Join, Go, Back, the list and the address, each in front of the chain.
     AddGadget(start_);
@@ -202,8 +204,14 @@ void MultiGamesMenu::Update()
         nameDialog_->Render();
         return;
     }
-    if (SessionButtonPressed(join_) && (list_->GetSelected() || IsModem())) {
-        join_->ClearClick();
+    // Go joins the picked session as Join does, and is offered while a session is picked.
+    if (list_->GetSelected() && !go_->IsEnabled())
+        go_->Enable();
+    else if (!list_->GetSelected() && go_->IsEnabled())
+        go_->Disable();
+    engine::Button* joining = SessionButtonPressed(join_) ? join_ : SessionButtonPressed(go_) ? go_ : nullptr;
+    if (joining && (list_->GetSelected() || IsModem())) {
+        joining->ClearClick();
         if (IsModem()) {
             dialRequested_ = true;
             return;

@@ -17,6 +17,7 @@
 #include "frontend/lobby/BackdropButton.h"
 #include "frontend/lobby/NetProcess.h"
 #include "frontend/lobby/NetworkMessage.h"
+#include "frontend/menus/ListScrollbar.h"
 #include "frontend/menus/MenuCursor.h"
 #include "frontend/menus/MenuDoor.h"
 #include "game/files/SoundKeys.h"
@@ -66,6 +67,7 @@ NetConnectionMenu::NetConnectionMenu()
     back_ = MakeBackdropButton("BackButton", 274, 401, "PS11B010.bmp", "PS11B020.bmp");
     list_ = engine::WithName(new engine::ListBox(), "NetListBox");
     list_->visibleRows = 8;
+    list_->SetMarker(MakeListMarker());
     list_->MoveRect(205, 142);
     // Go, Back, then the list, each in front of the chain.
     AddGadget(go_);

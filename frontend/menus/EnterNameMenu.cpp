@@ -24,6 +24,7 @@ EnterNameMenu::EnterNameMenu()
     field_->SetRect({ 222, 306, 398, 322 });
     field_->SetFont(engine::FontList().Find("LISTFONT"));
     field_->SetMaxLength(kFieldLength);
+    field_->KeepPointerWhileEditing();
     back_ = MakeBackButton();
     go_ = MakeGoButton(kGoY, false);
     // Each goes in front of the chain: Tab runs Go, Back, the field.
@@ -38,6 +39,8 @@ void EnterNameMenu::Activate()
     field_->SetFont(engine::FontList().Find("LISTFONT"));
     SelectMenuCursor();
     kaMenu::Activate();
+    // The name is typed at once; a click on Go or Back takes the typed name as it stands.
+    field_->EditNow();
 }
 
 void EnterNameMenu::Update()

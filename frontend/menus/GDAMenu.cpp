@@ -3,7 +3,6 @@
 #include "engine/render/Font.h"
 #include "engine/render/Raster.h"
 #include "engine/render/Screen.h"
-#include "engine/render/Sprite2D.h"
 #include "engine/render/kaListFontSL.h"
 #include "engine/ui/MenuBuilder.h"
 #include "engine/ui/Object2D.h"
@@ -56,12 +55,10 @@ GDAMenu::GDAMenu()
     font_ = engine::FontList().Find(kListFont);
 
     engine::ScrollbarV* bar = MakeListScrollbar("scrlbar3.bmp", "uparrow1.bmp", "dnarrow1.bmp", true);
-    auto* marker = new engine::Sprite2D();
-    marker->raster.SetFileName("pick.bmp");
 
     list_ = engine::WithName(new engine::ListBox(), "GDAListBox");
     list_->AttachScrollbar(bar);
-    list_->SetMarker(marker);
+    list_->SetMarker(MakeListMarker());
     list_->SetRect({ 236, 133, 382, 270 });
     list_->visibleRows = kVisibleRows;
     list_->rowHeight = font_ ? font_->CellHeight() : 0;

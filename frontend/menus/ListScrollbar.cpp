@@ -1,5 +1,6 @@
 #include "frontend/menus/ListScrollbar.h"
 
+#include "engine/render/Sprite2D.h"
 #include "engine/ui/MenuBuilder.h"
 #include "engine/ui/Object2D.h"
 #include "engine/ui/gadget/Button.h"
@@ -27,6 +28,13 @@ engine::ScrollbarV* MakeListScrollbar(const char* track, const char* upArrow, co
     bar->AddGadget(MakeBarPart(engine::ScrollbarV::kUpArrowName, upArrow, transparentArrows));
     bar->AddGadget(MakeBarPart(engine::ScrollbarV::kDownArrowName, downArrow, transparentArrows));
     return bar;
+}
+
+engine::Sprite2D* MakeListMarker()
+{
+    auto* marker = new engine::Sprite2D();
+    marker->raster.SetFileName("pick.bmp");
+    return marker;
 }
 
 } // namespace frontend

@@ -2,7 +2,8 @@
 
 namespace engine {
 class ScrollbarV;
-}
+class Sprite2D;
+} // namespace engine
 
 namespace frontend {
 
@@ -11,5 +12,8 @@ namespace frontend {
 // asked.
 engine::ScrollbarV* MakeListScrollbar(const char* track, const char* upArrow, const char* downArrow,
     bool transparentArrows);
+
+// The marker that a menu's list draws left of its selected row, "pick.bmp".
+engine::Sprite2D* MakeListMarker();
 
 } // namespace frontend

@@ -2,6 +2,7 @@
 
 #include "engine/app/ApplicationState.h"
 #include "engine/core/GlobalLists.h"
+#include "engine/input/InputGlobals.h"
 #include "engine/input/Mouse.h"
 #include "engine/render/Screen.h"
 #include "engine/sound/SoundMgr.h"
@@ -95,7 +96,10 @@ void MainMenu::Activate()
         if (target && !engine::ScreenList().Find(target))
             buttons_[i]->Disable();
     }
-    engine::MousePoint = { kPointerX, kPointerY };
+    if (engine::TheMouse)
+        engine::TheMouse->MoveTo({ kPointerX, kPointerY });
+    else
+        engine::MousePoint = { kPointerX, kPointerY };
     if (GameApp* app = TheGameApp())
         app->PlayInterfaceMusic();
     game::NetworkGame = false;

@@ -4,6 +4,7 @@
 #include "engine/ui/gadget/EditField.h"
 #include "frontend/tests/SinglePlayerFixture.h"
 #include "game/modes/ScreenNames.h"
+#include "platform/input/ScanCode.h"
 
 namespace frontend::test {
 namespace {
@@ -58,13 +59,47 @@ INSTANTIATE_TEST_SUITE_P(Kinds, EnterNameRouteTest,
 
 class EnterNameMenuTest : public SinglePlayerTest {
 protected:
+    // The name the field shows, without its cursor while it edits.
+    std::string Shown() const
+    {
+        return EnterNameMenu::NameFromField(menu->Field()->Text(), menu->Field()->IsEditing());
+    }
+    // A key pressed for a frame and let go for the next one.
+    void Key(std::uint32_t key, bool shift = false)
+    {
+        std::vector<std::uint32_t> held { key };
+        if (shift)
+            held.push_back(platform::dik::kLShift);
+        gadgets.Frame(held);
+        engine::CurrentScreen->Update();
+        Frame();
+    }
+
     EnterNameMenu* menu = new EnterNameMenu();
 };
 
-TEST_F(EnterNameMenuTest, AFirstStartShowsTheDefaultName)
+TEST_F(EnterNameMenuTest, AFirstStartShowsTheDefaultNameReadyToBeTyped)
 {
     Enter(menu);
-    EXPECT_EQ(menu->Field()->Text(), "PLAYER");
+    EXPECT_TRUE(menu->Field()->IsEditing());
+    EXPECT_EQ(Shown(), "PLAYER");
+}
+
+TEST_F(EnterNameMenuTest, TypingReachesTheFieldAtOnceAndOneClickOnGoGoesOn)
+{
+    StandInScreen* next = StandIn(game::screen::kSingleGames);
+    game::GameSession().goalFlags = 0x002;
+    Enter(menu);
+    engine::MousePoint = { 600, 20 };
+    for (int i = 0; i < 6; ++i)
+        Key(platform::dik::kBack);
+    Key(platform::dik::kZ, true);
+    Key(platform::dik::kE, true);
+    Key(platform::dik::kD, true);
+    EXPECT_EQ(Shown(), "ZED");
+    Click(*menu->GoButton());
+    EXPECT_EQ(next->activations, 1);
+    EXPECT_EQ(game::GamePreferences().GetPlayerName(), "ZED");
 }
 
 TEST_F(EnterNameMenuTest, GoStoresTheNameSavesItAndGoesOn)
@@ -73,7 +108,7 @@ TEST_F(EnterNameMenuTest, GoStoresTheNameSavesItAndGoesOn)
     game::GameSession().goalFlags = 0x002;
     game::GamePreferences().SetPlayerName("A_LONG_NAME");
     Enter(menu);
-    EXPECT_EQ(menu->Field()->Text(), "A_LONG_NA");
+    EXPECT_EQ(Shown(), "A_LONG_N");
     Click(*menu->GoButton());
     EXPECT_EQ(next->activations, 1);
     EXPECT_EQ(game::GamePreferences().GetPlayerName(), "A_LONG_N");
@@ -105,7 +140,7 @@ TEST_F(EnterNameMenuTest, BackLeavesTheStoredNameAsItWas)
     EXPECT_EQ(game::GamePreferences().GetPlayerName(), "PLAYER");
     EXPECT_FALSE(Exists(SavesFile("zatk.dat")));
     menu->Activate();
-    EXPECT_EQ(menu->Field()->Text(), "PLAYER");
+    EXPECT_EQ(Shown(), "PLAYER");
 }
 
 } // namespace

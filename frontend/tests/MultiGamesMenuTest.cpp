@@ -44,7 +44,7 @@ protected:
     {
         for (const char* name : { "PS54b000.bmp", "PS58B001.bmp", "PS58B002.bmp", "PS58B003.bmp", "PS58B004.bmp", "PS58B005.bmp", "PS55B010.bmp", "PS55B020.bmp", "PS57B010.bmp", "PS57B020.bmp",
                  "PS53B010.bmp", "PS53B030.bmp", "PS11B010.bmp", "PS11B020.bmp", "Error.bmp", "gobutn0.bmp",
-                 "gobutn1.bmp", "gobutn2.bmp", "textbox1.bmp", "textbox2.bmp" })
+                 "gobutn1.bmp", "gobutn2.bmp", "textbox1.bmp", "textbox2.bmp", "pick.bmp" })
             gadgets.rig.test.folder.Write(name, testsupport::Bmp24(90, 30, [](int, int) { return 0x405080u; }));
         // The game-name dialog's pictures at their sizes, so that its gadgets lie apart as in the game.
         for (const auto& [name, width, height] : { std::tuple { "gamename.BMP", 320, 140 },
@@ -227,6 +227,32 @@ TEST_F(MultiGamesMenuTest, JoinTakesTheSelectedRowNotASessionWhoseNameHoldsItsTe
     ASSERT_TRUE(FramesUntil([&] { return Listed() == 2; }));
     menu->GameList()->SelectIndex(1, true);
     Click(*Find("JoinButton"));
+    ASSERT_FALSE(fake->opened.empty());
+    EXPECT_EQ(fake->opened.back().mode, net::kOpenJoin);
+    EXPECT_EQ(fake->opened.back().desc.instance[0], 2);
+    EXPECT_EQ(engine::PendingScreen, Target(game::screen::kChooseCharacter));
+}
+
+TEST_F(MultiGamesMenuTest, GoIsOfferedOncePickedAndJoinsThePickedSession)
+{
+    engine::test::FakeNetService* fake = nullptr;
+    engine::test::UseFakeNetService(gadgets.rig.test, fake);
+    for (const std::uint8_t tag : { 1, 2 }) {
+        net::SessionDesc session;
+        session.name = "Game " + std::to_string(tag);
+        session.instance[0] = tag;
+        fake->sessions.push_back(session);
+    }
+    menu->Activate();
+    ASSERT_TRUE(FramesUntil([&] { return Listed() == 2; }));
+    menu->GameList()->DeleteGadgets();
+    Frame();
+    EXPECT_FALSE(Find("GoButton")->IsEnabled());
+    ASSERT_TRUE(FramesUntil([&] { return Listed() == 2; }));
+    menu->GameList()->SelectIndex(1, true);
+    Frame();
+    EXPECT_TRUE(Find("GoButton")->IsEnabled());
+    Click(*Find("GoButton"));
     ASSERT_FALSE(fake->opened.empty());
     EXPECT_EQ(fake->opened.back().mode, net::kOpenJoin);
     EXPECT_EQ(fake->opened.back().desc.instance[0], 2);

@@ -29,8 +29,9 @@ class NetConnectionMenuTest : public testing::Test {
 protected:
     NetConnectionMenuTest()
     {
-        for (const char* name : { "PQ40B000.BMP", "PQ41B001.bmp", "PQ41B002.bmp", "PQ41B003.bmp", "PQ41B004.bmp", "PQ41B005.bmp", "PS53B010.bmp", "PS53B020.bmp", "PS53B030.bmp", "PS11B010.bmp",
-                 "PS11B020.bmp", "Error.bmp", "gobutn0.bmp", "gobutn1.bmp", "gobutn2.bmp" })
+        for (const char* name : { "PQ40B000.BMP", "PQ41B001.bmp", "PQ41B002.bmp", "PQ41B003.bmp", "PQ41B004.bmp",
+                 "PQ41B005.bmp", "PS53B010.bmp", "PS53B020.bmp", "PS53B030.bmp", "PS11B010.bmp", "PS11B020.bmp",
+                 "Error.bmp", "gobutn0.bmp", "gobutn1.bmp", "gobutn2.bmp", "pick.bmp" })
             gadgets.rig.test.folder.Write(name, testsupport::Bmp24(90, 30, [](int, int) { return 0x405080u; }));
         gadgets.rig.test.platform.createNetService = [](const platform::Environment&, platform::Clock& clock) {
             return std::make_unique<net::EnetNetService>(clock, 0);

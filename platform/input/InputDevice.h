@@ -30,6 +30,9 @@ class MouseDevice : public InputDevice {
 public:
     // The movement since the previous successful read and the buttons; failures as the keyboard's.
     virtual std::uint32_t GetState(MouseState& state) = 0;
+    // Where the system shows the pointer over the program's picture, it moves there to this point
+    // of the picture; elsewhere the program's own point is the pointer, and nothing is done.
+    virtual void MovePointer(std::int32_t /*x*/, std::int32_t /*y*/) { }
 };
 
 class JoystickDevice : public InputDevice {

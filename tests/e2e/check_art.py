@@ -23,7 +23,7 @@ EXPECTED = {
     "exit.BMP": (400, 240),
     "cursor01.bmp": (32, 32),
     "cursor07.bmp": (32, 32),
-    "PS11B010.bmp": (92, 40),
+    "PS11B010.bmp": (84, 40),
     "pq30b015.bmp": (64, 64),
     "game020.bmp": (400, 100),
     "pq01b035.bmp": (640, 480),

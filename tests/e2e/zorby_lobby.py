@@ -62,7 +62,7 @@ NAME_GO = (320, 372)
 START = (125, 92)
 JOIN = (125, 144)
 FIRST_SESSION = (300, 146)
-ADDRESS = (300, 337)
+ADDRESS = (300, 269)
 # The game-name dialog, centred: its name field, the arrow that adds a player, and Go.
 GAME_NAME_FIELD = (360, 220)
 MORE_PLAYERS = (354, 285)

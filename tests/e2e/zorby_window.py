@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """End-to-end check of the game program in its SDL window under Xvfb: Zorby starts as
-scripts/run starts it when there is a display, shows its logos and then the main menu; the real
-X pointer (xdotool) moves over the Quit button, which lights up (an F12 shot taken in the window
+scripts/run starts it when there is a display, shows its logos and then the main menu, which puts
+the X pointer on the centre of its picture; the real X pointer (xdotool) moves over the Quit button, which lights up (an F12 shot taken in the window
 shows its highlighted picture), and a real click on it ends the program through the farewell
 picture. Skipped (exit code 77) when Xvfb cannot start.
 
@@ -60,6 +60,16 @@ def wait_for_menu(env, folder, art):
     common.require("the main menu shows within a minute", False)
 
 
+def pointer_in(env, window):
+    """Where the X pointer is in the window's picture."""
+    def values(command, *args):
+        out = common.run(["xdotool", command, "--shell", *args], env=env, check=True, timeout=10,
+                         stdout=subprocess.PIPE, text=True).stdout
+        return dict(line.split("=", 1) for line in out.split())
+    pointer, corner = values("getmouselocation"), values("getwindowgeometry", window)
+    return int(pointer["X"]) - int(corner["X"]), int(pointer["Y"]) - int(corner["Y"])
+
+
 def main():
     dist = os.path.abspath(sys.argv[1])
     tool = sys.argv[2]
@@ -77,6 +87,8 @@ def main():
                 xdotool(env, "windowfocus", "--sync", window)
                 taken, menu = wait_for_menu(env, folder, art)
                 check_menu(art, menu, "window")
+                common.expect_equal("the main menu puts the X pointer on its centre", pointer_in(env, window),
+                                    (320, 240))
                 # The pointer moves relative to where the menu put it, (320, 240).
                 pointer = (QUIT[0] + 60, QUIT[1] + 12)
                 xdotool(env, "mousemove_relative", "--", str(pointer[0] - 320), str(pointer[1] - 240))

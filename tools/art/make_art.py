@@ -49,7 +49,11 @@ def make_raster(job):
     raster = rasters.all_rasters()[index]
     high = Canvas(raster.width, raster.height)
     raster.paint(high)
-    write_variants(art, raster.name, high, high.resized(*low_size(raster.width, raster.height)))
+    small = high
+    if raster.paint_small:
+        small = Canvas(raster.width, raster.height)
+        raster.paint_small(small)
+    write_variants(art, raster.name, high, small.resized(*low_size(raster.width, raster.height)))
 
 
 def make_font(job):

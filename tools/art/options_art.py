@@ -8,7 +8,7 @@ from canvas import Canvas
 FULL = (640, 480)
 LABEL = (200, 200, 230)
 
-BACK = ("BACK", 274, 401, 92, 40)
+BACK = ("BACK", 274, 401, p.NAV_WIDTH, p.NAV_HEIGHT)
 SLIDERS = [("EFFECTS", "volsl001.BMP", 158), ("VOICES", "volsl002.BMP", 194), ("MUSIC", "volsl003.BMP", 232)]
 SLIDER_X = 142
 TRACK = (200, 20)
@@ -64,7 +64,7 @@ PAGES = {
         "CMAKE - BUILD SET-UP - BSD 3-CLAUSE",
         "NINJA - BUILD RUNNER - APACHE 2.0",
         "PYTHON 3 - CONTENT MAKERS - PSF LICENCE",
-        "CLANG-FORMAT - LAYOUT - APACHE 2.0 WITH LLVM EXCEPTION"]),
+        "CLANG-FORMAT - LAYOUT - APACHE 2.0"]),
     "cpage6.BMP": ("TEST TOOLS", [
         "THE GAME IS CHECKED WITH:", "",
         "GOOGLETEST - UNIT TESTS - BSD 3-CLAUSE",
@@ -88,17 +88,20 @@ PAGES = {
         "STANDS ON: SDL, CURL, ENET, MESA, GCC,", "CMAKE, NINJA, PYTHON, GOOGLETEST,",
         "FFMPEG, ASSIMP, XVFB AND XDOTOOL."]),
     "cpage9.BMP": ("ABOUT", [
-        "ZORBY AND KLUFT", "A 3D MAZE GAME FOR ONE TO EIGHT PLAYERS", "",
-        "C++20 ON LINUX, WITH AN SDL WINDOW", "OR WITHOUT ANY SCREEN FOR TESTS", "",
-        "SCRIPTS/RUN BUILDS AND STARTS IT"]),
+        "ZORBY AND KLUFT", "A 3D MAZE GAME ON THE MOON", "",
+        "PLAY THE LEVELS ALONE, A TOURNAMENT",
+        "AGAINST THE COMPUTER, OR A TOURNAMENT",
+        "WITH FRIENDS OVER THE NETWORK.", "",
+        "F12 TAKES A SCREEN SHOT AT ANY TIME."]),
 }
 
 
-def _text_lines(c, lines, top=90, bottom=380):
+def _text_lines(c, lines, top=160, bottom=380):
+    """A page's lines, centred below the moon, all in the size that the longest one fits."""
     step = min(30, (bottom - top) // max(1, len(lines)))
+    scale = min((c.fitting_scale(line, c.width - 60, 14, 2) for line in lines if line), default=2)
     for i, line in enumerate(lines):
         if line:
-            scale = c.fitting_scale(line, c.width - 60, 14, 2)
             c.centred_text(line, c.width / 2, top + i * step, scale, p.WHITE, p.SHADOW)
 
 
@@ -135,7 +138,7 @@ def options_backdrop(c, name, gamepad):
 
 def binding_backdrop(c, name, heading, slots):
     p.backdrop(c, name, heading, "CLICK A BOX, THEN PRESS A " + ("BUTTON" if slots == 9 else "KEY"),
-               [(30, 120, 610, 410)])
+               [(30, 120, 624, 410)])
     labels = ACTIONS + DIRECTIONS
     for index in range(slots):
         x, y = SLOT_POSITIONS[index]
@@ -147,15 +150,36 @@ def binding_backdrop(c, name, heading, slots):
     p.with_buttons(c, [BACK[:5] + ("round",)])
 
 
+def _oval_scale(ovals):
+    """One size for the labels of a page's oval buttons: the size the longest one fits."""
+    picture = Canvas(*OVAL)
+    return min((picture.fitting_scale(label, OVAL[0] * 0.7, OVAL[1] * 0.5, 4, bold=True) for _, label, _, _ in ovals),
+               default=None)
+
+
 def credits_page(c, name, heading, lines=(), buttons=(), ovals=()):
-    p.backdrop(c, name, heading)
+    # Over a column of oval buttons from the top the heading keeps, smaller, to the strip above them.
+    top = min((y for _, _, _, y in ovals), default=480)
+    if top > 60:
+        p.backdrop(c, name, heading)
+    else:
+        p.backdrop(c, name, heading, heading_at=(0.5, 0.04), heading_scale=3)
     _text_lines(c, lines)
-    p.with_buttons(c, [(label, x, y, OVAL[0], OVAL[1], "oval") for _, label, x, y in ovals])
+    p.with_buttons(c, [(label, x, y, OVAL[0], OVAL[1], "oval") for _, label, x, y in ovals], _oval_scale(ovals))
     p.with_buttons(c, [(label, x, y, w, h, "round") for label, x, y, w, h in buttons])
 
 
+# The spinner arrows keep to the left part of their 20-pixel places, clear of the values written
+# from x = 380 right of the left arrows.
+ARROW = (14, 20)
+
+
+def _spinner_arrow(c, direction, state):
+    _paste_painted(c, lambda t: p.arrow(t, direction, state), ARROW, 0, 0)
+
+
 def maze_config(c):
-    """The dialog at rest: the camera shots on (ticked), the kind boxes empty, the arrows."""
+    """The dialog at rest: the camera shots on (ticked), the kind boxes empty, the arrows and Go."""
     p.panel(c, "", labels=[("MAZE:", 160, 12, 2), ("CAMERA", 14, 50, 1), ("CHEESE", 322, 50, 1),
                            ("LAND", 200, 78, 1), ("TIME", 200, 105, 1)])
     for label, x in (("WIDE", 218), ("MEDIUM", 150), ("CLOSE", 80)):
@@ -164,7 +188,8 @@ def maze_config(c):
         c.rect(298, y, 318, y + 20, (230, 230, 240))
         c.frame(297, y - 1, 319, y + 21, (96, 90, 170), 1)
     for x, y, direction in ((364, 72, "left"), (425, 72, "right"), (364, 99, "left"), (425, 99, "right")):
-        _paste_painted(c, lambda t: p.arrow(t, direction, "normal"), (20, 20), x, y)
+        _paste_painted(c, lambda t: p.arrow(t, direction, "normal"), ARROW, x, y)
+    _paste_painted(c, lambda t: p.button(t, "GO", "normal"), (50, 30), 470, 46)
 
 
 def rasters(Raster):
@@ -204,7 +229,9 @@ def _dimmed_low(c):
     box = Canvas(*LOW_BOX)
     p.check_box(box, "320x200", False, "dim")
     c.paste(box, 520 - DIM_AT[0], 200 - DIM_AT[1])
-    c.text("N/A", 6, (c.height - 7) // 2, 1, (150, 150, 160))
+    # Why the box cannot be chosen: the low resolution is drawn without the 3D card.
+    for i, line in enumerate(("ONLY", "WITHOUT", "3D CARD")):
+        c.text(line, 4, 4 + 9 * i, 1, (170, 170, 180))
 
 
 def _credits(Raster):
@@ -217,9 +244,11 @@ def _credits(Raster):
                                                              back + [NEXT[1:]]))
     for name in ("cpage2.BMP", "cpage4.BMP", "cpage5.BMP", "cpage6.BMP", "cpage7b.BMP", "cpage8.BMP", "cpage9.BMP"):
         yield Raster(name, FULL, lambda c, name=name: credits_page(c, name, *PAGES[name], back))
-    for prefix, label, _, _ in INDEX_BUTTONS + MADE_WITH_BUTTONS:
-        for suffix, state in (("r.bmp", "roll"), ("d.bmp", "down")):
-            yield Raster(prefix + suffix, OVAL, lambda c, label=label, state=state: p.button(c, label, state, "oval"))
+    for group in (INDEX_BUTTONS, MADE_WITH_BUTTONS):
+        for prefix, label, _, _ in group:
+            for suffix, state in (("r.bmp", "roll"), ("d.bmp", "down")):
+                yield Raster(prefix + suffix, OVAL, lambda c, label=label, state=state, scale=_oval_scale(group):
+                             p.button(c, label, state, "oval", scale))
     for prefix, label, _, _, w, h in (("cpag1b4",) + CREDITS_BACK, ABOUT, NEXT):
         for suffix, state in (("r.bmp", "roll"), ("d.bmp", "down")):
             yield Raster(prefix + suffix, (w, h), lambda c, label=label, state=state: p.button(c, label, state))
@@ -229,7 +258,7 @@ def _maze_config(Raster):
     yield Raster("MazeConf.BMP", (540, 130), maze_config)
     for name, direction in (("ps16b010.bmp", "left"), ("ps16b020.bmp", "right"), ("ps16b030.bmp", "left"),
                             ("ps16b040.bmp", "right")):
-        yield Raster(name, (20, 20), lambda c, d=direction: p.arrow(c, d, "down"))
+        yield Raster(name, (20, 20), lambda c, d=direction: _spinner_arrow(c, d, "down"))
     # A camera shot's picture shows while the shot is off: its box without the tick.
     for name, label in (("ps12b010.bmp", "WIDE"), ("ps12b020.bmp", "MEDIUM"), ("ps12b030.bmp", "CLOSE")):
         yield Raster(name, (64, 24), lambda c, label=label: p.check_box(c, label, False, "normal"))

@@ -18,6 +18,9 @@ GREY = (110, 110, 122)
 MOON = (222, 222, 204)
 # The fill of a backdrop's framed areas.
 PANEL = (30, 26, 70)
+# Go and Back of the screens, placed at x = 274: narrow enough to end clear of the lobby's chat,
+# whose boxes start at x = 363.
+NAV_WIDTH, NAV_HEIGHT = 84, 40
 
 # The players' colours 0-7 as the game paints its objects with them (fractions of 255, truncated):
 # the colour box of index i shows the colour that choosing it gives the player's tiles.
@@ -88,15 +91,15 @@ def title(c, text, y, largest=5, colour=GOLD):
     c.centred_text(text, c.width / 2, y, scale, colour, SHADOW, bold=True)
 
 
-def backdrop(c, name, heading, subtitle="", panels=(), heading_at=(0.5, 0.07)):
+def backdrop(c, name, heading, subtitle="", panels=(), heading_at=(0.5, 0.07), heading_scale=5):
     """A screen's full backdrop: night sky, the moon, a heading (centred on a point given in parts
-    of the picture's size) and framed areas for gadgets."""
+    of the picture's size, at most `heading_scale` times its font) and framed areas for gadgets."""
     sky(c, name)
     moon(c, c.width * 0.9, c.height * 0.22, c.height * 0.07)
     ground(c, name)
     cx, cy = c.width * heading_at[0], c.height * heading_at[1]
     room = 2 * min(cx, c.width - cx) - 20
-    scale = c.fitting_scale(heading, room, 35, 5, bold=True)
+    scale = c.fitting_scale(heading, room, 7 * heading_scale, heading_scale, bold=True)
     c.centred_text(heading, cx, cy, scale, GOLD, SHADOW, bold=True)
     if subtitle:
         c.centred_text(subtitle, cx, cy + c.height * 0.065, 2, WHITE, SHADOW)
@@ -105,12 +108,12 @@ def backdrop(c, name, heading, subtitle="", panels=(), heading_at=(0.5, 0.07)):
         c.frame(x0 - 6, y0 - 6, x1 + 6, y1 + 6, (96, 90, 170), 2)
 
 
-def with_buttons(c, buttons):
+def with_buttons(c, buttons, scale=None):
     """Paints buttons in their normal state onto a picture that shows them: each (label, x, y,
-    width, height, shape)."""
+    width, height, shape), their labels at `scale` when given."""
     for label, x, y, width, height, shape in buttons:
         picture = Canvas(width, height)
-        button(picture, label, "normal", shape)
+        button(picture, label, "normal", shape, scale)
         c.paste(picture, x, y)
 
 
@@ -142,7 +145,8 @@ def panel(c, heading, lines=(), accent=TEAL, labels=()):
         c.text(text, x, ty, scale, (200, 200, 230), SHADOW)
 
 
-def button(c, label, state, shape="round"):
+def button(c, label, state, shape="round", scale=None):
+    """A button's picture; its label as large as fits unless `scale` is given."""
     base, ink = STATE_COLOURS[state]
     offset = 1 if state == "down" else 0
     if shape == "oval":
@@ -156,7 +160,7 @@ def button(c, label, state, shape="round"):
         c.rounded_rect(2, 2, c.width - 2, c.height - 2, min(8, c.height // 3), base)
         c.rect(6, 3, c.width - 6, max(4, c.height // 3), lighter(base, 0.15))
         box_w, box_h = c.width - 10, c.height - 6
-    scale = c.fitting_scale(label, box_w, box_h, 4, bold=True)
+    scale = scale or c.fitting_scale(label, box_w, box_h, 4, bold=True)
     c.centred_text(label, c.width / 2 + offset, c.height / 2 + offset, scale, ink, SHADOW, bold=True)
 
 

@@ -13,14 +13,32 @@ FULL = (640, 480)
 
 
 class Raster:
-    def __init__(self, name, size, paint):
+    """A picture; `paint_small`, when given, paints it at full size for the 320 x 200 variants
+    instead of `paint`, for pictures whose small layout is not their large one halved."""
+
+    def __init__(self, name, size, paint, paint_small=None):
         self.name = name
         self.width, self.height = size
         self.paint = paint
+        self.paint_small = paint_small
 
 
-def _backdrop(name, heading, subtitle="", panels=(), heading_at=(0.5, 0.07)):
-    return Raster(name, FULL, lambda c: p.backdrop(c, name, heading, subtitle, panels, heading_at))
+DIALOG_GO = (50, 30)
+GO_BUTTON = ("GO", 274, 352, p.NAV_WIDTH, p.NAV_HEIGHT, "round")
+BACK_BUTTON = ("BACK", 274, 401, p.NAV_WIDTH, p.NAV_HEIGHT, "round")
+
+
+def _sessions(c):
+    """Host and Join on the left, the sessions found on the right with the address field below
+    them, Go and Back."""
+    p.backdrop(c, "PS54b000.BMP", "MULTIPLAYER GAMES", "", [(236, 136, 560, 232)])
+    c.text("GAMES FOUND: PICK ONE, THEN JOIN", 236, 118, 1, p.GOLD, p.SHADOW)
+    c.text("ADDRESS TO SEARCH (OPTIONAL):", 236, 246, 1, p.GOLD, p.SHADOW)
+    c.rounded_rect(240, 256, 566, 282, 6, p.PANEL)
+    c.frame(240, 256, 566, 282, (96, 90, 170), 2)
+    c.rect(246, 260, 560, 278, (12, 14, 40))
+    p.with_buttons(c, [("HOST", 50, 70, 150, 44, "round"), ("JOIN", 50, 122, 150, 44, "round"), GO_BUTTON,
+                       BACK_BUTTON])
 
 
 def _buttons(names, label, size, shape="round", states=("normal", "roll", "down")):
@@ -35,11 +53,15 @@ def _menus():
         p.with_buttons(c, [("SINGLE PLAYER", 178, 155, 284, 80, "oval"), ("MULTIPLAYER", 178, 252, 284, 80, "oval"),
                            ("OPTIONS", 45, 31, 120, 26, "round"), ("CREDITS", 46, 59, 120, 26, "round"),
                            ("QUIT", 47, 87, 120, 26, "round")])))
-    yield _backdrop("PQ40B000.BMP", "CONNECTION", "CHOOSE A NETWORK", [(200, 136, 440, 330)])
-    yield _backdrop("PS54b000.BMP", "MULTIPLAYER GAMES", "HOST OR JOIN", [(246, 136, 560, 300)])
+    # The connection and session screens show their buttons and fields at rest; each button's
+    # pictures are drawn over it while it is highlighted, pressed or disabled.
+    yield Raster("PQ40B000.BMP", FULL, lambda c: (
+        p.backdrop(c, "PQ40B000.BMP", "CONNECTION", "CHOOSE A NETWORK, THEN GO", [(190, 136, 440, 330)]),
+        p.with_buttons(c, [GO_BUTTON, BACK_BUTTON])))
+    yield Raster("PS54b000.BMP", FULL, _sessions)
     # Buttons shared by the menus.
-    yield from _buttons(["PS11B010.bmp", "PS11B020.bmp"], "BACK", (92, 40), states=("roll", "down"))
-    yield from _buttons(["PS53B010.bmp", "PS53B020.bmp", "PS53B030.bmp"], "GO", (92, 40),
+    yield from _buttons(["PS11B010.bmp", "PS11B020.bmp"], "BACK", (p.NAV_WIDTH, p.NAV_HEIGHT), states=("roll", "down"))
+    yield from _buttons(["PS53B010.bmp", "PS53B020.bmp", "PS53B030.bmp"], "GO", (p.NAV_WIDTH, p.NAV_HEIGHT),
                         states=("roll", "down", "dim"))
     yield from _buttons(["PS03B010.bmp", "PS03B020.bmp", "PS03B030.bmp"], "SINGLE PLAYER", (284, 80), "oval",
                         ("roll", "down", "dim"))
@@ -62,7 +84,8 @@ def _menus():
         for suffix, state in (("b010", "roll"), ("b020", "checked"), ("b030", "down")):
             yield Raster(prefix + suffix + ".bmp", (40, 32), lambda c, h=hero, s=state: p.hero(c, h, s))
     for name, label in (("ps30b020.bmp", "EASY"), ("ps31b020.bmp", "MEDIUM"), ("ps32b020.bmp", "HARD")):
-        yield Raster(name, (64, 28), lambda c, label=label: p.labelled_check(c, label, "down"))
+        yield Raster(name, (single_player_art.SKILL_WIDTHS[label], 28),
+                     lambda c, label=label: p.labelled_check(c, label, "down"))
     # Character choice: hero boxes and colour boxes.
     yield Raster("PS74B010.bmp", (100, 70), lambda c: p.hero(c, "Z", "roll"))
     for i, glow in ((1, 0.2), (2, 0.4), (3, 0.6)):
@@ -80,7 +103,8 @@ def _menus():
         for i in range(5):
             yield Raster("%s%d.bmp" % (prefix, i + 1), size, lambda c, f=i: p.door(c, f))
     # Lists and scroll bars.
-    yield Raster("pick.bmp", (320, 10), lambda c: p.highlight(c, p.TEAL))
+    # The selected row's marker, drawn left of the row inside the list's panel.
+    yield Raster("pick.bmp", (9, 9), lambda c: p.marker(c, p.TEAL))
     for name, height in (("scrlbar3.bmp", 150), ("scrlbar4.bmp", 57), ("scrlbar5.bmp", 80)):
         yield Raster(name, (16, height), p.scrollbar)
     yield Raster("sldrbar1.bmp", (16, 16), p.thumb)
@@ -112,26 +136,35 @@ def _dialogs():
     # The game-name dialog writes the name in its field at (118, 40)-(300, 60) and the number of
     # players at (170, 110) between its arrows at (157, 105) and (184, 105): each label stands left
     # of what it names, on its row, and the field has a well of its own.
+    # Go and the two arrows are shown at rest: their pictures are drawn over them while pressed.
     yield Raster("gamename.BMP", (320, 140), lambda c: (
         p.panel(c, "NEW GAME", labels=[("NAME:", 52, 38, 2), ("PLAYERS:", 53, 108, 2)]),
-        c.rounded_rect(115, 37, 303, 63, 4, (12, 14, 40))))
+        c.rounded_rect(115, 37, 303, 63, 4, (12, 14, 40)),
+        _paste_painted(c, lambda d: p.button(d, "GO", "normal"), DIALOG_GO, 265, 90),
+        _paste_painted(c, lambda d: _count_arrow(d, "left", "normal"), (20, 20), 157, 105),
+        _paste_painted(c, lambda d: _count_arrow(d, "right", "normal"), (20, 20), 184, 105)))
     yield Raster("waiting.BMP", (300, 100), lambda c: p.panel(c, "PLEASE WAIT", ["WAITING FOR PLAYERS"]))
     yield Raster("Error.bmp", (300, 160), lambda c: p.panel(c, "SESSION LOST", ["THE CONNECTION", "WAS LOST"],
                                                             accent=(200, 60, 50)))
     # The in-game dialogs show their buttons; the buttons' pictures are drawn over them while one is
     # highlighted, pressed or disabled.
-    yield Raster("escape.BMP", (280, 300), lambda c: (p.panel(c, "PAUSED"), p.with_buttons(c, [
-        ("RESUME", 50, 64, 180, 30, "round"), ("QUIT TO MENU", 50, 155, 180, 30, "round"),
-        ("QUIT GAME", 50, 251, 180, 30, "round")])))
-    yield Raster("quit.BMP", (322, 130), lambda c: (p.panel(c, "QUIT THE GAME?"), p.with_buttons(c, [
-        ("YES", 5, 87, 100, 30, "round"), ("NO", 217, 87, 100, 30, "round")])))
+    # At 320 x 200 the two dialogs place their buttons otherwise than at half their places: the
+    # small pictures are painted with the buttons where that layout puts them (at twice the size).
+    escape = [("RESUME", 180, 30, (50, 64), (25, 27)), ("QUIT TO MENU", 180, 30, (50, 155), (25, 66)),
+              ("QUIT GAME", 180, 30, (50, 251), (25, 106))]
+    yield Raster("escape.BMP", (280, 300), lambda c: _dialog_with_buttons(c, "PAUSED", escape, False),
+                 lambda c: _dialog_with_buttons(c, "PAUSED", escape, True))
+    quit_buttons = [("YES", 100, 30, (5, 87), (2, 36)), ("NO", 100, 30, (217, 87), (108, 36))]
+    yield Raster("quit.BMP", (322, 130), lambda c: _dialog_with_buttons(c, "QUIT THE GAME?", quit_buttons, False),
+                 lambda c: _dialog_with_buttons(c, "QUIT THE GAME?", quit_buttons, True))
     yield Raster("continue.BMP", (300, 296), lambda c: (
         p.panel(c, "SKIP THIS MAZE?", ["", "YOU HAVE TRIED THIS", "MAZE SEVERAL TIMES"]),
         p.with_buttons(c, [("YES", 75, 259, 100, 30, "round"), ("NO", 196, 256, 100, 30, "round")])))
     yield from _buttons(["gobutn0.bmp", "gobutn1.bmp", "gobutn2.bmp"], "OK", (80, 28))
-    yield from _buttons(["goroll.bmp", "godown.bmp"], "GO", (60, 30), states=("roll", "down"))
-    yield Raster("ritearow.bmp", (20, 20), lambda c: p.arrow(c, "left", "roll"))
-    yield Raster("leftarow.bmp", (20, 20), lambda c: p.arrow(c, "right", "roll"))
+    # Go of the game-name and maze configuration dialogs, inside the dialogs' right edge.
+    yield from _buttons(["goroll.bmp", "godown.bmp"], "GO", DIALOG_GO, states=("roll", "down"))
+    yield Raster("ritearow.bmp", (20, 20), lambda c: _count_arrow(c, "left", "roll"))
+    yield Raster("leftarow.bmp", (20, 20), lambda c: _count_arrow(c, "right", "roll"))
     yield from _buttons(["resume01.bmp", "resume02.bmp", "resume03.bmp"], "RESUME", (180, 30),
                         states=("roll", "down", "dim"))
     yield from _buttons(["menu01.bmp", "menu02.bmp"], "QUIT TO MENU", (180, 30), states=("roll", "down"))
@@ -140,6 +173,26 @@ def _dialogs():
     yield from _buttons(["yup.bmp", "yup02.bmp"], "YES", (100, 30), states=("roll", "down"))
     yield from _buttons(["conty1.bmp", "conty2.bmp"], "YES", (100, 30), states=("roll", "down"))
     yield from _buttons(["contn1.bmp", "contn2.bmp"], "NO", (100, 30), states=("roll", "down"))
+
+
+def _dialog_with_buttons(c, heading, buttons, small):
+    """A dialog's panel with its buttons at rest, each (label, width, height, place, small place)."""
+    p.panel(c, heading)
+    for label, width, height, at, small_at in buttons:
+        x, y = (2 * small_at[0], 2 * small_at[1]) if small else at
+        p.with_buttons(c, [(label, x, y, width, height, "round")])
+
+
+def _count_arrow(c, direction, state):
+    """An arrow of the game-name dialog's number of players, in the left part of its place: the
+    number is written from 13 pixels right of the left arrow's corner."""
+    _paste_painted(c, lambda d: p.arrow(d, direction, state), (12, 20), 0, 0)
+
+
+def _paste_painted(c, painter, size, x, y):
+    picture = Canvas(*size)
+    painter(picture)
+    c.paste(picture, x, y)
 
 
 def _run():

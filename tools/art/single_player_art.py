@@ -6,8 +6,10 @@ import painters as p
 from canvas import Canvas
 
 FULL = (640, 480)
-BACK = ("BACK", 274, 401, 92, 40, "round")
-GO = ("GO", 274, 352, 92, 40, "round")
+BACK = ("BACK", 274, 401, p.NAV_WIDTH, p.NAV_HEIGHT, "round")
+GO = ("GO", 274, 352, p.NAV_WIDTH, p.NAV_HEIGHT, "round")
+# The skill boxes' pictures: each as wide as its label needs, up to the next box.
+SKILL_WIDTHS = {"EASY": 64, "MEDIUM": 92, "HARD": 64}
 
 
 def _screen(c, name, heading, subtitle="", panels=(), buttons=(), labels=()):
@@ -29,21 +31,28 @@ def _colour_at_rest(c, colour):
 
 
 def _computer_players(c):
-    # A row per computer player: its number, then the two heroes and the three skills.
+    # A row per computer player: its number, then the two heroes and the three skills; below, how a
+    # computer player joins the game and how it is left out.
     labels = [("KLUFT", 190, 146, 1), ("ZORBY", 238, 146, 1), ("SKILL", 380, 146, 1)]
     labels += [("CPU %d" % (i + 1), 130, y + 10, 1) for i, y in enumerate((166, 200, 233))]
-    _screen(c, "PS26B001.BMP", "COMPUTER PLAYERS", "HERO AND SKILL", [(180, 150, 560, 270)], [GO, BACK], labels)
+    _screen(c, "PS26B001.BMP", "COMPUTER PLAYERS", "HERO AND SKILL", [(120, 150, 560, 270)], [GO, BACK], labels)
+    for i, line in enumerate(("CLICK A HERO TO LET A COMPUTER PLAYER JOIN,",
+                              "CLICK IT AGAIN TO LEAVE THAT PLAYER OUT.",
+                              "A ROW WITHOUT A HERO DOES NOT PLAY.")):
+        c.centred_text(line, 320, 292 + 14 * i, 1, p.WHITE, p.SHADOW)
     # The heroes at rest where their boxes are.
     for i, (kluft_y, zorby_y, skill_y) in enumerate(((166, 164, 166), (200, 198, 201), (233, 231, 238))):
         _paste(c, (40, 32), 194, kluft_y, lambda d: p.hero(d, "K", "normal"))
         _paste(c, (40, 32), 242, zorby_y, lambda d: p.hero(d, "Z", "normal"))
         for label, x in (("EASY", 296), ("MEDIUM", 364), ("HARD", 472)):
-            _paste(c, (64, 28), x - i, skill_y, lambda d, text=label: p.labelled_check(d, text, "normal"))
+            _paste(c, (SKILL_WIDTHS[label], 28), x - i, skill_y,
+                   lambda d, text=label: p.labelled_check(d, text, "normal"))
 
 
 def _character(c, name):
     _screen(c, name, "CHOOSE YOUR HERO", "AND YOUR COLOUR", [(60, 276, 130, 400)],
-            [("GO", 274, 350, 92, 40, "round"), ("BACK", 274, 400, 92, 40, "round")],
+            [("GO", 274, 350, p.NAV_WIDTH, p.NAV_HEIGHT, "round"),
+             ("BACK", 274, 400, p.NAV_WIDTH, p.NAV_HEIGHT, "round")],
             [("HERO", 40, 130, 1), ("COLOUR", 62, 262, 1)])
     # The heroes and the colours at rest where their boxes are; a box's pictures light them up.
     _paste(c, (100, 70), 88, 60, lambda d: p.hero(d, "K", "normal"))

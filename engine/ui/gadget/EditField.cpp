@@ -144,9 +144,22 @@ void EditField::Update()
         RollOff();
 }
 
+void EditField::EditNow()
+{
+    if (!IsEnabled() || editing_)
+        return;
+    // Focused without the pointer being moved onto the field; the text keeps what fits before the
+    // cursor character.
+    Hover();
+    if (maxLength_ > 0 && text_.size() >= maxLength_)
+        text_.resize(maxLength_ - 1);
+    StartEditing();
+}
+
 void EditField::StartEditing()
 {
-    ShowMouseCursor(false);
+    if (!keepsPointer_)
+        ShowMouseCursor(false);
     if (text_.size() >= maxLength_)
         text_.resize(text_.size() >= 2 ? text_.size() - 2 : 0);
     editing_ = true;
@@ -163,7 +176,8 @@ void EditField::EndEditing()
 
 void EditField::Edit()
 {
-    if (gadgetinput::ClickPressed()) {
+    const bool clickOnField = keepsPointer_ && !gadgetinput::KeyPressed(dik::kReturn) && IsMouseOver();
+    if (gadgetinput::ClickPressed() && !clickOnField) {
         EndEditing();
         return;
     }

@@ -46,6 +46,12 @@ public:
     bool Changed() const { return changed_; }
     void SetRect(const InclusiveRect& rect) { rect_ = rect; }
     void SetFont(Font* font) { font_ = font; }
+    // Takes the focus and starts editing at once, wherever the pointer is, so that the keys reach
+    // the field without a click on it first.
+    void EditNow();
+    // The pointer stays shown while the field edits: the other gadgets can then take a click,
+    // which ends the editing too, and a click on the field itself goes on editing.
+    void KeepPointerWhileEditing() { keepsPointer_ = true; }
 
     // The character a key gives (its shifted form when shift is held); 0 for keys outside the table.
     static char CharacterForKey(std::uint32_t key, bool shift);
@@ -63,6 +69,7 @@ private:
     std::string text_;
     bool editing_ = false;
     bool changed_ = false;
+    bool keepsPointer_ = false;
     char cursorChar_ = '_';
 };
 

@@ -80,6 +80,26 @@ bool SdlPresenter::PictureAt(SDL_Window* window, int windowX, int windowY, Point
     return true;
 }
 
+bool SdlPresenter::WindowAt(SDL_Window* window, PointerPosition at, int& windowX, int& windowY)
+{
+    const auto* presenter
+        = window ? static_cast<const SdlPresenter*>(Sdl().GetWindowData(window, kPresenterData)) : nullptr;
+    int width = 0;
+    int height = 0;
+    if (window)
+        Sdl().GetWindowSize(window, &width, &height);
+    if (!presenter || presenter->textureWidth_ == 0 || presenter->textureHeight_ == 0 || width <= 0 || height <= 0)
+        return false;
+    // The middle of the window's pixels that show the picture's pixel.
+    const auto scale = [](std::int32_t coordinate, int windowSide, std::uint32_t pictureSide) {
+        return static_cast<int>(
+            (2 * std::int64_t { coordinate } + 1) * windowSide / (2 * std::int64_t { pictureSide }));
+    };
+    windowX = scale(at.x, width, presenter->textureWidth_);
+    windowY = scale(at.y, height, presenter->textureHeight_);
+    return true;
+}
+
 void SdlPresenter::ShowCursor(bool visible)
 {
     Sdl().ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);

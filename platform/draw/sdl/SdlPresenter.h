@@ -33,6 +33,9 @@ public:
     // Where a point of the program's window (in window coordinates) falls on the picture shown
     // there, in the picture's pixels and kept on them; false while no picture is shown there.
     static bool PictureAt(SDL_Window* window, int windowX, int windowY, PointerPosition& at);
+    // The other way: where a point of the picture lies in the window; false while no picture is
+    // shown there.
+    static bool WindowAt(SDL_Window* window, PointerPosition at, int& windowX, int& windowY);
 
 private:
     // A streaming texture of that size and SDL pixel format; false when there is none.

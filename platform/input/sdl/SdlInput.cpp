@@ -113,6 +113,15 @@ public:
         return inputresult::kOk;
     }
 
+    void MovePointer(std::int32_t x, std::int32_t y) override
+    {
+        SDL_Window* window = SdlAppWindow::ProgramWindow();
+        int windowX = 0;
+        int windowY = 0;
+        if (window && !GrabsMouse(window) && SdlPresenter::WindowAt(window, { x, y }, windowX, windowY))
+            Sdl().WarpMouseInWindow(window, windowX, windowY);
+    }
+
 private:
     void SetRelative(bool relative)
     {
