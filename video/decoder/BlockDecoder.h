@@ -22,11 +22,7 @@ struct ZigZagPosition {
 // are rewound to the last one bit and the slice goes on from there.
 class BlockDecoder {
 public:
-    BlockDecoder(BitReader& reader, const CoefficientTables& tables)
-        : reader_(reader)
-        , tables_(tables)
-    {
-    }
+    BlockDecoder(BitReader& reader, const CoefficientTables& tables);
 
     // Selects the dequantisation rows and premultiplied bases of a quantiser scale (1-31).
     void SetScale(int scale);
@@ -43,12 +39,17 @@ public:
 
 private:
     // Reads the AC coefficients after position `position` into acc; false when a bad code or a
-    // run past position 63 ended the block.
-    bool DecodeCoefficients(QuadrantAccumulators& acc, int position, bool intra);
-    void Accumulate(QuadrantAccumulators& acc, const ZigZagPosition& at, int level, bool intra) const;
+    // run past position 63 ended the block. acc is restrict: its vector stores could otherwise
+    // alias the reader's fields and force them back to memory at every coefficient.
+    template <bool Intra> bool DecodeCoefficients(QuadrantAccumulators& __restrict acc, int position);
+    // Adds a coefficient whose level lies outside the premultiplied range -4..4.
+    template <bool Intra>
+    void AccumulateLarge(QuadrantAccumulators& __restrict acc, const ZigZagPosition& at, int level) const;
 
     BitReader& reader_;
     const CoefficientTables& tables_;
+    const VlcLookup& coefficientCodes_;
+    const ZigZagPosition* positions_;
     const std::int16_t* intraRow_ = nullptr;
     const std::int16_t* intraPremultiplied_ = nullptr;
     const std::int16_t* nonIntraPremultiplied_ = nullptr;
