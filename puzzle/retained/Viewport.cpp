@@ -158,7 +158,7 @@ void Viewport::Clear()
 {
     const platform::SurfaceRect whole{static_cast<std::int32_t>(x_), static_cast<std::int32_t>(y_),
         static_cast<std::int32_t>(x_ + width_), static_cast<std::int32_t>(y_ + height_)};
-    (void)deviceViewport_->Clear(std::span(&whole, 1), platform::clear::kTarget | platform::clear::kZBuffer);
+    record_.Clear(whole);
 }
 
 std::optional<platform::Matrix4> Viewport::ViewTransform() const
@@ -183,8 +183,10 @@ platform::TextureHandle Viewport::TextureFor(const Texture& texture, std::size_t
 void Viewport::Render(Frame& scene)
 {
     const auto view = ViewTransform();
-    if (!view)
+    if (!view) {
+        record_.Finish(device_, *deviceViewport_);
         return;
+    }
     Lights lights;
     std::vector<const Frame*>& pending = scratch_->pending;
     pending.assign(1, &scene);
@@ -205,14 +207,13 @@ void Viewport::Render(Frame& scene)
             pending.push_back(child.get());
     }
 
-    (void)device_.BeginScene();
     std::vector<Translucent>& later = scratch_->later;
     later.clear();
     DrawFrame(scene, *view, lights);
     // Translucent groups go last, over what they cover, without hiding what lies behind them.
     for (const Translucent& t : later)
         DrawGroup(*t.frame, *t.mesh, *t.group, t.world, *view, lights);
-    (void)device_.EndScene();
+    record_.Finish(device_, *deviceViewport_);
 }
 
 void Viewport::DrawFrame(const Frame& frame, const platform::Matrix4& view, const Lights& lights)
@@ -357,7 +358,7 @@ void Viewport::DrawGroup(const Frame& frame, const Mesh& mesh, const MeshGroup& 
     (void)device_.SetRenderState(RenderState::TextureMin, filter);
     (void)device_.SetRenderState(RenderState::TextureAddress, platform::address::kWrap);
     (void)device_.SetRenderState(RenderState::DitherEnable, dither_ ? 1 : 0);
-    (void)device_.DrawIndexedPrimitive(platform::PrimitiveType::TriangleList, vertices_, indices_);
+    record_.Draw(device_, vertices_, indices_);
 }
 
 std::vector<PickHit> Viewport::Pick(int x, int y) const
