@@ -28,6 +28,33 @@ const std::array<ZigZagPosition, 64>& Positions()
     return positions;
 }
 
+// The short codes are read from the stream's first 9 bits.
+constexpr int kShortCodeBits = 9;
+
+const std::array<ShortCode, 1 << kShortCodeBits>& ShortCodes()
+{
+    static const std::array<ShortCode, 1 << kShortCodeBits> table = [] {
+        std::array<ShortCode, 1 << kShortCodeBits> codes {};
+        for (std::uint32_t index = 0; index < codes.size(); ++index) {
+            const VlcLookup::Entry e = DctCoefficientLookup().Find(index << (16 - kShortCodeBits));
+            if (e.length == 0 || e.value == kCoefficientEscape)
+                continue;
+            if (e.value == kCoefficientEndOfBlock) {
+                codes[index] = ShortCode { 0, 0, e.length };
+                continue;
+            }
+            if (e.length + 1 > kShortCodeBits)
+                continue;
+            const int magnitude = e.value & 0xFF;
+            const bool negative = (index >> (kShortCodeBits - 1 - e.length)) & 1;
+            codes[index] = ShortCode { static_cast<std::int8_t>(negative ? -magnitude : magnitude),
+                static_cast<std::uint8_t>((e.value >> 8) + 1), static_cast<std::uint8_t>(e.length + 1) };
+        }
+        return codes;
+    }();
+    return table;
+}
+
 // Reads the DC differential of `size` bits.
 int DcDifferential(BitReader& reader, int size)
 {
@@ -44,6 +71,7 @@ BlockDecoder::BlockDecoder(BitReader& reader, const CoefficientTables& tables)
     , tables_(tables)
     , coefficientCodes_(DctCoefficientLookup())
     , positions_(Positions().data())
+    , shortCodes_(ShortCodes().data())
 {
 }
 
@@ -64,7 +92,8 @@ void BlockDecoder::RewindZeros(BitReader& reader)
 template <bool Intra>
 void BlockDecoder::AccumulateLarge(QuadrantAccumulators& __restrict acc, const ZigZagPosition& at, int level) const
 {
-    const int d = Intra ? CoefficientTables::IntraLevelValue(intraRow_[at.raster], level) : nonIntraLevels_[level + 256];
+    const int d
+        = Intra ? CoefficientTables::IntraLevelValue(intraRow_[at.raster], level) : nonIntraLevels_[level + 256];
     std::int16_t values[16];
     CoefficientTables::ScalePair(tables_.Basis() + at.pair, d, values);
     acc.Add(at.parity, values);
@@ -78,8 +107,27 @@ template <bool Intra> bool BlockDecoder::DecodeCoefficients(QuadrantAccumulators
     // The layout of level 0: level L's lies L blocks from it.
     const std::int16_t* premultiplied
         = (Intra ? intraPremultiplied_ : nonIntraPremultiplied_) + 4 * CoefficientTables::kLevelBlock;
+    const ShortCode* shortCodes = shortCodes_;
     for (;;) {
         const std::uint32_t bits = reader.Peek(16);
+        const ShortCode code = shortCodes[bits >> (16 - kShortCodeBits)];
+        if (code.length != 0) {
+            reader.Consume(code.length);
+            if (code.step == 0)
+                return true;
+            position += code.step;
+            if (position > 63) {
+                RewindZeros(reader);
+                return false;
+            }
+            const ZigZagPosition& at = positions[position];
+            if (code.level >= -4 && code.level <= 4)
+                acc.Add(
+                    at.parity, premultiplied + code.level * static_cast<int>(CoefficientTables::kLevelBlock) + at.pair);
+            else
+                AccumulateLarge<Intra>(acc, at, code.level);
+            continue;
+        }
         const VlcLookup::Entry e = lookup.Find(bits);
         if (e.length == 0) {
             RewindZeros(reader);

@@ -17,6 +17,16 @@ struct ZigZagPosition {
     std::uint16_t pair;
 };
 
+// A coefficient code of up to 8 bits with its sign bit, or the end of block, found in one lookup
+// of the stream's next bits: the signed level, the step to its zigzag position (run + 1; 0 for the
+// end of block) and the bits it takes. Longer codes and the escape have length 0 and go through the
+// full lookup.
+struct ShortCode {
+    std::int8_t level;
+    std::uint8_t step;
+    std::uint8_t length;
+};
+
 // Decodes the coefficients of one block, dequantises them into QuadrantAccumulators and writes
 // the block's pixels. A bad code or a run past the last position ends only the block: the bits
 // are rewound to the last one bit and the slice goes on from there.
@@ -50,6 +60,7 @@ private:
     const CoefficientTables& tables_;
     const VlcLookup& coefficientCodes_;
     const ZigZagPosition* positions_;
+    const ShortCode* shortCodes_;
     const std::int16_t* intraRow_ = nullptr;
     const std::int16_t* intraPremultiplied_ = nullptr;
     const std::int16_t* nonIntraPremultiplied_ = nullptr;
