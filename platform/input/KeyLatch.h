@@ -11,8 +11,9 @@ namespace platform {
 // it has changed, and where its latest changes stand in the order of all keys' changes. A report of
 // a key already in that state (a repeat) changes nothing.
 struct KeyChanges {
-    // The latest changes of a key whose places in the order are kept.
-    static constexpr std::uint32_t kRemembered = 16;
+    // The latest changes of a key whose places in the order are kept: 32 taps of one key between
+    // two reads, far more than a hand makes during the slowest frame.
+    static constexpr std::uint32_t kRemembered = 64;
 
     std::array<bool, 256> down {};
     std::array<std::uint32_t, 256> count {};

@@ -39,8 +39,11 @@ TEST(KeyLatch, HandsOutEachChangeOnceAndKeepsAtMostItsLimit)
     KeyLatch latch;
     Tap(changes, 2);
     EXPECT_EQ(ReadKey(latch, changes, 5), "DuDuu");
-    // Twenty taps between two reads: the oldest are dropped in whole taps, the key ends up.
-    Tap(changes, 20);
+    // Ten taps between two reads (a stalled frame) are all handed out, one change a read.
+    Tap(changes, 10);
+    EXPECT_EQ(ReadKey(latch, changes, 21), "DuDuDuDuDuDuDuDuDuDuu");
+    // More taps than the latch keeps: the oldest are dropped in whole taps, the key ends up.
+    Tap(changes, KeyLatch::kMostWaiting / 2 + 4);
     std::string expected;
     for (std::uint32_t change = 0; change < KeyLatch::kMostWaiting; ++change)
         expected += change % 2 == 0 ? 'D' : 'u';

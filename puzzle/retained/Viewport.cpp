@@ -94,6 +94,8 @@ struct Viewport::Scratch {
     std::vector<CameraVertex> lit;
     std::vector<CameraVertex> polygon;
     std::vector<CameraVertex> clipped;
+    std::vector<platform::TLVertex> screen;
+    std::vector<bool> onScreen;
 };
 
 Viewport::Viewport(platform::Device3D& device, Frame& camera, std::uint32_t x, std::uint32_t y, std::uint32_t width,
@@ -158,7 +160,7 @@ void Viewport::Clear()
 {
     const platform::SurfaceRect whole{static_cast<std::int32_t>(x_), static_cast<std::int32_t>(y_),
         static_cast<std::int32_t>(x_ + width_), static_cast<std::int32_t>(y_ + height_)};
-    (void)deviceViewport_->Clear(std::span(&whole, 1), platform::clear::kTarget | platform::clear::kZBuffer);
+    record_.Clear(whole);
 }
 
 std::optional<platform::Matrix4> Viewport::ViewTransform() const
@@ -183,8 +185,10 @@ platform::TextureHandle Viewport::TextureFor(const Texture& texture, std::size_t
 void Viewport::Render(Frame& scene)
 {
     const auto view = ViewTransform();
-    if (!view)
+    if (!view) {
+        record_.Finish(device_, *deviceViewport_);
         return;
+    }
     Lights lights;
     std::vector<const Frame*>& pending = scratch_->pending;
     pending.assign(1, &scene);
@@ -205,14 +209,13 @@ void Viewport::Render(Frame& scene)
             pending.push_back(child.get());
     }
 
-    (void)device_.BeginScene();
     std::vector<Translucent>& later = scratch_->later;
     later.clear();
     DrawFrame(scene, *view, lights);
     // Translucent groups go last, over what they cover, without hiding what lies behind them.
     for (const Translucent& t : later)
         DrawGroup(*t.frame, *t.mesh, *t.group, t.world, *view, lights);
-    (void)device_.EndScene();
+    record_.Finish(device_, *deviceViewport_);
 }
 
 void Viewport::DrawFrame(const Frame& frame, const platform::Matrix4& view, const Lights& lights)
@@ -279,37 +282,60 @@ void Viewport::DrawGroup(const Frame& frame, const Mesh& mesh, const MeshGroup& 
     double textureArea = 0;
     const std::uint32_t perFace = std::max(3u, group.verticesPerFace);
     std::vector<CameraVertex>& polygon = scratch_->polygon;
+    const auto toScreen = [&](const CameraVertex& cv) {
+        const float z = cv.position.z;
+        platform::TLVertex tl;
+        const float ndcX = (cv.position.x / z - centreX) / halfWidth;
+        const float ndcY = (cv.position.y / z - centreY) / halfHeight;
+        // Pixel centres lie on whole coordinates, so the rectangle's edge is half a pixel out.
+        tl.x = static_cast<float>(x_) + (ndcX + 1) * 0.5f * static_cast<float>(width_) - 0.5f;
+        tl.y = static_cast<float>(y_) + (1 - ndcY) * 0.5f * static_cast<float>(height_) - 0.5f;
+        tl.z = std::clamp((z - front_) * depthScale / z, 0.0f, 1.0f);
+        tl.rhw = 1.0f / z;
+        tl.colour = PackColour(cv.colour);
+        tl.specular = PackColour({cv.added.r, cv.added.g, cv.added.b, 0});
+        tl.tu = cv.u;
+        tl.tv = cv.v;
+        return tl;
+    };
+    // A face between the clipping planes keeps its corners as they are: each corner is put on the
+    // screen once, when a face first uses it, rather than once for every face that shares it.
+    std::vector<platform::TLVertex>& screen = scratch_->screen;
+    std::vector<bool>& onScreen = scratch_->onScreen;
+    screen.resize(lit.size());
+    onScreen.assign(lit.size(), false);
     for (std::size_t f = 0; f + perFace <= group.faces.size(); f += perFace) {
         polygon.clear();
         bool valid = true;
+        bool between = true;
         for (std::uint32_t c = 0; c < perFace; ++c) {
             const std::uint16_t index = group.faces[f + c];
             valid = valid && index < lit.size() && Finite(lit[index].position);
-            if (valid)
+            if (valid) {
                 polygon.push_back(lit[index]);
+                const float z = lit[index].position.z;
+                between = between && z >= front_ && z <= back_;
+            }
         }
         if (!valid)
             continue;
-        ClipZ(polygon, front_, [&](float z) { return z >= front_; }, scratch_->clipped);
-        ClipZ(polygon, back_, [&](float z) { return z <= back_; }, scratch_->clipped);
-        if (polygon.size() < 3)
-            continue;
         const auto first = static_cast<std::uint16_t>(vertices_.size());
-        for (const CameraVertex& cv : polygon) {
-            const float z = cv.position.z;
-            platform::TLVertex tl;
-            const float ndcX = (cv.position.x / z - centreX) / halfWidth;
-            const float ndcY = (cv.position.y / z - centreY) / halfHeight;
-            // Pixel centres lie on whole coordinates, so the rectangle's edge is half a pixel out.
-            tl.x = static_cast<float>(x_) + (ndcX + 1) * 0.5f * static_cast<float>(width_) - 0.5f;
-            tl.y = static_cast<float>(y_) + (1 - ndcY) * 0.5f * static_cast<float>(height_) - 0.5f;
-            tl.z = std::clamp((z - front_) * depthScale / z, 0.0f, 1.0f);
-            tl.rhw = 1.0f / z;
-            tl.colour = PackColour(cv.colour);
-            tl.specular = PackColour({cv.added.r, cv.added.g, cv.added.b, 0});
-            tl.tu = cv.u;
-            tl.tv = cv.v;
-            vertices_.push_back(tl);
+        if (between) {
+            for (std::uint32_t c = 0; c < perFace; ++c) {
+                const std::uint16_t index = group.faces[f + c];
+                if (!onScreen[index]) {
+                    screen[index] = toScreen(lit[index]);
+                    onScreen[index] = true;
+                }
+                vertices_.push_back(screen[index]);
+            }
+        } else {
+            ClipZ(polygon, front_, [&](float z) { return z >= front_; }, scratch_->clipped);
+            ClipZ(polygon, back_, [&](float z) { return z <= back_; }, scratch_->clipped);
+            if (polygon.size() < 3)
+                continue;
+            for (const CameraVertex& cv : polygon)
+                vertices_.push_back(toScreen(cv));
         }
         for (std::size_t c = 1; c + 1 < polygon.size(); ++c) {
             const auto& a = vertices_[first];
@@ -357,7 +383,7 @@ void Viewport::DrawGroup(const Frame& frame, const Mesh& mesh, const MeshGroup& 
     (void)device_.SetRenderState(RenderState::TextureMin, filter);
     (void)device_.SetRenderState(RenderState::TextureAddress, platform::address::kWrap);
     (void)device_.SetRenderState(RenderState::DitherEnable, dither_ ? 1 : 0);
-    (void)device_.DrawIndexedPrimitive(platform::PrimitiveType::TriangleList, vertices_, indices_);
+    record_.Draw(device_, vertices_, indices_);
 }
 
 std::vector<PickHit> Viewport::Pick(int x, int y) const

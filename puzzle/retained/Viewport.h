@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/d3d/Device3D.h"
+#include "puzzle/retained/DrawingRecord.h"
 #include "puzzle/retained/Frame.h"
 
 #include <map>
@@ -48,9 +49,11 @@ public:
     std::uint32_t TextureQuality() const { return textureQuality_; }
     void SetDither(bool on) { dither_ = on; }
 
-    // Clears the rectangle to black and the depth buffer to far.
+    // Clears the rectangle to black and the depth buffer to far, as the frame's first call.
     void Clear();
-    // Draws every visual of `scene` with its lights.
+    // Draws every visual of `scene` with its lights, and ends the frame: its calls are made on the
+    // device then, or, when they repeat the last frame's, that frame's picture is copied back
+    // (DrawingRecord).
     void Render(Frame& scene);
     // The objects of the camera's scene (the root of its tree) under the point (x, y) of the
     // viewport, nearest first, one hit for each visual of each frame; nothing outside it.
@@ -91,6 +94,7 @@ private:
         textures_;
     std::vector<platform::TLVertex> vertices_;
     std::vector<std::uint16_t> indices_;
+    DrawingRecord record_;
     // Buffers of every frame, kept so that drawing allocates nothing once they have grown.
     std::unique_ptr<Scratch> scratch_;
 };

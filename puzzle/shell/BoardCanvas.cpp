@@ -50,13 +50,19 @@ void BoardCanvas::ShowFrame(const platform::MemorySurface& frame)
     }();
     const int width = static_cast<int>(frame.Width());
     const int height = static_cast<int>(frame.Height());
-    // The bitmap stays from frame to frame; only a new size makes another.
+    const auto& pixels = frame.Pixels();
+    // The bitmap stays from frame to frame; only a new size makes another, and only new pixels
+    // are converted again.
+    if (frame_.IsOk() && frame_.GetWidth() == width && frame_.GetHeight() == height && pixels == framePixels_) {
+        wxClientDC(this).DrawBitmap(frame_, 0, 0);
+        return;
+    }
     if (!frame_.IsOk() || frame_.GetWidth() != width || frame_.GetHeight() != height)
         frame_ = wxBitmap(width, height, 24);
     wxNativePixelData data(frame_);
     if (!data)
         return;
-    const auto& pixels = frame.Pixels();
+    framePixels_ = pixels;
     wxNativePixelData::Iterator row(data);
     for (int y = 0; y < height; ++y) {
         wxNativePixelData::Iterator out = row;

@@ -2,6 +2,8 @@
 
 #include "platform/draw/Surface.h"
 
+#include <cstdint>
+#include <vector>
 #include <wx/bitmap.h>
 #include <wx/window.h>
 
@@ -23,6 +25,8 @@ private:
 
     BoardView& view_;
     wxBitmap frame_;
+    // The back buffer's pixels that frame_ was made from: a frame at rest is not converted again.
+    std::vector<std::uint8_t> framePixels_;
 };
 
 } // namespace puzzle

@@ -1,10 +1,14 @@
 #include "platform/d3d/Device3D.h"
 #include "platform/d3d/Renderer3D.h"
 #include "puzzle/retained/Frame.h"
+#include "puzzle/retained/Texture.h"
 #include "puzzle/retained/Viewport.h"
 
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace puzzle::rm {
 namespace {
@@ -84,6 +88,72 @@ TEST(RetainedViewportTest, ATranslucentFaceMixesIntoWhatLiesBehindIt)
         f.AddSquare(8, { 1, 0, 0, 1 }, true);
         f.AddSquare(5, { 0, 0, 0, c.alpha }, true);
         EXPECT_EQ(f.Centre(), c.expected);
+    }
+}
+
+// A white textured square 5 units in front of the camera, drawn frame after frame.
+struct TexturedSquare : ViewportFixture {
+    TexturedSquare()
+    {
+        AddSquare(5, { 1, 1, 1, 1 }, true);
+        square = scene.Children().back().get();
+        group = &std::dynamic_pointer_cast<Mesh>(square->Visuals().front())->Group(0);
+        const Vector3 normal = group->vertices[0].normal;
+        group->vertices = { { { -1, -1, 0 }, normal, 0, 1 }, { { -1, 1, 0 }, normal, 0, 0 },
+            { { 1, 1, 0 }, normal, 1, 0 }, { { 1, -1, 0 }, normal, 1, 1 } };
+        platform::DecodedImage white { 2, 2, 24, {}, std::vector<std::uint32_t>(4, 0xFFFFFF) };
+        group->texture = Texture::FromBitmap(white);
+    }
+    std::vector<std::uint8_t> Frame()
+    {
+        viewport->Clear();
+        viewport->Render(scene);
+        return target->Pixels();
+    }
+
+    rm::Frame* square = nullptr;
+    MeshGroup* group = nullptr;
+};
+
+TEST(RetainedViewportTest, AFrameLikeTheLastShowsItsPictureAgainAndAChangedOneIsDrawnAnew)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TexturedSquare&)> change;
+    };
+    const Case cases[] = {
+        { "the square moved nearer",
+            [](TexturedSquare& s) {
+                s.square->SetPosition(nullptr, { 0, 0, 4 });
+            } },
+        { "its material turned red",
+            [](TexturedSquare& s) {
+                s.group->material->emissive = { 1, 0, 0, 1 };
+            } },
+        { "its texture's pixels turned green",
+            [](TexturedSquare& s) {
+                std::vector<std::uint8_t>& texels = s.group->texture->Level(0)->Pixels();
+                for (std::size_t i = 0; i + 1 < texels.size(); i += 2) {
+                    texels[i] = 0xE0;
+                    texels[i + 1] = 0x07;
+                }
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TexturedSquare shown;
+        const std::vector<std::uint8_t> first = shown.Frame();
+        ASSERT_NE(std::count(first.begin(), first.end(), 0xFF), 0) << "the square shows";
+        // What the program draws over the picture between frames (its text) goes again.
+        std::fill(shown.target->Pixels().begin(), shown.target->Pixels().end(), 0x5A);
+        EXPECT_EQ(shown.Frame(), first) << "the same frame again";
+
+        c.change(shown);
+        TexturedSquare fresh;
+        c.change(fresh);
+        const std::vector<std::uint8_t> changed = fresh.Frame();
+        EXPECT_NE(changed, first) << "the change shows";
+        EXPECT_EQ(shown.Frame(), changed) << "the changed frame is drawn anew";
     }
 }
 

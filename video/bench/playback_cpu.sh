@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Measures the processor time of playing a movie headless in real time (qstplay, as the game plays
-# it) against ffmpeg converting the same file to the game's pixel and sound formats on one thread,
-# and the steady-state decoding time per picture of a long bare video stream (qstdecodeonly
-# against ffmpeg, each decoding it REPEAT times in one process). Every figure is user + system
+# it: the view's 320 x 240 pictures doubled into the 640 x 480 surface as RGB565, the sound as PCM)
+# against ffmpeg doing the same work on one thread (decoding, the same view doubled by nearest
+# neighbour, RGB565, PCM), and the steady-state decoding time per picture of a long bare video
+# stream (qstdecodeonly against ffmpeg, each decoding it REPEAT times in one process, less one
+# decoding it SHORT times, so that start-up is left out). Each figure is printed with its ratio to
+# ffmpeg's from the same run. Every figure is user + system
 # processor time, so that other work on the machine changes it little; each is measured RUNS times
 # and every run is printed. Several program folders (installation trees holding qstplay,
 # qstdecodeonly and the colour-table libraries, e.g. one built before a change and one after) are
 # measured in turn within each run, so their figures come from the same moments.
 #
-#   [RUNS=3] [LOOPS=5] [REPEAT=20] playback_cpu.sh <movie.mpg> <program folder>...
+#   [RUNS=3] [LOOPS=5] [REPEAT=20] [SHORT=2] playback_cpu.sh <movie.mpg> <program folder>...
 #
 # The movie played is <movie.mpg> looped LOOPS times by ffmpeg's stream copy; the bare stream is
 # the first 20 s of its video. The number of shared libraries each qstplay loads to play a local
@@ -20,6 +23,7 @@ folders=("$@")
 runs=${RUNS:-3}
 loops=${LOOPS:-5}
 repeat=${REPEAT:-20}
+short=${SHORT:-2}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -41,8 +45,15 @@ report() {
         'BEGIN { printf "%-44s user %6.2f s  system %6.2f s  total %6.2f s  %s\n", name, user, sys, user + sys, extra }'
 }
 
-per_picture() {
-    awk -v user="$1" -v sys="$2" -v n=$((pictures * repeat)) 'BEGIN { printf "%.1f us per picture", (user + sys) * 1e6 / n }'
+# "ratio R to ffmpeg" of two processor times.
+ratio() {
+    awk -v ours="$1" -v theirs="$2" 'BEGIN { printf "ratio %.2f to ffmpeg", ours / theirs }'
+}
+
+# Processor seconds of a command: user + system.
+total() {
+    read -r user sys < <(cpu "$@")
+    awk -v user="$user" -v sys="$sys" 'BEGIN { printf "%.3f", user + sys }'
 }
 
 play_env=(PLATFORM_BACKEND=headless PLATFORM_REGISTRY="$work/registry" PLATFORM_IPC_NAMESPACE="playback_cpu_$$")
@@ -54,22 +65,29 @@ done
 
 echo "movie: $(printf %.1f "$seconds") s ($loops x $(basename "$source")), played in real time"
 for run in $(seq "$runs"); do
+    read -r user sys < <(cpu ffmpeg -hide_banner -loglevel error -threads 1 -i "$work/movie.mpg" \
+        -vf crop=320:240:16:0,scale=640:480:flags=neighbor -pix_fmt rgb565 -ar 22050 -f null -)
+    theirs=$(awk -v user="$user" -v sys="$sys" 'BEGIN { print user + sys }')
+    report "ffmpeg -threads 1, doubled, rgb565, 22050 Hz" "$user" "$sys"
     for folder in "${folders[@]}"; do
         read -r user sys < <(cpu env "${play_env[@]}" "$folder/qstplay" "$work/movie.mpg")
-        report "$folder/qstplay" "$user" "$sys" "$(grep -E '^(shown|dropped)' "$work/out" | tr '\n' ' ')"
+        report "$folder/qstplay" "$user" "$sys" "$(ratio "$(awk -v u="$user" -v s="$sys" 'BEGIN { print u + s }')" \
+            "$theirs")  $(grep -E '^(shown|dropped)' "$work/out" | tr '\n' ' ')"
     done
-    read -r user sys < <(cpu ffmpeg -hide_banner -loglevel error -threads 1 -i "$work/movie.mpg" \
-        -pix_fmt rgb565 -ar 22050 -f null -)
-    report "ffmpeg -threads 1 -pix_fmt rgb565 -ar 22050" "$user" "$sys"
 done
 
-echo "bare stream: $pictures pictures, decoded $repeat times in one process"
+echo "bare stream: $pictures pictures, decoded $repeat times less $short times in one process"
+per_picture() {
+    awk -v seconds="$1" -v n=$((pictures * (repeat - short))) 'BEGIN { printf "%.1f us per picture", seconds * 1e6 / n }'
+}
 for run in $(seq "$runs"); do
+    theirs=$(awk -v long="$(total ffmpeg -hide_banner -loglevel error -threads 1 -stream_loop $((repeat - 1)) \
+        -i "$work/video.m1v" -an -f null -)" -v short="$(total ffmpeg -hide_banner -loglevel error -threads 1 \
+        -stream_loop $((short - 1)) -i "$work/video.m1v" -an -f null -)" 'BEGIN { print long - short }')
+    echo "ffmpeg -threads 1: $(per_picture "$theirs")"
     for folder in "${folders[@]}"; do
-        read -r user sys < <(cpu "$folder/qstdecodeonly" "$work/video.m1v" "$repeat")
-        report "$folder/qstdecodeonly" "$user" "$sys" "$(per_picture "$user" "$sys")"
+        ours=$(awk -v long="$(total "$folder/qstdecodeonly" "$work/video.m1v" "$repeat")" \
+            -v short="$(total "$folder/qstdecodeonly" "$work/video.m1v" "$short")" 'BEGIN { print long - short }')
+        echo "$folder/qstdecodeonly: $(per_picture "$ours"), $(ratio "$ours" "$theirs")"
     done
-    read -r user sys < <(cpu ffmpeg -hide_banner -loglevel error -threads 1 -stream_loop $((repeat - 1)) \
-        -i "$work/video.m1v" -an -f null -)
-    report "ffmpeg -threads 1" "$user" "$sys" "$(per_picture "$user" "$sys")"
 done

@@ -59,6 +59,8 @@ public:
         Peek(n);
         bitIndex -= n;
     }
+    // Drops n bits that a Peek of at least n bits has just brought into the window.
+    void Consume(int n) { bitIndex -= n; }
     // Makes the last n bits unread again; never beyond the window.
     void GiveBack(int n)
     {

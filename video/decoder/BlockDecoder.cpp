@@ -28,6 +28,33 @@ const std::array<ZigZagPosition, 64>& Positions()
     return positions;
 }
 
+// The short codes are read from the stream's first 9 bits.
+constexpr int kShortCodeBits = 9;
+
+const std::array<ShortCode, 1 << kShortCodeBits>& ShortCodes()
+{
+    static const std::array<ShortCode, 1 << kShortCodeBits> table = [] {
+        std::array<ShortCode, 1 << kShortCodeBits> codes {};
+        for (std::uint32_t index = 0; index < codes.size(); ++index) {
+            const VlcLookup::Entry e = DctCoefficientLookup().Find(index << (16 - kShortCodeBits));
+            if (e.length == 0 || e.value == kCoefficientEscape)
+                continue;
+            if (e.value == kCoefficientEndOfBlock) {
+                codes[index] = ShortCode { 0, 0, e.length };
+                continue;
+            }
+            if (e.length + 1 > kShortCodeBits)
+                continue;
+            const int magnitude = e.value & 0xFF;
+            const bool negative = (index >> (kShortCodeBits - 1 - e.length)) & 1;
+            codes[index] = ShortCode { static_cast<std::int8_t>(negative ? -magnitude : magnitude),
+                static_cast<std::uint8_t>((e.value >> 8) + 1), static_cast<std::uint8_t>(e.length + 1) };
+        }
+        return codes;
+    }();
+    return table;
+}
+
 // Reads the DC differential of `size` bits.
 int DcDifferential(BitReader& reader, int size)
 {
@@ -38,6 +65,15 @@ int DcDifferential(BitReader& reader, int size)
 }
 
 } // namespace
+
+BlockDecoder::BlockDecoder(BitReader& reader, const CoefficientTables& tables)
+    : reader_(reader)
+    , tables_(tables)
+    , coefficientCodes_(DctCoefficientLookup())
+    , positions_(Positions().data())
+    , shortCodes_(ShortCodes().data())
+{
+}
 
 void BlockDecoder::SetScale(int scale)
 {
@@ -53,61 +89,90 @@ void BlockDecoder::RewindZeros(BitReader& reader)
         ++reader.bitIndex;
 }
 
-void BlockDecoder::Accumulate(QuadrantAccumulators& acc, const ZigZagPosition& at, int level, bool intra) const
+template <bool Intra>
+void BlockDecoder::AccumulateLarge(QuadrantAccumulators& __restrict acc, const ZigZagPosition& at, int level) const
 {
-    if (level >= -4 && level <= 4) {
-        const std::int16_t* premultiplied = intra ? intraPremultiplied_ : nonIntraPremultiplied_;
-        acc.Add(at.parity, premultiplied + (level + 4) * CoefficientTables::kLevelBlock + at.pair);
-        return;
-    }
     const int d
-        = intra ? CoefficientTables::IntraLevelValue(intraRow_[at.raster], level) : nonIntraLevels_[level + 256];
+        = Intra ? CoefficientTables::IntraLevelValue(intraRow_[at.raster], level) : nonIntraLevels_[level + 256];
     std::int16_t values[16];
     CoefficientTables::ScalePair(tables_.Basis() + at.pair, d, values);
     acc.Add(at.parity, values);
 }
 
-bool BlockDecoder::DecodeCoefficients(QuadrantAccumulators& acc, int position, bool intra)
+template <bool Intra> bool BlockDecoder::DecodeCoefficients(QuadrantAccumulators& __restrict acc, int position)
 {
-    const VlcLookup& lookup = DctCoefficientLookup();
-    const std::array<ZigZagPosition, 64>& positions = Positions();
+    BitReader& reader = reader_;
+    const VlcLookup& lookup = coefficientCodes_;
+    const ZigZagPosition* positions = positions_;
+    // The layout of level 0: level L's lies L blocks from it.
+    const std::int16_t* premultiplied
+        = (Intra ? intraPremultiplied_ : nonIntraPremultiplied_) + 4 * CoefficientTables::kLevelBlock;
+    const ShortCode* shortCodes = shortCodes_;
     for (;;) {
-        const std::uint32_t bits = reader_.Peek(16);
+        const std::uint32_t bits = reader.Peek(16);
+        const ShortCode code = shortCodes[bits >> (16 - kShortCodeBits)];
+        if (code.length != 0) {
+            reader.Consume(code.length);
+            if (code.step == 0)
+                return true;
+            position += code.step;
+            if (position > 63) {
+                RewindZeros(reader);
+                return false;
+            }
+            const ZigZagPosition& at = positions[position];
+            if (code.level >= -4 && code.level <= 4)
+                acc.Add(
+                    at.parity, premultiplied + code.level * static_cast<int>(CoefficientTables::kLevelBlock) + at.pair);
+            else
+                AccumulateLarge<Intra>(acc, at, code.level);
+            continue;
+        }
         const VlcLookup::Entry e = lookup.Find(bits);
         if (e.length == 0) {
-            RewindZeros(reader_);
+            RewindZeros(reader);
             return false;
         }
         if (e.value == kCoefficientEndOfBlock) {
-            reader_.Skip(e.length);
+            reader.Consume(e.length);
             return true;
         }
         int run, level;
         if (e.value == kCoefficientEscape) {
-            reader_.Skip(e.length);
-            run = static_cast<int>(reader_.Read(6));
-            const int b = static_cast<int>(reader_.Read(8));
+            reader.Consume(e.length);
+            run = static_cast<int>(reader.Read(6));
+            const int b = static_cast<int>(reader.Read(8));
             if (b == 0)
-                level = static_cast<int>(reader_.Read(8));
+                level = static_cast<int>(reader.Read(8));
             else if (b == 128)
-                level = static_cast<int>(reader_.Read(8)) - 256;
+                level = static_cast<int>(reader.Read(8)) - 256;
             else
                 level = static_cast<std::int8_t>(b);
         } else {
             run = e.value >> 8;
             level = e.value & 0xFF;
             // The sign bit follows the code: among the bits already peeked unless the code takes all 16.
-            const bool negative = e.length < 16 ? (bits >> (15 - e.length)) & 1 : (reader_.Peek(e.length + 1) & 1);
-            reader_.Skip(e.length + 1);
+            bool negative;
+            if (e.length < 16) {
+                negative = (bits >> (15 - e.length)) & 1;
+                reader.Consume(e.length + 1);
+            } else {
+                negative = reader.Peek(e.length + 1) & 1;
+                reader.Skip(e.length + 1);
+            }
             if (negative)
                 level = -level;
         }
         position += run + 1;
         if (position > 63) {
-            RewindZeros(reader_);
+            RewindZeros(reader);
             return false;
         }
-        Accumulate(acc, positions[position], level, intra);
+        const ZigZagPosition& at = positions[position];
+        if (level >= -4 && level <= 4)
+            acc.Add(at.parity, premultiplied + level * static_cast<int>(CoefficientTables::kLevelBlock) + at.pair);
+        else
+            AccumulateLarge<Intra>(acc, at, level);
     }
 }
 
@@ -118,10 +183,10 @@ void BlockDecoder::DecodeIntraBlock(std::uint8_t* dst, const VlcLookup& dcTable,
         RewindZeros(reader_);
         return;
     }
-    reader_.Skip(size.length);
+    reader_.Consume(size.length);
     predictor += 8 * DcDifferential(reader_, size.value);
     if (reader_.Peek(2) == 0b10) {
-        reader_.Skip(2);
+        reader_.Consume(2);
         const std::uint8_t flat = static_cast<std::uint8_t>(std::clamp((predictor + 4) >> 3, 0, 255));
         for (int y = 0; y < 8; ++y)
             std::memset(dst + y * DecodedPicture::kStride, flat, 8);
@@ -133,7 +198,7 @@ void BlockDecoder::DecodeIntraBlock(std::uint8_t* dst, const VlcLookup& dcTable,
     std::int16_t dc[16];
     std::fill(std::begin(dc), std::end(dc), static_cast<std::int16_t>(8 * predictor));
     acc.Add(0, dc);
-    DecodeCoefficients(acc, 0, true);
+    DecodeCoefficients<true>(acc, 0);
     if (mmx_)
         IntraButterfliesMMX(dst, acc);
     else
@@ -146,13 +211,15 @@ void BlockDecoder::DecodeNonIntraBlock(std::uint8_t* dst)
     int position;
     if (reader_.Peek(1)) {
         // The first coefficient reads "1 s" as run 0, level 1.
-        reader_.Skip(1);
-        Accumulate(acc, Positions()[0], reader_.Read(1) ? -1 : 1, false);
+        reader_.Consume(1);
+        const ZigZagPosition& first = positions_[0];
+        acc.Add(first.parity,
+            nonIntraPremultiplied_ + (reader_.Read(1) ? 3 : 5) * CoefficientTables::kLevelBlock + first.pair);
         position = 0;
     } else {
         position = -1;
     }
-    if (!DecodeCoefficients(acc, position, false))
+    if (!DecodeCoefficients<false>(acc, position))
         return;
     if (mmx_)
         NonIntraButterfliesMMX(dst, acc);

@@ -17,16 +17,22 @@ struct ZigZagPosition {
     std::uint16_t pair;
 };
 
+// A coefficient code of up to 8 bits with its sign bit, or the end of block, found in one lookup
+// of the stream's next bits: the signed level, the step to its zigzag position (run + 1; 0 for the
+// end of block) and the bits it takes. Longer codes and the escape have length 0 and go through the
+// full lookup.
+struct ShortCode {
+    std::int8_t level;
+    std::uint8_t step;
+    std::uint8_t length;
+};
+
 // Decodes the coefficients of one block, dequantises them into QuadrantAccumulators and writes
 // the block's pixels. A bad code or a run past the last position ends only the block: the bits
 // are rewound to the last one bit and the slice goes on from there.
 class BlockDecoder {
 public:
-    BlockDecoder(BitReader& reader, const CoefficientTables& tables)
-        : reader_(reader)
-        , tables_(tables)
-    {
-    }
+    BlockDecoder(BitReader& reader, const CoefficientTables& tables);
 
     // Selects the dequantisation rows and premultiplied bases of a quantiser scale (1-31).
     void SetScale(int scale);
@@ -43,12 +49,18 @@ public:
 
 private:
     // Reads the AC coefficients after position `position` into acc; false when a bad code or a
-    // run past position 63 ended the block.
-    bool DecodeCoefficients(QuadrantAccumulators& acc, int position, bool intra);
-    void Accumulate(QuadrantAccumulators& acc, const ZigZagPosition& at, int level, bool intra) const;
+    // run past position 63 ended the block. acc is restrict: its vector stores could otherwise
+    // alias the reader's fields and force them back to memory at every coefficient.
+    template <bool Intra> bool DecodeCoefficients(QuadrantAccumulators& __restrict acc, int position);
+    // Adds a coefficient whose level lies outside the premultiplied range -4..4.
+    template <bool Intra>
+    void AccumulateLarge(QuadrantAccumulators& __restrict acc, const ZigZagPosition& at, int level) const;
 
     BitReader& reader_;
     const CoefficientTables& tables_;
+    const VlcLookup& coefficientCodes_;
+    const ZigZagPosition* positions_;
+    const ShortCode* shortCodes_;
     const std::int16_t* intraRow_ = nullptr;
     const std::int16_t* intraPremultiplied_ = nullptr;
     const std::int16_t* nonIntraPremultiplied_ = nullptr;

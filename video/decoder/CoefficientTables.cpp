@@ -5,7 +5,6 @@
 
 #include <bit>
 #include <cmath>
-#include <emmintrin.h>
 
 namespace video {
 
@@ -62,41 +61,6 @@ std::int16_t* AsEntries(std::uint8_t* data)
 }
 
 } // namespace
-
-int CoefficientTables::IntraLevelValue(int doubledWeight, int level)
-{
-    int d = doubledWeight * level / 16;
-    if (d & 1)
-        d += d > 0 ? -1 : 1;
-    return d;
-}
-
-void CoefficientTables::ScalePair(const std::int16_t* basis, int value, std::int16_t* out)
-{
-    if (value < -32768 || value > 32767) {
-        for (int i = 0; i < 16; ++i)
-            out[i] = static_cast<std::int16_t>(basis[i] * value / 1024);
-        return;
-    }
-    // A value of 16 bits: the low and high halves of the 16-bit multiplies make the exact 32-bit
-    // products, eight at a time.
-    const __m128i factor = _mm_set1_epi16(static_cast<std::int16_t>(value));
-    for (int half = 0; half < 2; ++half) {
-        const __m128i values = _mm_loadu_si128(reinterpret_cast<const __m128i*>(basis + 8 * half));
-        const __m128i low = _mm_mullo_epi16(values, factor);
-        const __m128i high = _mm_mulhi_epi16(values, factor);
-        const auto quotient = [](__m128i product) {
-            // Division by 1,024 truncated toward zero: 1,023 added to a negative product first;
-            // then the quotient's low 16 bits, as the conversion to 16 bits keeps them.
-            const __m128i bias = _mm_srli_epi32(_mm_srai_epi32(product, 31), 22);
-            const __m128i q = _mm_srai_epi32(_mm_add_epi32(product, bias), 10);
-            return _mm_srai_epi32(_mm_slli_epi32(q, 16), 16);
-        };
-        const __m128i first = quotient(_mm_unpacklo_epi16(low, high));
-        const __m128i second = quotient(_mm_unpackhi_epi16(low, high));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8 * half), _mm_packs_epi32(first, second));
-    }
-}
 
 void CoefficientTables::Fill(std::span<std::int16_t> table)
 {

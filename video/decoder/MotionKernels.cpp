@@ -43,24 +43,46 @@ std::uint32_t PlainSample(const std::uint8_t* src, std::size_t partner)
     return partner ? AverageFourBytes(a, LoadWord(src + partner)) : a;
 }
 
-__m128i LoadRow(const std::uint8_t* p, int width)
+template <int Width> __m128i LoadRow(const std::uint8_t* p)
 {
-    return width == 16 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(p))
-                       : _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    if constexpr (Width == 16)
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    else
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
 }
 
-void StoreRow(std::uint8_t* p, __m128i row, int width)
+template <int Width> void StoreRow(std::uint8_t* p, __m128i row)
 {
-    if (width == 16)
+    if constexpr (Width == 16)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p), row);
     else
         _mm_storel_epi64(reinterpret_cast<__m128i*>(p), row);
 }
 
-__m128i MmxSample(const std::uint8_t* src, std::size_t partner, int width)
+template <int Width> __m128i MmxSample(const std::uint8_t* src, std::size_t partner)
 {
-    const __m128i a = LoadRow(src, width);
-    return partner ? _mm_avg_epu8(a, LoadRow(src + partner, width)) : a;
+    const __m128i a = LoadRow<Width>(src);
+    return partner ? _mm_avg_epu8(a, LoadRow<Width>(src + partner)) : a;
+}
+
+// The MMX forms for one block width, the width and the presence of a partner fixed for the
+// whole block rather than tested on every row.
+template <int Width, bool Half> void MmxPredict(std::uint8_t* dst, const std::uint8_t* src, std::size_t partner)
+{
+    for (int y = 0; y < Width; ++y, dst += DecodedPicture::kStride, src += DecodedPicture::kStride)
+        StoreRow<Width>(dst, MmxSample<Width>(src, Half ? partner : 0));
+}
+
+template <int Width>
+void MmxAverage(std::uint8_t* dst, const std::uint8_t* forward, std::size_t forwardPartner,
+    const std::uint8_t* backward, std::size_t backwardPartner)
+{
+    for (int y = 0; y < Width;
+         ++y, dst += DecodedPicture::kStride, forward += DecodedPicture::kStride, backward += DecodedPicture::kStride) {
+        const __m128i p = MmxSample<Width>(forward, forwardPartner);
+        const __m128i q = MmxSample<Width>(backward, backwardPartner);
+        StoreRow<Width>(dst, _mm_avg_epu8(p, q));
+    }
 }
 
 } // namespace
@@ -77,11 +99,14 @@ std::uint32_t AverageFourBytes(std::uint32_t a, std::uint32_t b)
 void McPredict(std::uint8_t* dst, const std::uint8_t* src, HalfKind kind, int width, bool mmx)
 {
     const std::size_t partner = PartnerOffset(kind);
+    if (mmx) {
+        if (width == 16)
+            partner ? MmxPredict<16, true>(dst, src, partner) : MmxPredict<16, false>(dst, src, partner);
+        else
+            partner ? MmxPredict<8, true>(dst, src, partner) : MmxPredict<8, false>(dst, src, partner);
+        return;
+    }
     for (int y = 0; y < width; ++y, dst += DecodedPicture::kStride, src += DecodedPicture::kStride) {
-        if (mmx) {
-            StoreRow(dst, MmxSample(src, partner, width), width);
-            continue;
-        }
         for (int x = 0; x < width; x += 4)
             StoreWord(dst + x, PlainSample(src + x, partner));
     }
@@ -92,14 +117,15 @@ void McAverage(std::uint8_t* dst, const std::uint8_t* forward, HalfKind forwardK
 {
     const std::size_t forwardPartner = PartnerOffset(forwardKind);
     const std::size_t backwardPartner = PartnerOffset(backwardKind);
+    if (mmx) {
+        if (width == 16)
+            MmxAverage<16>(dst, forward, forwardPartner, backward, backwardPartner);
+        else
+            MmxAverage<8>(dst, forward, forwardPartner, backward, backwardPartner);
+        return;
+    }
     for (int y = 0; y < width;
          ++y, dst += DecodedPicture::kStride, forward += DecodedPicture::kStride, backward += DecodedPicture::kStride) {
-        if (mmx) {
-            const __m128i p = MmxSample(forward, forwardPartner, width);
-            const __m128i q = MmxSample(backward, backwardPartner, width);
-            StoreRow(dst, _mm_avg_epu8(p, q), width);
-            continue;
-        }
         for (int x = 0; x < width; x += 4) {
             const std::uint32_t p = PlainSample(forward + x, forwardPartner);
             StoreWord(dst + x, AverageFourBytes(p, PlainSample(backward + x, backwardPartner)));

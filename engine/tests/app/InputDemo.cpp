@@ -119,6 +119,8 @@ int Run(int frames)
 
 int main(int argc, char** argv)
 {
+    // A test in the window reads the log while the program runs, line by line.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     int frames = 600;
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--frames") == 0)
