@@ -25,6 +25,12 @@ void SceneGraph::AddNode(RenderNode* node)
         dynamicWorld_->AddChild(node);
 }
 
+void SceneGraph::AddFirstNode(RenderNode* node)
+{
+    if (node)
+        dynamicWorld_->AddFirstChild(node);
+}
+
 void SceneGraph::RemoveNode(RenderNode* node)
 {
     if (node)

@@ -1,6 +1,7 @@
 #include "game/modes/RunPause.h"
 
 #include "engine/app/ApplicationState.h"
+#include "engine/core/DebugTrace.h"
 #include "game/maze/GameSession.h"
 #include "game/maze/LevelCast.h"
 #include "game/maze/Maze.h"
@@ -14,12 +15,14 @@ bool RunPause::Pause(std::uint32_t now)
         return false;
     engine::SetApplicationState(engine::kStateClockStopped);
     pauseStart = now;
+    engine::DebugTrace("run paused");
     return true;
 }
 
 bool RunPause::Resume(Maze& maze, bool started, std::uint32_t now)
 {
     engine::SetApplicationState(engine::kStateRunning);
+    engine::DebugTrace("run resumed");
     if (started) {
         maze.ShiftClock(static_cast<std::int32_t>(now - pauseStart));
         return false;
