@@ -25,12 +25,6 @@ void SceneGraph::AddNode(RenderNode* node)
         dynamicWorld_->AddChild(node);
 }
 
-void SceneGraph::AddFirstNode(RenderNode* node)
-{
-    if (node)
-        dynamicWorld_->AddFirstChild(node);
-}
-
 void SceneGraph::RemoveNode(RenderNode* node)
 {
     if (node)

@@ -16,8 +16,6 @@ public:
 
     // Appends the node to the world's children.
     void AddNode(RenderNode* node);
-    // Puts the node before the world's other children: it is drawn first.
-    void AddFirstNode(RenderNode* node);
     // Takes the node out of the world's children; a node that is not one is left alone.
     void RemoveNode(RenderNode* node);
     // Every node of both trees gets ResetLinks, children before their parent.

@@ -106,14 +106,6 @@ RenderNode* RenderNode::AddChild(RenderNode* child)
     return child;
 }
 
-RenderNode* RenderNode::AddFirstChild(RenderNode* child)
-{
-    child->next_ = firstChild_;
-    child->parent_ = this;
-    firstChild_ = child;
-    return child;
-}
-
 void RenderNode::AppendSibling(RenderNode* node)
 {
     RenderNode* last = this;

@@ -99,8 +99,6 @@ public:
 
     // The child becomes the first child, or the last sibling of the children; answers the child.
     RenderNode* AddChild(RenderNode* child);
-    // The child becomes the first child, before the others; answers the child.
-    RenderNode* AddFirstChild(RenderNode* child);
     // Links the node after the last sibling of this node's chain, with the chain's parent.
     void AppendSibling(RenderNode* node);
     // Takes a child out of this node's children (its sibling link and parent become null); false

@@ -70,27 +70,6 @@ TEST(SceneGraph, WorldChildrenInOrder)
     EXPECT_EQ(Children(graph.DynamicWorld()), (std::vector<std::string> { "A", "C" }));
 }
 
-// A node put first is drawn before the ones already there, and leaves the world like any other.
-TEST(SceneGraph, ANodePutFirstIsDrawnFirst)
-{
-    std::vector<std::string> log;
-    SceneGraph graph;
-    LoggingNode a("A", log), b("B", log), floor("F", log);
-    graph.AddNode(&a);
-    graph.AddNode(&b);
-    graph.AddFirstNode(&floor);
-    EXPECT_EQ(Children(graph.DynamicWorld()), (std::vector<std::string> { "F", "A", "B" }));
-    DrawContext context;
-    graph.DynamicWorld().DrawChildren(context);
-    EXPECT_EQ(log, (std::vector<std::string> { "draw F", "draw A", "draw B" }));
-    graph.RemoveNode(&floor);
-    EXPECT_EQ(Children(graph.DynamicWorld()), (std::vector<std::string> { "A", "B" }));
-    graph.RemoveNode(&a);
-    graph.RemoveNode(&b);
-    graph.AddFirstNode(&floor);
-    EXPECT_EQ(Children(graph.DynamicWorld()), (std::vector<std::string> { "F" }));
-}
-
 TEST(SceneGraph, ResetsChildrenBeforeParents)
 {
     std::vector<std::string> log;

@@ -134,10 +134,8 @@ void WorldPieces::BuildCells(LevelCast& cast)
     CreateWallTemplate();
     ShowProgress();
     if (engine::TheScene) {
-        // The floor is drawn without depth, under everything else: before the nodes that the
-        // build added earlier (the rail, the characters), which it would otherwise cover.
         floor_ = std::make_unique<MazeFloor>(TheCellGrid);
-        engine::TheScene->graph.AddFirstNode(floor_.get());
+        engine::TheScene->AddObject(floor_.get());
     }
     Tile* first = nullptr;
     const std::uint32_t width = TheCellGrid.Width();
