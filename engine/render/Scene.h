@@ -12,8 +12,9 @@ namespace engine {
 
 class Sprite2D;
 
-// The 3D world: the node graph every 3D object hangs in, the camera and the projection, the
-// backdrop picture and a table of objects by id. Update draws the backdrop and then the world
+// The 3D world: the node graph every 3D object hangs in, the camera it is seen through (its own
+// until a program gives it another) and the projection, the backdrop picture and a table of
+// objects by id. Update draws the backdrop and then the world
 // into the back buffer, once a frame, for the screen that shows it.
 class Scene : public Recipient {
 public:
@@ -60,6 +61,9 @@ public:
     Object* GetObject(std::uint32_t id) const;
 
     void SetBackdrop(Sprite2D* sprite) { backdrop = sprite; }
+    // The camera the world is drawn through from now on (the scene's own when null).
+    void SetViewCamera(Camera* viewCamera) { graph.SetCamera(viewCamera ? viewCamera : &camera); }
+    Camera& ViewCamera() const { return *graph.GetCamera(); }
 
     SceneGraph graph;
     TriangleOutput triangleOutput;

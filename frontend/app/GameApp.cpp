@@ -67,12 +67,15 @@ GameApp::GameApp()
 {
     engine::SetFrameRate(kFrameRate);
     game::TheModeHost = this;
+    game::TheGameCamera = &gameCamera;
 }
 
 GameApp::~GameApp()
 {
     if (game::TheModeHost == this)
         game::TheModeHost = nullptr;
+    if (game::TheGameCamera == &gameCamera)
+        game::TheGameCamera = nullptr;
     if (engine::ThePostQueue == ownQueue.get())
         engine::ThePostQueue = nullptr;
     ownQueue.reset();
@@ -96,11 +99,13 @@ void GameApp::RegisterWindowClass()
 void GameApp::Activate()
 {
     interfaceMusic = nullptr;
+    gameCamera.Init();
     Application::Activate();
     if (HasError())
         return;
     delete engine::TheScene;
     engine::TheScene = new engine::Scene(kDisplayWidth, kDisplayHeight);
+    engine::TheScene->SetViewCamera(&gameCamera);
     if (engine::TheDisplayOptions.lowResolution)
         game::GamePreferences().lowResolution = 1;
     if (!engine::ThePostQueue) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/app/Application.h"
+#include "game/actors/GameCamera.h"
 #include "game/modes/ModeHost.h"
 
 #include <cstdint>
@@ -110,6 +111,9 @@ public:
     bool ReadGameFileBinary(engine::BinaryFile& file);
 
     std::uint32_t gameFileFlags = 0;
+    // The game camera, which the scene draws through; the global game camera while the
+    // application lives, set up anew when it starts.
+    game::GameCamera gameCamera;
     std::unique_ptr<QuitDialog> quitDialog;
     std::unique_ptr<ExitDialog> exitDialog;
     engine::StreamedMusic* interfaceMusic = nullptr;

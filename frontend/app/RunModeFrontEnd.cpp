@@ -91,7 +91,7 @@ void RunModeFrontEnd::KeepHostMove()
 
 engine::Menu* MakeRunMode()
 {
-    return new game::RunMode(std::make_unique<RunModeFrontEnd>());
+    return new game::RunMode(std::make_unique<RunModeFrontEnd>(), *game::TheGameCamera);
 }
 
 } // namespace frontend

@@ -157,8 +157,13 @@ void ChooseCharacterMenu::Activate()
     current_ = kluft ? kluftModel_.get() : zorbyModel_.get();
     other_ = kluft ? zorbyModel_.get() : kluftModel_.get();
 
-    if (engine::TheScene)
-        engine::TheScene->camera.view = engine::BuildLookAtMatrix({ 0, 40, 100 }, { 0, 2, 0 }, { 0, 1, 0 });
+    if (engine::TheScene) {
+        // The game camera looks at the two heroes from in front of them.
+        engine::Camera& camera = engine::TheScene->ViewCamera();
+        camera.view = engine::BuildLookAtMatrix({ 0, 40, 100 }, { 0, 2, 0 }, { 0, 1, 0 });
+        camera.SetPosition(0, 40, 100);
+        camera.SetAngles(0, 0, 0);
+    }
     MakeLights();
     for (game::GameObject3D* model : { current_, other_ }) {
         model->SetAngles(kFacingCamera, 0, 0);

@@ -1,5 +1,6 @@
 #include "game/actors/GameCamera.h"
 
+#include "engine/core/GlobalState.h"
 #include "game/actors/Character.h"
 #include "game/actors/SessionCharacters.h"
 #include "game/maze/GameSession.h"
@@ -9,7 +10,10 @@
 
 namespace game {
 
+GameCamera* TheGameCamera = nullptr;
+
 namespace {
+[[maybe_unused]] const bool kGameCameraRegistered = engine::globals::RegisterValue("TheGameCamera", TheGameCamera);
 
 struct ModeView {
     float height;

@@ -74,4 +74,8 @@ private:
     float radius_ = 0.0f;
 };
 
+// The game's one camera, which the scene draws the 3D world through: made by the game application
+// when it starts, null before and after.
+extern GameCamera* TheGameCamera;
+
 } // namespace game

@@ -144,6 +144,7 @@ void Maze::Activate()
         engine::TheTextureManager().AddTexture(name.c_str(), 0);
     }
 
+    pieces.BuildFloor();
     if (rail) {
         rail->Activate();
         ShowErrors(*rail);

@@ -70,7 +70,10 @@ public:
     // the tile pool.
     virtual void Clear() = 0;
 
-    // The level build's part of the grids: the wall template and the floor; every tile activated
+    // The floor node under the scene's world, hung before any of the level's objects so that it is
+    // drawn first: it draws without depth test, under everything after it.
+    virtual void BuildFloor() = 0;
+    // The level build's part of the grids: the wall template; every tile activated
     // (the first one loads the model, the others share it) in the unclaimed colour, reset and
     // placed with its floor overlay; every wall piece activated, placed and in the world; the
     // power-ups that the cells name made by the cast and laid on their tiles. Refreshes the
@@ -115,6 +118,7 @@ public:
     void ShowProgress() override { ++progressCalls; }
     void Clear() override;
     // The records need no 3D objects: only the tiles' colours start unclaimed.
+    void BuildFloor() override { }
     void BuildCells(LevelCast& cast) override;
     void UpdateCells() override { }
     bool HasTile(std::size_t cell) const override { return cell < kMaxCells && tiles[cell].present; }

@@ -90,9 +90,10 @@ void ShowErrorOf(engine::Base& object)
 
 } // namespace
 
-RunMode::RunMode(std::unique_ptr<RunFrontEnd> frontEnd)
+RunMode::RunMode(std::unique_ptr<RunFrontEnd> frontEnd, GameCamera& camera)
     : engine::Menu(screen::kRun)
     , frontEnd_(std::move(frontEnd))
+    , camera_(camera)
     , cast_(std::make_unique<LevelActors>(GameSession(), camera_))
     , dispatcher_(GameSession(), actions_,
           { .pauseToggle = [this](std::uint32_t sender) { pause_.OnToggle(sender); },

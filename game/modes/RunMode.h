@@ -53,7 +53,8 @@ public:
     static constexpr const char* kLowHudFont = "LOWHUDFONT";
     static constexpr const char* kLowHudFontFile = "FONTWHIT.BMP";
 
-    explicit RunMode(std::unique_ptr<RunFrontEnd> frontEnd);
+    // The run places the game camera, through which the scene draws the maze.
+    RunMode(std::unique_ptr<RunFrontEnd> frontEnd, GameCamera& camera);
     ~RunMode() override;
 
     void Activate() override;
@@ -120,7 +121,7 @@ private:
     void PlayMazeMusic();
 
     std::unique_ptr<RunFrontEnd> frontEnd_;
-    GameCamera camera_;
+    GameCamera& camera_;
     std::unique_ptr<LevelCast> cast_;
     WorldMessageActions actions_;
     MazeDispatcher dispatcher_;

@@ -329,7 +329,8 @@ protected:
     engine::test::InputRig rig;
     std::vector<std::string> errors;
     StandInFrontEnd* frontEnd = new StandInFrontEnd();
-    RunMode* mode = new RunMode(std::unique_ptr<RunFrontEnd>(frontEnd));
+    GameCamera camera;
+    RunMode* mode = new RunMode(std::unique_ptr<RunFrontEnd>(frontEnd), camera);
     ScreenStandIn* gameOver = new ScreenStandIn(screen::kGameOver);
     ScreenStandIn* mainMenu = new ScreenStandIn(screen::kMainMenu);
     FakeLevelCast* actors = nullptr;

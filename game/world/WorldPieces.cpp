@@ -128,15 +128,19 @@ void WorldPieces::Clear()
         CurrentTheme = nullptr;
 }
 
+void WorldPieces::BuildFloor()
+{
+    if (!engine::TheScene)
+        return;
+    floor_ = std::make_unique<MazeFloor>(TheCellGrid);
+    engine::TheScene->AddObject(floor_.get());
+}
+
 void WorldPieces::BuildCells(LevelCast& cast)
 {
     CurrentTheme = maze_.theme.get();
     CreateWallTemplate();
     ShowProgress();
-    if (engine::TheScene) {
-        floor_ = std::make_unique<MazeFloor>(TheCellGrid);
-        engine::TheScene->AddObject(floor_.get());
-    }
     Tile* first = nullptr;
     const std::uint32_t width = TheCellGrid.Width();
     for (std::size_t i = 0; i < TheCellGrid.CellCount(); ++i) {

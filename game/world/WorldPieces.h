@@ -39,8 +39,9 @@ public:
     // Deletes every wall piece, every item and the floor node, deactivates the tiles and gives
     // them back to the pool.
     void Clear() override;
-    // The wall template, the floor node under the scene's world, the tiles, the wall pieces and
-    // the power-ups of the cells; the maze's theme becomes the current one.
+    void BuildFloor() override;
+    // The wall template, the tiles, the wall pieces and the power-ups of the cells; the maze's
+    // theme becomes the current one.
     void BuildCells(LevelCast& cast) override;
     // The wall pieces (deleting those whose BREAK ended) and the tiles.
     void UpdateCells() override;
