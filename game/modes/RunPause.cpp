@@ -22,9 +22,9 @@ bool RunPause::Pause(std::uint32_t now)
 bool RunPause::Resume(Maze& maze, bool started, std::uint32_t now)
 {
     engine::SetApplicationState(engine::kStateRunning);
-    engine::DebugTrace("run resumed");
     if (started) {
         maze.ShiftClock(static_cast<std::int32_t>(now - pauseStart));
+        engine::DebugTrace("run resumed");
         return false;
     }
     return !NetworkGame;
