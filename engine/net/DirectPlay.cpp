@@ -3,6 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GlobalState.h"
 
+#include <optional>
+
 namespace engine {
 
 namespace net = platform::net;
@@ -16,8 +18,13 @@ std::string SessionNameBuffer;
 std::uint32_t LocalPlayerId = 0;
 std::uint32_t HostPlayerId = 0;
 net::SessionDesc SessionDescBuffer;
+net::LobbyConnection LobbySettingsBuffer;
 
 namespace {
+
+// How many times a joiner started by a lobby asks for its session before it gives up: the lobby
+// starts it once the host has opened the session, so the first answer normally finds it.
+constexpr int kLobbyJoinAttempts = 10;
 
 net::SessionDesc BaseDesc(std::uint32_t flags)
 {
@@ -44,21 +51,60 @@ NetResult CreateDirectPlay(const net::ConnectionAddress* address)
     return result;
 }
 
-bool IsLaunchedByLobby(Lobby** lobby)
+bool IsLaunchedByLobby(std::unique_ptr<Lobby>& lobby)
 {
-    if (lobby)
-        *lobby = nullptr;
-    return false;
+    lobby = std::make_unique<Lobby>();
+    lobby->status = net::ReadLobbyLaunch(Engine::Platform().env, lobby->connection);
+    return lobby->status != net::kNotLobbied;
 }
 
-NetResult ConnectLobbySession(Lobby*)
+namespace {
+
+// The instance of the session of that name, asked for again until it answers or the attempts are
+// used up.
+std::optional<net::Guid> FindLobbySession(const std::string& name)
 {
-    return net::kNotLobbied;
+    std::optional<net::Guid> instance;
+    const net::EnumCallback take = [&](const net::SessionDesc* desc, std::uint32_t&, std::uint32_t) {
+        if (desc && desc->name == name)
+            instance = desc->instance;
+        return desc && !instance;
+    };
+    for (int attempt = 0; attempt < kLobbyJoinAttempts && !instance; ++attempt)
+        if (EnumerateDirectPlaySessions(0, take, 0) != net::kOk)
+            break;
+    return instance;
 }
 
-NetResult GetLobbyConnectionSettings(Lobby*)
+NetResult OpenLobbySession(const net::LobbyConnection& connection)
 {
-    return net::kNotLobbied;
+    if (connection.flags == net::kLobbyCreateSession)
+        return HostDirectPlaySession(connection.session.name, connection.session.maxPlayers);
+    const std::optional<net::Guid> instance = FindLobbySession(connection.session.name);
+    return instance ? JoinDirectPlaySession(&*instance) : net::kNoSessions;
+}
+
+} // namespace
+
+NetResult ConnectLobbySession(const Lobby& lobby)
+{
+    if (lobby.status != net::kOk)
+        return lobby.status;
+    NetResult result = CreateDirectPlay(&lobby.connection.address);
+    if (result != net::kOk)
+        return result;
+    result = OpenLobbySession(lobby.connection);
+    if (result != net::kOk)
+        ReleaseDirectPlay();
+    return result;
+}
+
+NetResult GetLobbyConnectionSettings(const Lobby& lobby)
+{
+    if (lobby.status != net::kOk)
+        return lobby.status;
+    LobbySettingsBuffer = lobby.connection;
+    return net::kOk;
 }
 
 NetResult HostDirectPlaySession(const std::string& name, std::uint32_t maxPlayers)
@@ -130,12 +176,13 @@ void ResetNetworkGlobals()
     LocalPlayerId = 0;
     HostPlayerId = 0;
     SessionDescBuffer = {};
+    LobbySettingsBuffer = {};
 }
 
 namespace {
 [[maybe_unused]] const bool kDirectPlayRegistered = globals::Register(
     { "DirectPlayInterface", "ApplicationGuid", "UseDirectPlayProtocol", "HostingFlag", "FoundSessionTable",
-        "SessionNameBuffer", "LocalPlayerId", "HostPlayerId", "SessionDescBuffer" },
+        "SessionNameBuffer", "LocalPlayerId", "HostPlayerId", "SessionDescBuffer", "LobbySettingsBuffer" },
     ResetNetworkGlobals);
 } // namespace
 

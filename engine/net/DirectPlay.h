@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/net/LobbyLaunch.h"
 #include "platform/net/NetService.h"
 
 #include <array>
@@ -15,8 +16,12 @@ namespace engine {
 
 using NetResult = platform::net::Result;
 
-// A lobby that launched the program. No lobby exists on this system, so none is ever handed out.
-struct Lobby;
+// The lobby that launched the program: the launch it left (platform/net/LobbyLaunch.h) and what
+// reading it answered.
+struct Lobby {
+    NetResult status = platform::net::kNotLobbied;
+    platform::net::LobbyConnection connection;
+};
 
 struct FoundSession {
     platform::net::Guid instance {};
@@ -47,6 +52,8 @@ extern std::uint32_t LocalPlayerId;
 extern std::uint32_t HostPlayerId;
 // The description fetched last by GetDirectPlaySessionDesc.
 extern platform::net::SessionDesc SessionDescBuffer;
+// The lobby's connection settings fetched last by GetLobbyConnectionSettings.
+extern platform::net::LobbyConnection LobbySettingsBuffer;
 
 inline constexpr std::uint32_t kHostSessionFlags = platform::net::kSessionMigrateHost | platform::net::kSessionKeepAlive
     | platform::net::kSessionNoDataMessages | platform::net::kSessionOptimizeLatency;
@@ -54,11 +61,15 @@ inline constexpr std::uint32_t kHostSessionFlags = platform::net::kSessionMigrat
 // Creates the service into DirectPlayInterface; with an address also binds it to that provider
 // and address, and on failure releases it again.
 NetResult CreateDirectPlay(const platform::net::ConnectionAddress* address);
-// No lobby can launch the program here: answers false and leaves the lobby null.
-bool IsLaunchedByLobby(Lobby** lobby);
-// kNotLobbied: there is no lobby connection.
-NetResult ConnectLobbySession(Lobby* lobby);
-NetResult GetLobbyConnectionSettings(Lobby* lobby);
+// Makes the lobby object from the launch that a lobby program left for this process; true unless
+// there is none (a launch that cannot be read still answers true: connecting then fails with it).
+bool IsLaunchedByLobby(std::unique_ptr<Lobby>& lobby);
+// Creates the service on the lobby's address and opens the session it asks for: hosts it, or finds
+// it by its name (asking a bounded number of times) and joins it. The launch's own failure when it
+// could not be read; kNoSessions when the session did not answer. On failure no service is left.
+NetResult ConnectLobbySession(const Lobby& lobby);
+// Fetches the lobby's connection settings into LobbySettingsBuffer.
+NetResult GetLobbyConnectionSettings(const Lobby& lobby);
 // Opens a new session with the host flags; kNoInterface without a service.
 NetResult HostDirectPlaySession(const std::string& name, std::uint32_t maxPlayers);
 // Joins the session with that instance (null: a zero id) with the join flags; kNoInterface

@@ -29,7 +29,11 @@ public:
         platform::net::Result result = platform::net::kOk; // answered instead of the message when set
     };
 
-    platform::net::Result Initialize(const platform::net::ConnectionAddress&) override { return initializeResult; }
+    platform::net::Result Initialize(const platform::net::ConnectionAddress& address) override
+    {
+        initialized = address;
+        return initializeResult;
+    }
     platform::net::Result EnumSessions(const platform::net::Guid&, std::uint32_t timeoutMs, std::uint32_t flags,
         const platform::net::EnumCallback& callback) override
     {
@@ -112,6 +116,7 @@ public:
     platform::net::Result createResult = platform::net::kOk;
     platform::net::Result destroyResult = platform::net::kOk;
     std::deque<platform::net::Result> sendResults;
+    platform::net::ConnectionAddress initialized; // the address of the last Initialize
     std::vector<platform::net::SessionDesc> sessions; // what an enumeration reports
     platform::net::SessionDesc session;
     std::vector<Opened> opened;

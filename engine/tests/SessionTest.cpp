@@ -175,10 +175,87 @@ TEST(DirectPlay, OnlyTcpIpCanBeUsed)
         EXPECT_EQ(DirectPlayInterface != nullptr, c.result == net::kOk);
         ReleaseDirectPlay();
     }
-    Lobby* lobby = reinterpret_cast<Lobby*>(&platform);
-    EXPECT_FALSE(IsLaunchedByLobby(&lobby));
-    EXPECT_EQ(lobby, nullptr);
-    EXPECT_EQ(ConnectLobbySession(nullptr), net::kNotLobbied);
+}
+
+// A process started by a lobby: the launch file it left, and the fake service under it.
+class LobbyLaunchTest : public testing::Test {
+protected:
+    void Launch(const std::string& text)
+    {
+        f.test.folder.Write("launch.txt", text);
+        f.test.platform.env.Set(net::kLobbyLaunchVariable, f.test.folder.File("launch.txt"));
+        ASSERT_TRUE(IsLaunchedByLobby(lobby));
+    }
+
+    NetFixture f;
+    std::unique_ptr<Lobby> lobby;
+    const net::Guid application { 0x41, 0x52 };
+};
+
+TEST_F(LobbyLaunchTest, WithoutALaunchTheProgramWasNotStartedByALobby)
+{
+    EXPECT_FALSE(IsLaunchedByLobby(lobby));
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_EQ(ConnectLobbySession(*lobby), net::kNotLobbied);
+    EXPECT_EQ(GetLobbyConnectionSettings(*lobby), net::kNotLobbied);
+}
+
+TEST_F(LobbyLaunchTest, ALaunchThatIsNoLaunchFailsToConnect)
+{
+    ReleaseDirectPlay();
+    Launch("session host\nplayer Alexandra\n");
+    EXPECT_EQ(ConnectLobbySession(*lobby), net::kInvalidParams);
+    EXPECT_EQ(GetLobbyConnectionSettings(*lobby), net::kInvalidParams);
+    EXPECT_EQ(DirectPlayInterface, nullptr);
+}
+
+TEST_F(LobbyLaunchTest, TheHostOpensTheNamedSessionOnTheLobbysAddress)
+{
+    ApplicationGuid = &application;
+    Launch("session host\nname Friday Cup\nplayer Alexandra\nport 27400\nplayers 3\n");
+    ASSERT_EQ(ConnectLobbySession(*lobby), net::kOk);
+    ASSERT_NE(DirectPlayInterface, nullptr);
+    EXPECT_EQ(f.fake->initialized.port, 27400);
+    ASSERT_EQ(f.fake->opened.size(), 1u);
+    const net::SessionDesc& desc = f.fake->opened[0].desc;
+    EXPECT_EQ(f.fake->opened[0].mode, net::kOpenCreate);
+    EXPECT_EQ(desc.flags, 0xA0C4u);
+    EXPECT_EQ(desc.name, "Friday Cup");
+    EXPECT_EQ(desc.maxPlayers, 3u);
+    EXPECT_EQ(desc.application, application);
+    ASSERT_EQ(GetLobbyConnectionSettings(*lobby), net::kOk);
+    EXPECT_EQ(LobbySettingsBuffer.flags, net::kLobbyCreateSession);
+    EXPECT_EQ(LobbySettingsBuffer.playerName, "Alexandra");
+}
+
+TEST_F(LobbyLaunchTest, AJoinerFindsItsSessionByNameOrGivesUp)
+{
+    struct Case {
+        const char* name;
+        net::Result result;
+        std::uint8_t joined; // the instance's first byte; 0: none joined
+    };
+    // A name is matched whole.
+    const Case cases[] = { { "Friday Cup", net::kOk, 2 }, { "Friday", net::kNoSessions, 0 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.test.platform.createNetService = [this](const platform::Environment&, platform::Clock&) {
+            auto service = std::make_unique<test::FakeNetService>();
+            service->sessions = { Found(1, "Friday Cup Two"), Found(2, "Friday Cup") };
+            f.fake = service.get();
+            return service;
+        };
+        Launch(std::string("session join\nname ") + c.name + "\nplayer Bo\naddress 127.0.0.1\n");
+        EXPECT_EQ(ConnectLobbySession(*lobby), c.result);
+        // A joiner that found nothing keeps no service.
+        EXPECT_EQ(DirectPlayInterface != nullptr, c.joined != 0);
+        if (c.joined) {
+            EXPECT_EQ(f.fake->initialized.host, "127.0.0.1");
+            ASSERT_EQ(f.fake->opened.size(), 1u);
+            EXPECT_EQ(f.fake->opened[0].mode, net::kOpenJoin);
+            EXPECT_EQ(f.fake->opened[0].desc.instance[0], c.joined);
+        }
+    }
 }
 
 TEST(Connection, CreatesTheServerPlayerOnTheHost)

@@ -10,6 +10,7 @@
 #include "engine/input/Joystick.h"
 #include "engine/input/Keyboard.h"
 #include "engine/input/Mouse.h"
+#include "engine/net/DirectPlay.h"
 #include "engine/render/DisplayOptions.h"
 #include "engine/render/Raster.h"
 #include "engine/render/Scene.h"
@@ -151,9 +152,14 @@ void GameApp::ChooseFirstScreen()
 {
     // A quick start goes straight into the maze run, when the game has it.
     const char* first = game::screen::kLogos;
+    std::unique_ptr<engine::Lobby> lobby;
     if ((gameFileFlags & kQuickStart) && engine::ScreenList().Find(game::screen::kRun)) {
         LoadGameSounds();
         first = game::screen::kRun;
+    } else if (engine::IsLaunchedByLobby(lobby)) {
+        if (!StartFromLobby(*lobby))
+            return;
+        first = game::screen::kChooseCharacter;
     }
     engine::SwitchToScreen(nullptr, first);
 }

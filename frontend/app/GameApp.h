@@ -13,6 +13,7 @@
 namespace engine {
 class BinaryFile;
 class File;
+struct Lobby;
 class Sound;
 class StreamedMusic;
 } // namespace engine
@@ -123,9 +124,14 @@ public:
     // Every screen of the game's list that the game has, appended to the screen list in the
     // list's order.
     void BuildScreens();
-    // The quick start's maze run when the game file asks for it (and the game has that mode),
-    // else the logos; the screen becomes pending and is activated.
+    // The quick start's maze run when the game file asks for it (and the game has that mode);
+    // else, started by a lobby program, the character choice in the lobby's session; else the
+    // logos. The screen becomes pending and is activated.
     void ChooseFirstScreen();
+    // Enters the session a lobby program started this one into: connects as the lobby says, takes
+    // the lobby's player name (its first 8 characters) and this machine's player, a host its first
+    // slot. False when the session cannot be reached (the fatal error box has been shown).
+    bool StartFromLobby(const engine::Lobby& lobby);
 
 private:
     void RegisterGameFileSounds();

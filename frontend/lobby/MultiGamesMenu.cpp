@@ -1,7 +1,6 @@
 #include "frontend/lobby/MultiGamesMenu.h"
 
 #include "engine/core/DebugTrace.h"
-#include "engine/core/ErrorBox.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/GlobalLists.h"
 #include "engine/input/InputGlobals.h"
@@ -25,12 +24,12 @@
 #include "frontend/lobby/GameNameDialog.h"
 #include "frontend/lobby/NetProcess.h"
 #include "frontend/lobby/NetworkMessage.h"
+#include "frontend/lobby/SessionEntry.h"
 #include "frontend/menus/MenuCursor.h"
+#include "frontend/menus/MenuDoor.h"
 #include "game/files/SoundKeys.h"
 #include "game/maze/GameSession.h"
 #include "game/modes/ScreenNames.h"
-#include "game/net/GamePacket.h"
-#include "game/settings/GamePrefs.h"
 
 #include <cstring>
 #include <string>
@@ -58,23 +57,14 @@ bool SessionButtonPressed(const engine::Button* button)
     return button->Has(engine::Gadget::kClickTimer);
 }
 
-// This machine's player joins as the player's name; its failure cannot be gone on from.
-void StartPlayer()
-{
-    engine::TheConnection.SetName(std::string(game::GamePreferences().GetPlayerName()).c_str());
-    engine::TheConnection.Activate();
-    engine::TheConnection.ShowError(engine::ErrorBox::kStop, engine::ErrorBox::kOk);
-    game::TheGamePacket.SetPlayerId(engine::TheConnection.GetPlayerId());
-    game::NetworkGame = true;
-    StartNetProcess();
-}
-
 } // namespace
 
 MultiGamesMenu::MultiGamesMenu()
     : engine::kaMenu(game::screen::kMultiGames)
 {
     Backdrops().Append(engine::MakeBackdrop("MultiGamesBackdrop", "PS54b000.bmp", false));
+    Foredrops().Append(MakeMenuDoor(
+        { "PS58B001.bmp", "PS58B002.bmp", "PS58B003.bmp", "PS58B004.bmp", "PS58B005.bmp" }, 222, 124, false));
     start_ = MakeBackdropButton("StartButton", 50, 70, "PS55B010.bmp", "PS55B020.bmp");
     join_ = MakeBackdropButton("JoinButton", 50, 122, "PS57B010.bmp", "PS57B020.bmp");
     go_ = MakeBackdropButton("GoButton", 274, 352, "PS53B010.bmp", "PS53B010.bmp", "PS53B030.bmp");
@@ -134,6 +124,7 @@ void MultiGamesMenu::Activate()
     FillList();
     SelectMenuCursor();
     kaMenu::Activate();
+    RestartMenuDoor(*this);
     doorSoundPlayed_ = false;
     dialRequested_ = false;
 }
@@ -261,11 +252,8 @@ void MultiGamesMenu::Host()
         ShowMessage(kUnsuccessful);
         return;
     }
-    StartPlayer();
-    game::PlayerSlot& own = maze.slots[0];
-    own.SetName(game::GamePreferences().GetPlayerName());
-    own.networkId = engine::TheConnection.GetPlayerId();
-    maze.playerCount = 1;
+    StartSessionPlayer();
+    SeatHostPlayer();
     Deactivate();
     engine::SwitchToScreen(nullptr, game::screen::kChooseCharacter);
 }
@@ -276,7 +264,7 @@ void MultiGamesMenu::JoinSession(std::uint32_t index)
         ShowMessage(kUnsuccessful);
         return;
     }
-    StartPlayer();
+    StartSessionPlayer();
     Deactivate();
     engine::SwitchToScreen(nullptr, game::screen::kChooseCharacter);
 }

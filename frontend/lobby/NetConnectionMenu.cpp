@@ -18,6 +18,7 @@
 #include "frontend/lobby/NetProcess.h"
 #include "frontend/lobby/NetworkMessage.h"
 #include "frontend/menus/MenuCursor.h"
+#include "frontend/menus/MenuDoor.h"
 #include "game/files/SoundKeys.h"
 #include "game/maze/GameSession.h"
 #include "game/modes/ScreenNames.h"
@@ -35,8 +36,10 @@ struct KnownProvider {
     std::uint32_t gameKind;
 };
 
+// The simulator's row is a second way onto the same TCP/IP transport.
 constexpr KnownProvider kProviders[] = {
-    { net::ServiceProvider::TcpIp, "TCP/IP", 0x20 },
+    { net::ServiceProvider::TcpIp, "TCP/IP", NetConnectionMenu::kTcpIpKind },
+    { net::ServiceProvider::TcpIp, "Simulator (TCP/IP)", NetConnectionMenu::kTcpIpKind },
     { net::ServiceProvider::Ipx, "IPX (LAN)", 0x10 },
     { net::ServiceProvider::Serial, "Serial", 0x80 },
     { net::ServiceProvider::Modem, "Modem", 0x40 },
@@ -57,6 +60,8 @@ NetConnectionMenu::NetConnectionMenu()
     : engine::kaMenu(game::screen::kNetConnection)
 {
     Backdrops().Append(engine::MakeBackdrop("Backdrop1", "PQ40B000.BMP", false));
+    Foredrops().Append(MakeMenuDoor(
+        { "PQ41B001.bmp", "PQ41B002.bmp", "PQ41B003.bmp", "PQ41B004.bmp", "PQ41B005.bmp" }, 190, 127, true));
     go_ = MakeBackdropButton("GoButton", 274, 352, "PS53B010.bmp", "PS53B020.bmp", "PS53B030.bmp");
     back_ = MakeBackdropButton("BackButton", 274, 401, "PS11B010.bmp", "PS11B020.bmp");
     list_ = engine::WithName(new engine::ListBox(), "NetListBox");
@@ -153,6 +158,7 @@ void NetConnectionMenu::Activate()
     go_->Disable();
     SelectMenuCursor();
     kaMenu::Activate();
+    RestartMenuDoor(*this);
     doorSoundPlayed_ = false;
 }
 

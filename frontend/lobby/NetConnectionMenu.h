@@ -19,14 +19,17 @@ namespace frontend {
 
 // The first step of multiplayer play: the kinds of connection the game knows, and "Gamepads" (a
 // local game for several gamepads on this machine) when two or more are attached. TCP/IP is the
-// connection that works here; IPX, modem and serial are listed too, and choosing one shows that
-// the connection could not be established, as the transport answers that it cannot be used.
+// connection that works here, listed a second time as its simulator; IPX, modem and serial are
+// listed too, and choosing one shows that the connection could not be established, as the
+// transport answers that it cannot be used.
 // A connection that works leads to name entry, Gamepads to the maze options, Back to the main menu.
 class NetConnectionMenu : public engine::kaMenu {
 public:
     // The game's application id: only sessions made under it are found.
     static constexpr platform::net::Guid kApplicationGuid
         = { 0x41, 0x52, 0x92, 0x33, 0xF8, 0x05, 0xD0, 0x11, 0x80, 0x63, 0x00, 0xA0, 0xC9, 0x0A, 0xE8, 0x91 };
+    // The game kind of a network game over TCP/IP.
+    static constexpr std::uint32_t kTcpIpKind = 0x20;
     static constexpr std::size_t kMaxConnections = 20;
     static constexpr std::uint32_t kMaxLocalPlayers = 8;
     static constexpr const char* kGamepadsName = "Gamepads";

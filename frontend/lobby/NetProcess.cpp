@@ -94,6 +94,10 @@ void TraceIgnored(const char* what)
         std::string("ignored ") + what + " from " + std::to_string(game::TheGamePacket.GetSenderId()));
 }
 
+// A lobby message that cannot be sent stays in the game packet's error word and ends nothing. A send
+// fails when its addressee has just left or the session is going: the system messages that follow
+// (a player destroyed, the session lost, the host moved) take this machine on from there, and
+// making the failure fatal would end the program for every player a departing one was talking to.
 void SendToAll()
 {
     game::TheGamePacket.SendToAll(true);
@@ -620,6 +624,7 @@ void NetProcess::JoinerProcessMigrateHostMsg()
     ShowNetDialog(kNewHostTitle, kNewHostText, false);
 }
 
+// Every sender below leaves a failure in the game packet's error word (see SendToAll above).
 void NetProcess::SendCharInfoPacket(std::uint8_t colour)
 {
     const game::Maze& maze = Session();

@@ -15,6 +15,7 @@
 #include "frontend/menus/ListScrollbar.h"
 #include "frontend/menus/MenuButtons.h"
 #include "frontend/menus/MenuCursor.h"
+#include "frontend/menus/MenuDoor.h"
 #include "game/files/FileNames.h"
 #include "game/files/MazeFolders.h"
 #include "game/files/MazeList.h"
@@ -30,7 +31,6 @@ namespace {
 
 constexpr const char* kSeriesFolder = game::kMazeSetFolders[0];
 constexpr const char* kListFont = "LISTFONT";
-constexpr const char* kDoorName = "MenuDoor";
 constexpr std::int32_t kDoorX = 222;
 constexpr std::int32_t kDoorY = 124;
 // A level's maze file becomes the session's file name, which holds an 8.3 name.
@@ -47,12 +47,8 @@ GDAMenu::GDAMenu()
     : engine::kaMenu(game::screen::kLevelList)
 {
     Backdrops().Append(engine::MakeBackdrop("Backdrop1", "PQ43B000.BMP", false));
-    // The door closes at once, opens in four steps and then shows nothing for good.
-    Foredrops().Append(engine::MakeVisual(kDoorName,
-        { "PQ44B001.bmp", "PQ44B002.bmp", "PQ44B003.bmp", "PQ44B004.bmp", "PQ44B005.bmp" }, false,
-        { { "0", 1,
-            { { "0", kDoorX, kDoorY, 10 }, { "1", kDoorX, kDoorY, 3 }, { "2", kDoorX, kDoorY, 3 },
-                { "3", kDoorX, kDoorY, 3 }, { "4", kDoorX, kDoorY, 3 }, { "NONE", kDoorX, kDoorY, -1 } } } }));
+    Foredrops().Append(MakeMenuDoor(
+        { "PQ44B001.bmp", "PQ44B002.bmp", "PQ44B003.bmp", "PQ44B004.bmp", "PQ44B005.bmp" }, kDoorX, kDoorY, false));
     back_ = MakeBackButton();
     AddGadget(back_);
     go_ = MakeGoButton();
@@ -87,8 +83,7 @@ void GDAMenu::Activate()
 {
     SelectMenuCursor();
     kaMenu::Activate();
-    if (auto* door = static_cast<engine::Object2D*>(Foredrops().Find(kDoorName)))
-        door->SetAnim("0");
+    RestartMenuDoor(*this);
     font_ = engine::FontList().Find(kListFont);
     if (font_) {
         font_->Activate();
@@ -161,11 +156,12 @@ void GDAMenu::Update()
             PlayKey(kArrowMove);
         remembered_ = selected;
     }
-    if (TakeClick(*go_, kGoSelect, kGoRoll)) {
+    // Go and Back act in the frame of their press.
+    if (TakePress(*go_, kGoSelect, kGoRoll)) {
         Go();
         return;
     }
-    if (TakeClick(*back_, game::kBackSelect, game::kBackRoll)) {
+    if (TakePress(*back_, game::kBackSelect, game::kBackRoll)) {
         startCount_ = 0;
         engine::SwitchToScreen(this, game::screen::kSingleGames);
     }

@@ -34,9 +34,13 @@ engine::Button* MakeGoButton(std::int32_t y, bool dimmed)
             { engine::Button::kDisabledAnim, -1, { { "2", x, y } } } });
 }
 
-bool TakeClick(engine::Button& button, const char* selectSound, const char* rollSound)
+namespace {
+
+// Takes the button's click when it is in `state`: the press itself, or the click that the button's
+// update after the press took over.
+bool TakeButtonState(engine::Button& button, std::uint8_t state, const char* selectSound, const char* rollSound)
 {
-    if (button.Has(engine::Gadget::kClickTimer)) {
+    if (button.Has(state)) {
         if (selectSound)
             PlayKey(selectSound);
         button.ClearClick();
@@ -46,6 +50,18 @@ bool TakeClick(engine::Button& button, const char* selectSound, const char* roll
     if (button.Has(engine::Gadget::kRollOnPending))
         PlayKey(rollSound);
     return false;
+}
+
+} // namespace
+
+bool TakeClick(engine::Button& button, const char* selectSound, const char* rollSound)
+{
+    return TakeButtonState(button, engine::Gadget::kClickTimer, selectSound, rollSound);
+}
+
+bool TakePress(engine::Button& button, const char* selectSound, const char* rollSound)
+{
+    return TakeButtonState(button, engine::Gadget::kClicked, selectSound, rollSound);
 }
 
 void PlayKey(const char* key)

@@ -29,6 +29,8 @@ engine::Button* MakeGoButton(std::int32_t y = kGoY, bool dimmed = true);
 // for null), the click is cleared and the button rolled off, and the answer is true; otherwise the
 // roll sound plays when the pointer has just rolled onto it.
 bool TakeClick(engine::Button& button, const char* selectSound, const char* rollSound);
+// The same for a button that acts in the frame of its press rather than in the update after it.
+bool TakePress(engine::Button& button, const char* selectSound, const char* rollSound);
 
 // Plays a sound of the game's sound table by its key, once, deleting itself after playing.
 void PlayKey(const char* key);

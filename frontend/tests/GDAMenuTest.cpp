@@ -116,6 +116,33 @@ TEST_F(GDAMenuTest, GoHandsTheLevelsFileToTheSession)
     EXPECT_EQ(menu->StartCount(), 1u);
 }
 
+TEST_F(GDAMenuTest, GoAndBackActInTheFrameOfTheirPress)
+{
+    struct Case {
+        const char* name;
+        engine::Button* (GDAMenu::*button)() const;
+        StandInScreen* target;
+    };
+    const Case cases[] = {
+        { "Go", &GDAMenu::GoButton, character },
+        { "Back", &GDAMenu::BackButton, singleGames },
+    };
+    Series(3);
+    Enter(menu);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::CurrentScreen = menu;
+        menu->Activate();
+        engine::test::PointAt(*(menu->*c.button)());
+        Frame();
+        Frame();
+        const int before = c.target->activations;
+        Frame(true);
+        EXPECT_EQ(c.target->activations, before + 1);
+        EXPECT_EQ(engine::PendingScreen, c.target);
+    }
+}
+
 TEST_F(GDAMenuTest, FourStartsOfTheNewestLevelBringTheSkipWhichIsSavedAtOnce)
 {
     Series(20);

@@ -4,16 +4,22 @@
 #include "engine/core/ErrorBox.h"
 #include "engine/core/GlobalLists.h"
 #include "engine/core/Menu.h"
+#include "engine/net/Connection.h"
+#include "engine/net/DirectPlay.h"
 #include "engine/render/DisplayOptions.h"
 #include "engine/render/Render3DHooks.h"
 #include "engine/render/ScreenDevice3D.h"
+#include "engine/testing/FakeNetService.h"
 #include "engine/testing/ScreenFixture.h"
 #include "frontend/app/RunModeFrontEnd.h"
 #include "frontend/dialogs/ExitDialog.h"
+#include "frontend/lobby/NetProcess.h"
 #include "frontend/tests/StandInScreen.h"
 #include "game/maze/GameSession.h"
 #include "game/modes/RunMode.h"
 #include "game/modes/ScreenNames.h"
+#include "game/net/GamePacket.h"
+#include "game/settings/GamePrefs.h"
 #include "tests/support/BmpFixture.h"
 
 #include <algorithm>
@@ -122,6 +128,114 @@ INSTANTIATE_TEST_SUITE_P(Table, GameAppFirstScreenTest,
         FirstScreenCase { "QuickStart", GameApp::kQuickStart, true, "MODE_RUN" },
         FirstScreenCase { "QuickStartWithoutTheRun", GameApp::kQuickStart, false, "MODE_LOGOS" }),
     [](const testing::TestParamInfo<FirstScreenCase>& info) { return info.param.name; });
+
+// A program started by a lobby program, over a fake transport, with the two screens it may start on.
+class GameAppLobbyTest : public GameAppTest {
+protected:
+    GameAppLobbyTest()
+    {
+        // The screen that the tournament process's pictures need; its error box is the test's again.
+        engine::test::OpenScreen640(env.folder);
+        engine::ErrorBox::SetHandler([this](std::uint32_t, std::uint32_t, const std::string& text) {
+            errors.push_back(text);
+            return engine::ErrorBox::kAnswerGoOn;
+        });
+        for (const char* picture : { "textbox1.bmp", "textbox2.bmp" })
+            env.folder.Write(picture, testsupport::Bmp24(180, 16, [](int, int) { return 0x405080u; }));
+        engine::test::UseFakeNetService(env, fake);
+        for (const char* name : { game::screen::kLogos, game::screen::kChooseCharacter })
+            engine::ScreenList().Append(new StandInScreen(name));
+        game::GamePreferences().SetPlayerName("PLAYER");
+    }
+    ~GameAppLobbyTest() override
+    {
+        engine::TheConnection.Deactivate();
+        if (TheNetProcess)
+            TheNetProcess->Deactivate();
+        engine::ResetNetworkGlobals();
+        game::NetworkGame = false;
+        engine::PendingScreen = nullptr;
+    }
+    // Starts the program as a lobby program does, with this launch.
+    void Launch(const std::string& launch)
+    {
+        env.folder.Write("launch.txt", launch);
+        env.platform.env.Set(platform::net::kLobbyLaunchVariable, env.folder.File("launch.txt"));
+        app.ChooseFirstScreen();
+    }
+    std::string Pending() const { return engine::PendingScreen ? std::string(engine::PendingScreen->GetName()) : ""; }
+
+    engine::test::FakeNetService* fake = nullptr;
+};
+
+TEST_F(GameAppLobbyTest, TheHostStartsOnTheCharacterChoiceInTheFirstSlotOfItsSession)
+{
+    Launch("session host\nname Cup\nplayer ALEXANDRA\nplayers 4\n");
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(Pending(), game::screen::kChooseCharacter);
+    // The lobby's name cut to the eight characters a player's name has.
+    EXPECT_EQ(game::GamePreferences().GetPlayerName(), "ALEXANDR");
+    EXPECT_EQ(fake->createdName, "ALEXANDR");
+    EXPECT_EQ(fake->createdFlags, platform::net::kPlayerServer);
+    EXPECT_EQ(engine::HostingFlag, 1u);
+    EXPECT_EQ(engine::HostPlayerId, platform::net::kServerPlayerId);
+    EXPECT_EQ(game::TheGamePacket.GetPlayerId(), fake->nextPlayerId);
+    const game::Maze& maze = game::GameSession();
+    EXPECT_EQ(maze.goalFlags, 0x20u);
+    EXPECT_EQ(maze.playerCount, 1u);
+    EXPECT_EQ(maze.slots[0].GetName(), "ALEXANDR");
+    EXPECT_EQ(maze.slots[0].networkId, fake->nextPlayerId);
+    EXPECT_TRUE(game::NetworkGame);
+    EXPECT_NE(TheNetProcess, nullptr);
+}
+
+TEST_F(GameAppLobbyTest, AJoinerStartsOnTheCharacterChoiceAndLeavesTheSlotsToTheHost)
+{
+    env.platform.createNetService = [this](const platform::Environment&, platform::Clock&) {
+        auto service = std::make_unique<engine::test::FakeNetService>();
+        platform::net::SessionDesc cup;
+        cup.instance[0] = 7;
+        cup.name = "Cup";
+        service->sessions = { cup };
+        fake = service.get();
+        return service;
+    };
+    game::GameSession().playerCount = 0;
+    Launch("session join\nname Cup\nplayer BO\naddress 127.0.0.1\n");
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(Pending(), game::screen::kChooseCharacter);
+    ASSERT_EQ(fake->opened.size(), 1u);
+    EXPECT_EQ(fake->opened[0].desc.instance[0], 7);
+    EXPECT_EQ(fake->createdFlags, 0u);
+    EXPECT_EQ(engine::HostingFlag, 0u);
+    EXPECT_EQ(game::GamePreferences().GetPlayerName(), "BO");
+    EXPECT_EQ(game::GameSession().playerCount, 0u);
+    EXPECT_EQ(game::GameSession().goalFlags, 0x20u);
+}
+
+TEST_F(GameAppLobbyTest, ASessionThatCannotBeReachedEndsInTheFatalErrorBox)
+{
+    struct Case {
+        const char* name;
+        const char* launch;
+    };
+    const Case cases[] = {
+        { "no session of that name answers", "session join\nname Cup\nplayer BO\n" },
+        { "a launch that is no launch", "session join\nplayer BO\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        errors.clear();
+        app.ClearError();
+        Launch(c.launch);
+        // The error's own box (the test's folder has no message files, whose absence is told first).
+        EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                      [](const std::string& text) { return text.starts_with("The following "); }),
+            1);
+        EXPECT_EQ(engine::PendingScreen, nullptr);
+        EXPECT_FALSE(game::NetworkGame);
+    }
+}
 
 // The ambient light that regaining the focus gives the 3D device.
 struct AmbientCase {

@@ -16,6 +16,7 @@
 #include "frontend/lobby/GameNameDialog.h"
 #include "frontend/lobby/NetProcess.h"
 #include "frontend/tests/LoopbackPeer.h"
+#include "frontend/tests/MenuDoorCheck.h"
 #include "frontend/tests/StandInScreen.h"
 #include "game/maze/GameSession.h"
 #include "game/modes/ScreenNames.h"
@@ -26,9 +27,9 @@
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
-#include <tuple>
 #include <string>
 #include <thread>
+#include <tuple>
 
 namespace frontend::test {
 namespace {
@@ -41,7 +42,7 @@ class MultiGamesMenuTest : public testing::Test {
 protected:
     MultiGamesMenuTest()
     {
-        for (const char* name : { "PS54b000.bmp", "PS55B010.bmp", "PS55B020.bmp", "PS57B010.bmp", "PS57B020.bmp",
+        for (const char* name : { "PS54b000.bmp", "PS58B001.bmp", "PS58B002.bmp", "PS58B003.bmp", "PS58B004.bmp", "PS58B005.bmp", "PS55B010.bmp", "PS55B020.bmp", "PS57B010.bmp", "PS57B020.bmp",
                  "PS53B010.bmp", "PS53B030.bmp", "PS11B010.bmp", "PS11B020.bmp", "Error.bmp", "gobutn0.bmp",
                  "gobutn1.bmp", "gobutn2.bmp", "textbox1.bmp", "textbox2.bmp" })
             gadgets.rig.test.folder.Write(name, testsupport::Bmp24(90, 30, [](int, int) { return 0x405080u; }));
@@ -260,6 +261,14 @@ TEST_F(MultiGamesMenuTest, BackLeadsToNameEntry)
     Frame();
     Click(*Find("BackButton"));
     EXPECT_EQ(engine::PendingScreen, Target(game::screen::kEnterName));
+}
+
+TEST_F(MultiGamesMenuTest, TheDoorOpensOverTheListOnEveryEntry)
+{
+    Connect(net::kDefaultPort);
+    const MenuDoorCheck door { "PS54b000.bmp",
+        { "PS58B001.bmp", "PS58B002.bmp", "PS58B003.bmp", "PS58B004.bmp", "PS58B005.bmp" }, 222, 124, 196, 220 };
+    door.Run(gadgets.rig.test.folder, *menu);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "engine/ui/gadget/Button.h"
 #include "engine/ui/gadget/ListBox.h"
 #include "engine/ui/gadget/kaMessageDialog.h"
+#include "frontend/tests/MenuDoorCheck.h"
 #include "frontend/tests/StandInScreen.h"
 #include "game/maze/GameSession.h"
 #include "game/modes/ScreenNames.h"
@@ -28,7 +29,7 @@ class NetConnectionMenuTest : public testing::Test {
 protected:
     NetConnectionMenuTest()
     {
-        for (const char* name : { "PQ40B000.BMP", "PS53B010.bmp", "PS53B020.bmp", "PS53B030.bmp", "PS11B010.bmp",
+        for (const char* name : { "PQ40B000.BMP", "PQ41B001.bmp", "PQ41B002.bmp", "PQ41B003.bmp", "PQ41B004.bmp", "PQ41B005.bmp", "PS53B010.bmp", "PS53B020.bmp", "PS53B030.bmp", "PS11B010.bmp",
                  "PS11B020.bmp", "Error.bmp", "gobutn0.bmp", "gobutn1.bmp", "gobutn2.bmp" })
             gadgets.rig.test.folder.Write(name, testsupport::Bmp24(90, 30, [](int, int) { return 0x405080u; }));
         gadgets.rig.test.platform.createNetService = [](const platform::Environment&, platform::Clock& clock) {
@@ -97,7 +98,7 @@ protected:
 TEST_F(NetConnectionMenuTest, ListsTheConnectionsAndGamepadsOnlyForTwoOrMore)
 {
     menu->Activate();
-    EXPECT_EQ(Listed(), (std::vector<std::string> { "TCP/IP", "IPX (LAN)", "Serial", "Modem" }));
+    EXPECT_EQ(Listed(), (std::vector<std::string> { "TCP/IP", "Simulator (TCP/IP)", "IPX (LAN)", "Serial", "Modem" }));
     EXPECT_FALSE(engine::FindGadget<engine::Button>(*menu, "GoButton")->IsEnabled());
     menu->Deactivate();
     engine::TheJoystickTable.count = 2;
@@ -105,13 +106,19 @@ TEST_F(NetConnectionMenuTest, ListsTheConnectionsAndGamepadsOnlyForTwoOrMore)
     EXPECT_EQ(Listed().back(), NetConnectionMenu::kGamepadsName);
 }
 
-TEST_F(NetConnectionMenuTest, TcpIpLeadsToNameEntryOnTheNetwork)
+TEST_F(NetConnectionMenuTest, TcpIpAndItsSimulatorLeadToNameEntryOnTheNetwork)
 {
-    Choose(0);
-    EXPECT_EQ(engine::PendingScreen, Target(game::screen::kEnterName));
-    EXPECT_TRUE(game::NetworkGame);
-    EXPECT_EQ(game::GameSession().goalFlags, 0x20u);
-    EXPECT_NE(engine::DirectPlayInterface, nullptr);
+    for (const std::uint32_t row : { 0u, 1u }) {
+        SCOPED_TRACE(row);
+        engine::PendingScreen = nullptr;
+        game::GameSession().goalFlags = 0;
+        Choose(row);
+        EXPECT_EQ(engine::PendingScreen, Target(game::screen::kEnterName));
+        EXPECT_TRUE(game::NetworkGame);
+        EXPECT_EQ(game::GameSession().goalFlags, 0x20u);
+        EXPECT_NE(engine::DirectPlayInterface, nullptr);
+        menu->Deactivate();
+    }
 }
 
 TEST_F(NetConnectionMenuTest, AConnectionThatCannotBeUsedIsShownAndTheScreenStays)
@@ -121,9 +128,9 @@ TEST_F(NetConnectionMenuTest, AConnectionThatCannotBeUsedIsShownAndTheScreenStay
         const char* text;
     };
     const Case cases[] = {
-        { 1, "A local area network connection could not be established." },
-        { 2, "A Serial connection could not be established." },
-        { 3, "A Modem connection could not be established." },
+        { 2, "A local area network connection could not be established." },
+        { 3, "A Serial connection could not be established." },
+        { 4, "A Modem connection could not be established." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -135,7 +142,7 @@ TEST_F(NetConnectionMenuTest, AConnectionThatCannotBeUsedIsShownAndTheScreenStay
         Click(*static_cast<engine::Button*>(menu->MessageBox()->OkButton()));
         EXPECT_EQ(menu->MessageBox(), nullptr);
         EXPECT_EQ(engine::PendingScreen, nullptr);
-        EXPECT_EQ(Listed().size(), 4u);
+        EXPECT_EQ(Listed().size(), 5u);
         menu->Deactivate();
     }
 }
@@ -143,7 +150,7 @@ TEST_F(NetConnectionMenuTest, AConnectionThatCannotBeUsedIsShownAndTheScreenStay
 TEST_F(NetConnectionMenuTest, GamepadsStartALocalGameOfUpToEight)
 {
     engine::TheJoystickTable.count = 9;
-    Choose(4);
+    Choose(5);
     EXPECT_EQ(engine::PendingScreen, Target(game::screen::kMazeOptions));
     EXPECT_FALSE(game::NetworkGame);
     EXPECT_EQ(game::GameSession().goalFlags, 0x100u);
@@ -157,6 +164,13 @@ TEST_F(NetConnectionMenuTest, BackReleasesTheNetworkAndReturnsToTheMainMenu)
     Click(*engine::FindGadget<engine::Button>(*menu, "BackButton"));
     EXPECT_EQ(engine::PendingScreen, Target(game::screen::kMainMenu));
     EXPECT_EQ(engine::DirectPlayInterface, nullptr);
+}
+
+TEST_F(NetConnectionMenuTest, TheDoorOpensOverTheListOnEveryEntry)
+{
+    const MenuDoorCheck door { "PQ40B000.BMP",
+        { "PQ41B001.bmp", "PQ41B002.bmp", "PQ41B003.bmp", "PQ41B004.bmp", "PQ41B005.bmp" }, 190, 127, 260, 220 };
+    door.Run(gadgets.rig.test.folder, *menu);
 }
 
 } // namespace

@@ -593,5 +593,28 @@ TEST_F(NetProcessTest, AClosedSessionShowsItsMessageWithoutAFatalError)
     EXPECT_EQ(engine::TheConnection.GetPlayerId(), 0u);
 }
 
+TEST_F(NetProcessTest, ASendToAPlayerWhoHasGoneIsKeptInThePacketAndEndsNothing)
+{
+    Host();
+    const std::uint32_t gone = engine::TheConnection.GetPlayerId() + 0x100;
+    engine::HostPlayerId = gone;
+    lobbyScreen.mazes.resize(1);
+    struct Case {
+        const char* name;
+        std::function<void()> send;
+    };
+    const Case cases[] = {
+        { "request to launch", [&] { process.SendRequestToLaunchPacket(); } },
+        { "maze list", [&] { process.SendMazeListPacket(gone); } },
+        { "character", [&] { process.SendCharInfoPacket(255); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.send();
+        EXPECT_EQ(game::TheGamePacket.GetError(), net::kInvalidPlayer);
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
 } // namespace
 } // namespace frontend::test

@@ -39,7 +39,7 @@ public:
     // whose state and motion messages the carrier's machine sends; null for every other item.
     virtual Character* Decoy() const { return nullptr; }
 
-    // The kind code of the power-up (0x31 to 0x3D) is the object kind of GameObject3D.
+    // The kind code of the power-up (the power-up table's) is the object kind of GameObject3D.
     std::uint32_t state = 0;
     std::uint32_t flags = 0;
 };

@@ -14,6 +14,7 @@
 #include "game/net/MazeMessages.h"
 #include "game/net/MessageKinds.h"
 #include "game/net/PacketHeader.h"
+#include "game/powerups/PowerUpKinds.h"
 #include "game/world/CellGrid.h"
 #include "game/world/Tile.h"
 #include "platform/text/AsciiCase.h"
@@ -24,20 +25,20 @@ namespace game {
 
 namespace {
 
-// Kind codes of the power-ups.
-constexpr std::int32_t kSpeed = 0x31;
-constexpr std::int32_t kStrength = 0x32;
-constexpr std::int32_t kZap = 0x33;
-constexpr std::int32_t kSpool = 0x34;
-constexpr std::int32_t kCurseCam = 0x35;
-constexpr std::int32_t kBomb = 0x36;
-constexpr std::int32_t kColour = 0x37;
-constexpr std::int32_t kFreeze = 0x38;
-constexpr std::int32_t kGrenade = 0x39;
-constexpr std::int32_t kBuildWall = 0x3A;
-constexpr std::int32_t kBreakWall = 0x3B;
-constexpr std::int32_t kSlippery = 0x3C;
-constexpr std::int32_t kSticky = 0x3D;
+// Kind codes of the power-ups, as the power-up table gives them to the objects.
+constexpr std::int32_t kSpeed = KindCodeOf("PUSpeed");
+constexpr std::int32_t kStrength = KindCodeOf("PUStrength");
+constexpr std::int32_t kZap = KindCodeOf("PUZap");
+constexpr std::int32_t kSpool = KindCodeOf("PUSpool");
+constexpr std::int32_t kCurseCam = KindCodeOf("PUCurseCam");
+constexpr std::int32_t kBomb = KindCodeOf("PUBomb");
+constexpr std::int32_t kColour = KindCodeOf("PUColor");
+constexpr std::int32_t kFreeze = KindCodeOf("PUFreeze");
+constexpr std::int32_t kGrenade = KindCodeOf("PUGrenade");
+constexpr std::int32_t kBuildWall = KindCodeOf("PUBuildWall");
+constexpr std::int32_t kBreakWall = KindCodeOf("PUBreakWall");
+constexpr std::int32_t kSlippery = KindCodeOf("PUSlippery");
+constexpr std::int32_t kSticky = KindCodeOf("PUSticky");
 
 // A joiner waits this long, again and again, for the host's answer to a pick-up request.
 constexpr std::uint32_t kAnswerWaitSeconds = 5;

@@ -5,6 +5,7 @@
 #include "game/files/WallKinds.h"
 #include "game/maze/GameSession.h"
 #include "game/maze/Maze.h"
+#include "game/powerups/PowerUpKinds.h"
 #include "game/world/CellGrid.h"
 #include "game/world/Tile.h"
 #include "game/world/Wall.h"
@@ -15,15 +16,15 @@
 namespace game {
 namespace {
 
-// Carried item kinds.
-constexpr std::int32_t kZapItem = 0x33;
-constexpr std::int32_t kSpoolItem = 0x34;
-constexpr std::int32_t kBombItem = 0x36;
-constexpr std::int32_t kGrenadeItem = 0x39;
-constexpr std::int32_t kWallBuilderItem = 0x3A;
-constexpr std::int32_t kWallBreakerItem = 0x3B;
-constexpr std::int32_t kSlipperyItem = 0x3C;
-constexpr std::int32_t kStickyItem = 0x3D;
+// Carried item kinds, from the power-up table.
+constexpr std::int32_t kZapItem = KindCodeOf("PUZap");
+constexpr std::int32_t kSpoolItem = KindCodeOf("PUSpool");
+constexpr std::int32_t kBombItem = KindCodeOf("PUBomb");
+constexpr std::int32_t kGrenadeItem = KindCodeOf("PUGrenade");
+constexpr std::int32_t kWallBuilderItem = KindCodeOf("PUBuildWall");
+constexpr std::int32_t kWallBreakerItem = KindCodeOf("PUBreakWall");
+constexpr std::int32_t kSlipperyItem = KindCodeOf("PUSlippery");
+constexpr std::int32_t kStickyItem = KindCodeOf("PUSticky");
 
 // A thrown or zapped item is held 500 ms for each cell of the distance.
 constexpr std::uint32_t kHoldPerCellMs = 500;

@@ -80,6 +80,14 @@ constexpr const PowerUpKind* FindPowerUpKind(std::uint16_t classId)
     return found == std::end(kPowerUpKinds) ? nullptr : found;
 }
 
+// The kind code of the kind of that class name ("PUFreeze"); 0 when there is no such kind.
+constexpr std::uint8_t KindCodeOf(std::string_view name)
+{
+    const auto* found
+        = std::ranges::find(kPowerUpKinds, name, [](const PowerUpKind& kind) { return std::string_view(kind.name); });
+    return found == std::end(kPowerUpKinds) ? 0 : found->kindCode;
+}
+
 // The class a code cell asks for; 0 when the code places no power-up.
 constexpr std::uint16_t PowerUpClassOfCode(std::string_view code)
 {

@@ -1,7 +1,9 @@
 #include "game/powerups/TimedPowerUps.h"
 
 #include "engine/sound/SoundMgr.h"
+#include "engine/sound/StreamedMusic.h"
 #include "game/actors/Character.h"
+#include "game/files/Theme.h"
 #include "game/maze/GameSession.h"
 #include "game/object3d/GameClock.h"
 
@@ -49,10 +51,19 @@ PUSpeed::PUSpeed()
 {
 }
 
+bool PUSpeed::OwnedByLocalHuman() const
+{
+    return owner && owner->controller == Character::kLocalHuman;
+}
+
 void PUSpeed::Begin()
 {
-    if (owner && owner->controller == Character::kLocalHuman)
-        engine::SoundManager().PlaySound(kSound, 0, true, true);
+    // Only the player at this machine hears the speed: its sound, and the maze music's speed track.
+    if (!OwnedByLocalHuman())
+        return;
+    engine::SoundManager().PlaySound(kSound, 0, true, true);
+    if (engine::StreamedMusic* music = GameSession().music)
+        music->PlayTrack(Theme::kSpeedTrack, 0, 0);
 }
 
 void PUSpeed::Tick()
@@ -63,6 +74,9 @@ void PUSpeed::Tick()
 
 void PUSpeed::End()
 {
+    if (OwnedByLocalHuman())
+        if (engine::StreamedMusic* music = GameSession().music)
+            music->PlayRandomTrack(0, 0);
     owner->speedFactor = 1.0f;
 }
 

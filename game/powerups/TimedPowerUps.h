@@ -25,7 +25,8 @@ protected:
     std::uint32_t duration_;
 };
 
-// Runs 1.5 times as fast for 30 s; a second one restarts the 30 s.
+// Runs 1.5 times as fast for 30 s; a second one restarts the 30 s. While it runs for the player at
+// this machine the maze music plays its speed track, and a random track again at its end.
 class PUSpeed : public TimedPowerUp {
 public:
     static constexpr std::uint32_t kDuration = 30000;
@@ -38,6 +39,9 @@ public:
 protected:
     void Begin() override;
     void End() override;
+
+private:
+    bool OwnedByLocalHuman() const;
 };
 
 // Pushes without repeats for 30 s (the character asks whether it holds one).

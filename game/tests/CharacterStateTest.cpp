@@ -2,6 +2,7 @@
 
 #include "game/net/GamePacket.h"
 #include "game/testing/CharacterTestSupport.h"
+#include "platform/text/AsciiCase.h"
 
 #include <cstring>
 
@@ -100,6 +101,19 @@ TEST_F(CharacterTest, JumpTakesThePowerUpAtItsTicksAndLands)
     EXPECT_EQ(tiles[hero.cellIndex].GetItem(), nullptr);
     EXPECT_EQ(hero.FindPowerUpById(Character::kSpeedClass), speed);
     EXPECT_EQ(hero.state, State::PowerUp);
+}
+
+TEST_F(CharacterTest, AnActionStartedRightAfterTheIdleSnippetWrappedPlays)
+{
+    Character& hero = Add(1, 1);
+    // The looping IDLE reports each wrap: stand until the last frame's step reported one.
+    for (int i = 0; i < 12 && hero.snippetEvent == 0; ++i)
+        hero.Update();
+    ASSERT_NE(hero.snippetEvent, 0);
+    hero.buttons[Character::kJumpButton] = 1;
+    hero.Update();
+    EXPECT_EQ(hero.state, State::Jump) << "the wrap of the snippet left is no end of the jump";
+    EXPECT_TRUE(platform::EqualsIgnoreCase(hero.snippetName.data(), "JUMP"));
 }
 
 TEST_F(CharacterTest, RemoteAndUncontrolledCharactersDoNotPickUp)

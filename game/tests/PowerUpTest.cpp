@@ -1,9 +1,13 @@
 #include "engine/core/ProgramGlobals.h"
 #include "engine/input/InputAI.h"
+#include "engine/core/Random.h"
 #include "engine/net/DirectPlay.h"
+#include "engine/sound/StreamedMusic.h"
 #include "engine/testing/FakeNetService.h"
+#include "engine/testing/SoundTest.h"
 #include "game/actors/ComputerPlayer.h"
 #include "game/actors/Player.h"
+#include "game/files/Theme.h"
 #include "game/files/WallKinds.h"
 #include "game/maze/GameSession.h"
 #include "game/powerups/ChargePowerUps.h"
@@ -550,6 +554,96 @@ TEST_F(PowerUpNetworkTest, AnotherMachinesCopyWaitsForTheStopMessage)
     spool->Stop();
     EXPECT_FALSE(spool->DecoyActive());
     EXPECT_EQ(StopMessages(), 0u);
+}
+
+// The maze music with its first track and the speed track, and a hero that takes a speed power-up.
+class SpeedMusicTest : public engine::test::SoundTest {
+protected:
+    SpeedMusicTest()
+    {
+        WriteWav("MzMus1.wav", Pattern(4410));
+        WriteWav(Theme::kSpeedTrack, Pattern(4410, 60));
+        music = new engine::StreamedMusic("MzMus1.wav");
+        music->AddTrack(Theme::kSpeedTrack, true);
+        music->PlayTrack("MzMus1.wav", 0, 0);
+        GameSession().music = music;
+    }
+    ~SpeedMusicTest() override { GameSession().music = nullptr; }
+
+    // A seed whose next random track choice is the first track, so that a return to a random track
+    // shows as a switch away from the speed track.
+    static void SeedForFirstTrack()
+    {
+        std::uint32_t seed = 1;
+        for (;; ++seed) {
+            engine::SeedRandom(seed);
+            if (engine::NextRandom() % 2 == 0)
+                break;
+        }
+        engine::SeedRandom(seed);
+    }
+
+    engine::StreamedMusic* music = nullptr;
+    Character hero;
+};
+
+TEST_F(SpeedMusicTest, TheLocalPlayersSpeedPlaysItsTrackUntilItsEnd)
+{
+    hero.controller = Character::kLocalHuman;
+    std::unique_ptr<PowerUp> speed = CreatePowerUp(0x2831, 0);
+    speed->PickUp(hero);
+    EXPECT_EQ(music->GetTrackName(music->GetCurrentTrack()), Theme::kSpeedTrack);
+    Tick(10000);
+    music->PlayTrack("MzMus1.wav", 0, 0);
+    std::unique_ptr<PowerUp> second = CreatePowerUp(0x2831, 0);
+    second->PickUp(hero);
+    speed->Merge(*second);
+    EXPECT_EQ(music->GetTrackName(music->GetCurrentTrack()), Theme::kSpeedTrack) << "a merge plays it again";
+    SeedForFirstTrack();
+    Tick(PUSpeed::kDuration);
+    EXPECT_TRUE(speed->IsOver());
+    EXPECT_EQ(music->GetCurrentTrack(), 0) << "a random track again";
+}
+
+using GrabSoundTest = engine::test::SoundTest;
+
+TEST_F(GrabSoundTest, ThePlayerHearsTheGrabSoundOfEachKindItTakes)
+{
+    struct Case {
+        std::uint16_t classId;
+        const char* sound;
+    };
+    const Case cases[] = {
+        { 0x2836, "VIALBREAK" }, // freeze
+        { 0x2832, "VIALBREAK" }, // strength
+        { 0x2845, "BOXBREAK" }, // grenade
+        { 0x2833, "CURSECOLORGRAB" },
+    };
+    WriteWav("grab.wav", Pattern(441));
+    for (const char* key : { "VIALBREAK", "BOXBREAK", "CURSECOLORGRAB" })
+        Register(key, "grab.wav", engine::Sound::kEffect);
+    const auto playing = [](const char* key) {
+        int count = 0;
+        engine::SoundManager().PlayingList.ForEach(
+            [&](engine::Object* item) { count += static_cast<engine::Named*>(item)->GetName() == key; });
+        return count;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.classId);
+        Player hero;
+        const int before = playing(c.sound);
+        hero.GrabPowerUp(CreatePowerUp(c.classId, 0), -1);
+        EXPECT_EQ(playing(c.sound), before + 1);
+    }
+    GameSession().ClearForcedColour();
+}
+
+TEST_F(SpeedMusicTest, AComputerPlayersSpeedLeavesTheMusic)
+{
+    hero.controller = 1;
+    std::unique_ptr<PowerUp> speed = CreatePowerUp(0x2831, 0);
+    speed->PickUp(hero);
+    EXPECT_EQ(music->GetCurrentTrack(), 0);
 }
 
 } // namespace

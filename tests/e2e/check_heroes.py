@@ -24,11 +24,13 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "models"))
 import figure  # noqa: E402
 import make_heroes  # noqa: E402
 
+# Each model: its file, hero, timeline and whether it carries the effect parts and hand items (the
+# menu's heroes stand plain, without them).
 MODELS = [
-    ("Zorby.x", figure.ZORBY, make_heroes.hero_timeline),
-    ("Kluft.x", figure.KLUFT, make_heroes.hero_timeline),
-    ("az00menu.x", figure.ZORBY, make_heroes.menu_timeline),
-    ("ak00menu.x", figure.KLUFT, make_heroes.menu_timeline),
+    ("Zorby.x", figure.ZORBY, make_heroes.hero_timeline, True),
+    ("Kluft.x", figure.KLUFT, make_heroes.hero_timeline, True),
+    ("az00menu.x", figure.ZORBY, make_heroes.menu_timeline, False),
+    ("ak00menu.x", figure.KLUFT, make_heroes.menu_timeline, False),
 ]
 
 
@@ -81,11 +83,11 @@ def met_spans(path):
     return [(int(a), int(b)) for a, b in re.findall(r"START (\d+) STOP (\d+)", text)]
 
 
-def check(art, file_name, style, make_timeline, work):
+def check(art, file_name, style, make_timeline, effects, work):
     def fail(message):
         common.fail("%s: %s" % (file_name, message))
 
-    fig = figure.build(style)
+    fig = figure.build(style, effects)
     timeline = make_timeline(style.name.upper())
     data = assimp_json.read(os.path.join(art, file_name), work)
     got = assimp_json.hierarchy(data["rootnode"])
@@ -93,9 +95,9 @@ def check(art, file_name, style, make_timeline, work):
         fail("frame hierarchy differs: %s" % json.dumps(got)[:300])
     frame_names = set(names(got))
     for name in style.hats + style.packs + figure.HAND_ITEMS:
-        if name not in frame_names:
-            fail("no frame %s" % name)
-    off = items_off_hand(data, fig)
+        if (name in frame_names) != effects:
+            fail("frame %s %s" % (name, "missing" if effects else "on a plain figure"))
+    off = items_off_hand(data, fig) if effects else []
     if off:
         fail("hand items not in the hand: %s" % ", ".join(off))
     # The tool keeps quads and polygons whole, so faces are counted, not triangles.
@@ -124,9 +126,9 @@ def check(art, file_name, style, make_timeline, work):
 def main():
     art = sys.argv[1]
     with tempfile.TemporaryDirectory() as work:
-        for file_name, style, make_timeline in MODELS:
+        for file_name, style, make_timeline, effects in MODELS:
             try:
-                check(art, file_name, style, make_timeline, work)
+                check(art, file_name, style, make_timeline, effects, work)
             except Exception as error:  # report every model, not only the first that fails
                 common.fail("%s: %s" % (file_name, error))
     common.expect("Cheeze01.met present", os.path.exists(os.path.join(art, "Cheeze01.met")))

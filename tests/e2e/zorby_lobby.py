@@ -255,12 +255,13 @@ class Machine(LineProcess):
     `actions` does with a player: headless, an input script; on an X display, the real pointer and
     keys in its window."""
 
-    def __init__(self, dist, tool, root, name, actions, missing=(), display=None, frames=False):
+    def __init__(self, dist, tool, root, name, actions, missing=(), display=None, variables=None):
+        """`variables` adds to the program's environment."""
         self.folder = os.path.join(root, name)
         os.makedirs(self.folder)
         tree = install_copy(dist, self.folder, missing)
         extra = dict(PLATFORM_DEBUG_OUTPUT="1", PLATFORM_NET_BROADCAST=BROADCAST,
-                     PLATFORM_IPC_NAMESPACE="zorby-lobby-%d-%s-" % (os.getpid(), name))
+                     PLATFORM_IPC_NAMESPACE="zorby-lobby-%d-%s-" % (os.getpid(), name), **(variables or {}))
         # What stopped the window's player, when something did.
         self.stopped = None
         if display:
@@ -269,8 +270,6 @@ class Machine(LineProcess):
             self.script = None
         else:
             self.script = actions(Path())
-            if frames:
-                extra.update(PLATFORM_DEBUG_FRAMES="1")
             env = common.headless_environment(self.folder, "\n".join(self.script.lines) + "\n", step_ms=None,
                                               **extra)
         common.install(tool, tree, env)
@@ -498,13 +497,13 @@ class Tournament:
     """The three machines, and the gates each opens for the others as it gets on."""
 
     MAZES = 3
-    # The host names its frames in its output, for the test to wait on them.
-    HOST_FRAMES = False
+    # What the host's environment adds.
+    HOST_VARIABLES = None
 
     def __init__(self, dist, tool, root, display=None):
         mazes = self.MAZES
         self.host = Machine(dist, tool, root, "HOST", lambda s: self.host_script(s), display=display,
-                            frames=self.HOST_FRAMES)
+                            variables=self.HOST_VARIABLES)
         self.list_joiner = Machine(dist, tool, root, "ANNA", lambda s: joiner_script(
             s, "ANNA", None, KLUFT, 4, mazes=self.joiner_mazes("ANNA"), after=self.after_tournament))
         self.typed_joiner = Machine(dist, tool, root, "BERT", lambda s: joiner_script(
@@ -736,7 +735,8 @@ class FocusLoss(Tournament):
     three play on and end the maze alike, which its time ended only after the pause."""
 
     MAZES = 1
-    HOST_FRAMES = True
+    # The host names its frames in its output, for the test to wait on them.
+    HOST_VARIABLES = {"PLATFORM_DEBUG_FRAMES": "1"}
     # The frames HOST runs while ANNA's window is inactive: 25 seconds at the game's 17 a second.
     PAUSED_FRAMES = 17 * 25
 

@@ -4,9 +4,10 @@ real key presses (xdotool): from the main menu a new player types a name and goe
 single games to the level list, which offers one level, and the character choice into the first
 maze, whose source asks for only a few tiles. The maze's description shows its name and the
 description from its source; a pressed Space starts the countdown, and held arrow keys steer the
-player to its tiles: the end banner and the win picture of the player's hero follow, then the next
-maze's description. That maze is changed so that it is lost in ten seconds: Space starts it, the
-idle player's time runs out, the end banner and the lose picture follow, and the level list now
+player to its tiles, the hero on screen all the while: the end banner and the win picture of the
+player's hero follow, then the next maze's description. That maze is changed so that it is lost in
+ten seconds: Space starts it, C steps to another view and X turns it, the standing player's time
+runs out, the end banner and the lose picture follow, and the level list now
 offers both levels. The program is quit from the main menu; the player's file holds the progress
 raised by the win. The program shows its pictures without loading an OpenGL driver.
 
@@ -32,6 +33,7 @@ from zorby_menus_window import (back_to_main_menu, find_file, quit_from_main_men
                                 to_single_games)
 from zorby_run import CLOCK_BOX, LOSE_PICTURE, LOST_ON_TIME, MAZE, change_maze, listed_levels  # noqa: E402
 from zorby_run import matches, shows_banner  # noqa: E402
+from zorby_run_camera import HERO_PIXELS, OTHER_VIEW_SHARE, changed_share, hero_pixels  # noqa: E402
 from zorby_run_won import FEW_TILES, WIN_PICTURE  # noqa: E402
 from zorby_single_player import CHARACTER_GO, GO, SERIES  # noqa: E402
 from zorby_single_series import (COUNTDOWN, DESCRIPTION_CELL, DESCRIPTIONS, HUD_FONT, LIST_REST,  # noqa: E402
@@ -85,9 +87,17 @@ def steer(w):
     return shots
 
 
-def idle(w):
-    """Waits, idle, until the run is over; answers the shots taken meanwhile."""
-    return shots_until(w, "run over")
+def look_around(w):
+    """Standing, steps to the next view with C, then turns it with a tap of X; waits until the run
+    is over. Answers the shots before C, after C and after X, each the last before the next key."""
+    shots = []
+    for key in ("c", "x"):
+        shots.append(w.shoot())
+        w.keys(key)
+        # The turn takes a few frames.
+        w.log.wait_frames(8)
+    shots.append(w.shoot())
+    return shots + [shots_until(w, "run over")[0]]
 
 
 def play_maze(w, tree, maze, run, outcome):
@@ -144,8 +154,13 @@ def play(w, tree):
     run = play_maze(w, tree, MAZE, steer, WIN_PICTURE)
     common.expect("the run: the held keys move the player and the view",
                   any(mismatches(a, b, (0, 0, 640, 480), CLOCK_BOX) for a, b in zip(run, run[1:])))
-    run = play_maze(w, tree, NEXT_MAZE, idle, LOSE_PICTURE)
+    hidden = [i for i, shot in enumerate(run) if len(hero_pixels(shot)) < HERO_PIXELS]
+    common.expect("the run: the hero stays on screen while it runs", not hidden, f"not in shots {hidden} of {len(run)}")
+    run = play_maze(w, tree, NEXT_MAZE, look_around, LOSE_PICTURE)
     common.expect("the run: the HUD's clock counts down", any(mismatches(a, b, CLOCK_BOX) for a, b in zip(run, run[1:])))
+    for (before, after), what in zip(zip(run[1:], run[2:4]), ("C steps to another view", "X turns the view")):
+        share = changed_share(before, after)
+        common.expect(f"the run: {what}", share >= OTHER_VIEW_SHARE, f"{share:.2f} of the picture changed")
     shot = w.wait_until("the level list after the lost maze", lambda shot: listed_levels(art, shot))[-1]
     common.expect_equal("the level list offers the level the win unlocked", listed_levels(art, shot), 2)
     back_to_main_menu(w)

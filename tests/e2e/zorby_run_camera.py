@@ -5,7 +5,8 @@ player runs the hero across the maze in each view in turn, C stepping to the nex
 the view with X and Z. Every shot is searched whole for the hero by its colours:
 
 - in every view the hero stays on screen while it runs;
-- the overview shows the whole floor, with room around it; it stands still while the hero runs;
+- the overview shows the whole floor, with room around it; it stands still while the hero runs,
+  and the held Down arrow runs the hero down the picture;
 - the follow views move with the hero: most of the 3D picture changes from one shot to the next;
 - C steps to another view: a different picture with the hero standing;
 - a tap of X turns the view: two taps show another picture, eight (a whole turn of 45 degree
@@ -48,6 +49,9 @@ OTHER_VIEW_SHARE = 0.25
 # spinning gift and the rail, which takes the leader's colour as the hero claims tiles.
 SAME_VIEW_SHARE = 0.1
 
+# How far down the overview's picture the hero runs in the first view's run at the least.
+DOWN_THE_SCREEN = 100
+
 SHOT_EVERY = 500
 # Each view: the hero runs for a while with these keys held, one after another.
 RUN_KEYS = ["DOWN", "RIGHT", "UP", "LEFT"]
@@ -78,6 +82,10 @@ def changed_share(a, b):
             total += 1
             changed += max(abs(p - q) for p, q in zip(pa, pb)) > 8
     return changed / total
+
+
+def centre(points):
+    return (sum(x for x, _ in points) // len(points), sum(y for _, y in points) // len(points))
 
 
 def floor_bounds(shot):
@@ -151,6 +159,10 @@ def check_views(shots):
         if view == "overview":
             common.expect(f"{view}: the floor stands still while the hero runs",
                           all(share < OTHER_VIEW_SHARE for share in shares), f"{shares}")
+            start, end = (centre(hero_pixels(shot)) for shot in (shots[("standing", view)][0], running[-1]))
+            common.expect(f"{view}: the held Down arrow runs the hero down the screen, toward the viewer",
+                          end[1] - start[1] > DOWN_THE_SCREEN and abs(end[0] - start[0]) < end[1] - start[1],
+                          f"from {start} to {end}")
         else:
             common.expect(f"{view}: the view moves with the running hero",
                           sum(share >= MOVING_SHARE for share in shares) * 2 > len(shares), f"{shares}")

@@ -8,10 +8,13 @@ the character choice (the heroes stand on their lit tile; a hero switch is refus
 drops in and taken once it stands idle; a colour is picked), whose Go saves the player's choices
 and goes on to the maze options; the program is closed from there. F12 shots of every screen are
 compared with the generated pictures composed where the screens put them; the saved files hold the
-typed name, the hero, the colour and the computer player.
+typed name, the hero, the colour and the computer player. On the character choice the hero drawn
+has the colour of the face chosen (and not the other face's), wears no stack of effect hats, and
+stands on a tile of the colour its box shows.
 
   zorby_single_player.py <dist> <install tool>
 """
+import colorsys
 import os
 import shutil
 import sys
@@ -39,6 +42,14 @@ COLOUR_4 = (113, 298)
 KLUFT_0 = (214, 182)
 # Where the character choice draws its heroes and tile over the backdrop.
 SCENE = (200, 60, 440, 345)
+# Where a hero face's own colour lies in its picture (below the eyes and the mouth), and a colour box's
+# fill (beside its checked mark).
+FACE_SKIN = (0.5, 0.78)
+BOX_FILL = (0.15, 0.5)
+# The red of the break hat, the lowest of the effect hats that the game's heroes carry on their heads.
+HAT_RED = (230, 51, 25)
+# The pixels a hero or a tile covers at least in the scene.
+SCENE_COVER = 150
 # The level list's frame, with the rows, the marker and the scroll bar.
 LIST = (0, 118, 640, 350)
 NAME_FIELD = (216, 300, 404, 328)
@@ -198,6 +209,7 @@ def main():
         zorby = [("PS74B010.bmp", 74, 132)]
         check(art, shots, "colour hover", "PS73B001.BMP", zorby + [("PS83B020.BMP", 100, 286)], COLOUR_4, [SCENE])
         check(art, shots, "colour", "PS73B001.BMP", zorby + [("PS83B040.BMP", 100, 286)], skips=[SCENE])
+        check_character_scene(art, shots)
         easy = [("ps30b020.bmp", 296 - i, y) for i, y in enumerate((166, 201, 238))]
         check(art, shots, "computer players", "PS26B001.BMP", easy)
         check(art, shots, "kluft chosen", "PS26B001.BMP", easy + [("ps28b020.bmp", 194, 166)], KLUFT_0)
@@ -208,6 +220,43 @@ def main():
         computers = find_file(tree, "AIPLAYER.DAT")[128:]
         common.expect_equal("the computer players' heroes", list(computers[0:6:2]), [1, 2, 2])
     common.report("single play runs from the main menu to the computer players and the character choice")
+
+
+def picture_colour(art, name, where):
+    picture = read_bmp(os.path.join(art, name))
+    return picture.colour(int(picture.width * where[0]), int(picture.height * where[1]))
+
+
+def hue_count(shot, points, colour, tolerance=0.04):
+    """How many of the points show a clear colour of the colour's hue: lit or shaded, the hue stays."""
+    want = colorsys.rgb_to_hsv(*(c / 255 for c in colour))[0]
+    count = 0
+    for x, y, *_ in points:
+        h, s, v = colorsys.rgb_to_hsv(*(c / 255 for c in shot[y][x]))
+        distance = min(abs(h - want), 1 - abs(h - want))
+        count += s > 0.35 and v > 0.15 and distance <= tolerance
+    return count
+
+
+def check_character_scene(art, shots):
+    """The 3D scene of the character choice, the pixels that differ from the backdrop: the hero
+    shown has the skin colour of its own face and not of the other's, carries no effect hats, and
+    its tile takes the colour of the chosen colour box."""
+    backdrop = read_bmp(os.path.join(art, "PS73B001.BMP")).rows
+    kluft = picture_colour(art, "PS75B010.bmp", FACE_SKIN)
+    zorby = picture_colour(art, "PS74B010.bmp", FACE_SKIN)
+    for label, own, other in (("hero", kluft, zorby), ("switched", zorby, kluft)):
+        scene = mismatches(shots[label], backdrop, SCENE)
+        mine, theirs = hue_count(shots[label], scene, own), hue_count(shots[label], scene, other)
+        common.expect(f"{label}: the hero has its face's colour {own}, not the other face's {other}",
+                      mine >= SCENE_COVER and theirs < mine // 4, f"{mine} and {theirs} pixels")
+        hats = hue_count(shots[label], scene, HAT_RED, 0.02)
+        common.expect(f"{label}: the hero wears no effect hats", hats == 0, f"{hats} hat pixels")
+    chosen = picture_colour(art, "PS83B040.BMP", BOX_FILL)
+    scene = mismatches(shots["colour"], backdrop, SCENE)
+    tile = hue_count(shots["colour"], scene, chosen)
+    common.expect(f"colour: the tile takes the colour {chosen} of the chosen box", tile >= SCENE_COVER,
+                  f"{tile} pixels")
 
 
 def differences_in(shot, art, backdrop, picture):

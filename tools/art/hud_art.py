@@ -9,6 +9,7 @@ game/object3d/PlayerColours.h."""
 import math
 
 from canvas import darker, lighter, mix
+from painters import PLAYER_COLOURS
 
 FULL = (640, 480)
 ICON = (64, 64)
@@ -18,9 +19,7 @@ MARKER = (52, 28)
 INK = (240, 240, 250)
 DARK = (30, 26, 50)
 
-# The players' colours 0-7 (fractions of 255, truncated) and the marker file of each.
-PLAYER_COLOURS = [(16, 247, 204), (255, 0, 0), (89, 0, 153), (0, 0, 255), (255, 255, 0), (255, 0, 127),
-                  (11, 255, 0), (255, 153, 51)]
+# The marker file of each player colour.
 MARKER_FILES = ["pq27b020.bmp", "pq27b070.bmp", "pq27b030.bmp", "pq27b060.bmp", "pq27b080.bmp", "pq27b040.bmp",
                 "pq27b010.bmp", "pq27b050.bmp"]
 

@@ -19,9 +19,10 @@ MOON = (222, 222, 204)
 # The fill of a backdrop's framed areas.
 PANEL = (30, 26, 70)
 
-# Player colours in the order of the colour boxes.
-PLAYER_COLOURS = [(220, 40, 40), (40, 90, 230), (40, 190, 60), (240, 220, 40),
-                  (240, 130, 30), (160, 60, 200), (40, 200, 210), (240, 120, 190)]
+# The players' colours 0-7 as the game paints its objects with them (fractions of 255, truncated):
+# the colour box of index i shows the colour that choosing it gives the player's tiles.
+PLAYER_COLOURS = [(16, 247, 204), (255, 0, 0), (89, 0, 153), (0, 0, 255), (255, 255, 0), (255, 0, 127),
+                  (11, 255, 0), (255, 153, 51)]
 
 STATE_COLOURS = {
     "normal": (BLUE, WHITE),
@@ -312,12 +313,13 @@ def highlight(c, colour=GOLD, filled=True):
 
 
 def hero(c, which, state="normal", glow=0.0):
-    """A hero's face: Zorby is a round orange fellow, Kluft a green block with a crest."""
+    """A hero's face in the skin colour of its model (tools/heroes/figure.py): Zorby is a round green
+    fellow, Kluft an orange block with a crest."""
     w, h = c.width, c.height
     ring = {"normal": None, "roll": GOLD, "checked": WHITE, "down": lighter(GOLD, 0.4)}[state]
     if ring:
         c.ellipse(w / 2, h / 2, w / 2 - 0.5, h / 2 - 0.5, ring)
-    body = (240, 140, 40) if which == "Z" else (70, 180, 80)
+    body = (140, 217, 89) if which == "Z" else (242, 140, 64)
     body = mix(body, (255, 255, 220), glow)
     if which == "Z":
         c.ellipse(w / 2, h / 2, w * 0.4, h * 0.4, darker(body, 0.4))

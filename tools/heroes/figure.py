@@ -56,7 +56,9 @@ class Figure:
         self.root = root
 
 
-def build(style):
+def build(style, effects=True):
+    """The figure of a hero; without effects it has neither effect parts nor carried items, as the
+    menu's heroes, which the game never dresses, stand plain."""
     p = style.name[0]
     materials = [Material(p + "Skin", style.skin), Material(p + "Suit", style.suit),
                  Material(p + "Accent", style.accent, emissive=(0.2, 0.2, 0.0))]
@@ -91,14 +93,14 @@ def build(style):
     # name takes nothing else with it.
     hats = [joint("%sHatMount%d" % (p, i), (0.0, h * (1.0 + 0.3 * i), 0.0), children=[
         part(name, _HAT_COLOURS[i], lambda m, i=i: prism(m, h * (0.6 - 0.08 * i), 0.0, h * 0.3, 6, h * 0.2))])
-        for i, name in enumerate(style.hats)]
+        for i, name in enumerate(style.hats if effects else ())]
     packs = [joint("%sPackMount%d" % (p, i), (0.0, t * (0.2 + 0.2 * i), w * 0.3), children=[
         part(name, _PACK_COLOURS[i], lambda m, i=i: box(m, (-w * 0.35, 0.0, 0.0), (w * 0.35, t * 0.18, 0.8 + 0.3 * i)))])
-        for i, name in enumerate(style.packs)]
+        for i, name in enumerate(style.packs if effects else ())]
     # The hand holds each item by its middle: the item's box is centred on the hand's point.
     items = [joint("%sItemMount%d" % (p, i), children=[
         part(name, _ITEM_COLOURS[i], lambda m, i=i: box(m, (-0.3, -1.0 - 0.3 * i, -0.75), (0.3, 1.0, 0.75)))])
-        for i, name in enumerate(HAND_ITEMS)]
+        for i, name in enumerate(HAND_ITEMS if effects else ())]
 
     head_frame = joint("Head", (0.0, t, 0.0), head, [joint(p + "Face", mesh=nose)] + hats)
     arm_l = joint("ArmL", (-w / 2 - limb, t * 0.95, 0.0), arms[0])

@@ -83,8 +83,8 @@ def write_character(art, file_name, text):
         f.write(text)
 
 
-def write_figure(art, file_name, style, timeline):
-    fig = figure.build(style)
+def write_figure(art, file_name, style, timeline, effects=True):
+    fig = figure.build(style, effects)
     tracks = timeline.tracks(figure.JOINTS, figure.rest_offsets(fig), style.name)
     write_x(os.path.join(art, file_name), Model(file_name, fig.materials, fig.meshes, fig.root, tracks, style.name + "Anim"))
     comment = "%s: %d frames; each snippet a span of its own, the transitions after them." % (file_name, timeline.length)
@@ -99,8 +99,8 @@ def main():
     os.makedirs(art, exist_ok=True)
     write_figure(art, "Zorby.x", figure.ZORBY, hero_timeline("ZORBY"))
     write_figure(art, "Kluft.x", figure.KLUFT, hero_timeline("KLUFT"))
-    write_figure(art, "az00menu.x", figure.ZORBY, menu_timeline("ZORBYMENU"))
-    write_figure(art, "ak00menu.x", figure.KLUFT, menu_timeline("KLUFTMENU"))
+    write_figure(art, "az00menu.x", figure.ZORBY, menu_timeline("ZORBYMENU"), effects=False)
+    write_figure(art, "ak00menu.x", figure.KLUFT, menu_timeline("KLUFTMENU"), effects=False)
     write_character(art, "Cheeze01.met", CHEESE_CHARACTER)
     if len(sys.argv) > 2:
         with open(sys.argv[2], "w") as f:

@@ -86,8 +86,9 @@ def _uv_texture_names(name):
 
 
 TEXTURES = {
-    "MdlFloor.bmp": _checker((0, 153, 51), (0, 204, 102), (51, 102, 51)),
-    "MdlEdge.bmp": _stripes((51, 102, 51), (102, 153, 102)),
+    # The floor tile's pictures are grey: the tile's material, its owner's colour, tints them.
+    "MdlFloor.bmp": _checker((235, 235, 235), (205, 205, 205), (150, 150, 150)),
+    "MdlEdge.bmp": _stripes((150, 150, 150), (195, 195, 195)),
     "MdlWall.bmp": _checker((204, 0, 0), (255, 51, 51), (102, 0, 0), 2),
     "MdlWallT.bmp": _checker((255, 153, 51), (255, 204, 102), (153, 102, 0), 2),
     "MdlRail.bmp": _stripes((153, 153, 153), (51, 51, 51), 16),
