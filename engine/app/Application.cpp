@@ -14,6 +14,7 @@
 #include "engine/input/InputDevices.h"
 #include "engine/input/InputGlobals.h"
 #include "engine/input/Keyboard.h"
+#include "engine/net/DirectPlay.h"
 #include "engine/render/DisplayOptions.h"
 #include "engine/render/Raster.h"
 #include "engine/render/Render3DHooks.h"
@@ -223,8 +224,13 @@ bool Application::Frame()
     CurrentTime = now;
     ModeTime = now - ScreenStart;
     FrameFactor = ComputeFrameFactor(FrameTime, FrameRate);
-    if (ApplicationState == kStatePaused)
+    if (ApplicationState == kStatePaused) {
+        // The network's links stay alive meanwhile, so that the other machines of a session keep
+        // this one; what they send waits in the queue.
+        if (DirectPlayInterface)
+            DirectPlayInterface->KeepLinks();
         return true;
+    }
     // The period is compared in whole milliseconds (66 at the engine's rate, 58 at 17), so the
     // limiter runs slightly fast; the difference also stays right when the clock wraps.
     if (FrameLimiter && now - LastFrameStart < static_cast<std::uint32_t>(FramePeriod))

@@ -99,8 +99,11 @@ template <typename Match> void SoundMgr::DeleteMatching(Match match)
             if (match(*As<Sound>(item)))
                 doomed.push_back(item);
         });
-        for (Object* item : doomed)
+        for (Object* item : doomed) {
+            if (item == leftOver_)
+                leftOver_ = nullptr;
             delete item;
+        }
     }
 }
 
@@ -116,8 +119,30 @@ void SoundMgr::FreeSoundsWithFlags(std::uint8_t mask)
 
 void SoundMgr::DeleteAllSounds()
 {
-    StopAll();
-    DeleteMatching([](const Sound&) { return true; });
+    DeleteAllSoundsBut(nullptr);
+}
+
+void SoundMgr::DeleteAllSoundsBut(SoundInstance* kept)
+{
+    PlayingList.ForEach([kept](Object* item) {
+        if (item != kept)
+            As<SoundInstance>(item)->Stop();
+    });
+    DeleteMatching([kept](const Sound& sound) { return &sound != kept; });
+    leftOver_ = kept;
+}
+
+void SoundMgr::EndLeftOver(std::uint32_t fadeMs)
+{
+    if (!leftOver_)
+        return;
+    if (fadeMs > 0) {
+        leftOver_->FadeOut(fadeMs, true);
+        leftOver_->SetAutoDelete(true);
+    } else {
+        delete leftOver_;
+    }
+    leftOver_ = nullptr;
 }
 
 void SoundMgr::StopAll()

@@ -65,6 +65,12 @@ public:
     void FreeNonGlobalSounds();
     void FreeSoundsWithFlags(std::uint8_t mask);
     void DeleteAllSounds();
+    // Every sound and instance but `kept`, which goes on playing as the left-over of the
+    // clear-out until EndLeftOver (or a later clear-out) ends it.
+    void DeleteAllSoundsBut(SoundInstance* kept);
+    // The left-over of the last clear-out fades out over `fadeMs` and deletes itself once stopped,
+    // or without a fade goes at once. Nothing when there is none.
+    void EndLeftOver(std::uint32_t fadeMs);
     void StopAll();
     void ResumeAll();
 
@@ -100,6 +106,7 @@ private:
     // Deletes the sounds and then the instances that `match` selects, after each walk.
     template <typename Match> void DeleteMatching(Match match);
 
+    SoundInstance* leftOver_ = nullptr;
     std::uint32_t lastUpdate_ = 0;
     float effectsVolume_ = 1.0f;
     bool effectsEnabled_ = true;

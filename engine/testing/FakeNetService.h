@@ -109,6 +109,7 @@ public:
         }
         return platform::net::kNoMessages;
     }
+    void KeepLinks() override { ++linksKept; }
 
     platform::net::Result initializeResult = platform::net::kOk;
     platform::net::Result openResult = platform::net::kOk;
@@ -128,6 +129,7 @@ public:
     std::uint32_t enumFlags = 0;
     int closed = 0;
     int receives = 0;
+    int linksKept = 0;
 };
 
 // Makes the test platform's session service a FakeNetService and creates the session object over

@@ -7,6 +7,7 @@
 #include "engine/core/GlobalLists.h"
 #include "engine/core/Menu.h"
 #include "engine/core/ProgramGlobals.h"
+#include "engine/testing/FakeNetService.h"
 #include "engine/testing/TestPlatform.h"
 #include "engine/testing/InputTestSupport.h"
 #include "platform/process/ModulePath.h"
@@ -230,6 +231,28 @@ TEST_F(MainLoopTest, PausedApplicationOnlyPumpsMessages)
     EXPECT_LT(screen.seen[1].currentTime, 1000u + 66u);
     EXPECT_FLOAT_EQ(screen.seen[1].factor, 2.5f);
     EXPECT_EQ(states, (std::vector<std::uint32_t>(4, kStateRunning)));
+}
+
+// While paused the network's links are kept alive, and no message is taken from them.
+TEST_F(MainLoopTest, PausedApplicationKeepsTheNetworkLinksAlive)
+{
+    test::FakeNetService* net = nullptr;
+    test::UseFakeNetService(env, net);
+    net->inbox.push_back({ 2, 1, { 1, 2, 3 } });
+    RecordingScreen& screen = AddScreen("MODE_RUN");
+    screen.onUpdate = [](RecordingScreen& self) {
+        if (self.seen.size() == 2)
+            SetApplicationState(kStateQuit);
+    };
+    SwitchToScreen(nullptr, "MODE_RUN");
+    TheApplication = &application;
+    env.window->At(100, { wm::kActivateApp, 0, 0 });
+    env.window->At(1000, { wm::kActivateApp, 1, 0 });
+    application.Run();
+    TheApplication = nullptr;
+    EXPECT_GT(net->linksKept, 5) << "once a pass while paused from 100 to 1000 ms";
+    EXPECT_EQ(net->receives, 0);
+    EXPECT_EQ(net->inbox.size(), 1u) << "what came meanwhile waits";
 }
 
 TEST_F(MainLoopTest, QuitMessageEndsRun)

@@ -123,6 +123,41 @@ TEST_F(SoundTest, StoppedInstanceForLaterPlayingIsNotDeletedUnderItsCaller)
     EXPECT_TRUE(SoundManager().PlayingList.IsEmpty());
 }
 
+// A clear-out that keeps one playing instance: it plays on until it is ended, faded out (and then
+// deleted by the manager) or at once; a later clear-out takes it with the rest.
+TEST_F(SoundTest, TheInstanceKeptThroughAClearOutPlaysOnUntilItIsEnded)
+{
+    WriteWav("A.WAV", Pattern(441 * 20));
+    for (const std::uint32_t fade : { 100u, 0u }) {
+        SCOPED_TRACE(fade);
+        Register("MUSIC", "A.WAV", Sound::kMusic | Sound::kLoop);
+        Register("STEP", "A.WAV", Sound::kEffect);
+        SoundInstance* music = SoundManager().PlaySound("MUSIC", 0, false, true);
+        ASSERT_NE(SoundManager().PlaySound("STEP", 0, true, true), nullptr);
+        SoundManager().DeleteAllSoundsBut(music);
+        ASSERT_EQ(SoundManager().PlayingList.Count(), 1u);
+        EXPECT_TRUE(SoundManager().SoundList.IsEmpty());
+        Tick(50);
+        EXPECT_FALSE(music->IsStopped()) << "the kept music plays on";
+        SoundManager().EndLeftOver(fade);
+        if (fade > 0) {
+            Tick(50);
+            EXPECT_FALSE(music->IsStopped()) << "halfway through its fade";
+            EXPECT_LT(music->GetAttenuation(), -10);
+            Tick(60);
+            Tick(10);
+        }
+        EXPECT_TRUE(SoundManager().PlayingList.IsEmpty());
+        SoundManager().EndLeftOver(fade); // nothing left over: nothing happens
+    }
+    // Taken by a later clear-out, it is not ended twice.
+    Register("MUSIC", "A.WAV", Sound::kMusic | Sound::kLoop);
+    SoundManager().DeleteAllSoundsBut(SoundManager().PlaySound("MUSIC", 0, false, true));
+    SoundManager().DeleteAllSounds();
+    SoundManager().EndLeftOver(0);
+    EXPECT_TRUE(SoundManager().PlayingList.IsEmpty());
+}
+
 TEST_F(SoundTest, FreeingKeepsGlobalSoundsAndSelectsByFlags)
 {
     WriteWav("A.WAV", Pattern(441));

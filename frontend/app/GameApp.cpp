@@ -30,6 +30,7 @@
 #include "frontend/menus/MenuCursor.h"
 #include "game/files/Theme.h"
 #include "game/maze/GameSession.h"
+#include "game/modes/RunMode.h"
 #include "game/modes/ScreenNames.h"
 #include "game/settings/GamePrefs.h"
 #include "platform/d3d/Device3D.h"
@@ -42,6 +43,12 @@ namespace {
 bool CurrentScreenIs(const char* name)
 {
     return engine::CurrentScreen && strcasecmp(std::string(engine::CurrentScreen->GetName()).c_str(), name) == 0;
+}
+
+// The maze run when it is the current screen.
+game::RunMode* CurrentRun()
+{
+    return CurrentScreenIs(game::screen::kRun) ? dynamic_cast<game::RunMode*>(engine::CurrentScreen) : nullptr;
 }
 
 // The game's message queue, made by Init when none exists.
@@ -136,6 +143,11 @@ void GameApp::ResetLevelListStarts()
 {
     if (auto* levels = dynamic_cast<GDAMenu*>(engine::ScreenList().Find(game::screen::kLevelList)))
         levels->ResetStartCount();
+}
+
+void GameApp::ShowMenuCursor()
+{
+    SelectMenuCursor();
 }
 
 void GameApp::ChooseFirstScreen()
@@ -283,11 +295,27 @@ void GameApp::ShowExitDialog()
 
 void GameApp::Resume()
 {
+    const std::uint32_t stateBefore = stateBeforeFocusLoss_.value_or(engine::ApplicationState);
     Application::Resume();
     if (engine::CurrentScreen) {
         if (engine::TheMouse)
             engine::TheMouse->RestoreCursor();
+        if (game::RunMode* run = CurrentRun()) {
+            if (focusPausedRun_) {
+                run->Resume();
+                if (game::NetworkGame)
+                    run->SendPauseToggle();
+            } else {
+                // After a focus loss before the start the countdown begins again; the state stays
+                // the run's own.
+                if (stateBeforeFocusLoss_ && !run->Started())
+                    run->Resume();
+                engine::SetApplicationState(stateBefore);
+            }
+        }
     }
+    focusPausedRun_ = false;
+    stateBeforeFocusLoss_.reset();
     if (platform::Device3D* device = engine::TheDevice()) {
         const bool white = engine::TheDisplayOptions.renderMode == engine::kRenderRasteriser
             || (engine::TheDisplayOptions.renderMode == engine::kRenderEmulation
@@ -298,15 +326,20 @@ void GameApp::Resume()
 
 void GameApp::Pause()
 {
+    if (!stateBeforeFocusLoss_)
+        stateBeforeFocusLoss_ = engine::ApplicationState;
     if (engine::CurrentScreen) {
         if (engine::TheMouse)
             engine::TheMouse->SaveCursor();
-        if (CurrentScreenIs(game::screen::kRun)
-            && (engine::ApplicationState == engine::kStateRunning
-                || engine::ApplicationState == engine::kStateClockStopped)) {
-            engine::SetApplicationState(engine::kStateClockStopped);
-            if (game::NetworkGame)
+        // Only a running maze is paused here: one paused already keeps its own pause, which a
+        // second pause message would end on the other machines.
+        game::RunMode* run = CurrentRun();
+        if (run && engine::ApplicationState == engine::kStateRunning && run->Pause()) {
+            focusPausedRun_ = true;
+            if (game::NetworkGame) {
+                run->SendPauseToggle();
                 WaitOnClock(kNetworkPauseMs);
+            }
         }
     }
     Application::Pause();

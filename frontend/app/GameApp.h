@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ public:
     // The end of interface music: the volume steps down from this value, shifted right by 11, to 0.
     static constexpr std::uint32_t kFadeStart = 20480;
     static constexpr std::uint32_t kFadeShift = 11;
+    // The maze's music fades out over this time as play returns to the menus.
+    static constexpr std::uint32_t kMazeMusicFadeMs = 1000;
 
     // A sound of the game file's SOUNDS section.
     struct GameFileSound {
@@ -77,7 +80,12 @@ public:
     bool ConfirmClose() override;
     // Makes the quit and exit dialogs, then registers the window class.
     void RegisterWindowClass() override;
+    // A maze run that losing the focus paused starts its clock again, moved on by the time lost,
+    // and in a network game tells the other machines; a run paused already stays paused, and a
+    // run still counting down begins its countdown again.
     void Resume() override;
+    // A running maze stops its clock; in a network game the other machines are told to pause too
+    // and the game waits a moment for the message to leave.
     void Pause() override;
 
     // Shows the farewell picture until it closes by itself.
@@ -92,6 +100,7 @@ public:
     void StartMenuAudio() override;
     // Through the level list screen, when the game has it.
     void ResetLevelListStarts() override;
+    void ShowMenuCursor() override;
 
     // The game file: from its binary twin while that is up to date, else from the text, which
     // then writes the twin anew. Both stand in `folder`.
@@ -132,6 +141,12 @@ private:
     // Drops what a refused binary twin had read.
     void ForgetGameFile();
     void WaitOnClock(std::uint32_t milliseconds);
+
+    // Losing the focus paused the maze run, which regaining it resumes.
+    bool focusPausedRun_ = false;
+    // The application state before the focus went, given back to a run that it did not pause; none
+    // while the program has the focus.
+    std::optional<std::uint32_t> stateBeforeFocusLoss_;
 };
 
 // The application object as the game's, or null when there is none.

@@ -48,6 +48,8 @@ void GameApp::StartInterfaceAudio()
         interfaceMusic->AddFlags(engine::Sound::kGlobal);
     }
     interfaceMusic->Stop();
+    // The music of the maze just left.
+    engine::SoundManager().EndLeftOver(kMazeMusicFadeMs);
 }
 
 void GameApp::PlayInterfaceMusic()
@@ -76,6 +78,7 @@ void GameApp::LoadGameSounds()
     engine::SoundManager().FreeSoundsWithFlags(kReplacedSounds);
     RegisterTable(game::kInGameSounds);
     EndInterfaceMusic();
+    engine::SoundManager().EndLeftOver(0);
 }
 
 } // namespace frontend

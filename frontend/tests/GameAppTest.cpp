@@ -11,10 +11,12 @@
 #include "engine/render/ScreenDevice3D.h"
 #include "engine/testing/FakeNetService.h"
 #include "engine/testing/ScreenFixture.h"
+#include "frontend/app/RunModeFrontEnd.h"
 #include "frontend/dialogs/ExitDialog.h"
 #include "frontend/lobby/NetProcess.h"
 #include "frontend/tests/StandInScreen.h"
 #include "game/maze/GameSession.h"
+#include "game/modes/RunMode.h"
 #include "game/modes/ScreenNames.h"
 #include "game/net/GamePacket.h"
 #include "game/settings/GamePrefs.h"
@@ -265,14 +267,55 @@ INSTANTIATE_TEST_SUITE_P(Table, GameAppAmbientTest,
         AmbientCase { engine::kRenderEmulation, "menu_choose_character", GameApp::kAmbientWhite },
         AmbientCase { engine::kRenderEmulation, "MODE_RUN", GameApp::kAmbientGrey }));
 
-TEST_F(GameAppTest, FocusLossInANetworkMazeStopsItsClockAndWaitsOnTheClock)
+// The maze run as the game builds it, current in the application state given.
+class GameAppFocusTest : public GameAppTest {
+protected:
+    GameAppFocusTest()
+    {
+        engine::ScreenList().Append(run);
+        engine::CurrentScreen = run;
+    }
+    ~GameAppFocusTest() override { game::NetworkGame = false; }
+
+    game::RunMode* run = static_cast<game::RunMode*>(MakeRunMode());
+};
+
+TEST_F(GameAppFocusTest, FocusLostInARunningMazeStopsItsClockForTheTimeLost)
 {
-    Current(game::screen::kRun);
+    run->StartRun();
+    const std::uint32_t started = game::GameSession().startTime;
+    env.clock->Advance(1000);
+    app.Pause();
+    EXPECT_EQ(engine::ApplicationState, engine::kStatePaused);
+    EXPECT_EQ(engine::PreviousApplicationState, engine::kStateClockStopped);
+    env.clock->Advance(40000);
+    app.Resume();
+    EXPECT_EQ(engine::ApplicationState, engine::kStateRunning);
+    EXPECT_EQ(game::GameSession().startTime, started + 40000) << "the time lost does not count";
+}
+
+TEST_F(GameAppFocusTest, FocusLostInANetworkMazeWaitsOnTheClockAfterTheSignal)
+{
+    run->StartRun();
     game::NetworkGame = true;
     const std::uint32_t elapsed = OnSteppingClock([this] { app.Pause(); });
     EXPECT_GE(elapsed, GameApp::kNetworkPauseMs);
-    EXPECT_EQ(engine::ApplicationState, engine::kStatePaused);
     EXPECT_EQ(engine::PreviousApplicationState, engine::kStateClockStopped);
+}
+
+// A run paused already keeps its pause through the focus loss, and one still starting its own
+// state; neither waits, and the paused time of the first is counted from its own pause.
+TEST_F(GameAppFocusTest, ARunPausedOrStartingKeepsItsStateThroughTheFocusLoss)
+{
+    game::NetworkGame = true;
+    for (const std::uint32_t state : { engine::kStateClockStopped, engine::kStateLoading }) {
+        engine::SetApplicationState(state);
+        const std::uint32_t elapsed = OnSteppingClock([this] { app.Pause(); });
+        EXPECT_LT(elapsed, GameApp::kNetworkPauseMs / 4) << state;
+        EXPECT_EQ(engine::ApplicationState, engine::kStatePaused);
+        app.Resume();
+        EXPECT_EQ(engine::ApplicationState, state);
+    }
 }
 
 TEST_F(GameAppTest, FocusLossInAMenuDoesNotWait)

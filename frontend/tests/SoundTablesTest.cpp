@@ -95,6 +95,36 @@ TEST_F(SoundTablesTest, MusicThatIsNoEffectSurvivesTheSwitch)
     delete music;
 }
 
+// The music a maze's teardown leaves playing: the menus fade it out over a second (it then goes by
+// itself), the next maze's sounds cut it at once.
+TEST_F(SoundTablesTest, TheMusicOfAMazeLeftFadesIntoTheMenusAndStopsForTheNextMaze)
+{
+    const auto playing = [](const engine::Sound* sound) {
+        bool found = false;
+        engine::SoundManager().PlayingList.ForEach([&](engine::Object* item) { found |= item == sound; });
+        return found;
+    };
+    for (const bool toMenus : { true, false }) {
+        SCOPED_TRACE(toMenus ? "to the menus" : "to the next maze");
+        app.LoadGameSounds();
+        auto* music = new engine::StreamedMusic(game::kInterfaceMusic);
+        music->PlayRandomTrack(0, 0);
+        engine::SoundManager().DeleteAllSoundsBut(music);
+        if (toMenus) {
+            game::TheModeHost->StartMenuAudio();
+            Tick(500);
+            EXPECT_TRUE(playing(music)) << "half way through its fade";
+            EXPECT_FALSE(music->IsStopped());
+            EXPECT_LT(music->GetAttenuation(), -10);
+            Tick(600);
+            Tick(10);
+        } else {
+            app.LoadGameSounds();
+        }
+        EXPECT_FALSE(playing(music));
+    }
+}
+
 // A sound that notes every volume it is given.
 class VolumeRecorder : public engine::Sound {
 public:

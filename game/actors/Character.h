@@ -163,8 +163,9 @@ public:
     void StopRunning();
     // A frame of running toward the wanted heading: the heading turns by at most a step, the speed
     // builds up to its cap, and the floor answers: a slippery tile slips, a sticky one brakes to a
-    // crawl, leaving it runs again, and the run snippet starts anew at its end.
-    void RunToward(std::uint8_t wanted);
+    // crawl, leaving it runs again, and the run snippet starts anew at its end: `runSnippet`, which
+    // is "RUN" for a player steered on this machine and "Run" for one moved by the network.
+    void RunToward(std::uint8_t wanted, std::string_view runSnippet);
     // A computer player plans its way again after a bump.
     virtual void Replan() { }
 

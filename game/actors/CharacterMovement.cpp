@@ -539,7 +539,7 @@ void Character::MoveState()
         StopRunning();
         return;
     }
-    RunToward(wanted);
+    RunToward(wanted, "Run");
 }
 
 void Character::StopRunning()
@@ -550,7 +550,7 @@ void Character::StopRunning()
         SetAnimation("IDLE", State::Idle, false);
 }
 
-void Character::RunToward(std::uint8_t wanted)
+void Character::RunToward(std::uint8_t wanted, std::string_view runSnippet)
 {
     const int d = static_cast<std::int8_t>(static_cast<std::uint8_t>(Heading() - wanted));
     SetHeading(static_cast<std::uint8_t>(Heading() - std::clamp(d, -kTurnStep, kTurnStep)));
@@ -597,7 +597,7 @@ void Character::RunToward(std::uint8_t wanted)
         if (speedFactor > 1.0f)
             SetAnimation("SUPERUN", State::Move, true);
         else
-            SetAnimation("Run", State::Move, false);
+            SetAnimation(runSnippet, State::Move, false);
         maxSpeed = kMaxSpeed;
     }
 }

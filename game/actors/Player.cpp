@@ -298,7 +298,7 @@ void Player::MoveState()
         StopRunning();
         return;
     }
-    RunToward(wanted);
+    RunToward(wanted, "RUN");
 }
 
 void Player::SendState(std::uint32_t index, std::uint8_t value)

@@ -85,8 +85,9 @@ public:
     // The maze as the map paints it now.
     MapPicture ReadMap() const;
 
-    // The icon drawn for the carried power-up; set when the local player picks a carryable kind up,
-    // kept across runs.
+    // The icon drawn for the carried power-up: the icon of the last carryable kind that the local
+    // character was seen carrying when the icons were drawn (icon 0 until one was); nothing resets
+    // it, so it is kept across runs.
     std::uint32_t carriedIcon = 0;
     std::uint32_t displayMode = kNothing;
     std::uint32_t mapScale = 5;

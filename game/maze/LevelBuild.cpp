@@ -127,6 +127,7 @@ void Maze::Activate()
 {
     LevelPieces& pieces = Pieces();
     pieces.ShowProgress();
+    engine::SoundManager().EndLeftOver(0);
     theme = std::make_unique<Theme>();
     theme->LoadByName(GetThemeFile());
     EngineThemeTarget target;
@@ -300,7 +301,9 @@ void Maze::Teardown()
     }
     lightA.reset();
     lightB.reset();
-    engine::SoundManager().DeleteAllSounds();
+    // The music plays on until the next screen ends it: the menus fade it out, the next maze's
+    // build cuts it.
+    engine::SoundManager().DeleteAllSoundsBut(music);
     music = nullptr;
     theme.reset();
     engine::TheJoystickTable.next = 1;

@@ -52,6 +52,8 @@ void GameOverMode::HandOver()
     const std::uint32_t mode = maze.goalFlags & kPlayModeBits;
     if (won_ && mode == Maze::kSeries)
         PlayMazeMovie(maze);
+    if (TheModeHost)
+        TheModeHost->ShowMenuCursor();
     ReleaseVoice();
     Deactivate();
     const char* next = nullptr;

@@ -21,7 +21,7 @@ void LogosMode::Activate()
     for (const auto& [logo, file] : logos)
         logo->Activate();
     step_ = 0;
-    stepStart_ = engine::CurrentTime;
+    counting_ = false;
 }
 
 void LogosMode::Deactivate()
@@ -48,6 +48,12 @@ engine::Sprite2D* LogosMode::LogoOfStep()
 
 void LogosMode::Update()
 {
+    // The sequence counts from the mode's first frame: the frame clock at activation can stand
+    // still from before a long start-up.
+    if (!counting_) {
+        stepStart_ = engine::CurrentTime;
+        counting_ = true;
+    }
     if (step_ >= kLastStep) {
         Deactivate();
         engine::SwitchToScreen(nullptr, screen::kMainMenu);

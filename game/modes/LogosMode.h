@@ -21,7 +21,7 @@ public:
     LogosMode();
 
     // Loads the three pictures (the engine reports one that cannot be loaded) and starts the
-    // sequence at step 0.
+    // sequence at step 0, counted from the first frame.
     void Activate() override;
     void Deactivate() override;
     // Draws the step's logo at (0, 0), moves on when more than two seconds of the frame clock have
@@ -36,6 +36,8 @@ private:
 
     std::uint32_t step_ = 0;
     std::uint32_t stepStart_ = 0;
+    // The step start was taken from the mode's first frame.
+    bool counting_ = false;
     engine::Sprite2D publisher_;
     engine::Sprite2D licensor_;
     engine::Sprite2D studio_;

@@ -13,6 +13,8 @@ public:
     virtual void StartMenuAudio() = 0;
     // The level list counts the starts of its newest level afresh.
     virtual void ResetLevelListStarts() = 0;
+    // The menus' mouse cursor becomes the mouse's current cursor and shows.
+    virtual void ShowMenuCursor() = 0;
 };
 
 // Null while no application runs the modes (a test program); the modes then leave sounds and

@@ -69,8 +69,8 @@ public:
     void StartRun();
     // The clock stops (application state 1), and starts again moved on by the paused time; before
     // the start, resuming begins the countdown again. The game application pauses and resumes a
-    // run with its window's focus.
-    void Pause();
+    // run with its window's focus. Pause answers false when the run was paused already.
+    bool Pause();
     void Resume();
     // Closes the pause dialog and resumes, when this machine may.
     void ResumeFromPause(bool sendToggle);
@@ -135,6 +135,9 @@ private:
     std::uint32_t countdownLength_ = kCountdownMs;
     std::uint32_t countdownStep_ = kCountdownStepMs;
     std::uint32_t countdownStart_ = 0;
+    // The number the countdown shows (0 for GO), for the diagnostics' line at each change.
+    static constexpr std::uint32_t kNoCountdown = 4;
+    std::uint32_t countdownShown_ = kNoCountdown;
     bool started_ = false;
     bool ending_ = false;
     bool descriptionClosed_ = false;

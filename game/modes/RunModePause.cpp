@@ -23,9 +23,9 @@ constexpr std::uint32_t kLostSessionFadeMs = 4000;
 
 } // namespace
 
-void RunMode::Pause()
+bool RunMode::Pause()
 {
-    pause_.Pause(GameClockNow());
+    return pause_.Pause(GameClockNow());
 }
 
 void RunMode::Resume()

@@ -35,6 +35,8 @@
 #include "game/settings/GameVJoystick.h"
 #include "platform/input/ScanCode.h"
 
+#include <string>
+
 namespace game {
 namespace {
 
@@ -109,6 +111,7 @@ void RunMode::PlayMazeMusic()
     if (music)
         music->Resume();
     countdownStart_ = GameClockNow();
+    countdownShown_ = kNoCountdown;
 }
 
 void RunMode::UpdateCountdown()
@@ -122,6 +125,10 @@ void RunMode::UpdateCountdown()
     GameSession().Update();
     Render();
     const std::uint32_t number = CountdownNumber(elapsed, countdownStep_);
+    if (number != countdownShown_) {
+        countdownShown_ = number;
+        engine::DebugTrace("countdown " + std::to_string(number));
+    }
     countdown_[number == 0 ? countdown_.size() - 1 : number - 1].Render();
     engine::TheScreen().Flip();
 }

@@ -1,6 +1,7 @@
 #include "game/modes/RunPause.h"
 
 #include "engine/app/ApplicationState.h"
+#include "engine/core/DebugTrace.h"
 #include "game/maze/GameSession.h"
 #include "game/maze/LevelCast.h"
 #include "game/maze/Maze.h"
@@ -14,6 +15,7 @@ bool RunPause::Pause(std::uint32_t now)
         return false;
     engine::SetApplicationState(engine::kStateClockStopped);
     pauseStart = now;
+    engine::DebugTrace("run paused");
     return true;
 }
 
@@ -22,6 +24,7 @@ bool RunPause::Resume(Maze& maze, bool started, std::uint32_t now)
     engine::SetApplicationState(engine::kStateRunning);
     if (started) {
         maze.ShiftClock(static_cast<std::int32_t>(now - pauseStart));
+        engine::DebugTrace("run resumed");
         return false;
     }
     return !NetworkGame;

@@ -40,8 +40,10 @@ protected:
     struct CountingHost : ModeHost {
         void StartMenuAudio() override { ++menuAudio; }
         void ResetLevelListStarts() override { ++startResets; }
+        void ShowMenuCursor() override { ++menuCursors; }
         int menuAudio = 0;
         int startResets = 0;
+        int menuCursors = 0;
     };
 
     static constexpr const char* kSeriesFolder = "SAVES/MAZES/GDA/";

@@ -133,6 +133,7 @@ TEST_F(GameOverModeTest, SeriesRecordSavedAndTheScreenThatFollows)
         EXPECT_EQ(GameSession().GetFileName(), LevelFile(c.fileIndex));
         EXPECT_EQ(host.menuAudio, c.menuAudio);
         EXPECT_EQ(host.startResets, c.startResets);
+        EXPECT_EQ(host.menuCursors, 1) << "the menus' cursor shows, whatever comes next";
         EXPECT_EQ((GameSession().goalFlags & Maze::kGoalBits) == 0, c.tornDown) << "the teardown clears the goal";
         if (std::string(c.screen) == screen::kLevelMap)
             EXPECT_EQ(map->level, 11);

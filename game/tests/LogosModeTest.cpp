@@ -92,9 +92,27 @@ TEST_F(LogosModeTest, TwoSecondsOfNothingThenEachLogoForJustOverTwoSeconds)
     EXPECT_EQ(engine::PendingScreen, menu);
 }
 
+// The program activates the logos at the end of its start-up, before the frame clock first moves:
+// the two blank seconds count from the first frame, however long the start-up took.
+TEST_F(LogosModeTest, TheSequenceCountsFromTheFirstFrame)
+{
+    engine::CurrentTime = 0;
+    logos->Activate();
+    const std::uint32_t first = 1800;
+    EXPECT_EQ(FrameAt(first), 0);
+    EXPECT_EQ(FrameAt(first + 2000), 0);
+    EXPECT_EQ(FrameAt(first + 2001), 0);
+    EXPECT_EQ(FrameAt(first + 2002), kRed);
+    std::uint32_t time = first + 2002;
+    while (menu->activations == 0 && time < first + 20000)
+        FrameAt(time += 58);
+    EXPECT_GT(time - first, 8000u) << "two blank seconds and three logos of two seconds";
+}
+
 TEST_F(LogosModeTest, AnotherActivationStartsAgain)
 {
     logos->Activate();
+    FrameAt(1000);
     FrameAt(3001);
     FrameAt(5002);
     ASSERT_EQ(logos->Step(), 2u);
@@ -111,6 +129,7 @@ TEST_F(LogosModeTest, AMissingLogoIsToldOnceAndItsStepShowsNothing)
     logos->Activate();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("Cordv"), std::string::npos) << errors[0];
+    FrameAt(1000);
     FrameAt(3001);
     FrameAt(5002);
     EXPECT_EQ(FrameAt(5003), 0);

@@ -62,6 +62,7 @@ public:
     Result Send(PlayerId from, PlayerId to, std::uint32_t flags, std::span<const std::uint8_t> data) override;
     Result Receive(PlayerId from, PlayerId to, std::uint32_t flags, std::span<std::uint8_t> area,
         ReceivedMessage& received) override;
+    void KeepLinks() override { Poll(); }
 
     // The port this machine's links are bound to (0 outside a session), for diagnostics.
     std::uint16_t LinkPort() const;

@@ -67,6 +67,9 @@ public:
     virtual Result Receive(
         PlayerId from, PlayerId to, std::uint32_t flags, std::span<std::uint8_t> area, ReceivedMessage& received)
         = 0;
+    // Services the links without taking a message: they are kept alive, and what arrives waits in
+    // the queue. For a program that takes no message for a while (its window lost the focus).
+    virtual void KeepLinks() { }
 };
 
 // Builds a service for the program; tests hand the platform a factory of fakes.

@@ -28,7 +28,10 @@ another machine got where it must be; in the window the same steps wait for the 
 programs host on a fixed session port, so the run takes a network namespace of its own where one
 can be made.
 
-  zorby_lobby.py <dist> <install tool> tournament|missing-maze|window|joiner-quits|host-quits
+In `focus` the first joiner's window loses the focus as the maze starts: every machine pauses the
+maze, for longer than its time, until the window has the focus again; then all three end it alike.
+
+  zorby_lobby.py <dist> <install tool> tournament|missing-maze|window|joiner-quits|host-quits|focus
 """
 import os
 import re
@@ -494,10 +497,13 @@ class Tournament:
     """The three machines, and the gates each opens for the others as it gets on."""
 
     MAZES = 3
+    # What the host's environment adds.
+    HOST_VARIABLES = None
 
     def __init__(self, dist, tool, root, display=None):
         mazes = self.MAZES
-        self.host = Machine(dist, tool, root, "HOST", lambda s: self.host_script(s), display=display)
+        self.host = Machine(dist, tool, root, "HOST", lambda s: self.host_script(s), display=display,
+                            variables=self.HOST_VARIABLES)
         self.list_joiner = Machine(dist, tool, root, "ANNA", lambda s: joiner_script(
             s, "ANNA", None, KLUFT, 4, mazes=self.joiner_mazes("ANNA"), after=self.after_tournament))
         self.typed_joiner = Machine(dist, tool, root, "BERT", lambda s: joiner_script(
@@ -723,6 +729,54 @@ class HostQuits(Tournament):
         expect("ANNA: as the host her lobby's Go is the host's", not bad, f"{len(bad)} pixels differ")
 
 
+class FocusLoss(Tournament):
+    """ANNA's window loses the focus as the maze starts: her maze stops, and so do HOST's and
+    BERT's, for longer than the maze's fifteen seconds; when her window has the focus again all
+    three play on and end the maze alike, which its time ended only after the pause."""
+
+    MAZES = 1
+    # The host names its frames in its output, for the test to wait on them.
+    HOST_VARIABLES = {"PLATFORM_DEBUG_FRAMES": "1"}
+    # The frames HOST runs while ANNA's window is inactive: 25 seconds at the game's 17 a second.
+    PAUSED_FRAMES = 17 * 25
+
+    def joiner_mazes(self, name):
+        return 0 if name == "ANNA" else self.MAZES
+
+    def after_tournament(self, s, name):
+        if name != "ANNA":
+            return
+        s.gate("run0")
+        s.at(s.step(300), "deactivate")
+        s.gate("refocus")
+        s.at(s.step(300), "activate")
+        for key in ("RIGHT", "DOWN", "LEFT", "UP"):
+            s.hold(key, 1200)
+
+    def run(self):
+        self.meet()
+        host, anna, bert = self.all
+        self.play(self.all, self.MAZES)
+        for machine in self.all:
+            machine.wait(r"^run paused$")
+        host.wait_frames(self.PAUSED_FRAMES)
+        anna.open_gate("refocus")
+        for machine in self.all:
+            machine.wait(r"^run resumed$")
+        for machine in self.all:
+            machine.wait(r"^screen MENU_MAZE_OPTIONS", start=self.mark(machine, self.MAZES))
+        self.quit_all()
+
+    def check(self):
+        self.check_play(self.all, range(self.MAZES))
+        for machine in self.all:
+            lines = machine.text()
+            order = [next((i for i, line in enumerate(lines) if line.startswith(start)), None)
+                     for start in ("run started ", "run paused", "run resumed", "run over ")]
+            expect(f"{machine.name}: the maze started, paused with ANNA's focus, resumed with it and only then ended",
+                   None not in order and order == sorted(order), "\n".join(lines[-40:]))
+
+
 class MissingMaze:
     """The host and a joiner whose installation lacks the first of the host's mazes."""
 
@@ -814,6 +868,9 @@ def main():
     elif scenario == "host-quits":
         leaving(HostQuits, dist, tool)
         report("the host quits in the lobby: the first joiner hosts, launches and plays the next maze with the other")
+    elif scenario == "focus":
+        leaving(FocusLoss, dist, tool)
+        report("a joiner's window loses the focus during a maze: every machine pauses the maze until it comes back")
     elif scenario == "missing-maze":
         missing_maze(dist, tool)
         report("a joiner without one of the host's mazes is told so, leaves the session and can find it again")

@@ -42,6 +42,8 @@ LOW_HUD_BAR = (0, 40, 27, 160)
 LOW_ART = "lowres"
 # The end banner's growing pictures, centred at the top of the screen.
 BANNER_FRAMES = ["game%03d.bmp" % i for i in range(1, 21)]
+# Where the HUD's mini-map begins at the screen's top right, by screen width.
+MAP_LEFT = {640: 506, 320: 250}
 # The first series maze is played by Kluft.
 LOSE_PICTURE = "WINLOSE1.BMP"
 # The level list's backdrop, and the frame of its rows and buttons that the list draws over it.
@@ -215,6 +217,16 @@ def shows_banner(art, shot):
     return False
 
 
+def banner_clear_of_map(art, shot):
+    """Whether the end banner's largest picture, centred at the top of the shot's screen, keeps its
+    text left of the mini-map."""
+    width = len(shot[0])
+    picture = read_bmp(os.path.join(art, LOW_ART, BANNER_FRAMES[-1]) if low_resolution(shot)
+                       else os.path.join(art, BANNER_FRAMES[-1]))
+    drawn = [x for x in range(picture.width) if any(row[x] != (0, 0, 0) for row in picture.rows)]
+    return (width - picture.width) // 2 + max(drawn) < MAP_LEFT[width]
+
+
 def listed_levels(art, shot):
     """The number of levels the level list in the shot offers (its rows of text over the backdrop),
     or None when the shot does not show the level list."""
@@ -232,6 +244,7 @@ def check_lost_on_time(art, shots, levels=1):
     black = lambda shot: all(shot[y][x] == (0, 0, 0) for y in range(0, 480, 16) for x in range(0, 640, 16))
     ending = first(shots, banner)
     common.require("the end banner is drawn once the time runs out", ending is not None and ending >= 2)
+    common.expect("the end banner's text stays clear of the mini-map", banner_clear_of_map(art, shots[ending]))
     # The run before the banner: the HUD's clock counts down while the rest of the screen stays.
     run = shots[:ending]
     clock, bar = run_boxes(run[0])

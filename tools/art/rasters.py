@@ -201,8 +201,10 @@ def _run():
         yield Raster("Load%d.bmp" % i, (360, 40), lambda c, n=i: p.progress(c, n))
     for name, text in (("count1.bmp", "1"), ("count2.bmp", "2"), ("count3.bmp", "3"), ("go.bmp", "GO!")):
         yield Raster(name, (160, 120), lambda c, t=text: p.big_text(c, t, p.GOLD))
+    # The banner grows to a text that stays clear of the mini-map in the screen's top right corner
+    # (from x = 506 at 640 x 480, the banner being centred from x = 120).
     for i in range(1, 21):
-        grow = 0.3 + 0.7 * min(1.0, i / 19)
+        grow = 0.3 + 0.55 * min(1.0, i / 19)
         yield Raster("game%03d.bmp" % i, (400, 100), lambda c, g=grow: p.big_text(c, "GAME OVER", p.ORANGE, g))
     yield Raster("Cordv.bmp", FULL, lambda c: p.logo(c, "Cordv", "CORDAVINE", "PRESENTS", (60, 90, 200)))
     yield Raster("DRLogo.bmp", FULL, lambda c: p.logo(c, "DRLogo", "DRAVEL", "UNDER LICENCE FROM", (180, 60, 60)))
