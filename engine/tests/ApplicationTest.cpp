@@ -92,6 +92,18 @@ protected:
         return *screen;
     }
 
+    // Runs the main loop on the run screen, the window losing the focus at 100 ms and regaining it
+    // at 1000 ms.
+    void RunWithFocusLostFrom100To1000()
+    {
+        SwitchToScreen(nullptr, "MODE_RUN");
+        TheApplication = &application;
+        env.window->At(100, { wm::kActivateApp, 0, 0 });
+        env.window->At(1000, { wm::kActivateApp, 1, 0 });
+        application.Run();
+        TheApplication = nullptr;
+    }
+
     test::TestPlatform env;
     Application application;
 };
@@ -217,12 +229,7 @@ TEST_F(MainLoopTest, PausedApplicationOnlyPumpsMessages)
         if (self.seen.size() == 4)
             SetApplicationState(kStateQuit);
     };
-    SwitchToScreen(nullptr, "MODE_RUN");
-    TheApplication = &application;
-    env.window->At(100, { wm::kActivateApp, 0, 0 });
-    env.window->At(1000, { wm::kActivateApp, 1, 0 });
-    application.Run();
-    TheApplication = nullptr;
+    RunWithFocusLostFrom100To1000();
     ASSERT_EQ(screen.seen.size(), 4u);
     // One frame at 66, none while paused from 100, then the first frame after the activation at
     // 1000, whose frame time runs from the last frame before the pause.
@@ -244,12 +251,7 @@ TEST_F(MainLoopTest, PausedApplicationKeepsTheNetworkLinksAlive)
         if (self.seen.size() == 2)
             SetApplicationState(kStateQuit);
     };
-    SwitchToScreen(nullptr, "MODE_RUN");
-    TheApplication = &application;
-    env.window->At(100, { wm::kActivateApp, 0, 0 });
-    env.window->At(1000, { wm::kActivateApp, 1, 0 });
-    application.Run();
-    TheApplication = nullptr;
+    RunWithFocusLostFrom100To1000();
     EXPECT_GT(net->linksKept, 5) << "once a pass while paused from 100 to 1000 ms";
     EXPECT_EQ(net->receives, 0);
     EXPECT_EQ(net->inbox.size(), 1u) << "what came meanwhile waits";

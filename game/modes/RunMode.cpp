@@ -155,7 +155,7 @@ void RunMode::Activate()
     dispatcher_.BeginRun();
     run_session::Begin();
     // 2. The 8-bit colour display draws with the rasteriser.
-    if (display.useRasteriser) {
+    if (RasterisedDisplay(display.useRasteriser, display.windowed)) {
         display.renderMode = engine::kRenderRasteriser;
         if (engine::TheScene)
             engine::TheScene->ApplyViewMode();

@@ -101,6 +101,11 @@ void ApplyTournamentEntry(Maze& maze, const MazeConfig& entry)
     maze.playFlags = flags;
 }
 
+bool RasterisedDisplay(bool eightBit, bool windowed)
+{
+    return eightBit && !windowed;
+}
+
 RunDisplay ChooseRunDisplay(bool lowResolution, bool eightBit, bool windowed, bool hardware)
 {
     RunDisplay display;
@@ -108,8 +113,9 @@ RunDisplay ChooseRunDisplay(bool lowResolution, bool eightBit, bool windowed, bo
         display.width = 320;
         display.height = 200;
     }
-    display.depth = windowed ? 0 : eightBit ? 8 : 16;
-    if (eightBit)
+    const bool rasterise = RasterisedDisplay(eightBit, windowed);
+    display.depth = windowed ? 0 : rasterise ? 8 : 16;
+    if (rasterise)
         display.renderMode = 1;
     else
         display.renderMode = !lowResolution && hardware ? 0 : 2;

@@ -43,8 +43,11 @@ struct RunDisplay {
 };
 // 320 x 200 in low resolution, else 640 x 480; depth 8 with the 8-bit colour flag, else 16, and 0
 // (the desktop's) in a window; render mode 1 with the 8-bit flag, else 0 in full resolution with a
-// hardware device and 2 otherwise.
+// hardware device and 2 otherwise. The rasteriser draws 8-bit pixels only: a window at the
+// desktop's depth is never drawn by it, whatever the flag says.
 RunDisplay ChooseRunDisplay(bool lowResolution, bool eightBit, bool windowed, bool hardware);
+// Whether the run draws with the rasteriser: with the 8-bit colour flag, outside a window.
+bool RasterisedDisplay(bool eightBit, bool windowed);
 
 // The countdown picture for the time since the countdown began: 3 for the first step, then 2, 1
 // and GO (answered as 0).

@@ -179,7 +179,9 @@ INSTANTIATE_TEST_SUITE_P(Displays, RunDisplayTest,
         DisplayCase { true, false, false, true, { 320, 200, 16, 2 } },
         DisplayCase { true, true, false, true, { 320, 200, 8, 1 } },
         DisplayCase { false, true, false, false, { 640, 480, 8, 1 } },
-        DisplayCase { false, false, true, true, { 640, 480, 0, 0 } }));
+        DisplayCase { false, false, true, true, { 640, 480, 0, 0 } },
+        // A window keeps the desktop's depth, which the 8-bit rasteriser cannot draw into.
+        DisplayCase { true, true, true, true, { 320, 200, 0, 2 } }));
 
 TEST(CountdownTest, PicturesByTimeSinceTheCountdownBegan)
 {

@@ -683,53 +683,43 @@ def connect_requests(count, port, source="127.0.0.2"):
             time.sleep(0.005)
 
 
-def flood(tool):
-    """A hundred calls from one other address in half a second that never say who they are: a real
-    joiner still gets in within seconds."""
+def joins_behind_silent_calls(tool, count, source, joined_what, done):
+    """`count` calls from `source` that never say who they are, then a real joiner: it still gets
+    in within seconds."""
     port = free_udp_port()
     nodes = start_session(tool, ["host", "ann"], port)
     try:
         link = nodes[0].link_port()
         if not wait_all_known(nodes) or link is None:
             return
-        connect_requests(100, link)
+        connect_requests(count, link, source=source)
         start = time.monotonic()
         late = Node(tool, "join", "ben", port)
         nodes.append(late)
         joined = late.wait_line(r"^player ", SETTLE_S)
-        expect("a joiner gets in during the flood", joined is not None, str(late.text()[-5:]))
+        expect(joined_what, joined is not None, str(late.text()[-5:]))
         if joined:
             expect("within a few seconds", joined[0] - start < common.limit(8), f"{joined[0] - start:.1f} s")
             wait_all_known(nodes)
-        print("flood of 100 calls from one address; the joiner got in")
+        print(done)
     finally:
         for node in nodes:
             expect(f"{node.name} ends cleanly", node.quit() == 0, "\n".join(node.text()[-5:]))
+
+
+def flood(tool):
+    """A hundred calls from one other address in half a second that never say who they are: a real
+    joiner still gets in within seconds."""
+    joins_behind_silent_calls(tool, 100, "127.0.0.2", "a joiner gets in during the flood",
+                              "flood of 100 calls from one address; the joiner got in")
 
 
 def silent_links(tool):
     """Calls that never say who they are from the joiner's own address (another program behind
     it, or links stuck half open), more than one address may have waiting: the joiner still gets
     in within seconds, its call being the newest."""
-    port = free_udp_port()
-    nodes = start_session(tool, ["host", "ann"], port)
-    try:
-        link = nodes[0].link_port()
-        if not wait_all_known(nodes) or link is None:
-            return
-        connect_requests(8, link, source="127.0.0.1")
-        start = time.monotonic()
-        late = Node(tool, "join", "ben", port)
-        nodes.append(late)
-        joined = late.wait_line(r"^player ", SETTLE_S)
-        expect("a joiner behind silent links of its own address gets in", joined is not None, str(late.text()[-5:]))
-        if joined:
-            expect("within a few seconds", joined[0] - start < common.limit(8), f"{joined[0] - start:.1f} s")
-            wait_all_known(nodes)
-        print("8 silent calls from the joiner's own address; the joiner got in")
-    finally:
-        for node in nodes:
-            expect(f"{node.name} ends cleanly", node.quit() == 0, "\n".join(node.text()[-5:]))
+    joins_behind_silent_calls(tool, 8, "127.0.0.1", "a joiner behind silent links of its own address gets in",
+                              "8 silent calls from the joiner's own address; the joiner got in")
 
 
 def reorder(tool):

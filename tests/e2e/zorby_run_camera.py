@@ -10,7 +10,9 @@ the view with X and Z. Every shot is searched whole for the hero by its colours:
 - the follow views move with the hero: most of the 3D picture changes from one shot to the next;
 - C steps to another view: a different picture with the hero standing;
 - a tap of X turns the view: two taps show another picture, eight (a whole turn of 45 degree
-  steps) the first one again; Z turns it back the other way.
+  steps) the first one again; Z turns it back the other way;
+- at 320 x 200 in a window (at the desktop's depth, which the 8-bit rasteriser cannot draw) the
+  crates stand across the whole floor in their colour.
 
   zorby_run_camera.py <dist> <install tool>
 """
@@ -36,6 +38,12 @@ HERO_PURPLE = ((100, 150), (16, 50), (75, 120))
 # Pixels of the hero's colours that show it is on screen, in the overview's far corner and in the
 # view from the hero (where its shoulders fill the bottom of the picture) alike.
 HERO_PIXELS = 12
+# The crates' lit brown, and how many pixels of it the maze's crates show in the right half of the
+# floor's rows at 320 x 200 in a window, whose picture is shown doubled (the 8-bit rasteriser drew
+# into the window's deeper pixels squeezed into the left half, in wrong colours).
+CRATE = (131, 85, 41)
+LOW_FLOOR_ROWS = (120, 420)
+LOW_CRATE_PIXELS = 1000
 # The head-up display: the clock panel, the bar of players, and the mini-map in the top right.
 HUD_BOXES = [CLOCK_BOX, (0, 96, 54, 390), (500, 0, 640, 140)]
 # The unclaimed floor's colour.
@@ -187,6 +195,27 @@ def check_turns(shots):
     common.expect("the hero stays on screen in the turned overview", len(hero_pixels(turned)) >= HERO_PIXELS)
 
 
+def low_resolution_window_shot(dist, tool):
+    """The first shot of a run at 320 x 200 in a window."""
+    script = Script()
+    script.shot(1500, "start")
+    script.at(2500, "close")
+    script.at(3000, "mousedown 0")
+    script.at(3100, "mouseup 0")
+    with tempfile.TemporaryDirectory() as folder:
+        tree = quick_start_tree(dist, folder, RUNNING)
+        return run_zorby(dist, tool, folder, tree, script, args=("/W", "/M"))[0]
+
+
+def check_low_resolution_window(dist, tool):
+    shot = low_resolution_window_shot(dist, tool)
+    width = len(shot[0])
+    crates = sum(1 for row in shot[LOW_FLOOR_ROWS[0]:LOW_FLOOR_ROWS[1]] for colour in row[width // 2:]
+                 if max(abs(c - w) for c, w in zip(colour, CRATE)) <= 12)
+    common.expect("at 320 x 200 in a window the crates stand across the whole floor in their colour",
+                  crates >= LOW_CRATE_PIXELS, f"{crates} crate pixels in the right half")
+
+
 def main():
     dist = os.path.abspath(sys.argv[1])
     tool = sys.argv[2]
@@ -199,6 +228,7 @@ def main():
         shots.setdefault(label, []).append(shot)
     check_views(shots)
     check_turns(shots)
+    check_low_resolution_window(dist, tool)
     common.report("the camera follows the hero in every view, C steps through the views and X and Z turn them")
 
 

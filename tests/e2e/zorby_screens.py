@@ -131,6 +131,10 @@ SCREENS = {s.label: s for s in [
 ]}
 
 
+# A screen whose door opens over its list is at rest only once the door has opened.
+DOOR_OPENED = 2500
+
+
 def visit(s, label, settle=900):
     """The screen at rest with the pointer away, then each of its buttons answering at its centre."""
     s.goto(AWAY)
@@ -179,7 +183,7 @@ def menus_script():
     click(s, "name entry", "GO")
     visit(s, "single games")
     click(s, "single games", "LEVELS")
-    visit(s, "level list", 2500)
+    visit(s, "level list", DOOR_OPENED)
     click(s, "level list", "BACK")
     click(s, "single games", "TOURNAMENT", 900)
     visit(s, "computer players")
@@ -202,12 +206,12 @@ def host_script(s):
     s.screen("MENU_MAIN")
     click(s, "main menu", "MULTIPLAYER")
     s.screen("MENU_NET_CONNECTION")
-    visit(s, "connection")
+    visit(s, "connection", DOOR_OPENED)
     click(s, "connection", "GO")
     s.screen("MENU_ENTERNAME")
     click(s, "name entry", "GO")
     s.screen("MENU_MULTIGAMES")
-    visit(s, "sessions", 1500)
+    visit(s, "sessions", DOOR_OPENED)
     click(s, "sessions", "HOST")
     visit(s, "game name")
     click(s, "game name", "GO")
