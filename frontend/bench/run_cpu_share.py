@@ -30,6 +30,9 @@ MAZE = "Level35.maz"
 # The loading, the countdown and the first frames of play are left out.
 SETTLE_S = 15
 MODES = {0: [], 1: ["/M"], 2: ["/S"]}
+# The goals: the median frame's processor time in render mode 0, and the share of a core in the window.
+FRAME_GOAL_MS = 2.5
+SHARE_GOAL = 0.08
 
 
 def cpu_seconds(pid):
@@ -98,8 +101,10 @@ def main():
         return
     try:
         print("SDL window under Xvfb, presented: " + frame_times(dist, tool, 0, display), flush=True)
+        print("goal in render mode 0: a median frame of at most %g ms of processor time" % FRAME_GOAL_MS)
         share = window_share(dist, tool, seconds, display)
-        print("SDL window under Xvfb, %g s of play: %.1f%% of one core" % (seconds, 100 * share))
+        print("SDL window under Xvfb, %g s of play: %.1f%% of one core (goal: at most %g%%)"
+              % (seconds, 100 * share, 100 * SHARE_GOAL))
     finally:
         server.terminate()
         server.wait(timeout=10)
