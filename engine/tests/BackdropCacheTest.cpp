@@ -79,12 +79,16 @@ TEST(BackdropCache, GivesWhatTheDeviceDrawsWhateverChangesBetweenFrames)
         bool copied = false; // the cache copies what it recorded, rather than drawing
         std::vector<TLVertex> vertices = Backdrop(kWidth - 1, kHeight - 1);
     };
-    const auto none = [](Side&) { };
+    const auto none = [](Side&) {};
     const Change changes[] = {
         { "the first frame", none, none },
         { "the same frame again", none, none, true },
         { "the texture's pixels", [](Side& s) { s.texture->Pixels()[10] ^= 0xFF; }, none },
-        { "the texture's colour key", [](Side& s) { s.texture->SetColorKey(ColorKey { 0x0424, 0x0424 }); }, none },
+        { "the texture's colour key",
+            [](Side& s) {
+                s.texture->SetColorKey(ColorKey { 0x0424, 0x0424 });
+            },
+            none },
         { "a render state", [](Side& s) { s.device->SetRenderState(RenderState::TextureMag, filter::kNearest); },
             none },
         { "the viewport",
@@ -100,8 +104,8 @@ TEST(BackdropCache, GivesWhatTheDeviceDrawsWhateverChangesBetweenFrames)
             [](Side& s) { reinterpret_cast<std::uint16_t*>(s.target->Pixels().data())[5] = 0x1234; } },
         { "a depth before the backdrop", none,
             [](Side& s) {
-                const TLVertex near[] = { { 0, 0, 0.1f, 1, 0xFF00FF00 }, { 6, 0, 0.1f, 1, 0xFF00FF00 },
-                    { 0, 6, 0.1f, 1, 0xFF00FF00 } };
+                const TLVertex near[]
+                    = { { 0, 0, 0.1f, 1, 0xFF00FF00 }, { 6, 0, 0.1f, 1, 0xFF00FF00 }, { 0, 6, 0.1f, 1, 0xFF00FF00 } };
                 s.device->SetRenderState(RenderState::TextureHandle, 0);
                 s.device->DrawPrimitive(PrimitiveType::TriangleList, std::span<const TLVertex>(near));
                 s.device->SetRenderState(RenderState::TextureHandle, s.handle);
@@ -126,8 +130,8 @@ TEST(BackdropCache, GivesWhatTheDeviceDrawsWhateverChangesBetweenFrames)
     }
     // The pictures compared are not the cleared target: the backdrop covers a good part of it.
     const auto* pixels = reinterpret_cast<const std::uint16_t*>(std::as_const(*cached.target).Pixels().data());
-    EXPECT_GT(std::count_if(pixels, pixels + kWidth * kHeight, [](std::uint16_t p) { return p != 0; }),
-        kWidth * kHeight / 4);
+    EXPECT_GT(
+        std::count_if(pixels, pixels + kWidth * kHeight, [](std::uint16_t p) { return p != 0; }), kWidth * kHeight / 4);
 }
 
 } // namespace

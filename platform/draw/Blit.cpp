@@ -78,7 +78,8 @@ std::uint32_t CopyUnscaled(Surface& destination, std::int32_t x, std::int32_t y,
     for (std::int64_t row = 0; row < sourceRect.Height(); ++row) {
         const std::uint8_t* from = in.bits + static_cast<std::ptrdiff_t>(sourceRect.top + row) * in.pitch
             + static_cast<std::size_t>(sourceRect.left) * bytes;
-        std::uint8_t* to = out.bits + static_cast<std::ptrdiff_t>(y + row) * out.pitch + static_cast<std::size_t>(x) * bytes;
+        std::uint8_t* to
+            = out.bits + static_cast<std::ptrdiff_t>(y + row) * out.pitch + static_cast<std::size_t>(x) * bytes;
         if (!sourceKey)
             std::memcpy(to, from, rowBytes);
         else if (bytes == 1)
@@ -109,7 +110,8 @@ std::uint32_t Copy(Surface& destination, const SurfaceRect& destinationRect, Sur
     // A surface copied onto itself may overlap itself: that goes through a copy of the source.
     if (&source != &destination && destinationRect.Width() == sourceRect.Width()
         && destinationRect.Height() == sourceRect.Height())
-        return CopyUnscaled(destination, destinationRect.left, destinationRect.top, source, sourceRect, sourceKey, bytes);
+        return CopyUnscaled(
+            destination, destinationRect.left, destinationRect.top, source, sourceRect, sourceKey, bytes);
 
     std::vector<std::uint8_t> sourcePixels;
     {

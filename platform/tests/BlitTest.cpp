@@ -86,8 +86,8 @@ TEST(Blit, CopiesWidePixelsWholeAndKeysThemByTheirWholeValue)
     const Case cases[] = {
         { "RGB565", PixelFormat::Rgb565(), { 0xF800, 0x001F, 0x07E0 }, { 0x001F, 0x07E0 }, 0x0B0C,
             { 0xF800, 0x0B0C, 0x0B0C } },
-        { "24-bit", PixelFormat::Rgb24(), { 0x010203, 0x00FF00, 0xFF0000 }, { 0x00FF00, 0x00FF00 },
-            0x0A0B0C, { 0x010203, 0x0A0B0C, 0xFF0000 } },
+        { "24-bit", PixelFormat::Rgb24(), { 0x010203, 0x00FF00, 0xFF0000 }, { 0x00FF00, 0x00FF00 }, 0x0A0B0C,
+            { 0x010203, 0x0A0B0C, 0xFF0000 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
