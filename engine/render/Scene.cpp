@@ -177,7 +177,8 @@ void Scene::DrawBackdrop()
         BackdropCorner(0, bottom, 0.99999f, 0, 1),
         BackdropCorner(right, bottom, 0.9999f, 1, 1),
     };
-    device->DrawPrimitive(platform::PrimitiveType::TriangleList, std::span<const platform::TLVertex>(corners));
+    // The same picture every frame: after the first, a copy of what the device drew.
+    backdropCache_.Draw(*device, corners);
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Recipient.h"
+#include "engine/render/BackdropCache.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SceneGraph.h"
 #include "engine/render/TriangleOutput.h"
@@ -80,6 +81,8 @@ public:
 private:
     void DrawGraph();
     void DrawBackdrop();
+
+    BackdropCache backdropCache_;
 };
 
 // The scene whose backdrop the screen re-activates after a mode change; set by the program that

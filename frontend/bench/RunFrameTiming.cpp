@@ -2,10 +2,12 @@
 // (in the working folder, as the game reads it), its main loop running frame after frame without
 // the frame limiter once the maze runs. After a few frames to settle, each whole frame of the main
 // loop (the devices, the sound, the run mode's update with the camera, the characters, the 3D
-// world, the head-up display and the flip) is timed, and milliseconds per frame are printed with
-// the render mode and the screen's size; then the program ends as the game does. The display
-// switches are the game's (/M the rasteriser, mode 1; /S emulation, mode 2; none: mode 0).
-// run_cpu_share.py beside it prepares the folder and runs it in each mode.
+// world, the head-up display and the flip, which in the SDL window presents the picture there) is
+// timed, in wall time and in the processor time of the program (every thread), and milliseconds
+// per frame are printed with the render mode and the screen's size; then the program ends as the
+// game does. The display switches are the game's (/M the rasteriser, mode 1; /S emulation, mode 2;
+// none: mode 0). run_cpu_share.py beside it prepares the folder and runs it in each mode, headless
+// and in the SDL window.
 //
 //   run_frame_timing [/M | /S] [frames=N]
 #include "engine/app/ApplicationState.h"
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <numeric>
 #include <string>
 #include <string_view>
@@ -34,6 +37,14 @@ constexpr int kSettleFrames = 30;
 constexpr std::string_view kFramesWord = "frames=";
 
 int TimedFrames = 300;
+
+// The processor time the program has used, every thread, in milliseconds.
+double ProcessorMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
+}
 
 // The maze is being played: counted down, not paused, not ending.
 bool Playing()
@@ -49,34 +60,47 @@ public:
         if (HasError())
             return;
         std::vector<double> times;
+        std::vector<double> processorTimes;
         int settled = 0;
         while (static_cast<int>(times.size()) < TimedFrames) {
             const bool playing = Playing();
             // The run's frames follow one another at once; the menus before it keep their pace.
             engine::FrameLimiter = !playing;
             const auto start = std::chrono::steady_clock::now();
+            const double processorStart = ProcessorMs();
             if (!Step())
                 return;
+            const double processor = ProcessorMs() - processorStart;
             const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-            if (playing && Playing() && ++settled > kSettleFrames)
+            if (playing && Playing() && ++settled > kSettleFrames) {
                 times.push_back(took.count());
-            else if (!playing)
+                processorTimes.push_back(processor);
+            } else if (!playing) {
                 engine::Engine::Platform().clock->Idle(1);
+            }
         }
-        Report(times);
+        Report(times, processorTimes);
     }
 
 private:
-    static void Report(std::vector<double> times)
+    // "<median> ms a frame (median of <n>), <mean> mean, <slowest> slowest" of one kind of time.
+    static std::string Summary(std::vector<double> times)
     {
         std::sort(times.begin(), times.end());
         const double mean = std::accumulate(times.begin(), times.end(), 0.0) / static_cast<double>(times.size());
+        char text[128];
+        std::snprintf(text, sizeof text, "%.2f ms a frame (median of %zu), %.2f mean, %.2f slowest",
+            times[times.size() / 2], times.size(), mean, times.back());
+        return text;
+    }
+
+    static void Report(const std::vector<double>& times, const std::vector<double>& processorTimes)
+    {
         const engine::Screen& screen = engine::TheScreen();
         const game::Maze& maze = game::GameSession();
-        std::printf("render mode %u, %u x %u, maze %u x %u, %u players: %.2f ms a frame (median of %zu), %.2f "
-                    "mean, %.2f slowest\n",
+        std::printf("render mode %u, %u x %u, maze %u x %u, %u players: %s; processor time %s\n",
             engine::TheDisplayOptions.renderMode, screen.width, screen.height, maze.width, maze.height,
-            maze.playerCount, times[times.size() / 2], times.size(), mean, times.back());
+            maze.playerCount, Summary(times).c_str(), Summary(processorTimes).c_str());
         std::fflush(stdout);
     }
 };

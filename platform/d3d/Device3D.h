@@ -97,6 +97,7 @@ public:
 
     // Tells `observer` (not owned; null for none) of every draw the device accepts.
     void SetDrawObserver(DrawObserver* observer) { observer_ = observer; }
+    DrawObserver* Observer() const { return observer_; }
     // The renderer that holds the materials and lights the device draws with.
     const Renderer3D& Renderer() const { return renderer_; }
 
@@ -104,6 +105,8 @@ public:
     // Depth per pixel, rows of target-width entries, 0 near to 0xFFFF far; kDepthBufferSlack more
     // entries than pixels.
     std::span<const std::uint16_t> DepthBuffer() const { return depth_; }
+    // The same, to write depths the device's drawing gave before (a recorded draw put back).
+    std::span<std::uint16_t> DepthBuffer() { return depth_; }
 
 private:
     friend class Renderer3D;

@@ -47,6 +47,55 @@ std::vector<std::uint8_t> CopyOut(const LockedSurface& locked, const SurfaceRect
     return pixels;
 }
 
+// One row of `count` pixels of type Pixel copied, leaving the destination's pixel wherever the
+// source's matches the key.
+template <typename Pixel>
+void CopyKeyedRow(std::uint8_t* to, const std::uint8_t* from, std::int64_t count, const ColorKey& key)
+{
+    for (std::int64_t x = 0; x < count; ++x) {
+        Pixel pixel;
+        std::memcpy(&pixel, from + x * sizeof(Pixel), sizeof(Pixel));
+        if (!key.Matches(pixel))
+            std::memcpy(to + x * sizeof(Pixel), &pixel, sizeof(Pixel));
+    }
+}
+
+// A copy of the same size between two surfaces, as most of a frame's 2D drawing is: rows straight
+// from one surface's memory to the other's, whole when opaque.
+std::uint32_t CopyUnscaled(Surface& destination, std::int32_t x, std::int32_t y, Surface& source,
+    const SurfaceRect& sourceRect, const ColorKey* sourceKey, std::uint32_t bytes)
+{
+    ScopedLock sourceLock(source);
+    if (sourceLock.Result() != surfaceresult::kOk)
+        return sourceLock.Result();
+    ScopedLock destinationLock(destination);
+    if (destinationLock.Result() != surfaceresult::kOk)
+        return destinationLock.Result();
+    const LockedSurface& in = sourceLock.Locked();
+    const LockedSurface& out = destinationLock.Locked();
+    const std::int64_t width = sourceRect.Width();
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * bytes;
+    for (std::int64_t row = 0; row < sourceRect.Height(); ++row) {
+        const std::uint8_t* from = in.bits + static_cast<std::ptrdiff_t>(sourceRect.top + row) * in.pitch
+            + static_cast<std::size_t>(sourceRect.left) * bytes;
+        std::uint8_t* to
+            = out.bits + static_cast<std::ptrdiff_t>(y + row) * out.pitch + static_cast<std::size_t>(x) * bytes;
+        if (!sourceKey)
+            std::memcpy(to, from, rowBytes);
+        else if (bytes == 1)
+            CopyKeyedRow<std::uint8_t>(to, from, width, *sourceKey);
+        else if (bytes == 2)
+            CopyKeyedRow<std::uint16_t>(to, from, width, *sourceKey);
+        else
+            for (std::int64_t i = 0; i < width; ++i) {
+                const std::uint32_t pixel = ReadPixel(from + i * 3, 3);
+                if (!sourceKey->Matches(pixel))
+                    WritePixel(to + i * 3, 3, pixel);
+            }
+    }
+    return surfaceresult::kOk;
+}
+
 // Copies source to destination: each destination pixel (dx, dy) of destinationRect takes the
 // source pixel at sourceRect's origin plus (dx * sw / dw, dy * sh / dh).
 std::uint32_t Copy(Surface& destination, const SurfaceRect& destinationRect, Surface& source,
@@ -58,6 +107,11 @@ std::uint32_t Copy(Surface& destination, const SurfaceRect& destinationRect, Sur
     if (!destinationRect.Inside(destination.Width(), destination.Height())
         || !sourceRect.Inside(source.Width(), source.Height()))
         return surfaceresult::kInvalidRect;
+    // A surface copied onto itself may overlap itself: that goes through a copy of the source.
+    if (&source != &destination && destinationRect.Width() == sourceRect.Width()
+        && destinationRect.Height() == sourceRect.Height())
+        return CopyUnscaled(
+            destination, destinationRect.left, destinationRect.top, source, sourceRect, sourceKey, bytes);
 
     std::vector<std::uint8_t> sourcePixels;
     {

@@ -71,6 +71,54 @@ TEST(Blit, SourceKeyLeavesDestinationWhereTheSourceIsKeyed)
     EXPECT_EQ(Rows(ranged), (std::vector<std::string> { "9229" }));
 }
 
+// Pixels of 2 and 3 bytes, little-endian, at a pitch padded past the row: a copy of the same size
+// moves whole pixels, keyed by their whole value, into the right place.
+TEST(Blit, CopiesWidePixelsWholeAndKeysThemByTheirWholeValue)
+{
+    struct Case {
+        const char* name;
+        PixelFormat format;
+        std::vector<std::uint32_t> sourceRow; // three pixels
+        ColorKey key;
+        std::uint32_t fill; // the target's pixels before
+        std::vector<std::uint32_t> keyedRow; // what the key leaves of the source over the fill
+    };
+    const Case cases[] = {
+        { "RGB565", PixelFormat::Rgb565(), { 0xF800, 0x001F, 0x07E0 }, { 0x001F, 0x07E0 }, 0x0B0C,
+            { 0xF800, 0x0B0C, 0x0B0C } },
+        { "24-bit", PixelFormat::Rgb24(), { 0x010203, 0x00FF00, 0xFF0000 }, { 0x00FF00, 0x00FF00 }, 0x0A0B0C,
+            { 0x010203, 0x0A0B0C, 0xFF0000 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint32_t bytes = c.format.BytesPerPixel();
+        const auto write = [bytes](MemorySurface& s, std::uint32_t x, std::uint32_t y, std::uint32_t value) {
+            for (std::uint32_t b = 0; b < bytes; ++b)
+                s.Pixels()[y * s.Pitch() + x * bytes + b] = static_cast<std::uint8_t>(value >> (8 * b));
+        };
+        const auto read = [bytes](const MemorySurface& s, std::uint32_t x, std::uint32_t y) {
+            std::uint32_t value = 0;
+            for (std::uint32_t b = 0; b < bytes; ++b)
+                value |= std::uint32_t { s.Pixels()[y * s.Pitch() + x * bytes + b] } << (8 * b);
+            return value;
+        };
+        MemorySurface source(3, 1, c.format);
+        for (std::uint32_t x = 0; x < 3; ++x)
+            write(source, x, 0, c.sourceRow[x]);
+        for (const bool keyed : { false, true }) {
+            MemorySurface target(5, 2, c.format);
+            ASSERT_EQ(FillRect(target, nullptr, c.fill), result::kOk);
+            ASSERT_EQ(BltFast(target, 1, 1, source, { 0, 0, 3, 1 }, keyed ? &c.key : nullptr), result::kOk);
+            const std::vector<std::uint32_t>& want = keyed ? c.keyedRow : c.sourceRow;
+            for (std::uint32_t x = 0; x < 5; ++x) {
+                EXPECT_EQ(read(target, x, 0), c.fill) << "row 0, x " << x;
+                EXPECT_EQ(read(target, x, 1), x >= 1 && x <= 3 ? want[x - 1] : c.fill)
+                    << "row 1, x " << x << (keyed ? ", keyed" : "");
+            }
+        }
+    }
+}
+
 TEST(Blit, StretchSamplesTheNearestSourcePixel)
 {
     MemorySurface source = FromRows({ "12", "34" });

@@ -345,16 +345,17 @@ class Bitmap:
             raise ValueError(f"{path}: the pixels run past the end of the file")
         self._rows = None
 
+    def _row_start(self, y):
+        return self._offset + (self.height - 1 - y if self._bottom_up else y) * self._stride
+
     def pixel(self, x, y):
         """The pixel at column x of row y (row 0 at the top): a palette index for 8 bits, else (r, g, b)."""
-        row = self.height - 1 - y if self._bottom_up else y
-        at = self._offset + row * self._stride + x * self.bits // 8
+        at = self._row_start(y) + x * self.bits // 8
         data = self._data
         if self.bits == 8:
             return data[at]
         if self.bits == 16:
-            value = data[at] | data[at + 1] << 8
-            return tuple(_widen(value, mask) for mask in self._masks)
+            return _colours_16(self._masks)[data[at] | data[at + 1] << 8]
         return data[at + 2], data[at + 1], data[at]
 
     def colour(self, x, y):
@@ -366,13 +367,33 @@ class Bitmap:
     def rows(self):
         """Every pixel as rows, top row first (as `pixel` answers them)."""
         if self._rows is None:
-            self._rows = [[self.pixel(x, y) for x in range(self.width)] for y in range(self.height)]
+            self._rows = [self._decode_row(y) for y in range(self.height)]
         return self._rows
+
+    def _decode_row(self, y):
+        """Row y's pixels as `pixel` answers them, decoded a row at a time."""
+        start = self._row_start(y)
+        row = self._data[start:start + self.width * self.bits // 8]
+        if self.bits == 8:
+            return list(row)
+        if self.bits == 16:
+            return list(map(_colours_16(self._masks).__getitem__, struct.unpack("<%dH" % self.width, row)))
+        return list(zip(row[2::3], row[1::3], row[0::3]))
 
 
 def _widen(value, mask):
     shift = (mask & -mask).bit_length() - 1
     return ((value & mask) >> shift) * 255 // (mask >> shift)
+
+
+_COLOURS_16 = {}
+
+
+def _colours_16(masks):
+    """The (r, g, b) colour of every 16-bit value with the channel masks, made once per masks."""
+    if masks not in _COLOURS_16:
+        _COLOURS_16[masks] = [tuple(_widen(value, mask) for mask in masks) for value in range(1 << 16)]
+    return _COLOURS_16[masks]
 
 
 def read_bmp(path):

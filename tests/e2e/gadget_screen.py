@@ -186,12 +186,14 @@ def mismatches(shot, expected, box, skip=None):
     x0, y0, x1, y1 = box
     bad = []
     for y in range(y0, y1):
+        shot_row, expected_row = shot[y], expected[y]
         for x in range(x0, x1):
             if skip and skip[0] <= x < skip[2] and skip[1] <= y < skip[3]:
                 continue
             # Pictures hold 5 bits a channel; the 16-bit screen widens green to 6 bits on its own terms.
-            if not close(shot[y][x], screen_565(expected[y][x]), 4):
-                bad.append((x, y, shot[y][x], expected[y][x]))
+            shown, screen = shot_row[x], screen_565(expected_row[x])
+            if shown != screen and not close(shown, screen, 4):
+                bad.append((x, y, shown, expected_row[x]))
     return bad
 
 

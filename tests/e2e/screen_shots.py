@@ -10,6 +10,7 @@ the shots must show each scripted text for exactly its frames, and the branch th
 
   screen_shots.py <dist> <install tool>
 """
+import functools
 import os
 import shutil
 import sys
@@ -44,6 +45,7 @@ OTHER_BRANCHES = ["Branch zero", "Branch two"]
 SCRIPTED_SHOTS = 16
 
 
+@functools.lru_cache(maxsize=None)
 def screen_565(rgb):
     """A colour as the 16-bit screen stores it and the screen shot widens it again (255/31 in
     single precision gives 254 for a full 5-bit channel)."""

@@ -34,7 +34,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from common import expect, report, require  # noqa: E402
-from net_session import LineProcess  # noqa: E402
+from net_session import LineProcess, private_network  # noqa: E402
 import zorby_lobby as lobby  # noqa: E402
 
 # How long one step may take for a program to answer.
@@ -390,6 +390,9 @@ SCENARIOS = {
 
 
 def main():
+    # Every session of the game answers on its fixed port: in a namespace of its own the run meets
+    # no other session.
+    private_network()
     dist = os.path.abspath(sys.argv[1])
     tool = sys.argv[2]
     peer_tool = os.path.abspath(sys.argv[3])
