@@ -172,7 +172,7 @@ def first_run_script():
     p = Player(s, MENU_AT)
     p.click(OPTIONS)
     # The first visit hands the stored levels over and plays both tests; they end before the drags.
-    p.wait(2500)
+    p.wait(4000)
     # Music first, down to silence, so that the tests are heard alone; then effects and voice, each
     # in one move, so that each is handed over once and its test plays from its start.
     moves = {"music": -120, "effects": -120, "voice": 40}

@@ -144,8 +144,9 @@ def _dialogs():
         _paste_painted(c, lambda d: _count_arrow(d, "left", "normal"), (20, 20), 157, 105),
         _paste_painted(c, lambda d: _count_arrow(d, "right", "normal"), (20, 20), 184, 105)))
     yield Raster("waiting.BMP", (300, 100), lambda c: p.panel(c, "PLEASE WAIT", ["WAITING FOR PLAYERS"]))
-    yield Raster("Error.bmp", (300, 160), lambda c: p.panel(c, "SESSION LOST", ["THE CONNECTION", "WAS LOST"],
-                                                            accent=(200, 60, 50)))
+    # The network messages: the dialog writes each message's title on the bar and its text below.
+    yield Raster("Error.bmp", (300, 160), lambda c: (
+        p.panel(c, "", accent=(200, 60, 50)), c.vertical_gradient(6, 6, c.width - 6, 26, (60, 64, 140), (34, 36, 88))))
     # The in-game dialogs show their buttons; the buttons' pictures are drawn over them while one is
     # highlighted, pressed or disabled.
     # At 320 x 200 the two dialogs place their buttons otherwise than at half their places: the
