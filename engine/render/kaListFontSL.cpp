@@ -7,6 +7,7 @@
 #include "engine/core/KeywordTable.h"
 #include "engine/render/FontNumbers.h"
 
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -22,10 +23,11 @@ void kaListFontSL::ParseText(File& file)
             continue;
         std::string name;
         file.ReadToken(name, true);
-        Font* font = index == kFont ? new Font() : new FontNumbers();
+        // Owned here until it is in the list: a font the parse refuses can end the program.
+        std::unique_ptr<Font> font(index == kFont ? new Font() : new FontNumbers());
         font->ParseText(file);
         font->SetName(name.c_str());
-        Append(font);
+        Append(font.release());
     }
 }
 
