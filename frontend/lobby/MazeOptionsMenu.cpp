@@ -132,7 +132,6 @@ MazeOptionsMenu::MazeOptionsMenu()
         "MazeChoiceListBox", { 83, 257, 403, 325 }, MakeListScrollbar("scrlbar4.bmp", "uparw.bmp", "downarw.bmp", false));
     chatEntry_ = new engine::EditField();
     chatEntry_->SetRect({ 363, 359, 539, 375 });
-    chatEntry_->KeepPointerWhileEditing();
     chatLog_ = engine::WithName(new engine::ListBox(), "Chat Log");
     chatLog_->AttachScrollbar(MakeListScrollbar("scrlbar5.bmp", "uparw.bmp", "downarw.bmp", false));
     chatLog_->SetRect({ 363, 378, 555, 458 });
@@ -562,8 +561,6 @@ void MazeOptionsMenu::Chat()
             if (TheNetProcess)
                 TheNetProcess->SendChatPacket(line);
             chatEntry_->SetText("");
-            // The next line is typed at once, as in a chat, without a click on the field first.
-            chatEntry_->EditNow();
         }
     }
     if (chatEntry_->Changed())
