@@ -61,15 +61,24 @@ void SdlPresenter::CloseWindow()
     textureWidth_ = textureHeight_ = textureFormat_ = 0;
 }
 
-bool SdlPresenter::PictureAt(SDL_Window* window, int windowX, int windowY, PointerPosition& at)
+const SdlPresenter* SdlPresenter::ShowingIn(SDL_Window* window, int& width, int& height)
 {
     const auto* presenter
         = window ? static_cast<const SdlPresenter*>(Sdl().GetWindowData(window, kPresenterData)) : nullptr;
-    int width = 0;
-    int height = 0;
+    width = height = 0;
     if (window)
         Sdl().GetWindowSize(window, &width, &height);
-    if (!presenter || presenter->textureWidth_ == 0 || width <= 0 || height <= 0)
+    if (!presenter || presenter->textureWidth_ == 0 || presenter->textureHeight_ == 0 || width <= 0 || height <= 0)
+        return nullptr;
+    return presenter;
+}
+
+bool SdlPresenter::PictureAt(SDL_Window* window, int windowX, int windowY, PointerPosition& at)
+{
+    int width = 0;
+    int height = 0;
+    const SdlPresenter* presenter = ShowingIn(window, width, height);
+    if (!presenter)
         return false;
     // The picture fills the client area (Show), so both axes scale on their own.
     const auto scale = [](int coordinate, int windowSide, std::uint32_t pictureSide) {
@@ -82,13 +91,10 @@ bool SdlPresenter::PictureAt(SDL_Window* window, int windowX, int windowY, Point
 
 bool SdlPresenter::WindowAt(SDL_Window* window, PointerPosition at, int& windowX, int& windowY)
 {
-    const auto* presenter
-        = window ? static_cast<const SdlPresenter*>(Sdl().GetWindowData(window, kPresenterData)) : nullptr;
     int width = 0;
     int height = 0;
-    if (window)
-        Sdl().GetWindowSize(window, &width, &height);
-    if (!presenter || presenter->textureWidth_ == 0 || presenter->textureHeight_ == 0 || width <= 0 || height <= 0)
+    const SdlPresenter* presenter = ShowingIn(window, width, height);
+    if (!presenter)
         return false;
     // The middle of the window's pixels that show the picture's pixel.
     const auto scale = [](std::int32_t coordinate, int windowSide, std::uint32_t pictureSide) {

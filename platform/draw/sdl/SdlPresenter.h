@@ -38,6 +38,8 @@ public:
     static bool WindowAt(SDL_Window* window, PointerPosition at, int& windowX, int& windowY);
 
 private:
+    // The presenter showing a picture in the window, with the window's size; null when none does.
+    static const SdlPresenter* ShowingIn(SDL_Window* window, int& width, int& height);
     // A streaming texture of that size and SDL pixel format; false when there is none.
     bool EnsureTexture(std::uint32_t width, std::uint32_t height, std::uint32_t format);
     void PresentPalettised(const MemorySurface& surface);
