@@ -549,10 +549,11 @@ def join_loss(tool, share, rounds, seed):
 
 
 @contextlib.contextmanager
-def session_of_three(tool):
-    """A host, ann and ben in a session, with the ids by name once every player is known everywhere
-    (None when that never happens); each must end cleanly afterwards."""
-    nodes = start_session(tool, ["host", "ann", "ben"], free_udp_port())
+def session_of_three(tool, port=None):
+    """A host, ann and ben in a session (on `port`, else a free one), with the ids by name once every
+    player is known everywhere (None when that never happens); each must end cleanly afterwards, as
+    must every node the caller adds to the list."""
+    nodes = start_session(tool, ["host", "ann", "ben"], port or free_udp_port())
     try:
         yield nodes, wait_all_known(nodes)
     finally:
@@ -586,6 +587,17 @@ def burst(tool):
         print(f"burst of {count} guaranteed messages delivered to 2 receivers")
 
 
+def stall_until_dropped(stalled, stalled_id, watchers, meanwhile=lambda: None):
+    """Stops the node (SIGSTOP) until every watcher ((node, line mark)) has dropped it, runs
+    `meanwhile`, and lets it run on."""
+    stalled.proc.send_signal(signal.SIGSTOP)
+    for node, mark in watchers:
+        gone = node.wait_line(rf"^sys destroy {stalled_id}$", KEEP_ALIVE_S + 10, mark)
+        expect(f"{node.name} drops the stalled {stalled.name}", gone is not None, str(node.text()[-5:]))
+    meanwhile()
+    stalled.proc.send_signal(signal.SIGCONT)
+
+
 def paused(tool):
     """A member stalls past the keep-alive time and then runs on: the host has put it out of the
     session, so it reports the session lost and never goes on as a second host, while the others
@@ -595,11 +607,7 @@ def paused(tool):
             return
         host, ann, ben = nodes
         marks = [n.count() for n in nodes]
-        ann.proc.send_signal(signal.SIGSTOP)
-        for node, mark in ((host, marks[0]), (ben, marks[2])):
-            gone = node.wait_line(rf"^sys destroy {ids['ann']}$", KEEP_ALIVE_S + 10, mark)
-            expect(f"{node.name} drops the stalled ann", gone is not None, str(node.text()[-5:]))
-        ann.proc.send_signal(signal.SIGCONT)
+        stall_until_dropped(ann, ids["ann"], [(host, marks[0]), (ben, marks[2])])
         expect("ann learns that it is out of the session", ann.wait_line(r"^sys lost$", 10, marks[1]) is not None,
                str(ann.text()[-5:]))
         time.sleep(KEEP_ALIVE_S + 1)
@@ -633,20 +641,14 @@ def host_paused(tool):
     then, so the old host learns that it is out of the session and leaves it instead of hosting a
     second copy of it alone; a newcomer finds the one session and joins ann and ben."""
     port = free_udp_port()
-    nodes = start_session(tool, ["host", "ann", "ben"], port)
-    try:
-        ids = wait_all_known(nodes)
+    with session_of_three(tool, port) as (nodes, ids):
         if not ids:
             return
         host, ann, ben = nodes
         marks = [n.count() for n in nodes]
-        host.proc.send_signal(signal.SIGSTOP)
-        for node, mark in ((ann, marks[1]), (ben, marks[2])):
-            gone = node.wait_line(r"^sys destroy 1$", KEEP_ALIVE_S + 10, mark)
-            expect(f"{node.name} drops the stalled host", gone is not None, str(node.text()[-5:]))
-        expect("ann takes over as host", ann.wait_line(r"^sys host$", 5, marks[1]) is not None,
-               str(ann.text()[-5:]))
-        host.proc.send_signal(signal.SIGCONT)
+        stall_until_dropped(host, ids["host"], [(ann, marks[1]), (ben, marks[2])],
+                            lambda: expect("ann takes over as host", ann.wait_line(r"^sys host$", 5, marks[1])
+                                           is not None, str(ann.text()[-5:])))
         expect("the old host learns that it is out of the session",
                host.wait_line(r"^sys lost$", 10, marks[0]) is not None, str(host.text()[-5:]))
         start = [n.count() for n in (ann, ben)]
@@ -664,9 +666,6 @@ def host_paused(tool):
         told = [line for line in host.text()[marks[0]:] if line.startswith("sys ") and line != "sys lost"
                 and not line.startswith("sys destroy ")]
         expect("the old host never hosts again", not told, str(told))
-    finally:
-        for node in nodes:
-            expect(f"{node.name} ends cleanly", node.quit() == 0, "\n".join(node.text()[-5:]))
 
 
 def connect_requests(count, port, source="127.0.0.2"):
