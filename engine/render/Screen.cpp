@@ -10,12 +10,14 @@
 #include "engine/render/DisplayState.h"
 #include "engine/render/FullScreenErrorBox.h"
 #include "engine/render/Raster.h"
+#include "platform/WinError.h"
 #include "platform/draw/BitmapToSurface.h"
 #include "platform/draw/Blit.h"
 #include "platform/draw/DecodedImage.h"
 #include "platform/draw/Display.h"
 #include "platform/draw/PictureFile.h"
 #include "platform/draw/ScreenShotWriter.h"
+#include "platform/fs/FileHandle.h"
 
 #include <cstdio>
 #include <vector>
@@ -393,12 +395,17 @@ void Screen::SaveScreenShot()
         return;
     char name[32];
     std::snprintf(name, sizeof name, kScreenShotFormat, static_cast<unsigned>(ScreenShotCounter));
+    // The shot is written under another name and renamed when whole, so that a program watching the
+    // folder for shots never reads half a picture.
     File file;
-    if (!file.CreateForWrite("", name, kWindowsGenericWrite, 0, kWindowsCreateAlways))
+    if (!file.CreateForWrite("", kScreenShotTemporary, kWindowsGenericWrite, 0, kWindowsCreateAlways))
         return;
     const bool written = file.Write(bytes.data(), bytes.size());
-    if (file.Close() && written)
+    if (file.Close() && written && platform::fs::MoveFile(kScreenShotTemporary, name) == platform::winerror::kSuccess) {
         ++ScreenShotCounter;
+        return;
+    }
+    (void)platform::fs::DeleteFile(kScreenShotTemporary);
 }
 
 void Screen::LoadPalette()

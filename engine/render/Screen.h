@@ -30,6 +30,7 @@ public:
     static constexpr const char* kPaletteFile = "MOONBG02.bmp";
     static constexpr const char* kLowResolutionArt = "8bit\\";
     static constexpr const char* kScreenShotFormat = "Tssr%04d.bmp";
+    static constexpr const char* kScreenShotTemporary = "ScreenShot.new";
 
     Screen();
     // Takes the display down and closes the window.
@@ -77,7 +78,8 @@ public:
     void CopyFrontToBack();
 
     // Writes the front surface to "Tssr%04d.bmp" in the current folder with ScreenShotCounter,
-    // which counts up only when the file was written whole.
+    // which counts up only when the file was written whole; the file appears under its name only
+    // then.
     void SaveScreenShot();
     // The screen palette from the colour table of the palette picture in TextureFolder.
     void LoadPalette();

@@ -308,7 +308,8 @@ TEST_F(ScreenTest, SetModeReloadsPicturesMadeForTheOldDepth)
     test.folder.Write("PIC.BMP", testsupport::Bmp16(4, 2, [](int, int) { return 0xFF0000; }));
     std::filesystem::create_directories(test.folder.Path() / "8bitHi");
     test.folder.Write("8bitHi/PIC.BMP",
-        testsupport::AsText(testsupport::EncodeBmp(4, 2, 8, { { 0, 0, 0 }, { 0xFF, 0, 0 } }, std::vector<std::uint32_t>(8, 1))));
+        testsupport::AsText(
+            testsupport::EncodeBmp(4, 2, 8, { { 0, 0, 0 }, { 0xFF, 0, 0 } }, std::vector<std::uint32_t>(8, 1))));
     Screen& screen = Open(640, 480, 16);
     Raster picture;
     picture.SetFileName("PIC.BMP");
@@ -389,6 +390,7 @@ TEST_F(ScreenTest, ScreenShotThatCannotBeCreatedKeepsTheCounter)
     screen.SaveScreenShot();
     EXPECT_EQ(ScreenShotCounter, 0u);
     EXPECT_FALSE(screen.HasError());
+    EXPECT_FALSE(std::filesystem::exists(test.folder.Path() / Screen::kScreenShotTemporary));
 }
 
 TEST_F(ScreenTest, ErrorSilencesFillAndFlip)

@@ -428,6 +428,7 @@ def check_window(dist, tool):
                 xdotool(env, "keydown", "F12")
                 log.wait_for("shot ", 30)
                 xdotool(env, "keyup", "F12")
+                common.wait_for_shots(folder, 1, process)
             finally:
                 common.end(process, "the window's program")
                 log.thread.join(timeout=10)

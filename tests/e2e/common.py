@@ -171,6 +171,18 @@ def end(process, name, timeout=30):
     return status
 
 
+def wait_for_shots(folder, count, process, timeout=30):
+    """Waits until `count` screen shots (Tssr….bmp) are in `folder`, or the program has ended. A
+    program logs a shot in the frame that takes it and writes the file at the end of that frame,
+    under its name only once it is whole; a test that ends the program right after the log line
+    would cut the shot off."""
+    deadline = time.time() + limit(timeout)
+    while sum(1 for name in os.listdir(folder) if re.fullmatch(r"Tssr\d{4}\.bmp", name)) < count:
+        if process.poll() is not None or time.time() > deadline:
+            return
+        time.sleep(0.05)
+
+
 def headless_environment(folder, script=None, step_ms=5, **extra):
     """The environment of a program run headless for a test: no display, and the registry file
     `folder`/registry.txt. With `script`, that input script is written to `folder`/script.txt and

@@ -234,6 +234,7 @@ def main():
                 log.wait_for("state 0", 30)
                 common.expect_equal("the shown windows once the screen runs", shown_windows(env), [found])
                 drive_window(env, found, log)
+                common.wait_for_shots(shown, 1, process)
             finally:
                 common.end(process, "the window's program")
                 log.thread.join(timeout=10)

@@ -41,6 +41,7 @@ def run_in_window(dist, tool, folder, display, arguments=("maze=" + MAZE,), read
         window.xdotool(env, "windowfocus", "--sync", window.find_window(env, process))
         log.wait_for(ready, 60)
         window.press_keys(env, log, presses)
+        common.wait_for_shots(folder, sum(1 for line in log.lines if line.startswith("shot ")), process)
     finally:
         common.end(process, "the maze viewer")
         log.thread.join(timeout=10)

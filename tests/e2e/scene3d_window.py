@@ -30,6 +30,7 @@ def run_in_window(dist, tool, mode, folder, display):
         window.xdotool(env, "windowfocus", "--sync", window.find_window(env, process))
         log.wait_for("scene3d mode=", 30)
         window.press_keys(env, log, PRESSES)
+        common.wait_for_shots(folder, sum(1 for line in log.lines if line.startswith("shot ")), process)
     finally:
         common.end(process, "the window's program")
         log.thread.join(timeout=10)

@@ -38,8 +38,7 @@ def shoot(env, folder, taken):
         time.sleep(0.15)
         xdotool(env, "keyup", "F12")
         for _ in range(10):
-            if os.path.exists(path):
-                time.sleep(0.2)  # written whole
+            if os.path.exists(path):  # a shot appears under its name only when written whole
                 return path
             time.sleep(0.1)
     common.require("an F12 shot is written in the window", False)
