@@ -33,9 +33,10 @@ function(zorby_unit_tests name)
     # per program.
     target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
     # Line tables are enough for a failing test's trace and build much faster than full debug
-    # information (the sanitizer trees have line tables only already).
+    # information (the sanitizer trees have line tables only already). The tests' own code is not
+    # where their time goes: the optimiser's second level only slows its compiling down.
     if(NOT ZORBY_SANITIZE)
-        target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+        target_compile_options(${name} PRIVATE "$<$<CONFIG:RelWithDebInfo>:-g1;-O1>")
     endif()
     if(exclude)
         return()

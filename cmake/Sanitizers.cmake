@@ -20,8 +20,10 @@ if(ZORBY_SANITIZE MATCHES "address")
     set(ZORBY_FUZZ_TARGETS ON)
     list(APPEND ZORBY_SANITIZER_FLAGS -fsanitize=fuzzer-no-link)
 endif()
-# Line tables are enough for the reports and build much faster than full debug information.
-add_compile_options(${ZORBY_SANITIZER_FLAGS} -UNDEBUG -gline-tables-only)
+# Line tables are enough for the reports and build much faster than full debug information; the
+# first level of optimisation keeps the reports exact and compiles a good deal faster than the
+# second.
+add_compile_options(${ZORBY_SANITIZER_FLAGS} -UNDEBUG -gline-tables-only -O1)
 add_link_options(${ZORBY_SANITIZER_FLAGS})
 # The sanitizer runtime is linked into each program, which hands its symbols to the shared
 # libraries it loads: a shared library leaves them undefined even where it asks for no undefined
