@@ -96,7 +96,7 @@ public:
     void SendTo(Machine& machine, std::span<const std::uint8_t> bytes, bool guaranteed);
     // Sends to every machine that has said who it is.
     void SendToAll(std::span<const std::uint8_t> bytes, bool guaranteed);
-    // With the keep-alive on: pings every identified machine linked, once each kPingIntervalMs.
+    // Pings every identified machine linked, at most once each kPingIntervalMs.
     void Ping(std::uint32_t now);
     void Flush();
     // Gives the link the long time-outs of a session whose silence the keep-alive judges.
@@ -105,7 +105,8 @@ public:
     // Reads the links and hands what they bring to the listener, until nothing waits or (unless
     // `readPastFull`) the queue is full.
     void Service(bool readPastFull, Listener& listener);
-    // Resends unanswered guaranteed messages at least every half second (see the source).
+    // Holds the resend time of every unanswered guaranteed message to half a second: the transport's
+    // own doubles without bound and holds back everything behind the message.
     void BoundResends();
     // Lets go of the oldest calls beyond kMaxUnidentifiedPerAddress from one address.
     void LimitUnidentified();
@@ -134,8 +135,9 @@ public:
     // Whether every link this machine called has been answered.
     bool AllAnswered() const;
     void Enqueue(Queued message);
-    // Whether a queued message passes `matches`; the first that does taken out of the queue.
+    // Whether a queued message passes `matches`.
     bool Waiting(const std::function<bool(const Queued&)>& matches) const;
+    // The first queued message that passes `matches`, taken out of the queue.
     std::optional<Queued> Take(const std::function<bool(const Queued&)>& matches);
     void ClearQueue();
 

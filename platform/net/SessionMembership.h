@@ -32,9 +32,11 @@ public:
 
     // Hosts a new session from `desc`, on a started transport.
     void Host(const SessionDesc& desc);
-    // Starts joining the session described, once the transport has called its host.
+    // Starts joining the session described, once the transport has called its host (the link
+    // marked as the join's).
     void BeginJoin(const SessionDesc& desc);
-    // The join's state, Accepted once every member called has answered.
+    // How the join stands; it is Accepted once the host has let this machine in and every member
+    // it called has answered.
     JoinState Join();
     // The host's reason for a refused join.
     Result JoinRefusal() const { return joinResult_; }

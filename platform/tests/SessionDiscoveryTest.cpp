@@ -4,19 +4,13 @@
 #include "platform/net/SessionDiscovery.h"
 
 #include "platform/clock/Clock.h"
+#include "tests/support/TestPort.h"
 
 #include <gtest/gtest.h>
 #include <thread>
-#include <unistd.h>
 
 namespace platform::net {
 namespace {
-
-// A session port of this test process's own, so that parallel test runs keep apart.
-std::uint16_t TestPort()
-{
-    return static_cast<std::uint16_t>(30000 + getpid() % 20000);
-}
 
 constexpr Guid kCup { 1, 2, 3 };
 constexpr Guid kOther { 9 };
@@ -41,9 +35,9 @@ std::vector<std::string> Reported(
 struct SessionDiscoveryTest : testing::Test {
     SessionDiscoveryTest()
     {
-        host.Aim(kLoopback, TestPort());
+        host.Aim(kLoopback, testsupport::TestPort());
         host.StartAnswering();
-        searcher.Aim(kLoopback, TestPort());
+        searcher.Aim(kLoopback, testsupport::TestPort());
         EXPECT_TRUE(host.Answering());
         EXPECT_TRUE(searcher.OpenQuerySocket());
         hosted.application = kCup;
