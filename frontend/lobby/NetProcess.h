@@ -21,14 +21,16 @@ namespace frontend {
 class CharacterColourChoice;
 class CharacterColours;
 class ColourChoice;
+class LobbyHost;
+class LobbyJoiner;
 class LobbyScreen;
 
 // The tournament process: once a frame it takes at most one message addressed to this machine's
-// player and acts on it, as the host (who owns the player table, admits players, settles colours,
-// answers maze-list requests and decides the launch) or as a joiner (who mirrors the host's
-// table). It pumps only while a network game is being set up, no maze is in play and the screen
-// that needs it has switched it on. During a maze run the game session defers player losses and
-// host migration to it; it handles them once the pump resumes.
+// player and hands it to its host half (LobbyHost: the player table, admitting players, colours,
+// maze-list requests and the launch) or its joiner half (LobbyJoiner: the mirror of the host's
+// table), by the role this machine has. It pumps only while a network game is being set up, no
+// maze is in play and the screen that needs it has switched it on. During a maze run the game
+// session defers player losses and host migration to it; it handles them once the pump resumes.
 //
 // Every message is checked before it is used: lobby messages must have their kind's length and
 // fields in range; the roster, the maze list and the launch are taken only from the host.
@@ -105,24 +107,6 @@ public:
 private:
     void Pump();
     void HandleDeferred();
-    void HostDispatch(int kind);
-    void JoinerDispatch(int kind);
-    std::span<const std::uint8_t> Message() const;
-
-    void HostProcessCreatePlayerMsg();
-    void HostProcessDestroyPlayerMsg();
-    void JoinerProcessMigrateHostMsg();
-    void ProcessCharInfoPacket();
-    void ProcessRosterPacket();
-    void ProcessMazeListRequestPacket();
-    void ProcessMazeListPacket();
-    void ProcessRequestToLaunchPacket();
-    void ProcessChatPacket();
-    void HostCheckAllReady();
-    // True when the last message came from the host: its player, or, once the host's player has
-    // left the session, whoever the roster names as the new host.
-    bool FromHost() const;
-    void DropPlayer(std::uint32_t playerId);
     void DrawRoster();
 
     std::unique_ptr<engine::Raster> notReadyRow_;
@@ -135,6 +119,8 @@ private:
     std::unique_ptr<CharacterColours> ownColours_;
     std::unique_ptr<engine::RadioBox> ownColourGroup_;
     std::unique_ptr<CharacterColourChoice> ownColourChoice_;
+    std::unique_ptr<LobbyHost> host_;
+    std::unique_ptr<LobbyJoiner> joiner_;
 };
 
 // The program's tournament process, null until a session has been hosted or joined.

@@ -3,6 +3,7 @@
 #include "engine/net/DirectPlay.h"
 #include "platform/bytes/LittleEndian.h"
 #include "platform/net/EnetNetService.h"
+#include "tests/support/TestPort.h"
 
 #include <array>
 #include <deque>
@@ -10,7 +11,6 @@
 #include <optional>
 #include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace frontend::test {
@@ -27,11 +27,7 @@ inline net::Guid RandomGuid()
     return guid;
 }
 
-// A session port of this test process's own, so that parallel test runs keep apart.
-inline std::uint16_t TestPort()
-{
-    return static_cast<std::uint16_t>(30000 + getpid() % 20000);
-}
+using testsupport::TestPort;
 
 // Another program in a session on loopback: a service of its own, on the caller's clock.
 struct Peer {

@@ -171,7 +171,7 @@ TEST(EnetNetService, DropsAFloodingMachine)
     Linked f;
     const std::uint8_t payload[] = { 1 };
     const auto data = wire::Encode(0x20001, kAllPlayers, payload);
-    for (std::size_t i = 0; i <= EnetNetService::kMaxQueuedFlooding; ++i)
+    for (std::size_t i = 0; i <= EnetTransport::kMaxQueuedFlooding; ++i)
         f.service.InjectForTest(2, data);
     EXPECT_EQ(f.service.Players().size(), 1u);
 }
