@@ -34,9 +34,6 @@ public:
     static constexpr engine::ClassId kClassId = 0x2802;
     static constexpr engine::ClassId kPlayerClass = 0x2803;
     static constexpr engine::ClassId kComputerPlayerClass = 0x2804;
-    // The power-ups whose effect the character itself looks at.
-    static constexpr engine::ClassId kSpeedClass = 0x2831;
-    static constexpr engine::ClassId kStrengthClass = 0x2832;
 
     // kindFlags.
     static constexpr std::uint8_t kKluft = 0x02;

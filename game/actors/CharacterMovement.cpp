@@ -16,6 +16,7 @@
 #include "game/net/MessageKinds.h"
 #include "game/net/PacketHeader.h"
 #include "game/object3d/GameClock.h"
+#include "game/powerups/PowerUpKinds.h"
 #include "game/world/CellGrid.h"
 #include "game/world/Tile.h"
 #include "game/world/Wall.h"

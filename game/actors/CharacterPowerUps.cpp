@@ -25,21 +25,6 @@ namespace game {
 
 namespace {
 
-// Kind codes of the power-ups, as the power-up table gives them to the objects.
-constexpr std::int32_t kSpeed = KindCodeOf("PUSpeed");
-constexpr std::int32_t kStrength = KindCodeOf("PUStrength");
-constexpr std::int32_t kZap = KindCodeOf("PUZap");
-constexpr std::int32_t kSpool = KindCodeOf("PUSpool");
-constexpr std::int32_t kCurseCam = KindCodeOf("PUCurseCam");
-constexpr std::int32_t kBomb = KindCodeOf("PUBomb");
-constexpr std::int32_t kColour = KindCodeOf("PUColor");
-constexpr std::int32_t kFreeze = KindCodeOf("PUFreeze");
-constexpr std::int32_t kGrenade = KindCodeOf("PUGrenade");
-constexpr std::int32_t kBuildWall = KindCodeOf("PUBuildWall");
-constexpr std::int32_t kBreakWall = KindCodeOf("PUBreakWall");
-constexpr std::int32_t kSlippery = KindCodeOf("PUSlippery");
-constexpr std::int32_t kSticky = KindCodeOf("PUSticky");
-
 // A joiner waits this long, again and again, for the host's answer to a pick-up request.
 constexpr std::uint32_t kAnswerWaitSeconds = 5;
 constexpr std::uint16_t kCellMessageLength = 8;
@@ -78,25 +63,25 @@ int EffectIndex(std::string_view name)
 const VoiceLine* OwnGrabVoice(std::int32_t kind)
 {
     switch (kind) {
-    case kSpeed:
+    case KindCodeOf(kSpeedClass):
         return &voice::kGrabSpeed;
-    case kStrength:
+    case KindCodeOf(kStrengthClass):
         return &voice::kGrabStrength;
-    case kZap:
+    case KindCodeOf(kZapClass):
         return &voice::kGrabZap;
-    case kCurseCam:
+    case KindCodeOf(kCurseCamClass):
         return &voice::kGrabCameraCurse;
-    case kBomb:
+    case KindCodeOf(kBombClass):
         return &voice::kGrabBomb;
-    case kGrenade:
+    case KindCodeOf(kGrenadeClass):
         return &voice::kGrabGrenade;
-    case kBuildWall:
+    case KindCodeOf(kBuildWallClass):
         return &voice::kGrabBuilder;
-    case kBreakWall:
+    case KindCodeOf(kBreakWallClass):
         return &voice::kGrabBreaker;
-    case kSlippery:
+    case KindCodeOf(kSlipperyClass):
         return &voice::kGrabSlippery;
-    case kSticky:
+    case KindCodeOf(kStickyClass):
         return &voice::kGrabSticky;
     default:
         return nullptr;
@@ -106,21 +91,21 @@ const VoiceLine* OwnGrabVoice(std::int32_t kind)
 const char* GrabSound(std::int32_t kind)
 {
     switch (kind) {
-    case kStrength:
-    case kFreeze:
+    case KindCodeOf(kStrengthClass):
+    case KindCodeOf(kFreezeClass):
         return "VIALBREAK";
-    case kZap:
-    case kSpool:
-    case kBomb:
-    case kGrenade:
-    case kBuildWall:
-    case kBreakWall:
-    case kSlippery:
-    case kSticky:
+    case KindCodeOf(kZapClass):
+    case KindCodeOf(kSpoolClass):
+    case KindCodeOf(kBombClass):
+    case KindCodeOf(kGrenadeClass):
+    case KindCodeOf(kBuildWallClass):
+    case KindCodeOf(kBreakWallClass):
+    case KindCodeOf(kSlipperyClass):
+    case KindCodeOf(kStickyClass):
         return "BOXBREAK";
-    case kCurseCam:
+    case KindCodeOf(kCurseCamClass):
         return "CURSECAMGRAB";
-    case kColour:
+    case KindCodeOf(kColourCurseClass):
         return "CURSECOLORGRAB";
     default:
         return nullptr;
@@ -283,27 +268,27 @@ bool Character::UseCarried()
         return false;
     if (IsRemote() || carried->Use()) {
         switch (carried->kind) {
-        case kZap:
+        case KindCodeOf(kZapClass):
             speed = 0.0f;
             PlayKey("JUMP");
             SetAnimation("Zap_in", State::Zap, false);
             break;
-        case kSpool:
+        case KindCodeOf(kSpoolClass):
             speed = 0.0f;
             PlayKey("JUMP");
             SetAnimation("Spew_in", State::Spool, false);
             break;
-        case kBomb:
+        case KindCodeOf(kBombClass):
             speed = 0.0f;
             PlayKey("JUMP");
             SetAnimation("bomb", State::TileBomb, false);
             break;
-        case kGrenade:
+        case KindCodeOf(kGrenadeClass):
             speed = 0.0f;
             PlayKey("JUMP");
             SetAnimation("Spew_in", State::Grenade, false);
             break;
-        case kBuildWall:
+        case KindCodeOf(kBuildWallClass):
             speed = 0.0f;
             PlayKey("BUILD");
             SetAnimation("BUILD", State::Build, false);
@@ -311,18 +296,18 @@ bool Character::UseCarried()
             if (NetworkedGame && engine::HostingFlag && GetClassId() == kPlayerClass)
                 TheGamePacket.SendToAll(true);
             break;
-        case kBreakWall:
+        case KindCodeOf(kBreakWallClass):
             speed = 0.0f;
             if (!AlignToCell())
                 return false;
             PlayKey("BREAK");
             SetAnimation("BREAK", State::Break, false);
             break;
-        case kSlippery:
+        case KindCodeOf(kSlipperyClass):
             PlayKey("JUMP");
             SetAnimation("Slippery", State::Oil, false);
             break;
-        case kSticky:
+        case KindCodeOf(kStickyClass):
             PlayKey("JUMP");
             SetAnimation("Sticky", State::Glue, false);
             break;

@@ -16,16 +16,6 @@
 namespace game {
 namespace {
 
-// Carried item kinds, from the power-up table.
-constexpr std::int32_t kZapItem = KindCodeOf("PUZap");
-constexpr std::int32_t kSpoolItem = KindCodeOf("PUSpool");
-constexpr std::int32_t kBombItem = KindCodeOf("PUBomb");
-constexpr std::int32_t kGrenadeItem = KindCodeOf("PUGrenade");
-constexpr std::int32_t kWallBuilderItem = KindCodeOf("PUBuildWall");
-constexpr std::int32_t kWallBreakerItem = KindCodeOf("PUBreakWall");
-constexpr std::int32_t kSlipperyItem = KindCodeOf("PUSlippery");
-constexpr std::int32_t kStickyItem = KindCodeOf("PUSticky");
-
 // A thrown or zapped item is held 500 ms for each cell of the distance.
 constexpr std::uint32_t kHoldPerCellMs = 500;
 // A hold this long presses the zap at all.
@@ -104,7 +94,7 @@ bool ComputerPlayer::ConsiderWallAction(std::int32_t d)
             return false;
         }
     }
-    const bool breakable = carried != nullptr && carried->kind == kWallBreakerItem
+    const bool breakable = carried != nullptr && carried->kind == KindCodeOf(kBreakWallClass)
         && wall_changes::FindBreakableWall(TheCellGrid, cellY, cellX, heading) != nullptr;
     std::uint32_t button = 0;
     bool taken = false;
@@ -193,7 +183,7 @@ std::int32_t ComputerPlayer::ChooseItemUse()
     }
     const std::int32_t width = static_cast<std::int32_t>(TheCellGrid.Width());
     switch (carried->kind) {
-    case kZapItem: {
+    case KindCodeOf(kZapClass): {
         if (carried->state == CharacterPowerUp::kInUse)
             return kKeep;
         std::uint32_t hold = 0;
@@ -224,16 +214,16 @@ std::int32_t ComputerPlayer::ChooseItemUse()
             Press(kUseButton, hold);
         return kKeep;
     }
-    case kSpoolItem:
+    case KindCodeOf(kSpoolClass):
         if (carried->flags == 0)
             Press(kUseButton);
         return kKeep;
-    case kBombItem:
+    case KindCodeOf(kBombClass):
         LookAround(1);
         if (std::count_if(hints.begin(), hints.end(), [](std::uint8_t h) { return h != 0; }) > kBombHints)
             Press(kUseButton);
         return kKeep;
-    case kGrenadeItem:
+    case KindCodeOf(kGrenadeClass):
         if (carried->flags != 0)
             return kKeep;
         for (std::int32_t r = 3; r < width; ++r) {
@@ -245,7 +235,7 @@ std::int32_t ComputerPlayer::ChooseItemUse()
             }
         }
         return kKeep;
-    case kWallBuilderItem: {
+    case KindCodeOf(kBuildWallClass): {
         const std::int32_t back = WrapDirection(static_cast<std::int32_t>(direction) - 4);
         if (carried->state == CharacterPowerUp::kInUse || direction % 2 != 0)
             return kKeep;
@@ -256,8 +246,8 @@ std::int32_t ComputerPlayer::ChooseItemUse()
         }
         return kKeep;
     }
-    case kSlipperyItem:
-    case kStickyItem:
+    case KindCodeOf(kSlipperyClass):
+    case KindCodeOf(kStickyClass):
         Press(kUseButton);
         return kKeep;
     default:

@@ -21,6 +21,7 @@
 #include "game/net/PacketHeader.h"
 #include "game/net/PlayerMessages.h"
 #include "game/object3d/GameClock.h"
+#include "game/powerups/PowerUpKinds.h"
 #include "game/world/CellGrid.h"
 #include "game/world/Tile.h"
 #include "game/world/Wall.h"
@@ -40,8 +41,6 @@ namespace {
 namespace msg = player_message;
 
 // Power-up kinds whose use changes a wall, which the host decides in a network game.
-constexpr std::uint32_t kBuildWallKind = 58;
-constexpr std::uint32_t kBreakWallKind = 59;
 
 constexpr float kIdleDecay = 0.6f;
 // A held direction this close to the heading starts a run; a turn wider than this plays SWISH.
@@ -375,12 +374,12 @@ bool Player::RequestWallChange()
 {
     if (!NetworkedGame || carried == nullptr)
         return true;
-    if (carried->kind == kBuildWallKind) {
+    if (carried->kind == KindCodeOf(kBuildWallClass)) {
         if (engine::HostingFlag)
             return TheCellGrid.GetWallOnSide(cellY, cellX, Heading()) == nullptr;
         return AskHost(static_cast<std::uint8_t>(MessageKind::BuildWall), kBuildAnswerSeconds);
     }
-    if (carried->kind == kBreakWallKind) {
+    if (carried->kind == KindCodeOf(kBreakWallClass)) {
         const auto breakWall = static_cast<std::uint8_t>(MessageKind::BreakWall);
         if (!engine::HostingFlag)
             return AskHost(breakWall, kBreakAnswerSeconds);

@@ -63,7 +63,7 @@ void Grenade::Update()
 }
 
 PUGrenade::PUGrenade()
-    : ChargePowerUp(FindPowerUpKind(0x2845), kCharges, "TILEGRENADE")
+    : ChargePowerUp(FindPowerUpKind(kGrenadeClass), kCharges, "TILEGRENADE")
 {
     MakeGrenade();
 }

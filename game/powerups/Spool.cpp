@@ -10,7 +10,7 @@
 namespace game {
 
 PUSpool::PUSpool()
-    : ChargePowerUp(FindPowerUpKind(0x2847), kCharges, "SPOOL")
+    : ChargePowerUp(FindPowerUpKind(kSpoolClass), kCharges, "SPOOL")
 {
 }
 

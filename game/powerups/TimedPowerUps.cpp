@@ -47,7 +47,7 @@ void TimedPowerUp::Restore()
 }
 
 PUSpeed::PUSpeed()
-    : TimedPowerUp(FindPowerUpKind(0x2831), kDuration)
+    : TimedPowerUp(FindPowerUpKind(kSpeedClass), kDuration)
 {
 }
 
@@ -87,7 +87,7 @@ void PUSpeed::Merge(CharacterPowerUp&)
 }
 
 PUStrength::PUStrength()
-    : TimedPowerUp(FindPowerUpKind(0x2832), kDuration)
+    : TimedPowerUp(FindPowerUpKind(kStrengthClass), kDuration)
 {
 }
 
@@ -99,7 +99,7 @@ bool PUStrength::Use()
 }
 
 PUColor::PUColor()
-    : TimedPowerUp(FindPowerUpKind(0x2833), kDuration)
+    : TimedPowerUp(FindPowerUpKind(kColourCurseClass), kDuration)
 {
 }
 
@@ -131,7 +131,7 @@ void PUCurseCam::End()
 }
 
 PUFreeze::PUFreeze()
-    : TimedPowerUp(FindPowerUpKind(0x2836), kDuration)
+    : TimedPowerUp(FindPowerUpKind(kFreezeClass), kDuration)
 {
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/actors/Cheese.h"
 #include "game/actors/VoiceLines.h"
+#include "game/powerups/PowerUpKinds.h"
 #include "game/testing/CharacterTestSupport.h"
 
 namespace game {
@@ -16,9 +17,9 @@ constexpr engine::ClassId kBuilderClass = 0x2842;
 TEST_F(CharacterTest, ASecondPowerUpOfAClassMergesIntoTheFirst)
 {
     Character& hero = Add(1, 1);
-    hero.GrabPowerUp(std::make_unique<FakePowerUp>(Character::kSpeedClass, 0x31, false), -1);
+    hero.GrabPowerUp(std::make_unique<FakePowerUp>(kSpeedClass, 0x31, false), -1);
     auto* first = static_cast<FakePowerUp*>(hero.powerUps.front().get());
-    hero.GrabPowerUp(std::make_unique<FakePowerUp>(Character::kSpeedClass, 0x31, false), -1);
+    hero.GrabPowerUp(std::make_unique<FakePowerUp>(kSpeedClass, 0x31, false), -1);
     EXPECT_EQ(hero.powerUps.size(), 1u);
     EXPECT_EQ(first->merges, 1);
     EXPECT_EQ(first->pickUps, 1);

@@ -1,6 +1,7 @@
 #include "game/actors/Character.h"
 
 #include "game/net/GamePacket.h"
+#include "game/powerups/PowerUpKinds.h"
 #include "game/testing/CharacterTestSupport.h"
 #include "platform/text/AsciiCase.h"
 
@@ -83,7 +84,7 @@ TEST_F(CharacterTest, APlainCharacterReadsItsButtonsOnlyFromMessages)
 TEST_F(CharacterTest, JumpTakesThePowerUpAtItsTicksAndLands)
 {
     Character& hero = Add(1, 1);
-    auto item = std::make_unique<test::FakePowerUp>(Character::kSpeedClass, 0x31, false);
+    auto item = std::make_unique<test::FakePowerUp>(kSpeedClass, 0x31, false);
     test::FakePowerUp* speed = item.get();
     tiles[hero.cellIndex].SetItem(std::move(item));
     // A plain character owned by this machine: its buttons come from the arrays, and it picks up.
@@ -99,7 +100,7 @@ TEST_F(CharacterTest, JumpTakesThePowerUpAtItsTicksAndLands)
     EXPECT_EQ(speed->pickUps, 1);
     EXPECT_GE(ticksAtPickUp, 3.0f);
     EXPECT_EQ(tiles[hero.cellIndex].GetItem(), nullptr);
-    EXPECT_EQ(hero.FindPowerUpById(Character::kSpeedClass), speed);
+    EXPECT_EQ(hero.FindPowerUpById(kSpeedClass), speed);
     EXPECT_EQ(hero.state, State::PowerUp);
 }
 
@@ -120,7 +121,7 @@ TEST_F(CharacterTest, RemoteAndUncontrolledCharactersDoNotPickUp)
 {
     for (const std::uint8_t controller : { Character::kRemote, Character::kNoController }) {
         Character& hero = Add(1, 1, controller);
-        tiles[hero.cellIndex].SetItem(std::make_unique<test::FakePowerUp>(Character::kSpeedClass, 0x31, false));
+        tiles[hero.cellIndex].SetItem(std::make_unique<test::FakePowerUp>(kSpeedClass, 0x31, false));
         hero.buttons[Character::kJumpButton] = 1;
         Frames(hero, 10);
         EXPECT_NE(tiles[hero.cellIndex].GetItem(), nullptr) << int { controller };
@@ -151,7 +152,7 @@ TEST_F(CharacterTest, BreakAndBuildLoopFiveTimesBeforeTheirEnd)
 TEST_F(CharacterTest, FrozenCharacterOnlyCountsDownItsPowerUps)
 {
     Character& hero = Add(1, 1);
-    auto item = std::make_unique<test::FakePowerUp>(Character::kSpeedClass, 0x31, false);
+    auto item = std::make_unique<test::FakePowerUp>(kSpeedClass, 0x31, false);
     test::FakePowerUp* speed = item.get();
     hero.AddPowerUp(std::move(item));
     hero.kindFlags |= Character::kFrozen;
