@@ -72,7 +72,7 @@ Character::~Character()
     for (Character** source : { &kluftModels, &zorbyModels, &decoyModels })
         if (*source == this)
             *source = nullptr;
-    for (engine::SoundInstance** held : { &voice, &pushSound, &itemSound, &falseWallSound })
+    for (engine::SoundInstance** held : { &voices.line, &pushSound, &itemSound, &falseWallSound })
         ReleaseSound(*held, 0);
     carried = nullptr;
     powerUps.clear();
@@ -118,14 +118,12 @@ void Character::Init()
     effectShown.fill(1);
     cellIndex = cellY = cellX = halfY = halfX = subY = subX = 0;
     cheeseClock = 0;
-    voiceFlags = 0xFFFFFFFFu;
-    voicesMuted = 0;
+    voices = CharacterVoices {};
     slipCount = 0;
     fallAfterSlip = onSticky = 0;
     falseWallSound = nullptr;
     prev = target = rawTarget = velocity = finalPosition = {};
     stunned = 0;
-    voice = nullptr;
 }
 
 void Character::Activate()
@@ -147,7 +145,7 @@ void Character::Deactivate()
         if (*source == this)
             *source = nullptr;
     RemoveFromWorld();
-    for (engine::SoundInstance** held : { &voice, &pushSound, &itemSound, &falseWallSound })
+    for (engine::SoundInstance** held : { &voices.line, &pushSound, &itemSound, &falseWallSound })
         ReleaseSound(*held, 0);
     carried = nullptr;
     powerUps.clear();

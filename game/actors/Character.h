@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/actors/CharacterPowerUp.h"
+#include "game/actors/CharacterVoices.h"
 #include "game/maze/SlotCharacter.h"
 #include "game/object3d/GameObject3D.h"
 
@@ -186,13 +187,19 @@ public:
     void ExitPortal(std::uint8_t portalId);
     void ResolveCollisions();
 
-    // Voices.
-    // One line of the category, numbered first to last, for a local human that is not muted, has
-    // none of the one-shot bits of `bits` set and is not talking already; `chance` in percent.
+    // Voices: only a local human talks.
     void PlayVoice(const char* category, bool isKluft, std::uint32_t first, std::uint32_t last, std::uint32_t bits,
-        std::uint32_t chance);
+        std::uint32_t chance)
+    {
+        if (controller == kLocalHuman)
+            voices.Play(category, isKluft, first, last, bits, chance);
+    }
     // A line of the voice table for this character's hero.
-    void Say(const struct VoiceLine& line);
+    void Say(const VoiceLine& line)
+    {
+        if (controller == kLocalHuman)
+            voices.Say(line, IsKluft());
+    }
 
     // Power-ups.
     void GrabPowerUp(std::unique_ptr<CharacterPowerUp> item, std::int32_t cell);
@@ -220,7 +227,7 @@ public:
     void SetHeroFlags(bool kluft) override;
     void SetNetworkOwner(std::uint32_t id) override { networkId = id; }
     void SetSlotIndex(std::uint32_t slot) override { order = static_cast<std::uint8_t>(slot); }
-    void ClearRecentVoiceLines() override { voiceFlags &= 0xFFFF0000u; }
+    void ClearRecentVoiceLines() override { voices.ClearRecentLines(); }
 
     std::array<char, 40> snippetName {};
     float netTargetX = 0.0f;
@@ -261,8 +268,7 @@ public:
     std::uint32_t subY = 0;
     std::uint32_t subX = 0;
     std::uint32_t cheeseClock = 0;
-    std::uint32_t voiceFlags = 0xFFFFFFFFu;
-    std::uint8_t voicesMuted = 0;
+    CharacterVoices voices;
     std::uint32_t slipCount = 0;
     std::uint8_t fallAfterSlip = 0;
     std::uint8_t onSticky = 0;
@@ -273,7 +279,6 @@ public:
     Vector2 velocity;
     Vector2 finalPosition;
     std::uint8_t stunned = 0;
-    engine::SoundInstance* voice = nullptr;
     std::uint32_t frameStamp = 0;
     // The held PUSH sound of a wall that moves, and the held sound of the item in use.
     engine::SoundInstance* pushSound = nullptr;

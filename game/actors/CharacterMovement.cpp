@@ -643,7 +643,7 @@ void Character::PushState()
     if (SnippetIs("Push_wall_out")) {
         ReleaseSound(pushSound, 0);
         PlayWav(kWallDoneSound);
-        voiceFlags &= ~voice::kPushBits;
+        voices.saidBits &= ~voice::kPushBits;
         SetAnimation("Idle", State::Idle, false);
         return;
     }
@@ -663,7 +663,7 @@ void Character::PushState()
         ReleaseSound(pushSound, 0);
         pushSound = PlayKey("PUSH", true);
     } else {
-        voiceFlags &= ~voice::kPushBits;
+        voices.saidBits &= ~voice::kPushBits;
         SetAnimation("Idle", State::Idle, true);
     }
 }

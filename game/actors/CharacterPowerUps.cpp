@@ -333,7 +333,7 @@ void Character::OilState()
     if (!SnippetEnded())
         return;
     SetAnimation("IDLE", State::Idle, false);
-    voiceFlags &= ~voice::kOilBit;
+    voices.saidBits &= ~voice::kOilBit;
     if (carried)
         carried->Expire();
 }
@@ -346,7 +346,7 @@ void Character::GlueState()
     }
     if (!SnippetEnded())
         return;
-    voiceFlags &= ~voice::kGlueBit;
+    voices.saidBits &= ~voice::kGlueBit;
     SetAnimation("IDLE", State::Idle, false);
     if (carried)
         carried->Expire();

@@ -179,7 +179,7 @@ void Character::FallState()
     fallAfterSlip = 0;
     Say(voice::kOuch);
     speed = 0.0f;
-    voiceFlags &= ~voice::kFallBit;
+    voices.saidBits &= ~voice::kFallBit;
     SetAnimation("IDLE", State::Idle, false);
 }
 

@@ -76,24 +76,24 @@ TEST_F(CharacterTest, TheGrenadeAndTheSpoolShareOnePart)
 TEST_F(CharacterTest, OnlyLocalHumansTalkAndOneShotLinesNeedTheirBit)
 {
     Character& computer = Add(1, 1, 2);
-    computer.voiceFlags = 0;
+    computer.voices.saidBits = 0;
     computer.Say(voice::kPushStart);
-    EXPECT_EQ(computer.voiceFlags, 0u) << "a computer player never talks";
+    EXPECT_EQ(computer.voices.saidBits, 0u) << "a computer player never talks";
     Character& remote = Add(1, 2, Character::kRemote);
-    remote.voiceFlags = 0;
+    remote.voices.saidBits = 0;
     remote.Say(voice::kPushStart);
-    EXPECT_EQ(remote.voiceFlags, 0u);
+    EXPECT_EQ(remote.voices.saidBits, 0u);
 
     Character& hero = Add(2, 2, Character::kLocalHuman);
     hero.Say(voice::kSlipperyUsed);
-    EXPECT_EQ(hero.voiceFlags, 0xFFFFFFFFu) << "the slippery pack's first use is silent";
+    EXPECT_EQ(hero.voices.saidBits, 0xFFFFFFFFu) << "the slippery pack's first use is silent";
     hero.ClearRecentVoiceLines();
     hero.Say(voice::kPushStart);
-    EXPECT_EQ(hero.voiceFlags & voice::Bit(3), voice::Bit(3));
-    hero.voicesMuted = 1;
-    hero.voiceFlags = 0;
+    EXPECT_EQ(hero.voices.saidBits & voice::Bit(3), voice::Bit(3));
+    hero.voices.muted = 1;
+    hero.voices.saidBits = 0;
     hero.Say(voice::kPushStart);
-    EXPECT_EQ(hero.voiceFlags, 0u) << "a muted character does not talk";
+    EXPECT_EQ(hero.voices.saidBits, 0u) << "a muted character does not talk";
 }
 
 TEST_F(CharacterTest, TheLyingCheeseTriesItsLineEveryMinuteUntilTaken)

@@ -173,7 +173,7 @@ void ViewerHero::Activate()
     hero_->ClearRecentVoiceLines();
     hero_->colour = 0;
     other_->controller = Character::kRemote;
-    other_->voicesMuted = 1;
+    other_->voices.muted = 1;
     other_->colour = 1;
     Maze& session = GameSession();
     session.playerCount = 2;
@@ -359,9 +359,9 @@ void ViewerHero::LogChanges()
         log_(std::string("hero state=") + kStateNames[static_cast<int>(hero_->state)] + " snippet=" + snippet
             + " cell=" + Cell(*hero_) + " speed=" + std::to_string(hero_->speed) + t);
     }
-    if (hero_->voice && hero_->voice != loggedVoice_)
-        log_("voice " + std::string(hero_->voice->GetFileName()) + t);
-    loggedVoice_ = hero_->voice;
+    if (hero_->voices.line && hero_->voices.line != loggedVoice_)
+        log_("voice " + std::string(hero_->voices.line->GetFileName()) + t);
+    loggedVoice_ = hero_->voices.line;
     if (hero_->cellIndex != loggedCell_) {
         loggedCell_ = hero_->cellIndex;
         std::uint32_t claimed = 0;
