@@ -74,8 +74,7 @@ Character::~Character()
             *source = nullptr;
     for (engine::SoundInstance** held : { &voices.line, &pushSound, &itemSound, &falseWallSound })
         ReleaseSound(*held, 0);
-    carried = nullptr;
-    powerUps.clear();
+    powerUps.Clear();
 }
 
 bool Character::IsKindOf(std::uint32_t id) const
@@ -114,7 +113,7 @@ void Character::Init()
     skidDecay = kSkidDecay;
     direction = 0;
     pushRepeats = kPushRepeats;
-    carried = nullptr;
+    powerUps.carried = nullptr;
     effectShown.fill(1);
     cellIndex = cellY = cellX = halfY = halfX = subY = subX = 0;
     cheeseClock = 0;
@@ -147,8 +146,7 @@ void Character::Deactivate()
     RemoveFromWorld();
     for (engine::SoundInstance** held : { &voices.line, &pushSound, &itemSound, &falseWallSound })
         ReleaseSound(*held, 0);
-    carried = nullptr;
-    powerUps.clear();
+    powerUps.Clear();
     GameObject3D::Deactivate();
 }
 
@@ -390,8 +388,8 @@ bool Character::TryPushWall(std::uint32_t, std::uint32_t, std::uint8_t)
 
 void Character::StopCarried()
 {
-    if (carried)
-        carried->Stop();
+    if (powerUps.carried)
+        powerUps.carried->Stop();
 }
 
 void Character::SetCharacterCode(std::uint8_t code, const char* modelFile)

@@ -2,6 +2,7 @@
 
 #include "game/actors/CharacterPowerUp.h"
 #include "game/actors/CharacterVoices.h"
+#include "game/actors/PowerUpHolder.h"
 #include "game/maze/SlotCharacter.h"
 #include "game/object3d/GameObject3D.h"
 
@@ -9,7 +10,6 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
-#include <vector>
 
 namespace engine {
 class Input;
@@ -207,11 +207,14 @@ public:
     void ShowEffect(std::string_view name);
     void HideEffect(std::string_view name);
     void HideAllEffects();
-    void AddPowerUp(std::unique_ptr<CharacterPowerUp> item);
+    void AddPowerUp(std::unique_ptr<CharacterPowerUp> item) { powerUps.Add(std::move(item)); }
     // Takes the item out of the list, handing it back; null when it is not there.
-    std::unique_ptr<CharacterPowerUp> RemovePowerUp(const CharacterPowerUp* item);
-    CharacterPowerUp* FindPowerUpLike(const CharacterPowerUp& other) const;
-    CharacterPowerUp* FindPowerUpById(engine::ClassId id) const;
+    std::unique_ptr<CharacterPowerUp> RemovePowerUp(const CharacterPowerUp* item) { return powerUps.Remove(item); }
+    CharacterPowerUp* FindPowerUpLike(const CharacterPowerUp& other) const
+    {
+        return powerUps.FindById(other.GetClassId());
+    }
+    CharacterPowerUp* FindPowerUpById(engine::ClassId id) const { return powerUps.FindById(id); }
     void TickPowerUps();
 
     // SlotCharacter: what the session sets and reads.
@@ -257,8 +260,7 @@ public:
     float skidDecay = kSkidDecay;
     std::uint32_t direction = 0;
     std::uint32_t pushRepeats = kPushRepeats;
-    std::vector<std::unique_ptr<CharacterPowerUp>> powerUps;
-    CharacterPowerUp* carried = nullptr;
+    PowerUpHolder powerUps;
     std::array<std::uint8_t, kEffectParts> effectShown {};
     std::uint32_t cellIndex = 0;
     std::uint32_t cellY = 0;

@@ -161,11 +161,11 @@ void Character::GrabPowerUp(std::unique_ptr<CharacterPowerUp> item, std::int32_t
         AddPowerUp(std::move(owned));
         return;
     }
-    if (carried) {
-        if (!carried->Release())
+    if (powerUps.carried) {
+        if (!powerUps.carried->Release())
             return;
-        std::unique_ptr<CharacterPowerUp> old = RemovePowerUp(carried);
-        carried = nullptr;
+        std::unique_ptr<CharacterPowerUp> old = RemovePowerUp(powerUps.carried);
+        powerUps.carried = nullptr;
         if (fromTile) {
             // The two swap places: the old item lies where the new one lay.
             std::unique_ptr<GameObject3D> object = tile->SetItem(std::move(old));
@@ -174,7 +174,7 @@ void Character::GrabPowerUp(std::unique_ptr<CharacterPowerUp> item, std::int32_t
         }
     }
     std::unique_ptr<CharacterPowerUp> owned = item ? std::move(item) : take();
-    carried = owned.get();
+    powerUps.carried = owned.get();
     owned->PickUp(*this);
     AddPowerUp(std::move(owned));
 }
@@ -213,40 +213,11 @@ bool Character::RequestPickUp(std::uint32_t cell)
     return false;
 }
 
-void Character::AddPowerUp(std::unique_ptr<CharacterPowerUp> item)
-{
-    if (item)
-        powerUps.push_back(std::move(item));
-}
-
-std::unique_ptr<CharacterPowerUp> Character::RemovePowerUp(const CharacterPowerUp* item)
-{
-    const auto found = std::ranges::find_if(powerUps, [item](const auto& held) { return held.get() == item; });
-    if (found == powerUps.end())
-        return nullptr;
-    std::unique_ptr<CharacterPowerUp> removed = std::move(*found);
-    powerUps.erase(found);
-    if (carried == item)
-        carried = nullptr;
-    return removed;
-}
-
-CharacterPowerUp* Character::FindPowerUpLike(const CharacterPowerUp& other) const
-{
-    return FindPowerUpById(other.GetClassId());
-}
-
-CharacterPowerUp* Character::FindPowerUpById(engine::ClassId id) const
-{
-    const auto found = std::ranges::find_if(powerUps, [id](const auto& held) { return held->GetClassId() == id; });
-    return found == powerUps.end() ? nullptr : found->get();
-}
-
 void Character::TickPowerUps()
 {
     std::vector<CharacterPowerUp*> over;
-    for (std::size_t i = 0; i < powerUps.size(); ++i) {
-        CharacterPowerUp* item = powerUps[i].get();
+    for (std::size_t i = 0; i < powerUps.held.size(); ++i) {
+        CharacterPowerUp* item = powerUps.held[i].get();
         item->Update();
         if (item->IsOver())
             over.push_back(item);
@@ -264,10 +235,10 @@ void Character::TickPowerUps()
 
 bool Character::UseCarried()
 {
-    if (!carried)
+    if (!powerUps.carried)
         return false;
-    if (IsRemote() || carried->Use()) {
-        switch (carried->kind) {
+    if (IsRemote() || powerUps.carried->Use()) {
+        switch (powerUps.carried->kind) {
         case KindCodeOf(kZapClass):
             speed = 0.0f;
             PlayKey("JUMP");
@@ -315,12 +286,12 @@ bool Character::UseCarried()
             break;
         }
     }
-    if (!carried->IsOver())
+    if (!powerUps.carried->IsOver())
         return true;
-    std::unique_ptr<CharacterPowerUp> used = RemovePowerUp(carried);
+    std::unique_ptr<CharacterPowerUp> used = RemovePowerUp(powerUps.carried);
     if (used)
         used->Release();
-    carried = nullptr;
+    powerUps.carried = nullptr;
     return false;
 }
 
@@ -334,8 +305,8 @@ void Character::OilState()
         return;
     SetAnimation("IDLE", State::Idle, false);
     voices.saidBits &= ~voice::kOilBit;
-    if (carried)
-        carried->Expire();
+    if (powerUps.carried)
+        powerUps.carried->Expire();
 }
 
 void Character::GlueState()
@@ -348,8 +319,8 @@ void Character::GlueState()
         return;
     voices.saidBits &= ~voice::kGlueBit;
     SetAnimation("IDLE", State::Idle, false);
-    if (carried)
-        carried->Expire();
+    if (powerUps.carried)
+        powerUps.carried->Expire();
 }
 
 void Character::TileBombState()
@@ -359,8 +330,8 @@ void Character::TileBombState()
     if (!SnippetEnded())
         return;
     SetAnimation("IDLE", State::Idle, false);
-    if (carried)
-        carried->Expire();
+    if (powerUps.carried)
+        powerUps.carried->Expire();
 }
 
 void Character::SpoolState()
@@ -421,9 +392,9 @@ void Character::ZapState()
         stateStamp = 0;
     } else if (SnippetIs("Zap")) {
         ++stateStamp;
-        if (!carried) {
+        if (!powerUps.carried) {
             SetAnimation("Zap_out", State::Zap, false);
-        } else if (carried->state == CharacterPowerUp::kInUse) {
+        } else if (powerUps.carried->state == CharacterPowerUp::kInUse) {
             SetAnimation("Zap", State::Zap, false);
         } else {
             ReleaseSound(itemSound, kZapFadeMs);

@@ -94,7 +94,7 @@ bool ComputerPlayer::ConsiderWallAction(std::int32_t d)
             return false;
         }
     }
-    const bool breakable = carried != nullptr && carried->kind == KindCodeOf(kBreakWallClass)
+    const bool breakable = powerUps.carried != nullptr && powerUps.carried->kind == KindCodeOf(kBreakWallClass)
         && wall_changes::FindBreakableWall(TheCellGrid, cellY, cellX, heading) != nullptr;
     std::uint32_t button = 0;
     bool taken = false;
@@ -131,7 +131,7 @@ bool ComputerPlayer::ShouldPickUp(std::uint32_t cell) const
 {
     const Tile* tile = TheCellGrid.TileAt(cell);
     const auto* item = tile ? dynamic_cast<const CharacterPowerUp*>(tile->GetItem()) : nullptr;
-    return item != nullptr && !busy && (!item->IsCarriedKind() || carried == nullptr);
+    return item != nullptr && !busy && (!item->IsCarriedKind() || powerUps.carried == nullptr);
 }
 
 bool ComputerPlayer::HasWalls() const
@@ -170,7 +170,7 @@ bool ComputerPlayer::CanBlockBehind(std::int32_t d) const
 std::int32_t ComputerPlayer::ChooseItemUse()
 {
     hints.fill(0);
-    if (carried == nullptr || RandomBetween(1, 7) != 1) {
+    if (powerUps.carried == nullptr || RandomBetween(1, 7) != 1) {
         if (state != State::Move || enteringCell_ == -1)
             return kKeep;
         const Tile* tile = TheCellGrid.TileAt(static_cast<std::size_t>(enteringCell_));
@@ -182,9 +182,9 @@ std::int32_t ComputerPlayer::ChooseItemUse()
         return kKeep;
     }
     const std::int32_t width = static_cast<std::int32_t>(TheCellGrid.Width());
-    switch (carried->kind) {
+    switch (powerUps.carried->kind) {
     case KindCodeOf(kZapClass): {
-        if (carried->state == CharacterPowerUp::kInUse)
+        if (powerUps.carried->state == CharacterPowerUp::kInUse)
             return kKeep;
         std::uint32_t hold = 0;
         if (!InCheeseMaze()) {
@@ -215,7 +215,7 @@ std::int32_t ComputerPlayer::ChooseItemUse()
         return kKeep;
     }
     case KindCodeOf(kSpoolClass):
-        if (carried->flags == 0)
+        if (powerUps.carried->flags == 0)
             Press(kUseButton);
         return kKeep;
     case KindCodeOf(kBombClass):
@@ -224,7 +224,7 @@ std::int32_t ComputerPlayer::ChooseItemUse()
             Press(kUseButton);
         return kKeep;
     case KindCodeOf(kGrenadeClass):
-        if (carried->flags != 0)
+        if (powerUps.carried->flags != 0)
             return kKeep;
         for (std::int32_t r = 3; r < width; ++r) {
             if (LookAround(r)) {
@@ -237,7 +237,7 @@ std::int32_t ComputerPlayer::ChooseItemUse()
         return kKeep;
     case KindCodeOf(kBuildWallClass): {
         const std::int32_t back = WrapDirection(static_cast<std::int32_t>(direction) - 4);
-        if (carried->state == CharacterPowerUp::kInUse || direction % 2 != 0)
+        if (powerUps.carried->state == CharacterPowerUp::kInUse || direction % 2 != 0)
             return kKeep;
         if (CanBlockBehind(back) && !HasWalls()) {
             SetHeading(static_cast<std::uint8_t>(back * 32));

@@ -372,14 +372,14 @@ bool Player::TryPushWall(std::uint32_t column, std::uint32_t row, std::uint8_t h
 
 bool Player::RequestWallChange()
 {
-    if (!NetworkedGame || carried == nullptr)
+    if (!NetworkedGame || powerUps.carried == nullptr)
         return true;
-    if (carried->kind == KindCodeOf(kBuildWallClass)) {
+    if (powerUps.carried->kind == KindCodeOf(kBuildWallClass)) {
         if (engine::HostingFlag)
             return TheCellGrid.GetWallOnSide(cellY, cellX, Heading()) == nullptr;
         return AskHost(static_cast<std::uint8_t>(MessageKind::BuildWall), kBuildAnswerSeconds);
     }
-    if (carried->kind == KindCodeOf(kBreakWallClass)) {
+    if (powerUps.carried->kind == KindCodeOf(kBreakWallClass)) {
         const auto breakWall = static_cast<std::uint8_t>(MessageKind::BreakWall);
         if (!engine::HostingFlag)
             return AskHost(breakWall, kBreakAnswerSeconds);

@@ -18,9 +18,9 @@ TEST_F(CharacterTest, ASecondPowerUpOfAClassMergesIntoTheFirst)
 {
     Character& hero = Add(1, 1);
     hero.GrabPowerUp(std::make_unique<FakePowerUp>(kSpeedClass, 0x31, false), -1);
-    auto* first = static_cast<FakePowerUp*>(hero.powerUps.front().get());
+    auto* first = static_cast<FakePowerUp*>(hero.powerUps.held.front().get());
     hero.GrabPowerUp(std::make_unique<FakePowerUp>(kSpeedClass, 0x31, false), -1);
-    EXPECT_EQ(hero.powerUps.size(), 1u);
+    EXPECT_EQ(hero.powerUps.held.size(), 1u);
     EXPECT_EQ(first->merges, 1);
     EXPECT_EQ(first->pickUps, 1);
     EXPECT_EQ(hero.state, State::PowerUp);
@@ -31,15 +31,15 @@ TEST_F(CharacterTest, ACarriedItemSwapsWithTheTilesWhenItLetsGo)
     for (const bool letsGo : { true, false }) {
         Character& hero = Add(1, 1);
         hero.GrabPowerUp(std::make_unique<FakePowerUp>(kBuilderClass, 0x3A, true), -1);
-        auto* old = static_cast<FakePowerUp*>(hero.carried);
+        auto* old = static_cast<FakePowerUp*>(hero.powerUps.carried);
         old->letsGo = letsGo;
         auto item = std::make_unique<FakePowerUp>(0x2841, 0x3B, true);
         FakePowerUp* lying = item.get();
         tiles[hero.cellIndex].SetItem(std::move(item));
         hero.GrabPowerUp(nullptr, -1);
-        EXPECT_EQ(hero.carried, letsGo ? lying : old) << letsGo;
+        EXPECT_EQ(hero.powerUps.carried, letsGo ? lying : old) << letsGo;
         EXPECT_EQ(tiles[hero.cellIndex].GetItem(), letsGo ? static_cast<GameObject3D*>(old) : lying) << letsGo;
-        EXPECT_EQ(hero.powerUps.size(), 1u);
+        EXPECT_EQ(hero.powerUps.held.size(), 1u);
         tiles[hero.cellIndex].TakeItem().reset();
         GameSession().playerCount = 0;
     }
@@ -49,12 +49,12 @@ TEST_F(CharacterTest, AUsedUpItemGoesAtOnceAndStartsNoAction)
 {
     Character& hero = Add(1, 1, Character::kLocalHuman);
     hero.GrabPowerUp(std::make_unique<FakePowerUp>(kBuilderClass, 0x3A, true), -1);
-    static_cast<FakePowerUp*>(hero.carried)->over = true;
+    static_cast<FakePowerUp*>(hero.powerUps.carried)->over = true;
     hero.GoIdle();
     hero.buttons[Character::kUseButton] = 1;
     EXPECT_FALSE(hero.StartAction());
-    EXPECT_EQ(hero.carried, nullptr);
-    EXPECT_TRUE(hero.powerUps.empty());
+    EXPECT_EQ(hero.powerUps.carried, nullptr);
+    EXPECT_TRUE(hero.powerUps.held.empty());
 }
 
 TEST_F(CharacterTest, TheGrenadeAndTheSpoolShareOnePart)

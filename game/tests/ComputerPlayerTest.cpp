@@ -365,7 +365,7 @@ TEST_F(ComputerPlayerTest, ADecoyNeverJumpsForPowerUpsNorUsesItems)
 
         // A carried slippery pack is used when the roll of seven comes up 1.
         computer.AddPowerUp(std::make_unique<test::FakePowerUp>(0x2843, 0x3C, true));
-        computer.carried = computer.powerUps.back().get();
+        computer.powerUps.carried = computer.powerUps.held.back().get();
         bool used = false;
         for (std::uint32_t seed = 1; seed <= 40; ++seed) {
             computer.SeedRandom(seed);
@@ -373,8 +373,8 @@ TEST_F(ComputerPlayerTest, ADecoyNeverJumpsForPowerUpsNorUsesItems)
             used = Pressed(computer, Character::kUseButton) || used;
         }
         EXPECT_EQ(used, !decoy);
-        computer.carried = nullptr;
-        computer.powerUps.clear();
+        computer.powerUps.carried = nullptr;
+        computer.powerUps.held.clear();
     }
 }
 
@@ -535,7 +535,7 @@ TEST_F(ComputerPlayerTest, WallsAheadArePushedOrBrokenByChanceAndOtherWallsClose
         ComputerPlayer& computer = AddComputer(1, 1, 3, 0);
         if (c.breaker) {
             computer.AddPowerUp(std::make_unique<test::FakePowerUp>(0x2841, 0x3B, true));
-            computer.carried = computer.powerUps.back().get();
+            computer.powerUps.carried = computer.powerUps.held.back().get();
         }
         int taken = 0;
         for (std::uint32_t seed = 1; seed <= 20; ++seed) {
@@ -558,8 +558,8 @@ TEST_F(ComputerPlayerTest, WallsAheadArePushedOrBrokenByChanceAndOtherWallsClose
             EXPECT_GT(taken, 3) << "about one in two";
             EXPECT_LT(taken, 17);
         }
-        computer.carried = nullptr;
-        computer.powerUps.clear();
+        computer.powerUps.carried = nullptr;
+        computer.powerUps.held.clear();
         characters.clear();
         GameSession().playerCount = 0;
     }
@@ -571,7 +571,7 @@ TEST_F(ComputerPlayerTest, WallsAheadArePushedOrBrokenByChanceAndOtherWallsClose
     Draw(drawn);
     ComputerPlayer& computer = AddComputer(3, 1, 3, 0);
     computer.AddPowerUp(std::make_unique<test::FakePowerUp>(0x2841, 0x3B, true));
-    computer.carried = computer.powerUps.back().get();
+    computer.powerUps.carried = computer.powerUps.held.back().get();
     int broken = 0;
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
         computer.SeedRandom(seed);
@@ -584,7 +584,7 @@ TEST_F(ComputerPlayerTest, WallsAheadArePushedOrBrokenByChanceAndOtherWallsClose
     }
     EXPECT_GT(broken, 3);
     EXPECT_LT(broken, 17);
-    computer.carried = nullptr;
+    computer.powerUps.carried = nullptr;
 }
 
 TEST_F(ComputerPlayerTest, RunningOntoSlipperyOrStickyFloorJumpsAsOftenAsTheLevelSays)
@@ -644,7 +644,7 @@ TEST_F(ComputerPlayerTest, CarriedItemsAreUsedWhereTheyTell)
     // A grenade thrown toward the goal three cells along +y, when the roll of seven allows.
     ComputerPlayer& computer = AddComputer(1, 1, 3, 0);
     computer.AddPowerUp(std::make_unique<test::FakePowerUp>(0x2845, 0x39, true));
-    computer.carried = computer.powerUps.back().get();
+    computer.powerUps.carried = computer.powerUps.held.back().get();
     int thrown = 0;
     for (std::uint32_t seed = 1; seed <= 70; ++seed) {
         computer.SeedRandom(seed);
@@ -671,7 +671,7 @@ TEST_F(ComputerPlayerTest, CarriedItemsAreUsedWhereTheyTell)
         for (std::uint32_t x = 3; x <= 5; ++x)
             for (std::uint32_t y = 3; y <= 5; ++y)
                 TileOf(x, y).SetOwnerColor(crowded && (x + y) % 2 == 0 ? 8 : 0);
-        computer.carried->kind = 0x36;
+        computer.powerUps.carried->kind = 0x36;
         MoveTo(computer, 4, 4, 0);
         int fired = 0;
         for (std::uint32_t seed = 1; seed <= 70; ++seed) {
@@ -681,7 +681,7 @@ TEST_F(ComputerPlayerTest, CarriedItemsAreUsedWhereTheyTell)
         }
         EXPECT_EQ(fired > 0, crowded);
     }
-    computer.carried = nullptr;
+    computer.powerUps.carried = nullptr;
 }
 
 TEST_F(ComputerPlayerTest, TheNeighbourMaskMarksOccupiedCellsAndPartsCharactersSharingOne)

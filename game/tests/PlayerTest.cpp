@@ -327,16 +327,16 @@ TEST_F(NetworkPlayerTest, OnlyWallItemsWaitForTheHost)
     player.SetHeading(0);
     test::FakePowerUp speed(0x2831, 0x31, false);
     test::FakePowerUp breaker(0x2841, 59, true);
-    player.carried = &speed;
+    player.powerUps.carried = &speed;
     EXPECT_TRUE(player.RequestWallChange());
     EXPECT_TRUE(SentOfKind(MessageKind::BreakWall).empty());
 
-    player.carried = &breaker;
+    player.powerUps.carried = &breaker;
     Answer(kHost, MessageKind::BreakWall, 1, 1, 1, true);
     EXPECT_TRUE(player.RequestWallChange());
     Answer(kHost, MessageKind::BreakWall, 1, 1, 1, false);
     EXPECT_FALSE(player.RequestWallChange());
-    player.carried = nullptr;
+    player.powerUps.carried = nullptr;
 }
 
 TEST_F(NetworkPlayerTest, TheHostBreaksOnlyAPlainWallAndTellsEveryone)
@@ -345,14 +345,14 @@ TEST_F(NetworkPlayerTest, TheHostBreaksOnlyAPlainWallAndTellsEveryone)
     Player& player = AddPlayer(1, 1);
     player.SetHeading(0);
     test::FakePowerUp breaker(0x2841, 59, true);
-    player.carried = &breaker;
+    player.powerUps.carried = &breaker;
     EXPECT_FALSE(player.RequestWallChange()) << "no wall ahead";
     PutWall(true, 1, 1, kPlainWall);
     EXPECT_TRUE(player.RequestWallChange());
     const auto told = SentOfKind(MessageKind::BreakWall);
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].bytes[msg::kRequestGranted] & 1, 1);
-    player.carried = nullptr;
+    player.powerUps.carried = nullptr;
 }
 
 } // namespace

@@ -446,8 +446,8 @@ TEST_F(PowerUpTest, APlayersDecoyWandersAsAComputerPlayerThatTakesNothing)
     }
     ASSERT_TRUE(spool->DecoyActive());
     EXPECT_GT(visited.size(), 3u) << "it runs from cell to cell";
-    EXPECT_TRUE(decoy->powerUps.empty()) << "it takes nothing";
-    EXPECT_EQ(decoy->carried, nullptr);
+    EXPECT_TRUE(decoy->powerUps.held.empty()) << "it takes nothing";
+    EXPECT_EQ(decoy->powerUps.carried, nullptr);
     for (std::uint32_t cell = 0; cell < 64; ++cell)
         tiles[cell].SetItem(nullptr);
 
@@ -534,7 +534,7 @@ TEST_F(PowerUpNetworkTest, AnotherMachinesCopyWaitsForTheStopMessage)
     PUTilePack& pack = *oil;
     pack.PickUp(remote);
     remote.AddPowerUp(std::move(oil));
-    remote.carried = &pack;
+    remote.powerUps.carried = &pack;
     pack.Expire();
     EXPECT_EQ(pack.valueB, 3u) << "the owner's machine decides";
     EXPECT_EQ(tiles[2 * 8 + 3].kind, Tile::kPlain);

@@ -186,9 +186,9 @@ void Watch(const Maze& maze, std::uint32_t now)
                 ++w.actions[static_cast<std::size_t>(action)];
             w.lastState = state;
         }
-        if (computer->powerUps.size() > w.powerUps)
+        if (computer->powerUps.held.size() > w.powerUps)
             ++w.actions[kPickUps];
-        w.powerUps = computer->powerUps.size();
+        w.powerUps = computer->powerUps.held.size();
     });
 }
 
