@@ -51,7 +51,7 @@ TEST_F(CheatWorldEffectsTest, PowerUpCodesPutTheirItemIntoTheLocalHerosHands)
         ASSERT_NE(hero.powerUps.carried, nullptr) << std::hex << classId;
         EXPECT_EQ(hero.powerUps.carried->GetClassId(), classId);
         EXPECT_EQ(static_cast<game::PowerUp*>(hero.powerUps.carried)->owner, &hero) << "taken as if picked up";
-        EXPECT_STREQ(hero.snippetName.data(), "Power_Up");
+        EXPECT_STREQ(hero.action.snippet.data(), "Power_Up");
         EXPECT_EQ(other.powerUps.carried, nullptr);
     }
     EXPECT_EQ(hero.cellIndex, 1u * 4 + 1) << "the hero stays where it stood";

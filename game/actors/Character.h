@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/actors/CharacterAction.h"
 #include "game/actors/CharacterPowerUp.h"
 #include "game/actors/CharacterVoices.h"
 #include "game/actors/PowerUpHolder.h"
@@ -25,7 +26,7 @@ class Wall;
 // The hero of the maze, Zorby or Kluft. Everything a hero does is one action state: a virtual
 // operation that runs every frame while the action's snippet plays. Every change of action goes
 // through SetAnimation, which starts the snippet and names the state that runs with it; a state
-// sees `stateEntered` on its first frame and `snippetEvent` when its snippet ended.
+// sees `action.entered` on its first frame and `snippetEvent` when its snippet ended.
 //
 // A plain Character is the body of a remote player in a network game: its buttons and direction
 // come from the player-state and player-motion messages. The local player and the computer player
@@ -64,29 +65,7 @@ public:
     // Played when a push or a wall build is over.
     static constexpr const char* kWallDoneSound = "pw10a030.wav";
 
-    // The action states, dispatched to the virtual operations of the same names.
-    enum class State {
-        Transition,
-        Wait,
-        Break,
-        Build,
-        Fall,
-        Idle,
-        Jump,
-        Leap,
-        PowerUp,
-        Push,
-        Move,
-        Slip,
-        Oil,
-        Spool,
-        Glue,
-        Skid,
-        TileBomb,
-        Grenade,
-        Turn,
-        Zap,
-    };
+    using State = CharacterAction::State;
 
     struct Vector2 {
         float x = 0.0f;
@@ -232,7 +211,6 @@ public:
     void SetSlotIndex(std::uint32_t slot) override { order = static_cast<std::uint8_t>(slot); }
     void ClearRecentVoiceLines() override { voices.ClearRecentLines(); }
 
-    std::array<char, 40> snippetName {};
     float netTargetX = 0.0f;
     float netTargetY = 0.0f;
     engine::Input* input = nullptr;
@@ -244,15 +222,6 @@ public:
     std::array<std::uint8_t, kButtonCount> prevButtons {};
     std::uint32_t netDirection = 0;
     std::uint8_t netDirectionValid = 0;
-    std::uint8_t actionStarted = 0;
-    float stateTicks = 0.0f;
-    float prevStateTicks = 0.0f;
-    std::uint8_t snippetChanged = 0;
-    std::uint8_t stateEntered = 1;
-    std::uint32_t stateStamp = 0;
-    std::array<char, 32> pendingSnippet {};
-    State state = State::Idle;
-    State pendingState = State::Idle;
     float speed = 0.0f;
     float acceleration = kAcceleration;
     float maxSpeed = kMaxSpeed;
@@ -260,6 +229,7 @@ public:
     float skidDecay = kSkidDecay;
     std::uint32_t direction = 0;
     std::uint32_t pushRepeats = kPushRepeats;
+    CharacterAction action;
     PowerUpHolder powerUps;
     std::array<std::uint8_t, kEffectParts> effectShown {};
     std::uint32_t cellIndex = 0;
@@ -285,9 +255,6 @@ public:
     // The held PUSH sound of a wall that moves, and the held sound of the item in use.
     engine::SoundInstance* pushSound = nullptr;
     engine::SoundInstance* itemSound = nullptr;
-    // The turn of TurnState: where it ends and the whole turn, a sixteenth of which it makes a frame.
-    std::uint8_t turnTarget = 0;
-    std::int32_t turnDifference = 0;
 
 protected:
     // The end of a wall build or break: the carried item stops (in a network game each machine
@@ -302,7 +269,7 @@ protected:
     bool HoldsDirection() const;
     // The pick-up tries of a jump or leap: at the crossings of the ticks first to last.
     void PickUpAtCrossings(float first, float last);
-    bool Crossed(float ticks) const { return prevStateTicks < ticks && stateTicks >= ticks; }
+    bool Crossed(float ticks) const { return action.prevTicks < ticks && action.ticks >= ticks; }
     bool SnippetIs(std::string_view name) const;
     bool SnippetEnded() const { return snippetEvent != 0; }
     bool OnTile(std::int32_t floorKind) const;

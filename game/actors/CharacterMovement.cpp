@@ -155,7 +155,7 @@ void Character::Move()
     direction = Heading() / 32u;
     const bool netTarget = netTargetX != 0.0f || netTargetY != 0.0f;
     if (speed == 0.0f) {
-        if (netTarget && state == State::Idle) {
+        if (netTarget && action.state == State::Idle) {
             target = { netTargetX, netTargetY };
             SetPosition(target.x, target.y, position[2]);
             UpdateCell();
@@ -529,9 +529,9 @@ void Character::ClaimTile(std::uint32_t cell)
 
 void Character::MoveState()
 {
-    if ((SnippetIs("RUN") && stateTicks > 10.0f) || (SnippetIs("STICK") && stateTicks > 25.0f))
-        stateTicks = 0.0f;
-    if (actionStarted)
+    if ((SnippetIs("RUN") && action.ticks > 10.0f) || (SnippetIs("STICK") && action.ticks > 25.0f))
+        action.ticks = 0.0f;
+    if (action.started)
         return;
     std::uint8_t wanted = 0;
     const bool held = GetDirectionAngle(wanted);
@@ -605,7 +605,7 @@ void Character::RunToward(std::uint8_t wanted, std::string_view runSnippet)
 
 void Character::SlipState()
 {
-    if (stateEntered && SnippetIs("Slip"))
+    if (action.entered && SnippetIs("Slip"))
         PlayKey(IsKluft() ? "KSLIDE" : "ZSLIDE");
     if (!SnippetEnded() || !SnippetIs("Slip"))
         return;
@@ -631,9 +631,9 @@ void Character::PushState()
 {
     namespace wc = wall_changes;
     const std::uint8_t heading = Heading();
-    if (stateEntered) {
+    if (action.entered) {
         speed = 0.0f;
-        stateStamp = 0;
+        action.stamp = 0;
         pushRepeats = FindPowerUpById(kStrengthClass) ? 0 : kPushRepeats;
         if (wc::FindPushableWall(TheCellGrid, cellY, cellX, heading))
             Say(voice::kPushStart);
@@ -647,9 +647,9 @@ void Character::PushState()
         SetAnimation("Idle", State::Idle, false);
         return;
     }
-    ++stateStamp;
-    if (stateStamp < pushRepeats) {
-        if (stateStamp == 1) {
+    ++action.stamp;
+    if (action.stamp < pushRepeats) {
+        if (action.stamp == 1) {
             const Wall* wall = TheCellGrid.GetWallOnSide(cellY, cellX, heading);
             if (wall && wall->kind != kFalseWall && !wc::FindPushableWall(TheCellGrid, cellY, cellX, heading))
                 Say(voice::kPushStuck);

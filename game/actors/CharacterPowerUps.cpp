@@ -297,7 +297,7 @@ bool Character::UseCarried()
 
 void Character::OilState()
 {
-    if (stateEntered) {
+    if (action.entered) {
         PlayWav("Oilpack.wav");
         Say(voice::kSlipperyUsed);
     }
@@ -311,7 +311,7 @@ void Character::OilState()
 
 void Character::GlueState()
 {
-    if (stateEntered) {
+    if (action.entered) {
         PlayWav("GluePack.wav");
         Say(voice::kStickyUsed);
     }
@@ -325,7 +325,7 @@ void Character::GlueState()
 
 void Character::TileBombState()
 {
-    if (stateEntered)
+    if (action.entered)
         PlayWav("TileBomb.wav");
     if (!SnippetEnded())
         return;
@@ -336,7 +336,7 @@ void Character::TileBombState()
 
 void Character::SpoolState()
 {
-    if (stateEntered && SnippetIs("Spew_in")) {
+    if (action.entered && SnippetIs("Spew_in")) {
         ReleaseSound(itemSound, 0);
         itemSound = PlayKey("SPOOLIN", true);
     }
@@ -344,7 +344,7 @@ void Character::SpoolState()
         return;
     if (SnippetIs("Spew_in")) {
         SetAnimation("Spew", State::Spool, false);
-        stateStamp = 0;
+        action.stamp = 0;
     } else if (SnippetIs("Spew")) {
         ReleaseSound(itemSound, kSpoolFadeMs);
         PlayKey("SPOOLOUT");
@@ -356,7 +356,7 @@ void Character::SpoolState()
 
 void Character::GrenadeState()
 {
-    if (stateEntered && SnippetIs("Spew_in")) {
+    if (action.entered && SnippetIs("Spew_in")) {
         ReleaseSound(itemSound, 0);
         itemSound = PlayKey("GRENIN", true);
     }
@@ -364,9 +364,9 @@ void Character::GrenadeState()
         return;
     if (SnippetIs("Spew_in")) {
         SetAnimation("Spew", State::Grenade, false);
-        stateStamp = 0;
+        action.stamp = 0;
     } else if (SnippetIs("Spew")) {
-        ++stateStamp;
+        ++action.stamp;
         if (IsButtonHeld(kUseButton)) {
             SetAnimation("Spew", State::Grenade, false);
             return;
@@ -381,7 +381,7 @@ void Character::GrenadeState()
 
 void Character::ZapState()
 {
-    if (stateEntered && SnippetIs("Zap_in")) {
+    if (action.entered && SnippetIs("Zap_in")) {
         ReleaseSound(itemSound, 0);
         itemSound = PlayKey("ZAPIN", true);
     }
@@ -389,9 +389,9 @@ void Character::ZapState()
         return;
     if (SnippetIs("Zap_in")) {
         SetAnimation("Zap", State::Zap, false);
-        stateStamp = 0;
+        action.stamp = 0;
     } else if (SnippetIs("Zap")) {
-        ++stateStamp;
+        ++action.stamp;
         if (!powerUps.carried) {
             SetAnimation("Zap_out", State::Zap, false);
         } else if (powerUps.carried->state == CharacterPowerUp::kInUse) {

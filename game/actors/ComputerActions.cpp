@@ -171,7 +171,7 @@ std::int32_t ComputerPlayer::ChooseItemUse()
 {
     hints.fill(0);
     if (powerUps.carried == nullptr || RandomBetween(1, 7) != 1) {
-        if (state != State::Move || enteringCell_ == -1)
+        if (action.state != State::Move || enteringCell_ == -1)
             return kKeep;
         const Tile* tile = TheCellGrid.TileAt(static_cast<std::size_t>(enteringCell_));
         if (tile == nullptr || (tile->kind != Tile::kSlippery && tile->kind != Tile::kSticky))

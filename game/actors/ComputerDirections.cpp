@@ -196,13 +196,13 @@ std::int32_t ComputerPlayer::ChooseDirection(std::uint32_t now)
         || std::max(std::fabs(position[0] - stuckPosition[0]), std::fabs(position[1] - stuckPosition[1]))
             >= kHeadway;
     std::int32_t wanted = best;
-    if (!moved && state == State::Move && now - stuckTime > kStuckMs) {
+    if (!moved && action.state == State::Move && now - stuckTime > kStuckMs) {
         const auto* second
             = std::find_if(scores.begin(), scores.end(), [best](std::int32_t s) { return s > 0 && s < best; });
         if (second == scores.end())
             return kNoWay;
         wanted = *second;
-    } else if (moved || state != State::Move) {
+    } else if (moved || action.state != State::Move) {
         stuckTime = now;
         stuckPosition = { position[0], position[1] };
     }

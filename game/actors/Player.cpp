@@ -110,7 +110,7 @@ void Player::Update()
 
 bool Player::StartAction()
 {
-    actionStarted = 0;
+    action.started = 0;
     return false;
 }
 
@@ -155,7 +155,7 @@ void Player::SendReleases()
 void Player::IdleState()
 {
     const bool computer = IsComputer();
-    if (stateEntered)
+    if (action.entered)
         idleStart = GameClockNow();
     if (speed > 0.0f)
         speed *= kIdleDecay;
@@ -205,7 +205,7 @@ void Player::IdleState()
         SendMotion(direction, 0);
         if (!SnippetEnded())
             return;
-        if (strcasecmp(snippetName.data(), "IDLE") != 0) {
+        if (strcasecmp(action.snippet.data(), "IDLE") != 0) {
             SetAnimation("IDLE", State::Idle, false);
             return;
         }
@@ -227,25 +227,25 @@ void Player::PlayFootsteps()
     const Tile* tile = TheCellGrid.TileAt(cellIndex);
     const bool slippery = tile && tile->kind == Tile::kSlippery;
     const bool sticky = tile && tile->kind == Tile::kSticky;
-    const float p = prevStateTicks;
-    const float s = stateTicks;
+    const float p = action.prevTicks;
+    const float s = action.ticks;
     const auto crossed = [&](float at) { return p < at && at <= s; };
     bool left = false;
     bool right = false;
-    if (strcasecmp(snippetName.data(), "Run") == 0) {
+    if (strcasecmp(action.snippet.data(), "Run") == 0) {
         left = crossed(1.0f);
         right = !left && crossed(6.0f);
         if (!left && !right && s > 10.0f)
-            stateTicks = 0.0f;
+            action.ticks = 0.0f;
     } else if (SnippetIs("Stick")) {
         if (crossed(1.0f))
             PlayKey("STICKL");
         else if (crossed(13.0f))
             PlayKey("STICKR");
         else if (s > 25.0f)
-            stateTicks = 0.0f;
+            action.ticks = 0.0f;
     } else if (s > 10.0f) {
-        stateTicks = 0.0f;
+        action.ticks = 0.0f;
     }
     if (left)
         PlayKey(slippery ? "SLIPL" : sticky ? "STICKL" : "STEPL");

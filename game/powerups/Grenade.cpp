@@ -123,7 +123,7 @@ void PUGrenade::Throw()
 {
     if (!owner || UseButtonDown())
         return;
-    if (owner->input && !platform::EqualsIgnoreCase(owner->snippetName.data(), "Spew_out"))
+    if (owner->input && !platform::EqualsIgnoreCase(owner->action.snippet.data(), "Spew_out"))
         return;
     const std::uint32_t seconds = (GameClockNow() - throwStart) / 1000;
     if (seconds < 1)

@@ -35,7 +35,7 @@ bool PUSpool::Use()
 void PUSpool::Update()
 {
     if (state == kInUse) {
-        if (owner && platform::EqualsIgnoreCase(owner->snippetName.data(), "Spew_out")) {
+        if (owner && platform::EqualsIgnoreCase(owner->action.snippet.data(), "Spew_out")) {
             ReleaseDecoy();
             state = kIdle;
         }

@@ -23,7 +23,7 @@ TEST_F(CharacterTest, ASecondPowerUpOfAClassMergesIntoTheFirst)
     EXPECT_EQ(hero.powerUps.held.size(), 1u);
     EXPECT_EQ(first->merges, 1);
     EXPECT_EQ(first->pickUps, 1);
-    EXPECT_EQ(hero.state, State::PowerUp);
+    EXPECT_EQ(hero.action.state, State::PowerUp);
 }
 
 TEST_F(CharacterTest, ACarriedItemSwapsWithTheTilesWhenItLetsGo)
@@ -130,7 +130,7 @@ TEST_F(CharacterTest, TwoBumpsWithinTwoSecondsHandTheCheeseOverOnce)
     taker.frameStamp = 9876;
     EXPECT_TRUE(HandOverCheese(taker, holder));
     EXPECT_EQ(cheese.holder, &taker);
-    EXPECT_EQ(holder.state, State::Fall);
+    EXPECT_EQ(holder.action.state, State::Fall);
     EXPECT_EQ(taker.cheeseClock, 9876u);
     env.clock->Advance(1500);
     EXPECT_FALSE(HandOverCheese(holder, taker)) << "within two seconds";

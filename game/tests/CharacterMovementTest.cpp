@@ -158,14 +158,14 @@ TEST_F(PortalTest, PortalEntranceOnlyFromItsSideAndAligned)
         hero.UpdateCell();
         hero.SetHeading(c.startX < 19.5f ? 0 : 128);
         hero.speed = 5.4f;
-        hero.state = State::Move;
+        hero.action.state = State::Move;
         hero.Move();
         if (c.entered) {
             EXPECT_EQ(hero.position[0], 34.5f) << c.kind;
             EXPECT_EQ(hero.position[1], 14.5f) << c.kind;
             EXPECT_EQ(hero.Heading(), 64) << c.kind;
             EXPECT_EQ(hero.speed, 0.0f);
-            EXPECT_EQ(hero.state, State::Idle);
+            EXPECT_EQ(hero.action.state, State::Idle);
         } else {
             EXPECT_LT(hero.position[0], 30.0f) << c.kind;
             EXPECT_EQ(hero.cellX, c.startX < 19.5f ? 1u : 2u) << c.kind;
@@ -266,17 +266,17 @@ TEST_F(CharacterTest, SlipperyFloorSlipsOnceOrTwiceAndFalls)
         hero.SetAnimation("RUN", State::Move, false);
         hero.speed = c.speed / hero.acceleration;
         hero.MoveState();
-        EXPECT_EQ(hero.state, State::Slip) << c.speed;
+        EXPECT_EQ(hero.action.state, State::Slip) << c.speed;
         EXPECT_EQ(hero.slipCount, c.loops) << c.speed;
         std::uint32_t loops = 0;
         std::uint32_t count = hero.slipCount;
         bool fell = false;
-        for (int i = 0; i < 60 && !fell && hero.state != State::Idle; ++i) {
+        for (int i = 0; i < 60 && !fell && hero.action.state != State::Idle; ++i) {
             hero.Update();
             if (hero.slipCount < count)
                 ++loops;
             count = hero.slipCount;
-            fell = hero.state == State::Fall;
+            fell = hero.action.state == State::Fall;
         }
         EXPECT_EQ(loops, c.loops) << c.speed;
         EXPECT_EQ(fell, c.falls) << c.speed;
@@ -291,7 +291,7 @@ TEST_F(CharacterTest, StickyFloorCapsTheSpeedUntilLeft)
     hero.netDirectionValid = 1;
     hero.SetHeading(0);
     hero.speed = 5.0f;
-    hero.state = State::Move;
+    hero.action.state = State::Move;
     // The first contact brakes to the crawl, and a run that starts again on the tile starts at it.
     for (int i = 0; i < 6; ++i) {
         hero.MoveState();
@@ -299,7 +299,7 @@ TEST_F(CharacterTest, StickyFloorCapsTheSpeedUntilLeft)
         EXPECT_EQ(hero.maxSpeed, 0.3f);
     }
     EXPECT_EQ(hero.onSticky, 1);
-    EXPECT_TRUE(std::string(hero.snippetName.data()) == "Stick");
+    EXPECT_TRUE(std::string(hero.action.snippet.data()) == "Stick");
     tiles[hero.cellIndex].SetKind(Tile::kPlain);
     hero.MoveState();
     EXPECT_EQ(hero.onSticky, 0);
@@ -322,8 +322,8 @@ TEST_F(CharacterTest, HeadOnBumpsFallAboveTheFallingSpeed)
         mover.speed = other.speed = c.speed;
         mover.Move();
         EXPECT_EQ(mover.position[0], 14.0f) << c.speed << ": the step is cancelled";
-        EXPECT_EQ(other.state == State::Fall, c.fall) << c.speed;
-        EXPECT_EQ(mover.state == State::Fall, c.fall) << c.speed;
+        EXPECT_EQ(other.action.state == State::Fall, c.fall) << c.speed;
+        EXPECT_EQ(mover.action.state == State::Fall, c.fall) << c.speed;
         EXPECT_EQ(mover.stunned, c.fall ? 1 : 0);
         EXPECT_EQ(mover.speed, 2.0f);
         GameSession().playerCount = 0;

@@ -263,7 +263,7 @@ TEST_F(ComputerPlayerTest, EveryWayBlockedAnswersNoHeadingAndTheCharacterStands)
     const float y = computer.position[1];
     for (int i = 0; i < 40; ++i) {
         Frame(computer);
-        EXPECT_EQ(computer.state, State::Idle);
+        EXPECT_EQ(computer.action.state, State::Idle);
     }
     EXPECT_EQ(computer.position[0], x);
     EXPECT_EQ(computer.position[1], y);
@@ -273,7 +273,7 @@ TEST_F(ComputerPlayerTest, RunningInOneCellForMoreThanFiveSecondsTakesTheSecondB
 {
     Draw(kOwnedThreeByThree);
     ComputerPlayer& computer = AddComputer(1, 1);
-    computer.state = State::Move;
+    computer.action.state = State::Move;
     computer.lastCell = computer.cellIndex;
     const std::uint32_t start = Now();
     computer.stuckTime = start;
@@ -298,7 +298,7 @@ TEST_F(ComputerPlayerTest, ACrawlAcrossOneCellSlowerThanTheStuckTimeIsNotBeingSt
     // time, it would never leave the tile.
     Draw(kOwnedThreeByThree);
     ComputerPlayer& computer = AddComputer(1, 1);
-    computer.state = State::Move;
+    computer.action.state = State::Move;
     computer.lastCell = computer.cellIndex;
     const std::uint32_t start = Now();
     const float x = computer.position[0] - 2.0f;
@@ -341,7 +341,7 @@ TEST_F(ComputerPlayerTest, ACameraCursedPlayerOnlyTurnsOnTheSpotByNoneOrAnEighth
         Frame(computer);
         const std::uint32_t turn = static_cast<std::uint8_t>(computer.Heading() - (before & 0xE0));
         turns.insert(turn);
-        EXPECT_EQ(computer.state, State::Idle);
+        EXPECT_EQ(computer.action.state, State::Idle);
         EXPECT_EQ(computer.speed, 0.0f);
     }
     EXPECT_EQ(turns, (std::set<std::uint32_t> { 0, 32 }));
@@ -613,7 +613,7 @@ TEST_F(ComputerPlayerTest, RunningOntoSlipperyOrStickyFloorJumpsAsOftenAsTheLeve
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.level));
         ComputerPlayer& computer = AddComputer(1, c.column, c.level, 0);
-        computer.state = State::Move;
+        computer.action.state = State::Move;
         // The last sub-slot before row 2.
         computer.SetPosition(18.5f, 10.0f * static_cast<float>(c.column) + 4.5f, 0.0f);
         computer.UpdateCell();

@@ -56,11 +56,12 @@ protected:
         return player;
     }
     // Runs one frame of the state the player is in.
-    static void Step(Player& player) { player.RunState(player.state); }
+    static void Step(Player& player) { player.RunState(player.action.state); }
     // The snippet the player plays, or goes to through a transition.
     static std::string Snippet(const Player& player)
     {
-        return player.state == State::Transition ? player.pendingSnippet.data() : player.snippetName.data();
+        return player.action.state == State::Transition ? player.action.pendingSnippet.data()
+                                                        : player.action.snippet.data();
     }
 
     ScriptedInput input;
@@ -79,11 +80,12 @@ TEST_F(PlayerTest, StandingTurnsAtOnceOrStartsRunningAlongTheHeldDirection)
         input.direction = CodeFor(c.held);
         Step(player);
         if (c.runs) {
-            EXPECT_EQ(player.state == State::Transition ? player.pendingState : player.state, State::Move);
+            EXPECT_EQ(player.action.state == State::Transition ? player.action.pendingState : player.action.state,
+                State::Move);
             EXPECT_EQ(player.Heading(), 0);
         } else {
             EXPECT_EQ(player.Heading(), c.held) << "the turn is made at once";
-            EXPECT_EQ(player.state, State::Idle);
+            EXPECT_EQ(player.action.state, State::Idle);
         }
     }
 }
@@ -118,7 +120,7 @@ TEST_F(PlayerTest, PushingAFalseWallRunsThroughItAndOtherWallsArePushed)
             if (std::string_view(c.snippet) == "Run")
                 EXPECT_EQ(player.speed, Player::kFalseWallSpeed);
         } else {
-            EXPECT_STREQ(player.snippetName.data(), "IDLE");
+            EXPECT_STREQ(player.action.snippet.data(), "IDLE");
         }
     }
 }

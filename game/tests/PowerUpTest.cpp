@@ -389,7 +389,7 @@ TEST_F(PowerUpTest, SpoolSendsOutADecoyForTwentySeconds)
     ASSERT_TRUE(spool->Use());
     spool->Update();
     EXPECT_FALSE(spool->DecoyActive()) << "not before the owner spews";
-    std::strcpy(hero.snippetName.data(), "SPEW_OUT");
+    std::strcpy(hero.action.snippet.data(), "SPEW_OUT");
     spool->Update();
     ASSERT_TRUE(spool->DecoyActive());
     EXPECT_EQ(spool->state, PowerUp::kIdle);
@@ -426,7 +426,7 @@ TEST_F(PowerUpTest, APlayersDecoyWandersAsAComputerPlayerThatTakesNothing)
     auto spool = Make<PUSpool>(0x2847);
     spool->PickUp(hero);
     ASSERT_TRUE(spool->Use());
-    std::strcpy(hero.snippetName.data(), "SPEW_OUT");
+    std::strcpy(hero.action.snippet.data(), "SPEW_OUT");
     spool->Update();
     ASSERT_TRUE(spool->DecoyActive());
     auto* decoy = dynamic_cast<ComputerPlayer*>(spool->Decoy());
@@ -455,7 +455,7 @@ TEST_F(PowerUpTest, APlayersDecoyWandersAsAComputerPlayerThatTakesNothing)
     auto remoteSpool = Make<PUSpool>(0x2847);
     remoteSpool->PickUp(remote);
     ASSERT_TRUE(remoteSpool->Use());
-    std::strcpy(remote.snippetName.data(), "SPEW_OUT");
+    std::strcpy(remote.action.snippet.data(), "SPEW_OUT");
     remoteSpool->Update();
     ASSERT_NE(remoteSpool->Decoy(), nullptr);
     EXPECT_FALSE(remoteSpool->Decoy()->IsKindOf(Character::kComputerPlayerClass))
@@ -518,7 +518,7 @@ TEST_F(PowerUpNetworkTest, TheOwningMachineTellsTheOthersOfEachStep)
     auto spool = Make<PUSpool>(0x2847);
     spool->PickUp(hero);
     ASSERT_TRUE(spool->Use());
-    std::strcpy(hero.snippetName.data(), "Spew_out");
+    std::strcpy(hero.action.snippet.data(), "Spew_out");
     spool->Update();
     Advance(PUSpool::kDecoyLifeMs + 1);
     spool->Update();
@@ -546,7 +546,7 @@ TEST_F(PowerUpNetworkTest, AnotherMachinesCopyWaitsForTheStopMessage)
     auto spool = Make<PUSpool>(0x2847);
     spool->PickUp(remote);
     ASSERT_TRUE(spool->Use());
-    std::strcpy(remote.snippetName.data(), "Spew_out");
+    std::strcpy(remote.action.snippet.data(), "Spew_out");
     spool->Update();
     Advance(PUSpool::kDecoyLifeMs + 1);
     spool->Update();

@@ -52,9 +52,9 @@ TEST_F(CharacterTest, AWanderingPlayerRunsTheMazeClaimingAndJumpsForPowerUps)
     wanderer.GoIdle();
     wanderer.speed = 0.0f;
     tiles[wanderer.cellIndex].SetItem(std::make_unique<test::FakePowerUp>(0x2831, 0x31, false));
-    for (int frame = 0; frame < 3 && wanderer.state != Character::State::Jump; ++frame)
+    for (int frame = 0; frame < 3 && wanderer.action.state != Character::State::Jump; ++frame)
         wanderer.Update();
-    EXPECT_EQ(wanderer.state, Character::State::Jump);
+    EXPECT_EQ(wanderer.action.state, Character::State::Jump);
 }
 
 } // namespace

@@ -352,11 +352,11 @@ void ViewerHero::Update()
 void ViewerHero::LogChanges()
 {
     const std::string t = " t=" + std::to_string(GameClockNow());
-    const std::string snippet = hero_->snippetName.data();
-    if (hero_->state != loggedState_ || snippet != loggedSnippet_) {
-        loggedState_ = hero_->state;
+    const std::string snippet = hero_->action.snippet.data();
+    if (hero_->action.state != loggedState_ || snippet != loggedSnippet_) {
+        loggedState_ = hero_->action.state;
         loggedSnippet_ = snippet;
-        log_(std::string("hero state=") + kStateNames[static_cast<int>(hero_->state)] + " snippet=" + snippet
+        log_(std::string("hero state=") + kStateNames[static_cast<int>(hero_->action.state)] + " snippet=" + snippet
             + " cell=" + Cell(*hero_) + " speed=" + std::to_string(hero_->speed) + t);
     }
     if (hero_->voices.line && hero_->voices.line != loggedVoice_)
