@@ -106,23 +106,13 @@ void Character::Init()
     action.stamp = 0;
     action.pendingSnippet.fill('\0');
     action.state = action.pendingState = State::Idle;
-    speed = 0.0f;
-    acceleration = kAcceleration;
-    maxSpeed = kMaxSpeed;
-    speedFactor = 1.0f;
-    skidDecay = kSkidDecay;
-    direction = 0;
-    pushRepeats = kPushRepeats;
+    motion = CharacterMotion {};
     powerUps.carried = nullptr;
     effectShown.fill(1);
     cellIndex = cellY = cellX = halfY = halfX = subY = subX = 0;
     cheeseClock = 0;
     voices = CharacterVoices {};
-    slipCount = 0;
-    fallAfterSlip = onSticky = 0;
     falseWallSound = nullptr;
-    prev = target = rawTarget = velocity = finalPosition = {};
-    stunned = 0;
 }
 
 void Character::Activate()
@@ -267,7 +257,7 @@ void Character::SetAnimation(std::string_view name, State next, bool anyFrame)
 void Character::GoIdle()
 {
     SetAnimation("IDLE", State::Idle, false);
-    speed = 0.0f;
+    motion.speed = 0.0f;
 }
 
 void Character::TransitionState()
@@ -285,7 +275,7 @@ void Character::TransitionState()
 bool Character::StartAction()
 {
     if (WasButtonPressed(kJumpButton)) {
-        if (speed <= 0.0f)
+        if (motion.speed <= 0.0f)
             SetAnimation("JUMP", State::Jump, true);
         else
             SetAnimation("LEAP", State::Leap, true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/actors/CharacterAction.h"
+#include "game/actors/CharacterMotion.h"
 #include "game/actors/CharacterPowerUp.h"
 #include "game/actors/CharacterVoices.h"
 #include "game/actors/PowerUpHolder.h"
@@ -56,22 +57,17 @@ public:
     static constexpr std::uint32_t kPushButton = 2;
     static constexpr std::size_t kButtonCount = 32;
 
-    // Speeds (units a frame before the division of the motion step).
-    static constexpr float kAcceleration = 1.2f;
-    static constexpr float kMaxSpeed = 5.4f;
-    static constexpr float kSkidDecay = 0.8f;
-    static constexpr std::uint32_t kPushRepeats = 2;
+    static constexpr float kAcceleration = CharacterMotion::kAcceleration;
+    static constexpr float kMaxSpeed = CharacterMotion::kMaxSpeed;
+    static constexpr float kSkidDecay = CharacterMotion::kSkidDecay;
+    static constexpr std::uint32_t kPushRepeats = CharacterMotion::kPushRepeats;
     static constexpr std::size_t kEffectParts = 9;
     // Played when a push or a wall build is over.
     static constexpr const char* kWallDoneSound = "pw10a030.wav";
 
     using State = CharacterAction::State;
 
-    struct Vector2 {
-        float x = 0.0f;
-        float y = 0.0f;
-        bool operator==(const Vector2&) const = default;
-    };
+    using Vector2 = CharacterMotion::Vector2;
 
     Character();
     ~Character() override;
@@ -222,13 +218,7 @@ public:
     std::array<std::uint8_t, kButtonCount> prevButtons {};
     std::uint32_t netDirection = 0;
     std::uint8_t netDirectionValid = 0;
-    float speed = 0.0f;
-    float acceleration = kAcceleration;
-    float maxSpeed = kMaxSpeed;
-    float speedFactor = 1.0f;
-    float skidDecay = kSkidDecay;
-    std::uint32_t direction = 0;
-    std::uint32_t pushRepeats = kPushRepeats;
+    CharacterMotion motion;
     CharacterAction action;
     PowerUpHolder powerUps;
     std::array<std::uint8_t, kEffectParts> effectShown {};
@@ -241,16 +231,7 @@ public:
     std::uint32_t subX = 0;
     std::uint32_t cheeseClock = 0;
     CharacterVoices voices;
-    std::uint32_t slipCount = 0;
-    std::uint8_t fallAfterSlip = 0;
-    std::uint8_t onSticky = 0;
     engine::SoundInstance* falseWallSound = nullptr;
-    Vector2 prev;
-    Vector2 target;
-    Vector2 rawTarget;
-    Vector2 velocity;
-    Vector2 finalPosition;
-    std::uint8_t stunned = 0;
     std::uint32_t frameStamp = 0;
     // The held PUSH sound of a wall that moves, and the held sound of the item in use.
     engine::SoundInstance* pushSound = nullptr;
@@ -285,7 +266,7 @@ private:
     bool CheckCorners(std::int32_t cx, std::int32_t cy, std::int32_t sx, std::int32_t sy);
     void SlideAtCorner(int corner);
     void SwitchEffectPart(std::size_t index, bool shown);
-    void Cancel() { target = prev; }
+    void Cancel() { motion.target = motion.prev; }
 
     // Set when the walls sent the character through a portal during this step.
     bool throughPortal_ = false;

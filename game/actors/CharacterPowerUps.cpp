@@ -240,27 +240,27 @@ bool Character::UseCarried()
     if (IsRemote() || powerUps.carried->Use()) {
         switch (powerUps.carried->kind) {
         case KindCodeOf(kZapClass):
-            speed = 0.0f;
+            motion.speed = 0.0f;
             PlayKey("JUMP");
             SetAnimation("Zap_in", State::Zap, false);
             break;
         case KindCodeOf(kSpoolClass):
-            speed = 0.0f;
+            motion.speed = 0.0f;
             PlayKey("JUMP");
             SetAnimation("Spew_in", State::Spool, false);
             break;
         case KindCodeOf(kBombClass):
-            speed = 0.0f;
+            motion.speed = 0.0f;
             PlayKey("JUMP");
             SetAnimation("bomb", State::TileBomb, false);
             break;
         case KindCodeOf(kGrenadeClass):
-            speed = 0.0f;
+            motion.speed = 0.0f;
             PlayKey("JUMP");
             SetAnimation("Spew_in", State::Grenade, false);
             break;
         case KindCodeOf(kBuildWallClass):
-            speed = 0.0f;
+            motion.speed = 0.0f;
             PlayKey("BUILD");
             SetAnimation("BUILD", State::Build, false);
             // The player's use request has just written the build message; the host passes it on.
@@ -268,7 +268,7 @@ bool Character::UseCarried()
                 TheGamePacket.SendToAll(true);
             break;
         case KindCodeOf(kBreakWallClass):
-            speed = 0.0f;
+            motion.speed = 0.0f;
             if (!AlignToCell())
                 return false;
             PlayKey("BREAK");

@@ -25,8 +25,8 @@ constexpr float kIdleDecay = 0.6f;
 
 void Character::IdleState()
 {
-    if (speed > 0.0f)
-        speed *= kIdleDecay;
+    if (motion.speed > 0.0f)
+        motion.speed *= kIdleDecay;
     if (action.started)
         return;
     std::uint8_t wanted = 0;
@@ -102,8 +102,8 @@ void Character::LeapState()
 void Character::SlipOrStand()
 {
     if (OnTile(Tile::kSlippery)) {
-        slipCount = 2;
-        fallAfterSlip = 1;
+        motion.slipCount = 2;
+        motion.fallAfterSlip = 1;
         SetAnimation("Slip", State::Slip, true);
     } else {
         SetAnimation("IDLE", State::Idle, false);
@@ -173,12 +173,12 @@ void Character::FallState()
         if (engine::NextRandom() & 1)
             Say(voice::kFalling);
     }
-    speed *= kFallDecay;
+    motion.speed *= kFallDecay;
     if (!SnippetEnded())
         return;
-    fallAfterSlip = 0;
+    motion.fallAfterSlip = 0;
     Say(voice::kOuch);
-    speed = 0.0f;
+    motion.speed = 0.0f;
     voices.saidBits &= ~voice::kFallBit;
     SetAnimation("IDLE", State::Idle, false);
 }
@@ -187,10 +187,10 @@ void Character::SkidState()
 {
     if (action.entered)
         PlayKey("SKID");
-    speed *= skidDecay;
+    motion.speed *= motion.skidDecay;
     if (!SnippetEnded())
         return;
-    speed = 0.0f;
+    motion.speed = 0.0f;
     SlipOrStand();
 }
 

@@ -114,9 +114,9 @@ bool ComputerPlayer::ConsiderWallAction(std::int32_t d)
 
 std::int32_t ComputerPlayer::EnteringCell()
 {
-    if (edgeCell != -1 || speed <= 0.0f || direction % 2 != 0)
+    if (edgeCell != -1 || motion.speed <= 0.0f || motion.direction % 2 != 0)
         return -1;
-    const std::int32_t d = static_cast<std::int32_t>(direction % 8);
+    const std::int32_t d = static_cast<std::int32_t>(motion.direction % 8);
     const std::uint32_t slot = d == 0 || d == 4 ? subX : subY;
     const std::uint32_t last = d == 0 || d == 2 ? 4 : 0;
     const std::int32_t nx = static_cast<std::int32_t>(cellX) + kDirectionSteps[d].x;
@@ -236,8 +236,8 @@ std::int32_t ComputerPlayer::ChooseItemUse()
         }
         return kKeep;
     case KindCodeOf(kBuildWallClass): {
-        const std::int32_t back = WrapDirection(static_cast<std::int32_t>(direction) - 4);
-        if (powerUps.carried->state == CharacterPowerUp::kInUse || direction % 2 != 0)
+        const std::int32_t back = WrapDirection(static_cast<std::int32_t>(motion.direction) - 4);
+        if (powerUps.carried->state == CharacterPowerUp::kInUse || motion.direction % 2 != 0)
             return kKeep;
         if (CanBlockBehind(back) && !HasWalls()) {
             SetHeading(static_cast<std::uint8_t>(back * 32));

@@ -109,7 +109,7 @@ void ComputerPlayer::FollowPath(std::uint32_t now)
         }
         planTime = now;
     } else {
-        ++scores[direction % 8];
+        ++scores[motion.direction % 8];
     }
 }
 
@@ -118,7 +118,7 @@ void ComputerPlayer::Wander()
     for (std::uint32_t r = 1; r <= lookAhead; ++r)
         if (LookAround(static_cast<std::int32_t>(r)))
             break;
-    const std::int32_t ahead = static_cast<std::int32_t>(direction % 8);
+    const std::int32_t ahead = static_cast<std::int32_t>(motion.direction % 8);
     const std::int32_t back = WrapDirection(ahead - 4);
     for (std::int32_t d = 0; d < 8; ++d) {
         if (d == ahead)
@@ -136,7 +136,7 @@ std::int32_t ComputerPlayer::FirstHint() const
 
 std::int32_t ComputerPlayer::ChooseDirection(std::uint32_t now)
 {
-    const std::int32_t ahead = static_cast<std::int32_t>(direction % 8);
+    const std::int32_t ahead = static_cast<std::int32_t>(motion.direction % 8);
     const std::int32_t back = WrapDirection(ahead - 4);
     scores.fill(0);
     hints.fill(0);

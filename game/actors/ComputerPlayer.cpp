@@ -190,14 +190,14 @@ bool ComputerPlayer::Think(std::uint8_t& heading)
 {
     const std::uint32_t now = GameClockNow();
     search_.ownColour = colour;
-    search_.currentDirection = direction;
+    search_.currentDirection = motion.direction;
     if (kindFlags & kCameraCursed) {
         // The cursed player turns on the spot by none or one eighth at each think; it answers no
         // heading, so the running and standing states keep it standing.
-        chosenDirection
-            = static_cast<std::uint32_t>(WrapDirection(static_cast<std::int32_t>(direction + (NextRandom() + 1) % 2)));
+        chosenDirection = static_cast<std::uint32_t>(
+            WrapDirection(static_cast<std::int32_t>(motion.direction + (NextRandom() + 1) % 2)));
         heading = static_cast<std::uint8_t>(chosenDirection * 32);
-        speed = 0.0f;
+        motion.speed = 0.0f;
         FaceAndStand(static_cast<std::int32_t>(chosenDirection));
         return false;
     }

@@ -134,7 +134,7 @@ bool Player::PushOrRunThrough(bool anyWall)
     const std::uint32_t octant = heading >> 5;
     const Wall* side = (octant & 1) == 0 ? TheCellGrid.GetWallOnSide(cellY, cellX, octant * 32) : nullptr;
     if (side && side->kind == kFalseWall) {
-        speed = kFalseWallSpeed;
+        motion.speed = kFalseWallSpeed;
         SetAnimation("Run", State::Move, false);
     } else {
         SetAnimation("PUSH", State::Push, false);
@@ -157,8 +157,8 @@ void Player::IdleState()
     const bool computer = IsComputer();
     if (action.entered)
         idleStart = GameClockNow();
-    if (speed > 0.0f)
-        speed *= kIdleDecay;
+    if (motion.speed > 0.0f)
+        motion.speed *= kIdleDecay;
     const std::uint32_t idle = GameClockNow() - idleStart;
     if (RunModeIsCurrent()) {
         if (idle > kLongIdleMs)
@@ -202,7 +202,7 @@ void Player::IdleState()
             }
             return;
         }
-        SendMotion(direction, 0);
+        SendMotion(motion.direction, 0);
         if (!SnippetEnded())
             return;
         if (strcasecmp(action.snippet.data(), "IDLE") != 0) {
@@ -285,13 +285,13 @@ void Player::MoveState()
             wanted = static_cast<std::uint8_t>(held + CameraHeading());
             steering = std::abs(SignedTurn(wanted, Heading())) <= kHumanReversal;
         } else {
-            SendMotion(direction, 0);
+            SendMotion(motion.direction, 0);
         }
     } else if (Think(wanted)) {
         SendMotion(WorldOctant(wanted), 1);
         steering = std::abs(SignedTurn(wanted, Heading())) <= kComputerReversal;
     } else {
-        SendMotion(direction, 0);
+        SendMotion(motion.direction, 0);
     }
     if (!steering) {
         StopRunning();
@@ -311,7 +311,7 @@ void Player::SendState(std::uint32_t index, std::uint8_t value)
 
 void Player::SendMotion(std::uint32_t code, std::uint8_t flag)
 {
-    if (!NetworkedGame || (flag == lastMotionFlag && code == direction))
+    if (!NetworkedGame || (flag == lastMotionFlag && code == motion.direction))
         return;
     player_messages::BuildMotion(TheGamePacket, *this, code, flag != 0);
     TheGamePacket.SendToAll(false);

@@ -64,7 +64,7 @@ void PUTilePack::Stop()
     const std::int64_t width = TheCellGrid.Width();
     std::int64_t r = row;
     std::int64_t c = column;
-    switch (owner->direction & 7) {
+    switch (owner->motion.direction & 7) {
     case 0:
     case 7:
         r = row - 1;

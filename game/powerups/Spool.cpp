@@ -57,7 +57,7 @@ void PUSpool::ReleaseDecoy()
     decoy.kindFlags |= Character::kGhost;
     decoy.PlaceAtCell(owner->GetColumn(), owner->GetRow());
     decoy.SetAngles(owner->angles[0], owner->angles[1], owner->angles[2]);
-    decoy.direction = owner->direction;
+    decoy.motion.direction = owner->motion.direction;
     decoy.SetName(kDecoyName);
     decoy.SetFileName(kDecoyModel);
     decoy.SetDescription(engine::ArtFolder.c_str());
@@ -70,7 +70,7 @@ void PUSpool::ReleaseDecoy()
     decoy.Reset();
     decoy.ShowError(engine::ErrorBox::kStop, engine::ErrorBox::kOk);
     decoy.SetAnimation("Leap", Character::State::Leap, true);
-    decoy.speed = kDecoySpeed;
+    decoy.motion.speed = kDecoySpeed;
     decoy.colour = owner->colour;
     decoy.AddToWorld();
     decoy.networkId = owner->networkId;

@@ -69,7 +69,7 @@ void PUSpeed::Begin()
 void PUSpeed::Tick()
 {
     if (owner)
-        owner->speedFactor = kFactor;
+        owner->motion.speedFactor = kFactor;
 }
 
 void PUSpeed::End()
@@ -77,7 +77,7 @@ void PUSpeed::End()
     if (OwnedByLocalHuman())
         if (engine::StreamedMusic* music = GameSession().music)
             music->PlayRandomTrack(0, 0);
-    owner->speedFactor = 1.0f;
+    owner->motion.speedFactor = 1.0f;
 }
 
 void PUSpeed::Merge(CharacterPowerUp&)

@@ -69,7 +69,7 @@ TEST_F(NetworkTest, RemoteCharacterFollowsItsPlayersMessages)
     EXPECT_EQ(remote.Heading(), 64);
     Frames(remote, 10);
     EXPECT_EQ(remote.action.state, State::Move);
-    EXPECT_GT(remote.speed, 1.0f);
+    EXPECT_GT(remote.motion.speed, 1.0f);
     EXPECT_GT(remote.position[1], 16.0f) << "it went to the sender's position and ran on in +y";
 
     // The jump button pressed: the remote character leaps (it was running).

@@ -57,7 +57,7 @@ TEST_F(CharacterTest, OneButtonJumpsStandingAndLeapsMoving)
 {
     for (const float speed : { 0.0f, 0.5f, 5.4f }) {
         Character& hero = Add(1, 1, Character::kRemote);
-        hero.speed = speed;
+        hero.motion.speed = speed;
         hero.buttons[Character::kJumpButton] = 1;
         EXPECT_TRUE(hero.StartAction());
         EXPECT_EQ(hero.action.state, speed <= 0.0f ? State::Jump : State::Leap) << speed;
@@ -156,7 +156,7 @@ TEST_F(CharacterTest, FrozenCharacterOnlyCountsDownItsPowerUps)
     test::FakePowerUp* speed = item.get();
     hero.AddPowerUp(std::move(item));
     hero.kindFlags |= Character::kFrozen;
-    hero.speed = 3.0f;
+    hero.motion.speed = 3.0f;
     hero.netDirectionValid = 1;
     const auto position = hero.position;
     Frames(hero, 5);
@@ -216,7 +216,7 @@ TEST_F(CharacterTest, MotionPacketPositionIsClampedToTheMaze)
     std::memcpy(TheGamePacket.Buffer() + 14, &far, 4);
     std::memcpy(TheGamePacket.Buffer() + 18, &far, 4);
     remote.ApplyMotionPacket(TheGamePacket);
-    remote.speed = 0.0f;
+    remote.motion.speed = 0.0f;
     remote.netDirectionValid = 0;
     remote.Move();
     EXPECT_LT(remote.cellIndex, 16u);

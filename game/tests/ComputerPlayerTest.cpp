@@ -45,10 +45,10 @@ protected:
         computer.Restart();
         computer.SeedRandom(7);
         computer.SetHeading(heading);
-        computer.direction = heading / 32u;
+        computer.motion.direction = heading / 32u;
         std::uint8_t ignored = 0;
         computer.Think(ignored);
-        computer.chosenDirection = computer.direction;
+        computer.chosenDirection = computer.motion.direction;
         return computer;
     }
     static void MoveTo(ComputerPlayer& computer, std::uint32_t x, std::uint32_t y, std::uint32_t direction)
@@ -56,7 +56,7 @@ protected:
         computer.SetPosition(10.0f * static_cast<float>(x) + 4.5f, 10.0f * static_cast<float>(y) + 4.5f, 0.0f);
         computer.UpdateCell();
         computer.SetHeading(static_cast<std::uint8_t>(direction * 32));
-        computer.direction = direction;
+        computer.motion.direction = direction;
     }
     static bool ThinkOnce(ComputerPlayer& computer, std::uint8_t& heading) { return computer.Think(heading); }
     // The player enters cell (x, y) going the direction, long after it last planned, and thinks.
@@ -342,7 +342,7 @@ TEST_F(ComputerPlayerTest, ACameraCursedPlayerOnlyTurnsOnTheSpotByNoneOrAnEighth
         const std::uint32_t turn = static_cast<std::uint8_t>(computer.Heading() - (before & 0xE0));
         turns.insert(turn);
         EXPECT_EQ(computer.action.state, State::Idle);
-        EXPECT_EQ(computer.speed, 0.0f);
+        EXPECT_EQ(computer.motion.speed, 0.0f);
     }
     EXPECT_EQ(turns, (std::set<std::uint32_t> { 0, 32 }));
     EXPECT_EQ(computer.position[0], x);
@@ -617,7 +617,7 @@ TEST_F(ComputerPlayerTest, RunningOntoSlipperyOrStickyFloorJumpsAsOftenAsTheLeve
         // The last sub-slot before row 2.
         computer.SetPosition(18.5f, 10.0f * static_cast<float>(c.column) + 4.5f, 0.0f);
         computer.UpdateCell();
-        computer.speed = 3.0f;
+        computer.motion.speed = 3.0f;
         int jumps = 0;
         for (std::uint32_t seed = 1; seed <= 200; ++seed) {
             computer.SeedRandom(seed);

@@ -118,7 +118,7 @@ TEST_F(PlayerTest, PushingAFalseWallRunsThroughItAndOtherWallsArePushed)
         if (c.snippet) {
             EXPECT_EQ(Snippet(player), c.snippet);
             if (std::string_view(c.snippet) == "Run")
-                EXPECT_EQ(player.speed, Player::kFalseWallSpeed);
+                EXPECT_EQ(player.motion.speed, Player::kFalseWallSpeed);
         } else {
             EXPECT_STREQ(player.action.snippet.data(), "IDLE");
         }
@@ -131,7 +131,7 @@ TEST_F(PlayerTest, AReversalStopsTheRunBySpeed)
         SCOPED_TRACE(snippet);
         Player& player = AddPlayer();
         player.SetHeading(0);
-        player.speed = speed;
+        player.motion.speed = speed;
         input.direction = CodeFor(128);
         player.RunState(State::Move);
         EXPECT_EQ(Snippet(player), snippet);
@@ -145,31 +145,31 @@ TEST_F(PlayerTest, RunningTurnsAtMostAnEighthOfAQuarterAFrame)
     input.direction = CodeFor(64);
     player.RunState(State::Move);
     EXPECT_EQ(player.Heading(), 8);
-    EXPECT_FLOAT_EQ(player.speed, 1.4f) << "a run starts at 1.4";
+    EXPECT_FLOAT_EQ(player.motion.speed, 1.4f) << "a run starts at 1.4";
     player.RunState(State::Move);
     EXPECT_EQ(player.Heading(), 16);
-    EXPECT_FLOAT_EQ(player.speed, 1.4f * Character::kAcceleration);
+    EXPECT_FLOAT_EQ(player.motion.speed, 1.4f * Character::kAcceleration);
 }
 
 TEST_F(PlayerTest, StickyFloorHoldsTheRunAndLeavingItRestoresTheSpeed)
 {
     Player& player = AddPlayer();
     player.SetHeading(0);
-    player.speed = 3.0f;
+    player.motion.speed = 3.0f;
     input.direction = CodeFor(0);
     tiles[player.cellIndex].SetKind(Tile::kSticky);
     player.RunState(State::Move);
-    EXPECT_EQ(player.onSticky, 1);
-    EXPECT_FLOAT_EQ(player.maxSpeed, 0.3f);
-    EXPECT_LE(player.speed, 0.3f);
+    EXPECT_EQ(player.motion.onSticky, 1);
+    EXPECT_FLOAT_EQ(player.motion.maxSpeed, 0.3f);
+    EXPECT_LE(player.motion.speed, 0.3f);
     // A run that starts again on the sticky floor starts at the crawl.
-    player.speed = 0.0f;
+    player.motion.speed = 0.0f;
     player.RunState(State::Move);
-    EXPECT_FLOAT_EQ(player.speed, 0.3f);
+    EXPECT_FLOAT_EQ(player.motion.speed, 0.3f);
     tiles[player.cellIndex].SetKind(Tile::kPlain);
     player.RunState(State::Move);
-    EXPECT_EQ(player.onSticky, 0);
-    EXPECT_FLOAT_EQ(player.maxSpeed, Character::kMaxSpeed);
+    EXPECT_EQ(player.motion.onSticky, 0);
+    EXPECT_FLOAT_EQ(player.motion.maxSpeed, Character::kMaxSpeed);
     EXPECT_EQ(Snippet(player), "RUN");
 }
 
@@ -243,7 +243,7 @@ TEST_F(NetworkPlayerTest, AHeldButtonIsSentOnceWhenPressedAndOnceWhenReleased)
 TEST_F(NetworkPlayerTest, MotionIsSentOnlyWhenItChangesAndHoldsOffTheKeepAlive)
 {
     Player& player = AddPlayer();
-    player.direction = 2;
+    player.motion.direction = 2;
     engine::ModeTime = 5000;
     player.SendMotion(3, 1);
     player.SendMotion(2, 1); // the code it heads already, the flag as last sent

@@ -125,12 +125,12 @@ TEST_F(PowerUpTest, SpeedRunsFasterForItsTime)
     speed->PickUp(hero);
     EXPECT_EQ(speed->state, CharacterPowerUp::kInUse);
     speed->Update();
-    EXPECT_FLOAT_EQ(hero.speedFactor, 1.5f);
+    EXPECT_FLOAT_EQ(hero.motion.speedFactor, 1.5f);
     Advance(29999);
     EXPECT_FALSE(speed->IsOver());
     Advance(1);
     EXPECT_TRUE(speed->IsOver());
-    EXPECT_FLOAT_EQ(hero.speedFactor, 1.0f);
+    EXPECT_FLOAT_EQ(hero.motion.speedFactor, 1.0f);
 }
 
 TEST_F(PowerUpTest, ColourCurseForcesTheOwnersColourAndEnds)
@@ -177,7 +177,7 @@ TEST_F(PowerUpTest, SlipperyLaysTheTileBehindByMotionCode)
         characters.clear();
         GameSession().playerCount = 0;
         Character& hero = Add(c.row, c.column);
-        hero.direction = c.motion;
+        hero.motion.direction = c.motion;
         auto oil = Make<PUTilePack>(0x2843);
         oil->PickUp(hero);
         EXPECT_TRUE(oil->Use());
@@ -506,7 +506,7 @@ protected:
 TEST_F(PowerUpNetworkTest, TheOwningMachineTellsTheOthersOfEachStep)
 {
     Player& hero = Add<Player>(3, 3);
-    hero.direction = 0;
+    hero.motion.direction = 0;
     auto oil = Make<PUTilePack>(0x2843);
     oil->PickUp(hero);
     ASSERT_TRUE(oil->Use());
@@ -529,7 +529,7 @@ TEST_F(PowerUpNetworkTest, TheOwningMachineTellsTheOthersOfEachStep)
 TEST_F(PowerUpNetworkTest, AnotherMachinesCopyWaitsForTheStopMessage)
 {
     Character& remote = Add(3, 3, Character::kRemote);
-    remote.direction = 0;
+    remote.motion.direction = 0;
     auto oil = Make<PUTilePack>(0x2843);
     PUTilePack& pack = *oil;
     pack.PickUp(remote);

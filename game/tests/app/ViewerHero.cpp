@@ -235,10 +235,10 @@ void ViewerHero::Place(Character& character, std::uint32_t row, std::uint32_t co
     character.SetHeading(heading);
     character.netDirectionValid = 0;
     character.netTargetX = character.netTargetY = 0.0f;
-    character.maxSpeed = Character::kMaxSpeed;
-    character.skidDecay = Character::kSkidDecay;
-    character.slipCount = 0;
-    character.fallAfterSlip = character.onSticky = character.stunned = 0;
+    character.motion.maxSpeed = Character::kMaxSpeed;
+    character.motion.skidDecay = Character::kSkidDecay;
+    character.motion.slipCount = 0;
+    character.motion.fallAfterSlip = character.motion.onSticky = character.motion.stunned = 0;
     character.GoIdle();
 }
 
@@ -357,7 +357,7 @@ void ViewerHero::LogChanges()
         loggedState_ = hero_->action.state;
         loggedSnippet_ = snippet;
         log_(std::string("hero state=") + kStateNames[static_cast<int>(hero_->action.state)] + " snippet=" + snippet
-            + " cell=" + Cell(*hero_) + " speed=" + std::to_string(hero_->speed) + t);
+            + " cell=" + Cell(*hero_) + " speed=" + std::to_string(hero_->motion.speed) + t);
     }
     if (hero_->voices.line && hero_->voices.line != loggedVoice_)
         log_("voice " + std::string(hero_->voices.line->GetFileName()) + t);

@@ -144,7 +144,7 @@ void ViewerHero::LayPowerUpStation()
         if (Tile* tile = TheCellGrid.TileAt(i))
             tile->SetOwnerColor(kNeutralColour);
     Place(*hero_, station.heroRow, station.heroColumn, 0);
-    hero_->direction = 0;
+    hero_->motion.direction = 0;
     Place(*other_, station.otherRow, station.otherColumn, 128);
     other_->netDirection = 4;
     other_->netDirectionValid = station.otherRuns ? 1 : 0;
@@ -163,7 +163,7 @@ void ViewerHero::LayPowerUpStation()
 void ViewerHero::LogPowerUpEffects()
 {
     const Maze& session = GameSession();
-    std::string line = "effects speed=" + std::to_string(hero_->speedFactor).substr(0, 4);
+    std::string line = "effects speed=" + std::to_string(hero_->motion.speedFactor).substr(0, 4);
     line += " forced=" + (session.playFlags & Maze::kForcedColour ? std::to_string(session.forcedColour) : "none");
     line += " heroflags=" + Hex(hero_->kindFlags & (Character::kCameraCursed | Character::kFrozen));
     line += " otherflags=" + Hex(other_->kindFlags & (Character::kCameraCursed | Character::kFrozen));
