@@ -4,6 +4,7 @@
 #include "game/maze/GameSession.h"
 #include "game/maze/LevelCast.h"
 #include "game/powerups/PowerUp.h"
+#include "game/powerups/PowerUpKinds.h"
 #include "game/world/CellGrid.h"
 #include "game/world/WallChanges.h"
 
@@ -18,17 +19,17 @@ std::optional<std::uint16_t> PowerUpClassOf(CheatEffect effect)
 {
     switch (effect) {
     case CheatEffect::kGrenade:
-        return 0x2845;
+        return game::kGrenadeClass;
     case CheatEffect::kZap:
-        return 0x2846;
+        return game::kZapClass;
     case CheatEffect::kBomb:
-        return 0x2848;
+        return game::kBombClass;
     case CheatEffect::kBuildWall:
-        return 0x2842;
+        return game::kBuildWallClass;
     case CheatEffect::kSticky:
-        return 0x2844;
+        return game::kStickyClass;
     case CheatEffect::kSlippery:
-        return 0x2843;
+        return game::kSlipperyClass;
     default:
         return std::nullopt;
     }

@@ -42,7 +42,8 @@ constexpr std::array<SliderSpec, GameOptionsMenu::kVolumeCount> kSliders = { {
     { "volsl003.BMP", 142, 232 },
 } };
 
-constexpr const char* kEffectsTest = "skid.wav";
+constexpr const char* kEffectsTest = game::InGameSoundFile("SKID");
+static_assert(kEffectsTest != nullptr);
 constexpr const char* kVoiceTest = "Zgrb001.wav";
 constexpr const char* kMusicTest = "mustest1.wav";
 

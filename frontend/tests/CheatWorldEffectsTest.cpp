@@ -48,11 +48,11 @@ TEST_F(CheatWorldEffectsTest, PowerUpCodesPutTheirItemIntoTheLocalHerosHands)
     };
     for (const auto& [effect, classId] : cases) {
         PerformOnMaze(effect);
-        ASSERT_NE(hero.carried, nullptr) << std::hex << classId;
-        EXPECT_EQ(hero.carried->GetClassId(), classId);
-        EXPECT_EQ(static_cast<game::PowerUp*>(hero.carried)->owner, &hero) << "taken as if picked up";
-        EXPECT_STREQ(hero.snippetName.data(), "Power_Up");
-        EXPECT_EQ(other.carried, nullptr);
+        ASSERT_NE(hero.powerUps.carried, nullptr) << std::hex << classId;
+        EXPECT_EQ(hero.powerUps.carried->GetClassId(), classId);
+        EXPECT_EQ(static_cast<game::PowerUp*>(hero.powerUps.carried)->owner, &hero) << "taken as if picked up";
+        EXPECT_STREQ(hero.action.snippet.data(), "Power_Up");
+        EXPECT_EQ(other.powerUps.carried, nullptr);
     }
     EXPECT_EQ(hero.cellIndex, 1u * 4 + 1) << "the hero stays where it stood";
 }
@@ -87,8 +87,8 @@ TEST_F(CheatWorldEffectsTest, WithoutALocalHeroNothingHappens)
     game::GameSession().localSlot = 5;
     PerformOnMaze(CheatEffect::kGrenade);
     PerformOnMaze(CheatEffect::kFreezeOthers);
-    EXPECT_EQ(hero.carried, nullptr);
-    EXPECT_EQ(other.carried, nullptr);
+    EXPECT_EQ(hero.powerUps.carried, nullptr);
+    EXPECT_EQ(other.powerUps.carried, nullptr);
     EXPECT_EQ(hero.kindFlags & Character::kFrozen, 0);
     EXPECT_EQ(other.kindFlags & Character::kFrozen, 0);
 }
@@ -105,8 +105,8 @@ TEST_F(CheatWorldEffectsTest, TheRunModesListenerActsOnTheMaze)
     ASSERT_TRUE(codes.CheckArmCode());
     type(CheatCodeEntry::kEffectCodes[static_cast<std::size_t>(CheatEffect::kZap)]);
     EXPECT_TRUE(codes.CheckTriggerCode());
-    ASSERT_NE(hero.carried, nullptr);
-    EXPECT_EQ(hero.carried->GetClassId(), 0x2846);
+    ASSERT_NE(hero.powerUps.carried, nullptr);
+    EXPECT_EQ(hero.powerUps.carried->GetClassId(), 0x2846);
 }
 
 } // namespace

@@ -72,10 +72,9 @@ Character::~Character()
     for (Character** source : { &kluftModels, &zorbyModels, &decoyModels })
         if (*source == this)
             *source = nullptr;
-    for (engine::SoundInstance** held : { &voice, &pushSound, &itemSound, &falseWallSound })
+    for (engine::SoundInstance** held : { &voices.line, &pushSound, &itemSound, &falseWallSound })
         ReleaseSound(*held, 0);
-    carried = nullptr;
-    powerUps.clear();
+    powerUps.Clear();
 }
 
 bool Character::IsKindOf(std::uint32_t id) const
@@ -90,7 +89,7 @@ engine::ClassId Character::GetClassId() const
 
 void Character::Init()
 {
-    CopyName(snippetName, "IDLE");
+    CopyName(action.snippet, "IDLE");
     netTargetX = netTargetY = 0.0f;
     input = nullptr;
     colour = 3;
@@ -100,32 +99,20 @@ void Character::Init()
     prevButtons.fill(0);
     netDirection = 0;
     netDirectionValid = 0;
-    actionStarted = 0;
-    stateTicks = prevStateTicks = 0.0f;
-    snippetChanged = 0;
-    stateEntered = 1;
-    stateStamp = 0;
-    pendingSnippet.fill('\0');
-    state = pendingState = State::Idle;
-    speed = 0.0f;
-    acceleration = kAcceleration;
-    maxSpeed = kMaxSpeed;
-    speedFactor = 1.0f;
-    skidDecay = kSkidDecay;
-    direction = 0;
-    pushRepeats = kPushRepeats;
-    carried = nullptr;
+    action.started = 0;
+    action.ticks = action.prevTicks = 0.0f;
+    action.snippetChanged = 0;
+    action.entered = 1;
+    action.stamp = 0;
+    action.pendingSnippet.fill('\0');
+    action.state = action.pendingState = State::Idle;
+    motion = CharacterMotion {};
+    powerUps.carried = nullptr;
     effectShown.fill(1);
     cellIndex = cellY = cellX = halfY = halfX = subY = subX = 0;
     cheeseClock = 0;
-    voiceFlags = 0xFFFFFFFFu;
-    voicesMuted = 0;
-    slipCount = 0;
-    fallAfterSlip = onSticky = 0;
+    voices = CharacterVoices {};
     falseWallSound = nullptr;
-    prev = target = rawTarget = velocity = finalPosition = {};
-    stunned = 0;
-    voice = nullptr;
 }
 
 void Character::Activate()
@@ -147,10 +134,9 @@ void Character::Deactivate()
         if (*source == this)
             *source = nullptr;
     RemoveFromWorld();
-    for (engine::SoundInstance** held : { &voice, &pushSound, &itemSound, &falseWallSound })
+    for (engine::SoundInstance** held : { &voices.line, &pushSound, &itemSound, &falseWallSound })
         ReleaseSound(*held, 0);
-    carried = nullptr;
-    powerUps.clear();
+    powerUps.Clear();
     GameObject3D::Deactivate();
 }
 
@@ -166,27 +152,27 @@ void Character::Restart()
         if (engine::Snippet* snippet = anim->CurrentSnippet())
             anim->frame = snippet->start;
     }
-    CopyName(snippetName, "IDLE");
-    stateStamp = GameClockNow();
+    CopyName(action.snippet, "IDLE");
+    action.stamp = GameClockNow();
 }
 
 void Character::Update()
 {
     if (HasError())
         return;
-    prevStateTicks = stateTicks;
-    stateTicks += engine::FrameFactor;
+    action.prevTicks = action.ticks;
+    action.ticks += engine::FrameFactor;
     if (kindFlags & kFrozen) {
         TickPowerUps();
         return;
     }
     StartAction();
-    RunState(state);
-    if (snippetChanged) {
-        stateEntered = 1;
-        snippetChanged = 0;
+    RunState(action.state);
+    if (action.snippetChanged) {
+        action.entered = 1;
+        action.snippetChanged = 0;
     } else {
-        stateEntered = 0;
+        action.entered = 0;
     }
     Move();
     AdvanceAnimation();
@@ -246,12 +232,12 @@ void Character::SetAnimation(std::string_view name, State next, bool anyFrame)
     snippetEvent = 0;
     engine::Transition* transition = FindTransition(name, anyFrame);
     if (transition) {
-        CopyName(snippetName, name);
+        CopyName(action.snippet, name);
         StartTransition(transition);
-        pendingState = next;
-        CopyName(pendingSnippet, name);
-        state = State::Transition;
-        stateStamp = GameClockNow();
+        action.pendingState = next;
+        CopyName(action.pendingSnippet, name);
+        action.state = State::Transition;
+        action.stamp = GameClockNow();
         return;
     }
     if (engine::Anim3D* anim = GetAnim()) {
@@ -262,16 +248,16 @@ void Character::SetAnimation(std::string_view name, State next, bool anyFrame)
             anim->frame = snippet->start;
         anim->pendingTransition = nullptr;
     }
-    if (!platform::EqualsIgnoreCase(snippetName.data(), name))
-        snippetChanged = 1;
-    state = next;
-    CopyName(snippetName, name);
+    if (!platform::EqualsIgnoreCase(action.snippet.data(), name))
+        action.snippetChanged = 1;
+    action.state = next;
+    CopyName(action.snippet, name);
 }
 
 void Character::GoIdle()
 {
     SetAnimation("IDLE", State::Idle, false);
-    speed = 0.0f;
+    motion.speed = 0.0f;
 }
 
 void Character::TransitionState()
@@ -279,33 +265,33 @@ void Character::TransitionState()
     const engine::Anim3D* anim = GetAnim();
     if (anim && (anim->pendingTransition != nullptr || anim->transitionRunning != 0))
         return;
-    state = pendingState;
-    snippetName.fill('\0');
-    std::copy(pendingSnippet.begin(), pendingSnippet.end(), snippetName.begin());
-    stateTicks = 0.0f;
-    snippetChanged = 1;
+    action.state = action.pendingState;
+    action.snippet.fill('\0');
+    std::copy(action.pendingSnippet.begin(), action.pendingSnippet.end(), action.snippet.begin());
+    action.ticks = 0.0f;
+    action.snippetChanged = 1;
 }
 
 bool Character::StartAction()
 {
     if (WasButtonPressed(kJumpButton)) {
-        if (speed <= 0.0f)
+        if (motion.speed <= 0.0f)
             SetAnimation("JUMP", State::Jump, true);
         else
             SetAnimation("LEAP", State::Leap, true);
-        actionStarted = 1;
+        action.started = 1;
         return true;
     }
     if (WasButtonPressed(kUseButton) && UseCarried()) {
-        actionStarted = 1;
+        action.started = 1;
         return true;
     }
     if (WasButtonPressed(kPushButton) && TheCellGrid.GetWallOnSide(cellY, cellX, Heading())) {
         SetAnimation("PUSH", State::Push, true);
-        actionStarted = 1;
+        action.started = 1;
         return true;
     }
-    actionStarted = 0;
+    action.started = 0;
     return false;
 }
 
@@ -392,8 +378,8 @@ bool Character::TryPushWall(std::uint32_t, std::uint32_t, std::uint8_t)
 
 void Character::StopCarried()
 {
-    if (carried)
-        carried->Stop();
+    if (powerUps.carried)
+        powerUps.carried->Stop();
 }
 
 void Character::SetCharacterCode(std::uint8_t code, const char* modelFile)
@@ -415,7 +401,7 @@ void Character::SetHeroFlags(bool kluft)
 
 bool Character::SnippetIs(std::string_view name) const
 {
-    return platform::EqualsIgnoreCase(snippetName.data(), name);
+    return platform::EqualsIgnoreCase(action.snippet.data(), name);
 }
 
 bool Character::OnTile(std::int32_t floorKind) const

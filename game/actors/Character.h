@@ -1,6 +1,10 @@
 #pragma once
 
+#include "game/actors/CharacterAction.h"
+#include "game/actors/CharacterMotion.h"
 #include "game/actors/CharacterPowerUp.h"
+#include "game/actors/CharacterVoices.h"
+#include "game/actors/PowerUpHolder.h"
 #include "game/maze/SlotCharacter.h"
 #include "game/object3d/GameObject3D.h"
 
@@ -8,7 +12,6 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
-#include <vector>
 
 namespace engine {
 class Input;
@@ -24,7 +27,7 @@ class Wall;
 // The hero of the maze, Zorby or Kluft. Everything a hero does is one action state: a virtual
 // operation that runs every frame while the action's snippet plays. Every change of action goes
 // through SetAnimation, which starts the snippet and names the state that runs with it; a state
-// sees `stateEntered` on its first frame and `snippetEvent` when its snippet ended.
+// sees `action.entered` on its first frame and `snippetEvent` when its snippet ended.
 //
 // A plain Character is the body of a remote player in a network game: its buttons and direction
 // come from the player-state and player-motion messages. The local player and the computer player
@@ -34,9 +37,6 @@ public:
     static constexpr engine::ClassId kClassId = 0x2802;
     static constexpr engine::ClassId kPlayerClass = 0x2803;
     static constexpr engine::ClassId kComputerPlayerClass = 0x2804;
-    // The power-ups whose effect the character itself looks at.
-    static constexpr engine::ClassId kSpeedClass = 0x2831;
-    static constexpr engine::ClassId kStrengthClass = 0x2832;
 
     // kindFlags.
     static constexpr std::uint8_t kKluft = 0x02;
@@ -57,44 +57,17 @@ public:
     static constexpr std::uint32_t kPushButton = 2;
     static constexpr std::size_t kButtonCount = 32;
 
-    // Speeds (units a frame before the division of the motion step).
-    static constexpr float kAcceleration = 1.2f;
-    static constexpr float kMaxSpeed = 5.4f;
-    static constexpr float kSkidDecay = 0.8f;
-    static constexpr std::uint32_t kPushRepeats = 2;
+    static constexpr float kAcceleration = CharacterMotion::kAcceleration;
+    static constexpr float kMaxSpeed = CharacterMotion::kMaxSpeed;
+    static constexpr float kSkidDecay = CharacterMotion::kSkidDecay;
+    static constexpr std::uint32_t kPushRepeats = CharacterMotion::kPushRepeats;
     static constexpr std::size_t kEffectParts = 9;
     // Played when a push or a wall build is over.
     static constexpr const char* kWallDoneSound = "pw10a030.wav";
 
-    // The action states, dispatched to the virtual operations of the same names.
-    enum class State {
-        Transition,
-        Wait,
-        Break,
-        Build,
-        Fall,
-        Idle,
-        Jump,
-        Leap,
-        PowerUp,
-        Push,
-        Move,
-        Slip,
-        Oil,
-        Spool,
-        Glue,
-        Skid,
-        TileBomb,
-        Grenade,
-        Turn,
-        Zap,
-    };
+    using State = CharacterAction::State;
 
-    struct Vector2 {
-        float x = 0.0f;
-        float y = 0.0f;
-        bool operator==(const Vector2&) const = default;
-    };
+    using Vector2 = CharacterMotion::Vector2;
 
     Character();
     ~Character() override;
@@ -189,13 +162,19 @@ public:
     void ExitPortal(std::uint8_t portalId);
     void ResolveCollisions();
 
-    // Voices.
-    // One line of the category, numbered first to last, for a local human that is not muted, has
-    // none of the one-shot bits of `bits` set and is not talking already; `chance` in percent.
+    // Voices: only a local human talks.
     void PlayVoice(const char* category, bool isKluft, std::uint32_t first, std::uint32_t last, std::uint32_t bits,
-        std::uint32_t chance);
+        std::uint32_t chance)
+    {
+        if (controller == kLocalHuman)
+            voices.Play(category, isKluft, first, last, bits, chance);
+    }
     // A line of the voice table for this character's hero.
-    void Say(const struct VoiceLine& line);
+    void Say(const VoiceLine& line)
+    {
+        if (controller == kLocalHuman)
+            voices.Say(line, IsKluft());
+    }
 
     // Power-ups.
     void GrabPowerUp(std::unique_ptr<CharacterPowerUp> item, std::int32_t cell);
@@ -203,11 +182,14 @@ public:
     void ShowEffect(std::string_view name);
     void HideEffect(std::string_view name);
     void HideAllEffects();
-    void AddPowerUp(std::unique_ptr<CharacterPowerUp> item);
+    void AddPowerUp(std::unique_ptr<CharacterPowerUp> item) { powerUps.Add(std::move(item)); }
     // Takes the item out of the list, handing it back; null when it is not there.
-    std::unique_ptr<CharacterPowerUp> RemovePowerUp(const CharacterPowerUp* item);
-    CharacterPowerUp* FindPowerUpLike(const CharacterPowerUp& other) const;
-    CharacterPowerUp* FindPowerUpById(engine::ClassId id) const;
+    std::unique_ptr<CharacterPowerUp> RemovePowerUp(const CharacterPowerUp* item) { return powerUps.Remove(item); }
+    CharacterPowerUp* FindPowerUpLike(const CharacterPowerUp& other) const
+    {
+        return powerUps.FindById(other.GetClassId());
+    }
+    CharacterPowerUp* FindPowerUpById(engine::ClassId id) const { return powerUps.FindById(id); }
     void TickPowerUps();
 
     // SlotCharacter: what the session sets and reads.
@@ -223,9 +205,8 @@ public:
     void SetHeroFlags(bool kluft) override;
     void SetNetworkOwner(std::uint32_t id) override { networkId = id; }
     void SetSlotIndex(std::uint32_t slot) override { order = static_cast<std::uint8_t>(slot); }
-    void ClearRecentVoiceLines() override { voiceFlags &= 0xFFFF0000u; }
+    void ClearRecentVoiceLines() override { voices.ClearRecentLines(); }
 
-    std::array<char, 40> snippetName {};
     float netTargetX = 0.0f;
     float netTargetY = 0.0f;
     engine::Input* input = nullptr;
@@ -237,24 +218,9 @@ public:
     std::array<std::uint8_t, kButtonCount> prevButtons {};
     std::uint32_t netDirection = 0;
     std::uint8_t netDirectionValid = 0;
-    std::uint8_t actionStarted = 0;
-    float stateTicks = 0.0f;
-    float prevStateTicks = 0.0f;
-    std::uint8_t snippetChanged = 0;
-    std::uint8_t stateEntered = 1;
-    std::uint32_t stateStamp = 0;
-    std::array<char, 32> pendingSnippet {};
-    State state = State::Idle;
-    State pendingState = State::Idle;
-    float speed = 0.0f;
-    float acceleration = kAcceleration;
-    float maxSpeed = kMaxSpeed;
-    float speedFactor = 1.0f;
-    float skidDecay = kSkidDecay;
-    std::uint32_t direction = 0;
-    std::uint32_t pushRepeats = kPushRepeats;
-    std::vector<std::unique_ptr<CharacterPowerUp>> powerUps;
-    CharacterPowerUp* carried = nullptr;
+    CharacterMotion motion;
+    CharacterAction action;
+    PowerUpHolder powerUps;
     std::array<std::uint8_t, kEffectParts> effectShown {};
     std::uint32_t cellIndex = 0;
     std::uint32_t cellY = 0;
@@ -264,26 +230,12 @@ public:
     std::uint32_t subY = 0;
     std::uint32_t subX = 0;
     std::uint32_t cheeseClock = 0;
-    std::uint32_t voiceFlags = 0xFFFFFFFFu;
-    std::uint8_t voicesMuted = 0;
-    std::uint32_t slipCount = 0;
-    std::uint8_t fallAfterSlip = 0;
-    std::uint8_t onSticky = 0;
+    CharacterVoices voices;
     engine::SoundInstance* falseWallSound = nullptr;
-    Vector2 prev;
-    Vector2 target;
-    Vector2 rawTarget;
-    Vector2 velocity;
-    Vector2 finalPosition;
-    std::uint8_t stunned = 0;
-    engine::SoundInstance* voice = nullptr;
     std::uint32_t frameStamp = 0;
     // The held PUSH sound of a wall that moves, and the held sound of the item in use.
     engine::SoundInstance* pushSound = nullptr;
     engine::SoundInstance* itemSound = nullptr;
-    // The turn of TurnState: where it ends and the whole turn, a sixteenth of which it makes a frame.
-    std::uint8_t turnTarget = 0;
-    std::int32_t turnDifference = 0;
 
 protected:
     // The end of a wall build or break: the carried item stops (in a network game each machine
@@ -298,7 +250,7 @@ protected:
     bool HoldsDirection() const;
     // The pick-up tries of a jump or leap: at the crossings of the ticks first to last.
     void PickUpAtCrossings(float first, float last);
-    bool Crossed(float ticks) const { return prevStateTicks < ticks && stateTicks >= ticks; }
+    bool Crossed(float ticks) const { return action.prevTicks < ticks && action.ticks >= ticks; }
     bool SnippetIs(std::string_view name) const;
     bool SnippetEnded() const { return snippetEvent != 0; }
     bool OnTile(std::int32_t floorKind) const;
@@ -314,7 +266,7 @@ private:
     bool CheckCorners(std::int32_t cx, std::int32_t cy, std::int32_t sx, std::int32_t sy);
     void SlideAtCorner(int corner);
     void SwitchEffectPart(std::size_t index, bool shown);
-    void Cancel() { target = prev; }
+    void Cancel() { motion.target = motion.prev; }
 
     // Set when the walls sent the character through a portal during this step.
     bool throughPortal_ = false;

@@ -44,8 +44,8 @@ bool CheckCharacterContacts(const Character& character)
         return false;
     bool touched = false;
     ForOtherCharacters(character, [&](Character& other) {
-        touched = std::fabs(character.target.x - other.position[0]) <= kContactBox
-            && std::fabs(character.target.y - other.position[1]) <= kContactBox;
+        touched = std::fabs(character.motion.target.x - other.position[0]) <= kContactBox
+            && std::fabs(character.motion.target.y - other.position[1]) <= kContactBox;
         return !touched;
     });
     return touched;

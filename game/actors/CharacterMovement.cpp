@@ -16,6 +16,7 @@
 #include "game/net/MessageKinds.h"
 #include "game/net/PacketHeader.h"
 #include "game/object3d/GameClock.h"
+#include "game/powerups/PowerUpKinds.h"
 #include "game/world/CellGrid.h"
 #include "game/world/Tile.h"
 #include "game/world/Wall.h"
@@ -110,13 +111,13 @@ void Character::UpdateCell()
 
 bool Character::PlaceAtCell(std::uint32_t cellYIndex, std::uint32_t cellXIndex)
 {
-    prev = { position[0], position[1] };
-    velocity = {};
-    target = { kCellUnits * static_cast<float>(cellXIndex) + kCentre,
+    motion.prev = { position[0], position[1] };
+    motion.velocity = {};
+    motion.target = { kCellUnits * static_cast<float>(cellXIndex) + kCentre,
         kCellUnits * static_cast<float>(cellYIndex) + kCentre };
     if (CheckCharacterContacts(*this))
         return false;
-    SetPosition(target.x, target.y, 0.0f);
+    SetPosition(motion.target.x, motion.target.y, 0.0f);
     UpdateCell();
     return true;
 }
@@ -151,58 +152,59 @@ bool Character::HoldsDirection() const
 
 void Character::Move()
 {
-    direction = Heading() / 32u;
+    motion.direction = Heading() / 32u;
     const bool netTarget = netTargetX != 0.0f || netTargetY != 0.0f;
-    if (speed == 0.0f) {
-        if (netTarget && state == State::Idle) {
-            target = { netTargetX, netTargetY };
-            SetPosition(target.x, target.y, position[2]);
+    if (motion.speed == 0.0f) {
+        if (netTarget && action.state == State::Idle) {
+            motion.target = { netTargetX, netTargetY };
+            SetPosition(motion.target.x, motion.target.y, position[2]);
             UpdateCell();
         }
         return;
     }
-    prev = { position[0], position[1] };
-    const float f = speed / (NetworkedGame ? 5.0f : 4.0f);
-    velocity = { kCos[direction] * f, kSin[direction] * f };
-    target = { prev.x + velocity.x * engine::FrameFactor, prev.y + velocity.y * engine::FrameFactor };
+    motion.prev = { position[0], position[1] };
+    const float f = motion.speed / (NetworkedGame ? 5.0f : 4.0f);
+    motion.velocity = { kCos[motion.direction] * f, kSin[motion.direction] * f };
+    motion.target = { motion.prev.x + motion.velocity.x * engine::FrameFactor,
+        motion.prev.y + motion.velocity.y * engine::FrameFactor };
     if (netTarget) {
-        target = { netTargetX, netTargetY };
+        motion.target = { netTargetX, netTargetY };
         netTargetX = netTargetY = 0.0f;
     }
-    rawTarget = target;
+    motion.rawTarget = motion.target;
     ResolveCollisions();
-    finalPosition = target;
-    SetPosition(target.x, target.y, position[2]);
+    motion.finalPosition = motion.target;
+    SetPosition(motion.target.x, motion.target.y, position[2]);
     if (controller != kRemote)
         ClaimTile(cellIndex);
     UpdateCell();
-    speedFactor = 1.0f;
+    motion.speedFactor = 1.0f;
 }
 
 bool Character::ClampToMaze()
 {
     const int h = static_cast<std::int8_t>(Heading());
     bool touched = false;
-    if (target.x < kBorderLow) {
-        target.x = kBorderLow;
+    if (motion.target.x < kBorderLow) {
+        motion.target.x = kBorderLow;
         touched = true;
         if (std::abs(h) > 96)
             Cancel();
     }
-    if (target.x > HighX()) {
-        target.x = HighX();
+    if (motion.target.x > HighX()) {
+        motion.target.x = HighX();
         touched = true;
         if (std::abs(h) < 32)
             Cancel();
     }
-    if (target.y < kBorderLow) {
-        target.y = kBorderLow;
+    if (motion.target.y < kBorderLow) {
+        motion.target.y = kBorderLow;
         touched = true;
         if (h > -96 && h < -32)
             Cancel();
     }
-    if (target.y > HighY()) {
-        target.y = HighY();
+    if (motion.target.y > HighY()) {
+        motion.target.y = HighY();
         touched = true;
         if (h >= 33 && h <= 95)
             Cancel();
@@ -232,13 +234,13 @@ void Character::ResolveCollisions()
         return;
     if (!CollideCharacters(*this))
         return;
-    if (!(target == prev)) {
+    if (!(motion.target == motion.prev)) {
         if (CheckWalls() || ClampToMaze()) {
             if (!throughPortal_)
                 Cancel();
         }
     } else if (NetworkedGame && HoldsDirection()) {
-        target = rawTarget;
+        motion.target = motion.rawTarget;
     }
 }
 
@@ -258,16 +260,16 @@ Character::WallHit Character::CheckWallSide(Wall* wall, bool plusDirection, bool
         return WallHit::Portal;
     }
     if (acrossX)
-        target.x = position[0];
+        motion.target.x = position[0];
     else
-        target.y = position[1];
+        motion.target.y = position[1];
     return WallHit::Blocked;
 }
 
 bool Character::CheckWalls()
 {
-    const std::uint32_t hx = HalfUnits(target.x);
-    const std::uint32_t hy = HalfUnits(target.y);
+    const std::uint32_t hx = HalfUnits(motion.target.x);
+    const std::uint32_t hy = HalfUnits(motion.target.y);
     const auto cx = static_cast<std::int32_t>(hx / 5);
     const auto cy = static_cast<std::int32_t>(hy / 5);
     const auto sx = static_cast<std::int32_t>(hx % 5);
@@ -348,15 +350,15 @@ bool Character::CheckCorners(std::int32_t cx, std::int32_t cy, std::int32_t sx, 
 
 void Character::SlideAtCorner(int corner)
 {
-    const float px = prev.x;
-    const float py = prev.y;
-    const float vx = velocity.x;
-    const float vy = velocity.y;
+    const float px = motion.prev.x;
+    const float py = motion.prev.y;
+    const float vx = motion.velocity.x;
+    const float vy = motion.velocity.y;
     const float ox = CellOffset(px);
     const float oy = CellOffset(py);
-    const auto setX = [this](float x) { target.x = x; };
-    const auto setY = [this](float y) { target.y = y; };
-    const std::uint32_t d = direction & 7;
+    const auto setX = [this](float x) { motion.target.x = x; };
+    const auto setY = [this](float y) { motion.target.y = y; };
+    const std::uint32_t d = motion.direction & 7;
     switch (corner) {
     case 0: // +x, -y
         if (d == 0)
@@ -427,7 +429,7 @@ void Character::ExitPortal(std::uint8_t portalId)
                     wall->StartPortalOutAnimation();
                 const std::uint32_t row = std::min(ex, h - 1);
                 const std::uint32_t column = std::min(ey, w - 1);
-                target = { kCellUnits * static_cast<float>(row) + kCentre,
+                motion.target = { kCellUnits * static_cast<float>(row) + kCentre,
                     kCellUnits * static_cast<float>(column) + kCentre };
                 GoIdle();
                 SetHeading(xWall ? (toNeighbour ? 0 : 128) : (toNeighbour ? 64 : 192));
@@ -443,61 +445,61 @@ bool Character::BumpCharacter(Character& other, bool passive)
 {
     const float ox = other.position[0];
     const float oy = other.position[1];
-    if (std::fabs(target.x - ox) > kBumpBox || std::fabs(target.y - oy) > kBumpBox)
+    if (std::fabs(motion.target.x - ox) > kBumpBox || std::fabs(motion.target.y - oy) > kBumpBox)
         return false;
     Cancel();
     if (passive)
         return true;
-    const float px = prev.x;
-    const float py = prev.y;
-    const float vx = velocity.x;
-    const float vy = velocity.y;
-    const std::uint32_t d = direction & 7;
+    const float px = motion.prev.x;
+    const float py = motion.prev.y;
+    const float vx = motion.velocity.x;
+    const float vy = motion.velocity.y;
+    const std::uint32_t d = motion.direction & 7;
     if (std::fabs(ox - px) >= std::fabs(oy - py)) {
         if (ox <= px) {
             if (d == 3)
-                target.y = py - vx;
+                motion.target.y = py - vx;
             else if (d == 4)
-                target.y = py < oy ? py + vx : py - vx;
+                motion.target.y = py < oy ? py + vx : py - vx;
             else if (d == 5)
-                target.y = py + vx;
+                motion.target.y = py + vx;
         } else {
             if (d == 0)
-                target.y = py < oy ? py - vx : py + vx;
+                motion.target.y = py < oy ? py - vx : py + vx;
             else if (d == 1)
-                target.y = py + vx;
+                motion.target.y = py + vx;
             else if (d == 7)
-                target.y = py - vx;
+                motion.target.y = py - vx;
         }
     } else if (oy <= py) {
         if (d == 5)
-            target.x = px + vy;
+            motion.target.x = px + vy;
         else if (d == 6)
-            target.x = px < ox ? px + vy : px - vy;
+            motion.target.x = px < ox ? px + vy : px - vy;
         else if (d == 7)
-            target.x = px - vy;
+            motion.target.x = px - vy;
     } else {
         if (d == 1)
-            target.x = px + vy;
+            motion.target.x = px + vy;
         else if (d == 2)
-            target.x = px < ox ? px - vy : px + vy;
+            motion.target.x = px < ox ? px - vy : px + vy;
         else if (d == 3)
-            target.x = px - vy;
+            motion.target.x = px - vy;
     }
-    if (SnippetEnded() && stunned) {
-        stunned = 0;
-        maxSpeed = kMaxSpeed;
+    if (SnippetEnded() && motion.stunned) {
+        motion.stunned = 0;
+        motion.maxSpeed = kMaxSpeed;
     }
     if (HandOverCheese(*this, other))
         return true;
-    if (speed > kFallingSpeed) {
+    if (motion.speed > kFallingSpeed) {
         other.SetAnimation("Fall", State::Fall, true);
-        if (!stunned && other.speed > kFallingSpeed) {
+        if (!motion.stunned && other.motion.speed > kFallingSpeed) {
             SetAnimation("Fall", State::Fall, true);
-            stunned = 1;
+            motion.stunned = 1;
         }
     }
-    speed = kBumpedSpeed;
+    motion.speed = kBumpedSpeed;
     Replan();
     other.Replan();
     return true;
@@ -528,9 +530,9 @@ void Character::ClaimTile(std::uint32_t cell)
 
 void Character::MoveState()
 {
-    if ((SnippetIs("RUN") && stateTicks > 10.0f) || (SnippetIs("STICK") && stateTicks > 25.0f))
-        stateTicks = 0.0f;
-    if (actionStarted)
+    if ((SnippetIs("RUN") && action.ticks > 10.0f) || (SnippetIs("STICK") && action.ticks > 25.0f))
+        action.ticks = 0.0f;
+    if (action.started)
         return;
     std::uint8_t wanted = 0;
     const bool held = GetDirectionAngle(wanted);
@@ -544,7 +546,7 @@ void Character::MoveState()
 
 void Character::StopRunning()
 {
-    if (speed > kSkidSpeed)
+    if (motion.speed > kSkidSpeed)
         SetAnimation("STOP", State::Skid, false);
     else
         SetAnimation("IDLE", State::Idle, false);
@@ -555,18 +557,19 @@ void Character::RunToward(std::uint8_t wanted, std::string_view runSnippet)
     const int d = static_cast<std::int8_t>(static_cast<std::uint8_t>(Heading() - wanted));
     SetHeading(static_cast<std::uint8_t>(Heading() - std::clamp(d, -kTurnStep, kTurnStep)));
     // The start speed obeys the cap as well: a sticky tile keeps the character at its crawl.
-    if (speed < kRunStart)
-        speed = std::min(kRunStart, speedFactor * maxSpeed);
+    if (motion.speed < kRunStart)
+        motion.speed = std::min(kRunStart, motion.speedFactor * motion.maxSpeed);
     else
-        speed = std::min(speed * speedFactor * acceleration, speedFactor * maxSpeed);
+        motion.speed
+            = std::min(motion.speed * motion.speedFactor * motion.acceleration, motion.speedFactor * motion.maxSpeed);
     const Tile* tile = TheCellGrid.TileAt(cellIndex);
     const std::int32_t floor = tile ? tile->kind : Tile::kPlain;
-    if (floor == Tile::kSlippery && slipCount == 0) {
-        if (speed > kSlipSpeed) {
-            slipCount = 1;
-            if (speed > kSlipFallSpeed) {
-                slipCount = 2;
-                fallAfterSlip = 1;
+    if (floor == Tile::kSlippery && motion.slipCount == 0) {
+        if (motion.speed > kSlipSpeed) {
+            motion.slipCount = 1;
+            if (motion.speed > kSlipFallSpeed) {
+                motion.slipCount = 2;
+                motion.fallAfterSlip = 1;
             }
             SetAnimation("Slip", State::Slip, true);
         }
@@ -574,11 +577,11 @@ void Character::RunToward(std::uint8_t wanted, std::string_view runSnippet)
     }
     if (floor == Tile::kSticky) {
         // The first contact brakes; on later frames the crawl's snippet keeps playing.
-        if (!onSticky) {
-            if (maxSpeed > kStickySpeed) {
-                speed = std::min(speed * kStickyBrake, kStickySpeed);
-                maxSpeed = kStickySpeed;
-                onSticky = 1;
+        if (!motion.onSticky) {
+            if (motion.maxSpeed > kStickySpeed) {
+                motion.speed = std::min(motion.speed * kStickyBrake, kStickySpeed);
+                motion.maxSpeed = kStickySpeed;
+                motion.onSticky = 1;
                 SetAnimation("Stick", State::Move, false);
             }
         } else if (!SnippetIs("Stick")) {
@@ -586,43 +589,43 @@ void Character::RunToward(std::uint8_t wanted, std::string_view runSnippet)
         }
         return;
     }
-    if (onSticky) {
-        onSticky = 0;
-        maxSpeed = kMaxSpeed;
-        skidDecay = kSkidDecay;
+    if (motion.onSticky) {
+        motion.onSticky = 0;
+        motion.maxSpeed = kMaxSpeed;
+        motion.skidDecay = kSkidDecay;
         SetAnimation("RUN", State::Move, true);
         return;
     }
     if (SnippetEnded()) {
-        if (speedFactor > 1.0f)
+        if (motion.speedFactor > 1.0f)
             SetAnimation("SUPERUN", State::Move, true);
         else
             SetAnimation(runSnippet, State::Move, false);
-        maxSpeed = kMaxSpeed;
+        motion.maxSpeed = kMaxSpeed;
     }
 }
 
 void Character::SlipState()
 {
-    if (stateEntered && SnippetIs("Slip"))
+    if (action.entered && SnippetIs("Slip"))
         PlayKey(IsKluft() ? "KSLIDE" : "ZSLIDE");
     if (!SnippetEnded() || !SnippetIs("Slip"))
         return;
-    speed *= 0.5f;
-    skidDecay = kSlipDecay;
-    maxSpeed = kSlipMaxSpeed;
-    if (slipCount > 0)
-        --slipCount;
-    if (slipCount > 0) {
+    motion.speed *= 0.5f;
+    motion.skidDecay = kSlipDecay;
+    motion.maxSpeed = kSlipMaxSpeed;
+    if (motion.slipCount > 0)
+        --motion.slipCount;
+    if (motion.slipCount > 0) {
         SetAnimation("Slip", State::Slip, true);
         return;
     }
-    if (fallAfterSlip) {
+    if (motion.fallAfterSlip) {
         SetAnimation("Fall", State::Fall, true);
         return;
     }
-    maxSpeed = kMaxSpeed;
-    skidDecay = kSkidDecay;
+    motion.maxSpeed = kMaxSpeed;
+    motion.skidDecay = kSkidDecay;
     SetAnimation("IDLE", State::Idle, false);
 }
 
@@ -630,10 +633,10 @@ void Character::PushState()
 {
     namespace wc = wall_changes;
     const std::uint8_t heading = Heading();
-    if (stateEntered) {
-        speed = 0.0f;
-        stateStamp = 0;
-        pushRepeats = FindPowerUpById(kStrengthClass) ? 0 : kPushRepeats;
+    if (action.entered) {
+        motion.speed = 0.0f;
+        action.stamp = 0;
+        motion.pushRepeats = FindPowerUpById(kStrengthClass) ? 0 : kPushRepeats;
         if (wc::FindPushableWall(TheCellGrid, cellY, cellX, heading))
             Say(voice::kPushStart);
     }
@@ -642,13 +645,13 @@ void Character::PushState()
     if (SnippetIs("Push_wall_out")) {
         ReleaseSound(pushSound, 0);
         PlayWav(kWallDoneSound);
-        voiceFlags &= ~voice::kPushBits;
+        voices.saidBits &= ~voice::kPushBits;
         SetAnimation("Idle", State::Idle, false);
         return;
     }
-    ++stateStamp;
-    if (stateStamp < pushRepeats) {
-        if (stateStamp == 1) {
+    ++action.stamp;
+    if (action.stamp < motion.pushRepeats) {
+        if (action.stamp == 1) {
             const Wall* wall = TheCellGrid.GetWallOnSide(cellY, cellX, heading);
             if (wall && wall->kind != kFalseWall && !wc::FindPushableWall(TheCellGrid, cellY, cellX, heading))
                 Say(voice::kPushStuck);
@@ -662,7 +665,7 @@ void Character::PushState()
         ReleaseSound(pushSound, 0);
         pushSound = PlayKey("PUSH", true);
     } else {
-        voiceFlags &= ~voice::kPushBits;
+        voices.saidBits &= ~voice::kPushBits;
         SetAnimation("Idle", State::Idle, true);
     }
 }

@@ -25,21 +25,6 @@ namespace game {
 
 namespace {
 
-// Kind codes of the power-ups, as the power-up table gives them to the objects.
-constexpr std::int32_t kSpeed = KindCodeOf("PUSpeed");
-constexpr std::int32_t kStrength = KindCodeOf("PUStrength");
-constexpr std::int32_t kZap = KindCodeOf("PUZap");
-constexpr std::int32_t kSpool = KindCodeOf("PUSpool");
-constexpr std::int32_t kCurseCam = KindCodeOf("PUCurseCam");
-constexpr std::int32_t kBomb = KindCodeOf("PUBomb");
-constexpr std::int32_t kColour = KindCodeOf("PUColor");
-constexpr std::int32_t kFreeze = KindCodeOf("PUFreeze");
-constexpr std::int32_t kGrenade = KindCodeOf("PUGrenade");
-constexpr std::int32_t kBuildWall = KindCodeOf("PUBuildWall");
-constexpr std::int32_t kBreakWall = KindCodeOf("PUBreakWall");
-constexpr std::int32_t kSlippery = KindCodeOf("PUSlippery");
-constexpr std::int32_t kSticky = KindCodeOf("PUSticky");
-
 // A joiner waits this long, again and again, for the host's answer to a pick-up request.
 constexpr std::uint32_t kAnswerWaitSeconds = 5;
 constexpr std::uint16_t kCellMessageLength = 8;
@@ -78,25 +63,25 @@ int EffectIndex(std::string_view name)
 const VoiceLine* OwnGrabVoice(std::int32_t kind)
 {
     switch (kind) {
-    case kSpeed:
+    case KindCodeOf(kSpeedClass):
         return &voice::kGrabSpeed;
-    case kStrength:
+    case KindCodeOf(kStrengthClass):
         return &voice::kGrabStrength;
-    case kZap:
+    case KindCodeOf(kZapClass):
         return &voice::kGrabZap;
-    case kCurseCam:
+    case KindCodeOf(kCurseCamClass):
         return &voice::kGrabCameraCurse;
-    case kBomb:
+    case KindCodeOf(kBombClass):
         return &voice::kGrabBomb;
-    case kGrenade:
+    case KindCodeOf(kGrenadeClass):
         return &voice::kGrabGrenade;
-    case kBuildWall:
+    case KindCodeOf(kBuildWallClass):
         return &voice::kGrabBuilder;
-    case kBreakWall:
+    case KindCodeOf(kBreakWallClass):
         return &voice::kGrabBreaker;
-    case kSlippery:
+    case KindCodeOf(kSlipperyClass):
         return &voice::kGrabSlippery;
-    case kSticky:
+    case KindCodeOf(kStickyClass):
         return &voice::kGrabSticky;
     default:
         return nullptr;
@@ -106,21 +91,21 @@ const VoiceLine* OwnGrabVoice(std::int32_t kind)
 const char* GrabSound(std::int32_t kind)
 {
     switch (kind) {
-    case kStrength:
-    case kFreeze:
+    case KindCodeOf(kStrengthClass):
+    case KindCodeOf(kFreezeClass):
         return "VIALBREAK";
-    case kZap:
-    case kSpool:
-    case kBomb:
-    case kGrenade:
-    case kBuildWall:
-    case kBreakWall:
-    case kSlippery:
-    case kSticky:
+    case KindCodeOf(kZapClass):
+    case KindCodeOf(kSpoolClass):
+    case KindCodeOf(kBombClass):
+    case KindCodeOf(kGrenadeClass):
+    case KindCodeOf(kBuildWallClass):
+    case KindCodeOf(kBreakWallClass):
+    case KindCodeOf(kSlipperyClass):
+    case KindCodeOf(kStickyClass):
         return "BOXBREAK";
-    case kCurseCam:
+    case KindCodeOf(kCurseCamClass):
         return "CURSECAMGRAB";
-    case kColour:
+    case KindCodeOf(kColourCurseClass):
         return "CURSECOLORGRAB";
     default:
         return nullptr;
@@ -176,11 +161,11 @@ void Character::GrabPowerUp(std::unique_ptr<CharacterPowerUp> item, std::int32_t
         AddPowerUp(std::move(owned));
         return;
     }
-    if (carried) {
-        if (!carried->Release())
+    if (powerUps.carried) {
+        if (!powerUps.carried->Release())
             return;
-        std::unique_ptr<CharacterPowerUp> old = RemovePowerUp(carried);
-        carried = nullptr;
+        std::unique_ptr<CharacterPowerUp> old = RemovePowerUp(powerUps.carried);
+        powerUps.carried = nullptr;
         if (fromTile) {
             // The two swap places: the old item lies where the new one lay.
             std::unique_ptr<GameObject3D> object = tile->SetItem(std::move(old));
@@ -189,7 +174,7 @@ void Character::GrabPowerUp(std::unique_ptr<CharacterPowerUp> item, std::int32_t
         }
     }
     std::unique_ptr<CharacterPowerUp> owned = item ? std::move(item) : take();
-    carried = owned.get();
+    powerUps.carried = owned.get();
     owned->PickUp(*this);
     AddPowerUp(std::move(owned));
 }
@@ -228,40 +213,11 @@ bool Character::RequestPickUp(std::uint32_t cell)
     return false;
 }
 
-void Character::AddPowerUp(std::unique_ptr<CharacterPowerUp> item)
-{
-    if (item)
-        powerUps.push_back(std::move(item));
-}
-
-std::unique_ptr<CharacterPowerUp> Character::RemovePowerUp(const CharacterPowerUp* item)
-{
-    const auto found = std::ranges::find_if(powerUps, [item](const auto& held) { return held.get() == item; });
-    if (found == powerUps.end())
-        return nullptr;
-    std::unique_ptr<CharacterPowerUp> removed = std::move(*found);
-    powerUps.erase(found);
-    if (carried == item)
-        carried = nullptr;
-    return removed;
-}
-
-CharacterPowerUp* Character::FindPowerUpLike(const CharacterPowerUp& other) const
-{
-    return FindPowerUpById(other.GetClassId());
-}
-
-CharacterPowerUp* Character::FindPowerUpById(engine::ClassId id) const
-{
-    const auto found = std::ranges::find_if(powerUps, [id](const auto& held) { return held->GetClassId() == id; });
-    return found == powerUps.end() ? nullptr : found->get();
-}
-
 void Character::TickPowerUps()
 {
     std::vector<CharacterPowerUp*> over;
-    for (std::size_t i = 0; i < powerUps.size(); ++i) {
-        CharacterPowerUp* item = powerUps[i].get();
+    for (std::size_t i = 0; i < powerUps.held.size(); ++i) {
+        CharacterPowerUp* item = powerUps.held[i].get();
         item->Update();
         if (item->IsOver())
             over.push_back(item);
@@ -279,50 +235,50 @@ void Character::TickPowerUps()
 
 bool Character::UseCarried()
 {
-    if (!carried)
+    if (!powerUps.carried)
         return false;
-    if (IsRemote() || carried->Use()) {
-        switch (carried->kind) {
-        case kZap:
-            speed = 0.0f;
+    if (IsRemote() || powerUps.carried->Use()) {
+        switch (powerUps.carried->kind) {
+        case KindCodeOf(kZapClass):
+            motion.speed = 0.0f;
             PlayKey("JUMP");
             SetAnimation("Zap_in", State::Zap, false);
             break;
-        case kSpool:
-            speed = 0.0f;
+        case KindCodeOf(kSpoolClass):
+            motion.speed = 0.0f;
             PlayKey("JUMP");
             SetAnimation("Spew_in", State::Spool, false);
             break;
-        case kBomb:
-            speed = 0.0f;
+        case KindCodeOf(kBombClass):
+            motion.speed = 0.0f;
             PlayKey("JUMP");
             SetAnimation("bomb", State::TileBomb, false);
             break;
-        case kGrenade:
-            speed = 0.0f;
+        case KindCodeOf(kGrenadeClass):
+            motion.speed = 0.0f;
             PlayKey("JUMP");
             SetAnimation("Spew_in", State::Grenade, false);
             break;
-        case kBuildWall:
-            speed = 0.0f;
+        case KindCodeOf(kBuildWallClass):
+            motion.speed = 0.0f;
             PlayKey("BUILD");
             SetAnimation("BUILD", State::Build, false);
             // The player's use request has just written the build message; the host passes it on.
             if (NetworkedGame && engine::HostingFlag && GetClassId() == kPlayerClass)
                 TheGamePacket.SendToAll(true);
             break;
-        case kBreakWall:
-            speed = 0.0f;
+        case KindCodeOf(kBreakWallClass):
+            motion.speed = 0.0f;
             if (!AlignToCell())
                 return false;
             PlayKey("BREAK");
             SetAnimation("BREAK", State::Break, false);
             break;
-        case kSlippery:
+        case KindCodeOf(kSlipperyClass):
             PlayKey("JUMP");
             SetAnimation("Slippery", State::Oil, false);
             break;
-        case kSticky:
+        case KindCodeOf(kStickyClass):
             PlayKey("JUMP");
             SetAnimation("Sticky", State::Glue, false);
             break;
@@ -330,57 +286,57 @@ bool Character::UseCarried()
             break;
         }
     }
-    if (!carried->IsOver())
+    if (!powerUps.carried->IsOver())
         return true;
-    std::unique_ptr<CharacterPowerUp> used = RemovePowerUp(carried);
+    std::unique_ptr<CharacterPowerUp> used = RemovePowerUp(powerUps.carried);
     if (used)
         used->Release();
-    carried = nullptr;
+    powerUps.carried = nullptr;
     return false;
 }
 
 void Character::OilState()
 {
-    if (stateEntered) {
+    if (action.entered) {
         PlayWav("Oilpack.wav");
         Say(voice::kSlipperyUsed);
     }
     if (!SnippetEnded())
         return;
     SetAnimation("IDLE", State::Idle, false);
-    voiceFlags &= ~voice::kOilBit;
-    if (carried)
-        carried->Expire();
+    voices.saidBits &= ~voice::kOilBit;
+    if (powerUps.carried)
+        powerUps.carried->Expire();
 }
 
 void Character::GlueState()
 {
-    if (stateEntered) {
+    if (action.entered) {
         PlayWav("GluePack.wav");
         Say(voice::kStickyUsed);
     }
     if (!SnippetEnded())
         return;
-    voiceFlags &= ~voice::kGlueBit;
+    voices.saidBits &= ~voice::kGlueBit;
     SetAnimation("IDLE", State::Idle, false);
-    if (carried)
-        carried->Expire();
+    if (powerUps.carried)
+        powerUps.carried->Expire();
 }
 
 void Character::TileBombState()
 {
-    if (stateEntered)
+    if (action.entered)
         PlayWav("TileBomb.wav");
     if (!SnippetEnded())
         return;
     SetAnimation("IDLE", State::Idle, false);
-    if (carried)
-        carried->Expire();
+    if (powerUps.carried)
+        powerUps.carried->Expire();
 }
 
 void Character::SpoolState()
 {
-    if (stateEntered && SnippetIs("Spew_in")) {
+    if (action.entered && SnippetIs("Spew_in")) {
         ReleaseSound(itemSound, 0);
         itemSound = PlayKey("SPOOLIN", true);
     }
@@ -388,7 +344,7 @@ void Character::SpoolState()
         return;
     if (SnippetIs("Spew_in")) {
         SetAnimation("Spew", State::Spool, false);
-        stateStamp = 0;
+        action.stamp = 0;
     } else if (SnippetIs("Spew")) {
         ReleaseSound(itemSound, kSpoolFadeMs);
         PlayKey("SPOOLOUT");
@@ -400,7 +356,7 @@ void Character::SpoolState()
 
 void Character::GrenadeState()
 {
-    if (stateEntered && SnippetIs("Spew_in")) {
+    if (action.entered && SnippetIs("Spew_in")) {
         ReleaseSound(itemSound, 0);
         itemSound = PlayKey("GRENIN", true);
     }
@@ -408,9 +364,9 @@ void Character::GrenadeState()
         return;
     if (SnippetIs("Spew_in")) {
         SetAnimation("Spew", State::Grenade, false);
-        stateStamp = 0;
+        action.stamp = 0;
     } else if (SnippetIs("Spew")) {
-        ++stateStamp;
+        ++action.stamp;
         if (IsButtonHeld(kUseButton)) {
             SetAnimation("Spew", State::Grenade, false);
             return;
@@ -425,7 +381,7 @@ void Character::GrenadeState()
 
 void Character::ZapState()
 {
-    if (stateEntered && SnippetIs("Zap_in")) {
+    if (action.entered && SnippetIs("Zap_in")) {
         ReleaseSound(itemSound, 0);
         itemSound = PlayKey("ZAPIN", true);
     }
@@ -433,12 +389,12 @@ void Character::ZapState()
         return;
     if (SnippetIs("Zap_in")) {
         SetAnimation("Zap", State::Zap, false);
-        stateStamp = 0;
+        action.stamp = 0;
     } else if (SnippetIs("Zap")) {
-        ++stateStamp;
-        if (!carried) {
+        ++action.stamp;
+        if (!powerUps.carried) {
             SetAnimation("Zap_out", State::Zap, false);
-        } else if (carried->state == CharacterPowerUp::kInUse) {
+        } else if (powerUps.carried->state == CharacterPowerUp::kInUse) {
             SetAnimation("Zap", State::Zap, false);
         } else {
             ReleaseSound(itemSound, kZapFadeMs);

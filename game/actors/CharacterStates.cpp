@@ -25,9 +25,9 @@ constexpr float kIdleDecay = 0.6f;
 
 void Character::IdleState()
 {
-    if (speed > 0.0f)
-        speed *= kIdleDecay;
-    if (actionStarted)
+    if (motion.speed > 0.0f)
+        motion.speed *= kIdleDecay;
+    if (action.started)
         return;
     std::uint8_t wanted = 0;
     if (GetDirectionAngle(wanted)) {
@@ -67,8 +67,8 @@ void Character::PickUpAtCrossings(float first, float last)
 
 void Character::JumpState()
 {
-    if (stateEntered) {
-        stateTicks = 0.0f;
+    if (action.entered) {
+        action.ticks = 0.0f;
         PlayKey(IsKluft() ? "KJUMP" : "ZJUMP");
     }
     PickUpAtCrossings(3.0f, 6.0f);
@@ -82,8 +82,8 @@ void Character::JumpState()
 
 void Character::LeapState()
 {
-    if (stateEntered) {
-        stateTicks = 0.0f;
+    if (action.entered) {
+        action.ticks = 0.0f;
         PlayKey("KJUMP");
     }
     if (IsKindOf(kComputerPlayerClass))
@@ -102,8 +102,8 @@ void Character::LeapState()
 void Character::SlipOrStand()
 {
     if (OnTile(Tile::kSlippery)) {
-        slipCount = 2;
-        fallAfterSlip = 1;
+        motion.slipCount = 2;
+        motion.fallAfterSlip = 1;
         SetAnimation("Slip", State::Slip, true);
     } else {
         SetAnimation("IDLE", State::Idle, false);
@@ -114,12 +114,12 @@ bool Character::LoopWallSnippet(std::string_view first, std::string_view loop, s
 {
     if (SnippetIs(first)) {
         SetAnimation(loop, which, false);
-        stateStamp = 0;
+        action.stamp = 0;
         return true;
     }
     if (SnippetIs(loop)) {
-        ++stateStamp;
-        SetAnimation(stateStamp > kWallLoops ? out : loop, which, false);
+        ++action.stamp;
+        SetAnimation(action.stamp > kWallLoops ? out : loop, which, false);
         return true;
     }
     return false;
@@ -141,7 +141,7 @@ void Character::FinishCarriedUse()
 
 void Character::BreakState()
 {
-    if (stateEntered && SnippetIs("Break_wall")) {
+    if (action.entered && SnippetIs("Break_wall")) {
         PlayKey("BREAK");
         Say(voice::kBreakStarts);
     }
@@ -155,7 +155,7 @@ void Character::BreakState()
 
 void Character::BuildState()
 {
-    if (stateEntered && SnippetIs("Build"))
+    if (action.entered && SnippetIs("Build"))
         PlayKey("BUILD");
     if (!SnippetEnded())
         return;
@@ -168,29 +168,29 @@ void Character::BuildState()
 
 void Character::FallState()
 {
-    if (stateEntered) {
+    if (action.entered) {
         PlayWav(IsKluft() ? "KlufBnce.wav" : "ZorbBnce.wav");
         if (engine::NextRandom() & 1)
             Say(voice::kFalling);
     }
-    speed *= kFallDecay;
+    motion.speed *= kFallDecay;
     if (!SnippetEnded())
         return;
-    fallAfterSlip = 0;
+    motion.fallAfterSlip = 0;
     Say(voice::kOuch);
-    speed = 0.0f;
-    voiceFlags &= ~voice::kFallBit;
+    motion.speed = 0.0f;
+    voices.saidBits &= ~voice::kFallBit;
     SetAnimation("IDLE", State::Idle, false);
 }
 
 void Character::SkidState()
 {
-    if (stateEntered)
+    if (action.entered)
         PlayKey("SKID");
-    speed *= skidDecay;
+    motion.speed *= motion.skidDecay;
     if (!SnippetEnded())
         return;
-    speed = 0.0f;
+    motion.speed = 0.0f;
     SlipOrStand();
 }
 
@@ -207,11 +207,11 @@ void Character::PowerUpState()
 
 void Character::TurnState()
 {
-    if (stateEntered)
+    if (action.entered)
         PlayKey("KJUMP");
-    SetHeading(static_cast<std::uint8_t>(Heading() + turnDifference / 16));
+    SetHeading(static_cast<std::uint8_t>(Heading() + action.turnDifference / 16));
     if (SnippetEnded()) {
-        SetHeading(turnTarget);
+        SetHeading(action.turnTarget);
         SetAnimation("IDLE", State::Idle, false);
     }
 }

@@ -1,5 +1,5 @@
-// The heroes' voice lines: only local human players talk, one line at a time.
-#include "game/actors/Character.h"
+// The heroes' voice lines: one line at a time.
+#include "game/actors/CharacterVoices.h"
 
 #include "engine/core/Random.h"
 #include "engine/sound/Sound.h"
@@ -12,16 +12,16 @@
 
 namespace game {
 
-void Character::PlayVoice(
-    const char* category, bool isKluft, std::uint32_t first, std::uint32_t last, std::uint32_t bits, std::uint32_t chance)
+void CharacterVoices::Play(const char* category, bool isKluft, std::uint32_t first, std::uint32_t last,
+    std::uint32_t bits, std::uint32_t chance)
 {
-    if (voicesMuted || (voiceFlags & bits) != 0 || controller != kLocalHuman || first == 0 || last < first)
+    if (muted || (saidBits & bits) != 0 || first == 0 || last < first)
         return;
-    if (voice) {
-        if (!voice->IsStopped())
+    if (line) {
+        if (!line->IsStopped())
             return;
-        voice->SetAutoDelete(true);
-        voice = nullptr;
+        line->SetAutoDelete(true);
+        line = nullptr;
     }
     if (chance < 100 && engine::NextRandom() % 100 > chance)
         return;
@@ -29,16 +29,14 @@ void Character::PlayVoice(
     const std::uint32_t number = first + engine::NextRandom() % (last - first + 1);
     char file[16];
     std::snprintf(file, sizeof file, "%c%3s%03u.wav", isKluft ? 'K' : 'Z', category, number % 1000);
-    // Held until it has finished, so that no second line starts over it.
-    voice = engine::SoundManager().PlayFile("Voice", file, engine::Sound::kVoice, false, true);
-    voiceFlags |= bits;
+    line = engine::SoundManager().PlayFile("Voice", file, engine::Sound::kVoice, false, true);
+    saidBits |= bits;
 }
 
-void Character::Say(const VoiceLine& line)
+void CharacterVoices::Say(const VoiceLine& said, bool isKluft)
 {
-    const bool kluft = IsKluft();
-    PlayVoice(line.category, kluft, kluft ? line.kluftFirst : line.zorbyFirst, kluft ? line.kluftLast : line.zorbyLast,
-        voice::Bit(line.bit), line.chance);
+    Play(said.category, isKluft, isKluft ? said.kluftFirst : said.zorbyFirst, isKluft ? said.kluftLast : said.zorbyLast,
+        voice::Bit(said.bit), said.chance);
 }
 
 } // namespace game

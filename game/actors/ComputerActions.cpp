@@ -16,16 +16,6 @@
 namespace game {
 namespace {
 
-// Carried item kinds, from the power-up table.
-constexpr std::int32_t kZapItem = KindCodeOf("PUZap");
-constexpr std::int32_t kSpoolItem = KindCodeOf("PUSpool");
-constexpr std::int32_t kBombItem = KindCodeOf("PUBomb");
-constexpr std::int32_t kGrenadeItem = KindCodeOf("PUGrenade");
-constexpr std::int32_t kWallBuilderItem = KindCodeOf("PUBuildWall");
-constexpr std::int32_t kWallBreakerItem = KindCodeOf("PUBreakWall");
-constexpr std::int32_t kSlipperyItem = KindCodeOf("PUSlippery");
-constexpr std::int32_t kStickyItem = KindCodeOf("PUSticky");
-
 // A thrown or zapped item is held 500 ms for each cell of the distance.
 constexpr std::uint32_t kHoldPerCellMs = 500;
 // A hold this long presses the zap at all.
@@ -104,7 +94,7 @@ bool ComputerPlayer::ConsiderWallAction(std::int32_t d)
             return false;
         }
     }
-    const bool breakable = carried != nullptr && carried->kind == kWallBreakerItem
+    const bool breakable = powerUps.carried != nullptr && powerUps.carried->kind == KindCodeOf(kBreakWallClass)
         && wall_changes::FindBreakableWall(TheCellGrid, cellY, cellX, heading) != nullptr;
     std::uint32_t button = 0;
     bool taken = false;
@@ -124,9 +114,9 @@ bool ComputerPlayer::ConsiderWallAction(std::int32_t d)
 
 std::int32_t ComputerPlayer::EnteringCell()
 {
-    if (edgeCell != -1 || speed <= 0.0f || direction % 2 != 0)
+    if (edgeCell != -1 || motion.speed <= 0.0f || motion.direction % 2 != 0)
         return -1;
-    const std::int32_t d = static_cast<std::int32_t>(direction % 8);
+    const std::int32_t d = static_cast<std::int32_t>(motion.direction % 8);
     const std::uint32_t slot = d == 0 || d == 4 ? subX : subY;
     const std::uint32_t last = d == 0 || d == 2 ? 4 : 0;
     const std::int32_t nx = static_cast<std::int32_t>(cellX) + kDirectionSteps[d].x;
@@ -141,7 +131,7 @@ bool ComputerPlayer::ShouldPickUp(std::uint32_t cell) const
 {
     const Tile* tile = TheCellGrid.TileAt(cell);
     const auto* item = tile ? dynamic_cast<const CharacterPowerUp*>(tile->GetItem()) : nullptr;
-    return item != nullptr && !busy && (!item->IsCarriedKind() || carried == nullptr);
+    return item != nullptr && !busy && (!item->IsCarriedKind() || powerUps.carried == nullptr);
 }
 
 bool ComputerPlayer::HasWalls() const
@@ -180,8 +170,8 @@ bool ComputerPlayer::CanBlockBehind(std::int32_t d) const
 std::int32_t ComputerPlayer::ChooseItemUse()
 {
     hints.fill(0);
-    if (carried == nullptr || RandomBetween(1, 7) != 1) {
-        if (state != State::Move || enteringCell_ == -1)
+    if (powerUps.carried == nullptr || RandomBetween(1, 7) != 1) {
+        if (action.state != State::Move || enteringCell_ == -1)
             return kKeep;
         const Tile* tile = TheCellGrid.TileAt(static_cast<std::size_t>(enteringCell_));
         if (tile == nullptr || (tile->kind != Tile::kSlippery && tile->kind != Tile::kSticky))
@@ -192,9 +182,9 @@ std::int32_t ComputerPlayer::ChooseItemUse()
         return kKeep;
     }
     const std::int32_t width = static_cast<std::int32_t>(TheCellGrid.Width());
-    switch (carried->kind) {
-    case kZapItem: {
-        if (carried->state == CharacterPowerUp::kInUse)
+    switch (powerUps.carried->kind) {
+    case KindCodeOf(kZapClass): {
+        if (powerUps.carried->state == CharacterPowerUp::kInUse)
             return kKeep;
         std::uint32_t hold = 0;
         if (!InCheeseMaze()) {
@@ -224,17 +214,17 @@ std::int32_t ComputerPlayer::ChooseItemUse()
             Press(kUseButton, hold);
         return kKeep;
     }
-    case kSpoolItem:
-        if (carried->flags == 0)
+    case KindCodeOf(kSpoolClass):
+        if (powerUps.carried->flags == 0)
             Press(kUseButton);
         return kKeep;
-    case kBombItem:
+    case KindCodeOf(kBombClass):
         LookAround(1);
         if (std::count_if(hints.begin(), hints.end(), [](std::uint8_t h) { return h != 0; }) > kBombHints)
             Press(kUseButton);
         return kKeep;
-    case kGrenadeItem:
-        if (carried->flags != 0)
+    case KindCodeOf(kGrenadeClass):
+        if (powerUps.carried->flags != 0)
             return kKeep;
         for (std::int32_t r = 3; r < width; ++r) {
             if (LookAround(r)) {
@@ -245,9 +235,9 @@ std::int32_t ComputerPlayer::ChooseItemUse()
             }
         }
         return kKeep;
-    case kWallBuilderItem: {
-        const std::int32_t back = WrapDirection(static_cast<std::int32_t>(direction) - 4);
-        if (carried->state == CharacterPowerUp::kInUse || direction % 2 != 0)
+    case KindCodeOf(kBuildWallClass): {
+        const std::int32_t back = WrapDirection(static_cast<std::int32_t>(motion.direction) - 4);
+        if (powerUps.carried->state == CharacterPowerUp::kInUse || motion.direction % 2 != 0)
             return kKeep;
         if (CanBlockBehind(back) && !HasWalls()) {
             SetHeading(static_cast<std::uint8_t>(back * 32));
@@ -256,8 +246,8 @@ std::int32_t ComputerPlayer::ChooseItemUse()
         }
         return kKeep;
     }
-    case kSlipperyItem:
-    case kStickyItem:
+    case KindCodeOf(kSlipperyClass):
+    case KindCodeOf(kStickyClass):
         Press(kUseButton);
         return kKeep;
     default:

@@ -52,7 +52,7 @@ bool ComputerPlayer::PlanToward(std::int32_t d, std::int32_t targetX, std::int32
 {
     ClearSearch();
     search_.ownColour = colour;
-    search_.currentDirection = direction;
+    search_.currentDirection = motion.direction;
     if (!search_.SearchPath(static_cast<std::int32_t>(cellX), static_cast<std::int32_t>(cellY),
             static_cast<std::uint8_t>(WrapDirection(d)), WrapDirection(d), targetX, targetY))
         return false;
@@ -70,7 +70,7 @@ bool ComputerPlayer::SteerForCheese(std::uint32_t now)
     const std::int32_t y = static_cast<std::int32_t>(cellY);
     const std::int32_t width = static_cast<std::int32_t>(TheCellGrid.Width());
     if (TheCheese->holder == this) {
-        std::int32_t flee = static_cast<std::int32_t>(direction % 8);
+        std::int32_t flee = static_cast<std::int32_t>(motion.direction % 8);
         std::int32_t distance = 0;
         const Character* nearest = NearestOther(distance);
         if (now - goalTime > kFleeLookMs && nearest != nullptr)
@@ -101,7 +101,7 @@ bool ComputerPlayer::SteerForCheese(std::uint32_t now)
             const Character* holder = TheCheese->holder;
             if (TheCheese->state == Cheese::kHeld && holder != nullptr
                 && ManhattanDistance(x, y, tx, ty) > kLeadBeyondCells) {
-                const PathSearch::Cell step = kDirectionSteps[holder->direction % 8];
+                const PathSearch::Cell step = kDirectionSteps[holder->motion.direction % 8];
                 tx = std::clamp(tx + kLeadCells * step.x, 0, width - 1);
                 ty = std::clamp(ty + kLeadCells * step.y, 0, width - 1);
             }

@@ -109,7 +109,7 @@ void ComputerPlayer::FollowPath(std::uint32_t now)
         }
         planTime = now;
     } else {
-        ++scores[direction % 8];
+        ++scores[motion.direction % 8];
     }
 }
 
@@ -118,7 +118,7 @@ void ComputerPlayer::Wander()
     for (std::uint32_t r = 1; r <= lookAhead; ++r)
         if (LookAround(static_cast<std::int32_t>(r)))
             break;
-    const std::int32_t ahead = static_cast<std::int32_t>(direction % 8);
+    const std::int32_t ahead = static_cast<std::int32_t>(motion.direction % 8);
     const std::int32_t back = WrapDirection(ahead - 4);
     for (std::int32_t d = 0; d < 8; ++d) {
         if (d == ahead)
@@ -136,7 +136,7 @@ std::int32_t ComputerPlayer::FirstHint() const
 
 std::int32_t ComputerPlayer::ChooseDirection(std::uint32_t now)
 {
-    const std::int32_t ahead = static_cast<std::int32_t>(direction % 8);
+    const std::int32_t ahead = static_cast<std::int32_t>(motion.direction % 8);
     const std::int32_t back = WrapDirection(ahead - 4);
     scores.fill(0);
     hints.fill(0);
@@ -196,13 +196,13 @@ std::int32_t ComputerPlayer::ChooseDirection(std::uint32_t now)
         || std::max(std::fabs(position[0] - stuckPosition[0]), std::fabs(position[1] - stuckPosition[1]))
             >= kHeadway;
     std::int32_t wanted = best;
-    if (!moved && state == State::Move && now - stuckTime > kStuckMs) {
+    if (!moved && action.state == State::Move && now - stuckTime > kStuckMs) {
         const auto* second
             = std::find_if(scores.begin(), scores.end(), [best](std::int32_t s) { return s > 0 && s < best; });
         if (second == scores.end())
             return kNoWay;
         wanted = *second;
-    } else if (moved || state != State::Move) {
+    } else if (moved || action.state != State::Move) {
         stuckTime = now;
         stuckPosition = { position[0], position[1] };
     }

@@ -116,7 +116,7 @@ void ComputerPlayer::Restart()
     // Nothing pressed in the last level is left over.
     aiInput_ = std::make_unique<engine::InputAI>();
     input = aiInput_.get();
-    CopySnippet(lastSnippet, snippetName.data());
+    CopySnippet(lastSnippet, action.snippet.data());
     if (controller == 0)
         controller = 1;
     const LevelTraits traits = TraitsOf(controller);
@@ -182,7 +182,7 @@ void ComputerPlayer::Press(std::uint32_t button, std::uint32_t holdMs)
 void ComputerPlayer::FaceAndStand(std::int32_t d)
 {
     SetHeading(static_cast<std::uint8_t>(WrapDirection(d) * 32));
-    if (state != State::Idle)
+    if (action.state != State::Idle)
         SetAnimation("IDLE", State::Idle, false);
 }
 
@@ -190,21 +190,21 @@ bool ComputerPlayer::Think(std::uint8_t& heading)
 {
     const std::uint32_t now = GameClockNow();
     search_.ownColour = colour;
-    search_.currentDirection = direction;
+    search_.currentDirection = motion.direction;
     if (kindFlags & kCameraCursed) {
         // The cursed player turns on the spot by none or one eighth at each think; it answers no
         // heading, so the running and standing states keep it standing.
-        chosenDirection
-            = static_cast<std::uint32_t>(WrapDirection(static_cast<std::int32_t>(direction + (NextRandom() + 1) % 2)));
+        chosenDirection = static_cast<std::uint32_t>(
+            WrapDirection(static_cast<std::int32_t>(motion.direction + (NextRandom() + 1) % 2)));
         heading = static_cast<std::uint8_t>(chosenDirection * 32);
-        speed = 0.0f;
+        motion.speed = 0.0f;
         FaceAndStand(static_cast<std::int32_t>(chosenDirection));
         return false;
     }
 
     bool wanted = true;
     enteringCell_ = EnteringCell();
-    const bool urgent = state == State::Idle || enteringCell_ != -1 || now - lastThinkTime > kThinkMs;
+    const bool urgent = action.state == State::Idle || enteringCell_ != -1 || now - lastThinkTime > kThinkMs;
     if (thinkPhase == 0) {
         thinkPhase = 1;
         heading = static_cast<std::uint8_t>(chosenDirection * 32);
@@ -274,7 +274,7 @@ bool ComputerPlayer::Think(std::uint8_t& heading)
         }
     }
     lastCell = cellIndex;
-    CopySnippet(lastSnippet, snippetName.data());
+    CopySnippet(lastSnippet, action.snippet.data());
     heading = static_cast<std::uint8_t>(chosenDirection * 32);
     return wanted;
 }

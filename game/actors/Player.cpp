@@ -21,6 +21,7 @@
 #include "game/net/PacketHeader.h"
 #include "game/net/PlayerMessages.h"
 #include "game/object3d/GameClock.h"
+#include "game/powerups/PowerUpKinds.h"
 #include "game/world/CellGrid.h"
 #include "game/world/Tile.h"
 #include "game/world/Wall.h"
@@ -40,8 +41,6 @@ namespace {
 namespace msg = player_message;
 
 // Power-up kinds whose use changes a wall, which the host decides in a network game.
-constexpr std::uint32_t kBuildWallKind = 58;
-constexpr std::uint32_t kBreakWallKind = 59;
 
 constexpr float kIdleDecay = 0.6f;
 // A held direction this close to the heading starts a run; a turn wider than this plays SWISH.
@@ -111,7 +110,7 @@ void Player::Update()
 
 bool Player::StartAction()
 {
-    actionStarted = 0;
+    action.started = 0;
     return false;
 }
 
@@ -135,7 +134,7 @@ bool Player::PushOrRunThrough(bool anyWall)
     const std::uint32_t octant = heading >> 5;
     const Wall* side = (octant & 1) == 0 ? TheCellGrid.GetWallOnSide(cellY, cellX, octant * 32) : nullptr;
     if (side && side->kind == kFalseWall) {
-        speed = kFalseWallSpeed;
+        motion.speed = kFalseWallSpeed;
         SetAnimation("Run", State::Move, false);
     } else {
         SetAnimation("PUSH", State::Push, false);
@@ -156,10 +155,10 @@ void Player::SendReleases()
 void Player::IdleState()
 {
     const bool computer = IsComputer();
-    if (stateEntered)
+    if (action.entered)
         idleStart = GameClockNow();
-    if (speed > 0.0f)
-        speed *= kIdleDecay;
+    if (motion.speed > 0.0f)
+        motion.speed *= kIdleDecay;
     const std::uint32_t idle = GameClockNow() - idleStart;
     if (RunModeIsCurrent()) {
         if (idle > kLongIdleMs)
@@ -203,10 +202,10 @@ void Player::IdleState()
             }
             return;
         }
-        SendMotion(direction, 0);
+        SendMotion(motion.direction, 0);
         if (!SnippetEnded())
             return;
-        if (strcasecmp(snippetName.data(), "IDLE") != 0) {
+        if (strcasecmp(action.snippet.data(), "IDLE") != 0) {
             SetAnimation("IDLE", State::Idle, false);
             return;
         }
@@ -228,25 +227,25 @@ void Player::PlayFootsteps()
     const Tile* tile = TheCellGrid.TileAt(cellIndex);
     const bool slippery = tile && tile->kind == Tile::kSlippery;
     const bool sticky = tile && tile->kind == Tile::kSticky;
-    const float p = prevStateTicks;
-    const float s = stateTicks;
+    const float p = action.prevTicks;
+    const float s = action.ticks;
     const auto crossed = [&](float at) { return p < at && at <= s; };
     bool left = false;
     bool right = false;
-    if (strcasecmp(snippetName.data(), "Run") == 0) {
+    if (strcasecmp(action.snippet.data(), "Run") == 0) {
         left = crossed(1.0f);
         right = !left && crossed(6.0f);
         if (!left && !right && s > 10.0f)
-            stateTicks = 0.0f;
+            action.ticks = 0.0f;
     } else if (SnippetIs("Stick")) {
         if (crossed(1.0f))
             PlayKey("STICKL");
         else if (crossed(13.0f))
             PlayKey("STICKR");
         else if (s > 25.0f)
-            stateTicks = 0.0f;
+            action.ticks = 0.0f;
     } else if (s > 10.0f) {
-        stateTicks = 0.0f;
+        action.ticks = 0.0f;
     }
     if (left)
         PlayKey(slippery ? "SLIPL" : sticky ? "STICKL" : "STEPL");
@@ -286,13 +285,13 @@ void Player::MoveState()
             wanted = static_cast<std::uint8_t>(held + CameraHeading());
             steering = std::abs(SignedTurn(wanted, Heading())) <= kHumanReversal;
         } else {
-            SendMotion(direction, 0);
+            SendMotion(motion.direction, 0);
         }
     } else if (Think(wanted)) {
         SendMotion(WorldOctant(wanted), 1);
         steering = std::abs(SignedTurn(wanted, Heading())) <= kComputerReversal;
     } else {
-        SendMotion(direction, 0);
+        SendMotion(motion.direction, 0);
     }
     if (!steering) {
         StopRunning();
@@ -312,7 +311,7 @@ void Player::SendState(std::uint32_t index, std::uint8_t value)
 
 void Player::SendMotion(std::uint32_t code, std::uint8_t flag)
 {
-    if (!NetworkedGame || (flag == lastMotionFlag && code == direction))
+    if (!NetworkedGame || (flag == lastMotionFlag && code == motion.direction))
         return;
     player_messages::BuildMotion(TheGamePacket, *this, code, flag != 0);
     TheGamePacket.SendToAll(false);
@@ -373,14 +372,14 @@ bool Player::TryPushWall(std::uint32_t column, std::uint32_t row, std::uint8_t h
 
 bool Player::RequestWallChange()
 {
-    if (!NetworkedGame || carried == nullptr)
+    if (!NetworkedGame || powerUps.carried == nullptr)
         return true;
-    if (carried->kind == kBuildWallKind) {
+    if (powerUps.carried->kind == KindCodeOf(kBuildWallClass)) {
         if (engine::HostingFlag)
             return TheCellGrid.GetWallOnSide(cellY, cellX, Heading()) == nullptr;
         return AskHost(static_cast<std::uint8_t>(MessageKind::BuildWall), kBuildAnswerSeconds);
     }
-    if (carried->kind == kBreakWallKind) {
+    if (powerUps.carried->kind == KindCodeOf(kBreakWallClass)) {
         const auto breakWall = static_cast<std::uint8_t>(MessageKind::BreakWall);
         if (!engine::HostingFlag)
             return AskHost(breakWall, kBreakAnswerSeconds);

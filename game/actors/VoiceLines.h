@@ -21,7 +21,7 @@ namespace voice {
 
 inline constexpr std::int32_t kRepeats = -1;
 
-// The bits of voiceFlags that lines set and the game clears.
+// The bits of CharacterVoices::saidBits that lines set and the game clears.
 inline constexpr std::uint32_t Bit(std::int32_t n)
 {
     return n < 0 ? 0u : 1u << n;

@@ -36,7 +36,7 @@ Character* WorldMessageActions::Target(SlotCharacter& character, bool decoy)
     Character* body = AsCharacter(character);
     if (!body || !decoy)
         return body;
-    return body->carried ? body->carried->Decoy() : nullptr;
+    return body->powerUps.carried ? body->powerUps.carried->Decoy() : nullptr;
 }
 
 void WorldMessageActions::ApplyObjectState(SlotCharacter& character, bool decoy, GamePacket& packet)

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace game {
 
@@ -124,6 +126,14 @@ inline constexpr std::array<TableSound, 12> kInGameSounds = { {
     { "SPEEDBREAK", "pi10b051.wav", 100, false },
     { "SWISH", "K_DirSwi.wav", 85, false },
 } };
+
+// The file of an in-game sound's key; null for a key that the table does not have.
+constexpr const char* InGameSoundFile(std::string_view key)
+{
+    const auto* found
+        = std::ranges::find(kInGameSounds, key, [](const TableSound& sound) { return std::string_view(sound.key); });
+    return found == kInGameSounds.end() ? nullptr : found->file;
+}
 
 // The menus' streamed music.
 inline constexpr const char* kInterfaceMusic = "IntrfMus.wav";

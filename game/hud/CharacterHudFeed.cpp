@@ -23,7 +23,7 @@ std::uint8_t CharacterHudFeed::HeadingOf(const SlotCharacter& character) const
 std::uint16_t CharacterHudFeed::CarriedClass(const SlotCharacter& character) const
 {
     const auto* hero = dynamic_cast<const Character*>(&character);
-    return hero && hero->carried ? static_cast<std::uint16_t>(hero->carried->GetClassId()) : 0;
+    return hero && hero->powerUps.carried ? static_cast<std::uint16_t>(hero->powerUps.carried->GetClassId()) : 0;
 }
 
 bool CharacterHudFeed::HoldsPowerUp(const SlotCharacter& character, std::uint16_t classId) const

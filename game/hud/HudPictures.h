@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/object3d/PlayerColours.h"
+#include "game/powerups/PowerUpKinds.h"
 
 #include <array>
 #include <cstddef>
@@ -30,19 +31,19 @@ inline constexpr std::uint32_t kUnnumbered = 0xFFFFFFFF;
 // The icons in index order: the running effects (strength, speed, the two curses, freeze) and the
 // carried power-ups. Icon 0 is also the carried icon until a carryable power-up names its own.
 inline constexpr std::array<HudIcon, 13> kHudIcons = { {
-    { 0x2832, "pq30b", 1, 15 }, // strength
-    { 0x2831, "pq31b", 0, 15 }, // speed
-    { 0x2833, "pq32b", 1, 7 }, // colour curse
-    { 0x2834, "pq33b", 1, 5 }, // camera curse
-    { 0x2847, "pq34b", 0, 1 }, // spool
-    { 0x2846, "pq35b", 0, 1 }, // zap
-    { 0x2848, "pq36b", 0, 1 }, // bomb
-    { 0x2844, "pq37b", 0, 1 }, // sticky tiles
-    { 0x2843, "pq38b", 0, 1 }, // slippery tiles
-    { 0x2841, "pq39b", 0, 1 }, // wall breaker
-    { 0x2845, "pq39b", 30, 1 }, // grenade
-    { 0x2842, "pq41b", 0, 1 }, // wall builder
-    { 0x2836, "pufrzhud", kUnnumbered, 1 }, // freeze
+    { kStrengthClass, "pq30b", 1, 15 }, // strength
+    { kSpeedClass, "pq31b", 0, 15 }, // speed
+    { kColourCurseClass, "pq32b", 1, 7 }, // colour curse
+    { kCurseCamClass, "pq33b", 1, 5 }, // camera curse
+    { kSpoolClass, "pq34b", 0, 1 }, // spool
+    { kZapClass, "pq35b", 0, 1 }, // zap
+    { kBombClass, "pq36b", 0, 1 }, // bomb
+    { kStickyClass, "pq37b", 0, 1 }, // sticky tiles
+    { kSlipperyClass, "pq38b", 0, 1 }, // slippery tiles
+    { kBreakWallClass, "pq39b", 0, 1 }, // wall breaker
+    { kGrenadeClass, "pq39b", 30, 1 }, // grenade
+    { kBuildWallClass, "pq41b", 0, 1 }, // wall builder
+    { kFreezeClass, "pufrzhud", kUnnumbered, 1 }, // freeze
 } };
 
 inline constexpr std::size_t kStrengthIcon = 0;

@@ -231,7 +231,7 @@ void LevelActors::UpdateCharacter(SlotCharacter& character, std::uint32_t)
 
 void LevelActors::SetMuted(SlotCharacter& character, bool muted)
 {
-    Hero(character).voicesMuted = muted ? 1 : 0;
+    Hero(character).voices.muted = muted ? 1 : 0;
 }
 
 void LevelActors::Say(SlotCharacter& character, GoalVoice line)

@@ -50,9 +50,9 @@ bool Wanderer::Steer(const Character& character, engine::InputAI& buttons, std::
         moving_ = ChooseDirection(character);
     }
     const Tile* tile = TheCellGrid.TileAt(character.cellIndex);
-    if (tile && tile->GetItem() && !character.carried)
+    if (tile && tile->GetItem() && !character.powerUps.carried)
         buttons.SetButton(Character::kJumpButton, 1, 0);
-    else if (character.carried && random_.Next() % kUseOneIn == 0)
+    else if (character.powerUps.carried && random_.Next() % kUseOneIn == 0)
         buttons.SetButton(Character::kUseButton, 1, 0);
     heading = static_cast<std::uint8_t>(direction_ * 32);
     return moving_;

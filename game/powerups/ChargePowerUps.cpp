@@ -64,7 +64,7 @@ void PUTilePack::Stop()
     const std::int64_t width = TheCellGrid.Width();
     std::int64_t r = row;
     std::int64_t c = column;
-    switch (owner->direction & 7) {
+    switch (owner->motion.direction & 7) {
     case 0:
     case 7:
         r = row - 1;
@@ -91,7 +91,7 @@ void PUTilePack::Stop()
 }
 
 PUBomb::PUBomb()
-    : ChargePowerUp(FindPowerUpKind(0x2848), kCharges, "TILEBOMB")
+    : ChargePowerUp(FindPowerUpKind(kBombClass), kCharges, "TILEBOMB")
 {
 }
 
@@ -109,7 +109,7 @@ void PUBomb::Tick()
 }
 
 PUBuildWall::PUBuildWall()
-    : ChargePowerUp(FindPowerUpKind(0x2842), kCharges, "BUILD")
+    : ChargePowerUp(FindPowerUpKind(kBuildWallClass), kCharges, "BUILD")
 {
 }
 
@@ -127,7 +127,7 @@ bool PUBuildWall::Use()
 }
 
 PUBreakWall::PUBreakWall()
-    : ChargePowerUp(FindPowerUpKind(0x2841), kCharges, "BREAK")
+    : ChargePowerUp(FindPowerUpKind(kBreakWallClass), kCharges, "BREAK")
 {
 }
 
@@ -154,7 +154,7 @@ void PUBreakWall::Stop()
 }
 
 PUZap::PUZap()
-    : ChargePowerUp(FindPowerUpKind(0x2846), kCharges, "ZAP")
+    : ChargePowerUp(FindPowerUpKind(kZapClass), kCharges, "ZAP")
 {
 }
 

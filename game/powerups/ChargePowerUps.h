@@ -27,7 +27,7 @@ protected:
 class PUTilePack : public ChargePowerUp {
 public:
     static constexpr std::uint32_t kCharges = 3;
-    // Slippery (class 0x2843) or sticky (0x2844).
+    // Slippery (kSlipperyClass) or sticky (kStickyClass).
     PUTilePack(std::uint16_t classId, const char* item, std::int32_t floorKind);
     bool Use() override { return true; }
     // One charge spent; the tile behind the owner, by its motion code, takes the floor kind.

@@ -63,7 +63,7 @@ void Grenade::Update()
 }
 
 PUGrenade::PUGrenade()
-    : ChargePowerUp(FindPowerUpKind(0x2845), kCharges, "TILEGRENADE")
+    : ChargePowerUp(FindPowerUpKind(kGrenadeClass), kCharges, "TILEGRENADE")
 {
     MakeGrenade();
 }
@@ -123,7 +123,7 @@ void PUGrenade::Throw()
 {
     if (!owner || UseButtonDown())
         return;
-    if (owner->input && !platform::EqualsIgnoreCase(owner->snippetName.data(), "Spew_out"))
+    if (owner->input && !platform::EqualsIgnoreCase(owner->action.snippet.data(), "Spew_out"))
         return;
     const std::uint32_t seconds = (GameClockNow() - throwStart) / 1000;
     if (seconds < 1)

@@ -8,42 +8,63 @@
 #include "game/powerups/TimedPowerUps.h"
 #include "game/world/Tile.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace game {
 namespace {
 
-std::unique_ptr<PowerUp> Construct(std::uint16_t classId)
+using Maker = std::unique_ptr<PowerUp> (*)();
+
+template <typename Made> std::unique_ptr<PowerUp> Make()
 {
-    switch (classId) {
-    case 0x2831:
-        return std::make_unique<PUSpeed>();
-    case 0x2832:
-        return std::make_unique<PUStrength>();
-    case 0x2833:
-        return std::make_unique<PUColor>();
-    case kCurseCamClass:
-        return std::make_unique<PUCurseCam>();
-    case 0x2836:
-        return std::make_unique<PUFreeze>();
-    case 0x2841:
-        return std::make_unique<PUBreakWall>();
-    case 0x2842:
-        return std::make_unique<PUBuildWall>();
-    case 0x2843:
-        return std::make_unique<PUTilePack>(0x2843, "Slippery", Tile::kSlippery);
-    case 0x2844:
-        return std::make_unique<PUTilePack>(0x2844, "Sticky", Tile::kSticky);
-    case 0x2845:
-        return std::make_unique<PUGrenade>();
-    case 0x2846:
-        return std::make_unique<PUZap>();
-    case 0x2847:
-        return std::make_unique<PUSpool>();
-    case 0x2848:
-        return std::make_unique<PUBomb>();
-    default:
-        return nullptr;
-    }
+    return std::make_unique<Made>();
 }
+
+// The object that each row of the kinds' table is made as.
+struct KindMaker {
+    std::uint16_t classId;
+    Maker make;
+};
+
+constexpr KindMaker kMakers[] = {
+    { kSpeedClass, Make<PUSpeed> },
+    { kStrengthClass, Make<PUStrength> },
+    { kColourCurseClass, Make<PUColor> },
+    { kCurseCamClass, Make<PUCurseCam> },
+    { kFreezeClass, Make<PUFreeze> },
+    { kBreakWallClass, Make<PUBreakWall> },
+    { kBuildWallClass, Make<PUBuildWall> },
+    { kSlipperyClass,
+        []() -> std::unique_ptr<PowerUp> {
+            return std::make_unique<PUTilePack>(kSlipperyClass, "Slippery", Tile::kSlippery);
+        } },
+    { kStickyClass,
+        []() -> std::unique_ptr<PowerUp> {
+            return std::make_unique<PUTilePack>(kStickyClass, "Sticky", Tile::kSticky);
+        } },
+    { kGrenadeClass, Make<PUGrenade> },
+    { kZapClass, Make<PUZap> },
+    { kSpoolClass, Make<PUSpool> },
+    { kBombClass, Make<PUBomb> },
+};
+
+constexpr const KindMaker* FindMaker(std::uint16_t classId)
+{
+    const auto* found = std::ranges::find(kMakers, classId, &KindMaker::classId);
+    return found == std::end(kMakers) ? nullptr : found;
+}
+
+// Each row of the table is made, by one maker, and no maker serves a class outside it.
+constexpr bool EveryRowHasItsMaker()
+{
+    for (const PowerUpKind& kind : kPowerUpKinds) {
+        if (!FindMaker(kind.classId) || std::ranges::count(kPowerUpKinds, kind.classId, &PowerUpKind::classId) != 1)
+            return false;
+    }
+    return std::size(kMakers) == std::size(kPowerUpKinds);
+}
+static_assert(EveryRowHasItsMaker(), "a row of kPowerUpKinds without its maker, or a maker without its row");
 
 } // namespace
 
@@ -52,9 +73,7 @@ std::unique_ptr<PowerUp> CreatePowerUp(std::uint16_t classId, std::uint32_t goal
     const PowerUpKind* kind = FindPowerUpKind(classId);
     if (!kind || !IsPlaceablePowerUp(classId, goalFlags))
         return nullptr;
-    std::unique_ptr<PowerUp> made = Construct(classId);
-    if (!made)
-        return nullptr;
+    std::unique_ptr<PowerUp> made = FindMaker(classId)->make();
     made->SetName(kind->name);
     for (const auto& group : kind->soundGroups)
         RegisterSoundGroup(group);

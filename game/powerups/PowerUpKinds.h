@@ -22,28 +22,45 @@ struct PowerUpKind {
     std::array<std::span<const SoundFile>, 2> soundGroups {};
 };
 
-// The camera curse is made only outside local multiplayer.
+// The power-up classes, the only place their ids are written; the rows below give each its
+// name, kind code, look and sounds. The camera curse is made only outside local multiplayer, and
+// "RND" cells ask for kRandomClass, which no row makes.
+inline constexpr std::uint16_t kSpeedClass = 0x2831;
+inline constexpr std::uint16_t kStrengthClass = 0x2832;
+inline constexpr std::uint16_t kColourCurseClass = 0x2833;
 inline constexpr std::uint16_t kCurseCamClass = 0x2834;
+inline constexpr std::uint16_t kRandomClass = 0x2835;
+inline constexpr std::uint16_t kFreezeClass = 0x2836;
+inline constexpr std::uint16_t kBreakWallClass = 0x2841;
+inline constexpr std::uint16_t kBuildWallClass = 0x2842;
+inline constexpr std::uint16_t kSlipperyClass = 0x2843;
+inline constexpr std::uint16_t kStickyClass = 0x2844;
+inline constexpr std::uint16_t kGrenadeClass = 0x2845;
+inline constexpr std::uint16_t kZapClass = 0x2846;
+inline constexpr std::uint16_t kSpoolClass = 0x2847;
+inline constexpr std::uint16_t kBombClass = 0x2848;
 
 // Every class the power-up factory makes; every other class id makes nothing.
 //
-// To add a kind: add its row here, its code to kPowerUpCodes when mazes place it, its UV animation
-// to the model set (tools/models/catalogue.py) and its sounds to SoundKeys.h. The test game_tables
-// checks the maze generator's codes and the model set's UV animations against these tables.
+// To add a kind: add its class id above and its row here, its maker to PowerUpFactory.cpp (the
+// build fails on a row without one), its code to kPowerUpCodes when mazes place it, its UV
+// animation to the model set (tools/models/catalogue.py) and its sounds to SoundKeys.h. The test
+// game_tables checks the maze generator's codes and the model set's UV animations against these
+// tables, and that no other program source writes a class id or a kind code.
 inline constexpr PowerUpKind kPowerUpKinds[] = {
-    { 0x2831, "PUSpeed", 49, "PUSpee.uva", 16.2f },
-    { 0x2832, "PUStrength", 50, "PUStr.uva", 15.1f },
-    { 0x2833, "PUColor", 55, "PUCCol.uva", 15.0f, { kColourCurseSounds } },
+    { kSpeedClass, "PUSpeed", 49, "PUSpee.uva", 16.2f },
+    { kStrengthClass, "PUStrength", 50, "PUStr.uva", 15.1f },
+    { kColourCurseClass, "PUColor", 55, "PUCCol.uva", 15.0f, { kColourCurseSounds } },
     { kCurseCamClass, "PUCurseCam", 53, "PUCCam.uva", 15.5f, { kCameraCurseSounds } },
-    { 0x2836, "PUFreeze", 62, "PUFrz.uva", 15.0f, { kFreezeSounds, kUnfreezeSounds } },
-    { 0x2841, "PUBreakWall", 59, "PUBreak.uva", 14.5f, { kBreakWallSounds } },
-    { 0x2842, "PUBuildWall", 58, "PUBuild.uva", 15.3f, { kBuildWallSounds } },
-    { 0x2843, "PUSlippery", 60, "PUOil.uva", 16.0f, { kSlipperySounds } },
-    { 0x2844, "PUSticky", 61, "PUGlue.uva", 14.0f, { kStickySounds } },
-    { 0x2845, "PUGrenade", 57, "PUGrenade.uva", 14.8f, { kGrenadeSounds } },
-    { 0x2846, "PUZap", 51, "PUZap.uva", 16.5f, { kZapSounds } },
-    { 0x2847, "PUSpool", 52, "PUSpool.uva", 17.2f, { kSpoolSounds } },
-    { 0x2848, "PUBomb", 54, "PUBomb.uva", 15.7f },
+    { kFreezeClass, "PUFreeze", 62, "PUFrz.uva", 15.0f, { kFreezeSounds, kUnfreezeSounds } },
+    { kBreakWallClass, "PUBreakWall", 59, "PUBreak.uva", 14.5f, { kBreakWallSounds } },
+    { kBuildWallClass, "PUBuildWall", 58, "PUBuild.uva", 15.3f, { kBuildWallSounds } },
+    { kSlipperyClass, "PUSlippery", 60, "PUOil.uva", 16.0f, { kSlipperySounds } },
+    { kStickyClass, "PUSticky", 61, "PUGlue.uva", 14.0f, { kStickySounds } },
+    { kGrenadeClass, "PUGrenade", 57, "PUGrenade.uva", 14.8f, { kGrenadeSounds } },
+    { kZapClass, "PUZap", 51, "PUZap.uva", 16.5f, { kZapSounds } },
+    { kSpoolClass, "PUSpool", 52, "PUSpool.uva", 17.2f, { kSpoolSounds } },
+    { kBombClass, "PUBomb", 54, "PUBomb.uva", 15.7f },
 };
 
 // The codes of a maze source's code cells that place a power-up, with the class each asks the
@@ -54,23 +71,23 @@ struct PowerUpCode {
 };
 
 inline constexpr PowerUpCode kPowerUpCodes[] = {
-    { "SSP", 0x2831 },
-    { "SST", 0x2832 },
-    { "GH", 0x2832 },
-    { "INV", 0x2832 },
-    { "BRW", 0x2841 },
-    { "BUW", 0x2842 },
-    { "OIL", 0x2843 },
-    { "GOO", 0x2844 },
-    { "SPL", 0x2847 },
+    { "SSP", kSpeedClass },
+    { "SST", kStrengthClass },
+    { "GH", kStrengthClass },
+    { "INV", kStrengthClass },
+    { "BRW", kBreakWallClass },
+    { "BUW", kBuildWallClass },
+    { "OIL", kSlipperyClass },
+    { "GOO", kStickyClass },
+    { "SPL", kSpoolClass },
     { "CC", kCurseCamClass },
-    { "TBN", 0x2848 },
-    { "TBF", 0x2848 },
-    { "RND", 0x2835 },
-    { "CLR", 0x2833 },
-    { "FRZ", 0x2836 },
-    { "TGR", 0x2845 },
-    { "ZAP", 0x2846 },
+    { "TBN", kBombClass },
+    { "TBF", kBombClass },
+    { "RND", kRandomClass },
+    { "CLR", kColourCurseClass },
+    { "FRZ", kFreezeClass },
+    { "TGR", kGrenadeClass },
+    { "ZAP", kZapClass },
 };
 
 // The kind the factory makes for a class id; null when it makes nothing.
@@ -80,12 +97,11 @@ constexpr const PowerUpKind* FindPowerUpKind(std::uint16_t classId)
     return found == std::end(kPowerUpKinds) ? nullptr : found;
 }
 
-// The kind code of the kind of that class name ("PUFreeze"); 0 when there is no such kind.
-constexpr std::uint8_t KindCodeOf(std::string_view name)
+// The kind code that the objects of a class carry; 0 for a class the factory does not make.
+constexpr std::uint8_t KindCodeOf(std::uint16_t classId)
 {
-    const auto* found
-        = std::ranges::find(kPowerUpKinds, name, [](const PowerUpKind& kind) { return std::string_view(kind.name); });
-    return found == std::end(kPowerUpKinds) ? 0 : found->kindCode;
+    const PowerUpKind* kind = FindPowerUpKind(classId);
+    return kind ? kind->kindCode : 0;
 }
 
 // The class a code cell asks for; 0 when the code places no power-up.

@@ -10,7 +10,7 @@
 namespace game {
 
 PUSpool::PUSpool()
-    : ChargePowerUp(FindPowerUpKind(0x2847), kCharges, "SPOOL")
+    : ChargePowerUp(FindPowerUpKind(kSpoolClass), kCharges, "SPOOL")
 {
 }
 
@@ -35,7 +35,7 @@ bool PUSpool::Use()
 void PUSpool::Update()
 {
     if (state == kInUse) {
-        if (owner && platform::EqualsIgnoreCase(owner->snippetName.data(), "Spew_out")) {
+        if (owner && platform::EqualsIgnoreCase(owner->action.snippet.data(), "Spew_out")) {
             ReleaseDecoy();
             state = kIdle;
         }
@@ -57,7 +57,7 @@ void PUSpool::ReleaseDecoy()
     decoy.kindFlags |= Character::kGhost;
     decoy.PlaceAtCell(owner->GetColumn(), owner->GetRow());
     decoy.SetAngles(owner->angles[0], owner->angles[1], owner->angles[2]);
-    decoy.direction = owner->direction;
+    decoy.motion.direction = owner->motion.direction;
     decoy.SetName(kDecoyName);
     decoy.SetFileName(kDecoyModel);
     decoy.SetDescription(engine::ArtFolder.c_str());
@@ -70,7 +70,7 @@ void PUSpool::ReleaseDecoy()
     decoy.Reset();
     decoy.ShowError(engine::ErrorBox::kStop, engine::ErrorBox::kOk);
     decoy.SetAnimation("Leap", Character::State::Leap, true);
-    decoy.speed = kDecoySpeed;
+    decoy.motion.speed = kDecoySpeed;
     decoy.colour = owner->colour;
     decoy.AddToWorld();
     decoy.networkId = owner->networkId;

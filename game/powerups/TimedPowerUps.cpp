@@ -47,7 +47,7 @@ void TimedPowerUp::Restore()
 }
 
 PUSpeed::PUSpeed()
-    : TimedPowerUp(FindPowerUpKind(0x2831), kDuration)
+    : TimedPowerUp(FindPowerUpKind(kSpeedClass), kDuration)
 {
 }
 
@@ -69,7 +69,7 @@ void PUSpeed::Begin()
 void PUSpeed::Tick()
 {
     if (owner)
-        owner->speedFactor = kFactor;
+        owner->motion.speedFactor = kFactor;
 }
 
 void PUSpeed::End()
@@ -77,7 +77,7 @@ void PUSpeed::End()
     if (OwnedByLocalHuman())
         if (engine::StreamedMusic* music = GameSession().music)
             music->PlayRandomTrack(0, 0);
-    owner->speedFactor = 1.0f;
+    owner->motion.speedFactor = 1.0f;
 }
 
 void PUSpeed::Merge(CharacterPowerUp&)
@@ -87,7 +87,7 @@ void PUSpeed::Merge(CharacterPowerUp&)
 }
 
 PUStrength::PUStrength()
-    : TimedPowerUp(FindPowerUpKind(0x2832), kDuration)
+    : TimedPowerUp(FindPowerUpKind(kStrengthClass), kDuration)
 {
 }
 
@@ -99,7 +99,7 @@ bool PUStrength::Use()
 }
 
 PUColor::PUColor()
-    : TimedPowerUp(FindPowerUpKind(0x2833), kDuration)
+    : TimedPowerUp(FindPowerUpKind(kColourCurseClass), kDuration)
 {
 }
 
@@ -131,7 +131,7 @@ void PUCurseCam::End()
 }
 
 PUFreeze::PUFreeze()
-    : TimedPowerUp(FindPowerUpKind(0x2836), kDuration)
+    : TimedPowerUp(FindPowerUpKind(kFreezeClass), kDuration)
 {
 }
 

@@ -26,13 +26,13 @@ TEST(CharacterHudFeed, ReadsTheHerosHeadingAndPowerUps)
     // A running speed effect and a carried zap, as the hero holds them after picking them up.
     hero.AddPowerUp(std::make_unique<FakePowerUp>(0x2831, 49, false));
     auto zap = std::make_unique<FakePowerUp>(0x2846, 51, true);
-    hero.carried = zap.get();
+    hero.powerUps.carried = zap.get();
     hero.AddPowerUp(std::move(zap));
     EXPECT_EQ(feed.CarriedClass(hero), 0x2846);
     EXPECT_TRUE(feed.HoldsPowerUp(hero, 0x2831));
     EXPECT_TRUE(feed.HoldsPowerUp(hero, 0x2846));
     EXPECT_FALSE(feed.HoldsPowerUp(hero, 0x2836));
-    EXPECT_EQ(CarriedIconOf(hero.carried->GetClassId()), 5u) << "the zap's icon";
+    EXPECT_EQ(CarriedIconOf(hero.powerUps.carried->GetClassId()), 5u) << "the zap's icon";
 
     FakeCharacter other;
     EXPECT_EQ(feed.HeadingOf(other), 0);

@@ -2,6 +2,7 @@
 
 #include "game/actors/Cheese.h"
 #include "game/actors/VoiceLines.h"
+#include "game/powerups/PowerUpKinds.h"
 #include "game/testing/CharacterTestSupport.h"
 
 namespace game {
@@ -16,13 +17,13 @@ constexpr engine::ClassId kBuilderClass = 0x2842;
 TEST_F(CharacterTest, ASecondPowerUpOfAClassMergesIntoTheFirst)
 {
     Character& hero = Add(1, 1);
-    hero.GrabPowerUp(std::make_unique<FakePowerUp>(Character::kSpeedClass, 0x31, false), -1);
-    auto* first = static_cast<FakePowerUp*>(hero.powerUps.front().get());
-    hero.GrabPowerUp(std::make_unique<FakePowerUp>(Character::kSpeedClass, 0x31, false), -1);
-    EXPECT_EQ(hero.powerUps.size(), 1u);
+    hero.GrabPowerUp(std::make_unique<FakePowerUp>(kSpeedClass, 0x31, false), -1);
+    auto* first = static_cast<FakePowerUp*>(hero.powerUps.held.front().get());
+    hero.GrabPowerUp(std::make_unique<FakePowerUp>(kSpeedClass, 0x31, false), -1);
+    EXPECT_EQ(hero.powerUps.held.size(), 1u);
     EXPECT_EQ(first->merges, 1);
     EXPECT_EQ(first->pickUps, 1);
-    EXPECT_EQ(hero.state, State::PowerUp);
+    EXPECT_EQ(hero.action.state, State::PowerUp);
 }
 
 TEST_F(CharacterTest, ACarriedItemSwapsWithTheTilesWhenItLetsGo)
@@ -30,15 +31,15 @@ TEST_F(CharacterTest, ACarriedItemSwapsWithTheTilesWhenItLetsGo)
     for (const bool letsGo : { true, false }) {
         Character& hero = Add(1, 1);
         hero.GrabPowerUp(std::make_unique<FakePowerUp>(kBuilderClass, 0x3A, true), -1);
-        auto* old = static_cast<FakePowerUp*>(hero.carried);
+        auto* old = static_cast<FakePowerUp*>(hero.powerUps.carried);
         old->letsGo = letsGo;
         auto item = std::make_unique<FakePowerUp>(0x2841, 0x3B, true);
         FakePowerUp* lying = item.get();
         tiles[hero.cellIndex].SetItem(std::move(item));
         hero.GrabPowerUp(nullptr, -1);
-        EXPECT_EQ(hero.carried, letsGo ? lying : old) << letsGo;
+        EXPECT_EQ(hero.powerUps.carried, letsGo ? lying : old) << letsGo;
         EXPECT_EQ(tiles[hero.cellIndex].GetItem(), letsGo ? static_cast<GameObject3D*>(old) : lying) << letsGo;
-        EXPECT_EQ(hero.powerUps.size(), 1u);
+        EXPECT_EQ(hero.powerUps.held.size(), 1u);
         tiles[hero.cellIndex].TakeItem().reset();
         GameSession().playerCount = 0;
     }
@@ -48,12 +49,12 @@ TEST_F(CharacterTest, AUsedUpItemGoesAtOnceAndStartsNoAction)
 {
     Character& hero = Add(1, 1, Character::kLocalHuman);
     hero.GrabPowerUp(std::make_unique<FakePowerUp>(kBuilderClass, 0x3A, true), -1);
-    static_cast<FakePowerUp*>(hero.carried)->over = true;
+    static_cast<FakePowerUp*>(hero.powerUps.carried)->over = true;
     hero.GoIdle();
     hero.buttons[Character::kUseButton] = 1;
     EXPECT_FALSE(hero.StartAction());
-    EXPECT_EQ(hero.carried, nullptr);
-    EXPECT_TRUE(hero.powerUps.empty());
+    EXPECT_EQ(hero.powerUps.carried, nullptr);
+    EXPECT_TRUE(hero.powerUps.held.empty());
 }
 
 TEST_F(CharacterTest, TheGrenadeAndTheSpoolShareOnePart)
@@ -75,24 +76,24 @@ TEST_F(CharacterTest, TheGrenadeAndTheSpoolShareOnePart)
 TEST_F(CharacterTest, OnlyLocalHumansTalkAndOneShotLinesNeedTheirBit)
 {
     Character& computer = Add(1, 1, 2);
-    computer.voiceFlags = 0;
+    computer.voices.saidBits = 0;
     computer.Say(voice::kPushStart);
-    EXPECT_EQ(computer.voiceFlags, 0u) << "a computer player never talks";
+    EXPECT_EQ(computer.voices.saidBits, 0u) << "a computer player never talks";
     Character& remote = Add(1, 2, Character::kRemote);
-    remote.voiceFlags = 0;
+    remote.voices.saidBits = 0;
     remote.Say(voice::kPushStart);
-    EXPECT_EQ(remote.voiceFlags, 0u);
+    EXPECT_EQ(remote.voices.saidBits, 0u);
 
     Character& hero = Add(2, 2, Character::kLocalHuman);
     hero.Say(voice::kSlipperyUsed);
-    EXPECT_EQ(hero.voiceFlags, 0xFFFFFFFFu) << "the slippery pack's first use is silent";
+    EXPECT_EQ(hero.voices.saidBits, 0xFFFFFFFFu) << "the slippery pack's first use is silent";
     hero.ClearRecentVoiceLines();
     hero.Say(voice::kPushStart);
-    EXPECT_EQ(hero.voiceFlags & voice::Bit(3), voice::Bit(3));
-    hero.voicesMuted = 1;
-    hero.voiceFlags = 0;
+    EXPECT_EQ(hero.voices.saidBits & voice::Bit(3), voice::Bit(3));
+    hero.voices.muted = 1;
+    hero.voices.saidBits = 0;
     hero.Say(voice::kPushStart);
-    EXPECT_EQ(hero.voiceFlags, 0u) << "a muted character does not talk";
+    EXPECT_EQ(hero.voices.saidBits, 0u) << "a muted character does not talk";
 }
 
 TEST_F(CharacterTest, TheLyingCheeseTriesItsLineEveryMinuteUntilTaken)
@@ -129,7 +130,7 @@ TEST_F(CharacterTest, TwoBumpsWithinTwoSecondsHandTheCheeseOverOnce)
     taker.frameStamp = 9876;
     EXPECT_TRUE(HandOverCheese(taker, holder));
     EXPECT_EQ(cheese.holder, &taker);
-    EXPECT_EQ(holder.state, State::Fall);
+    EXPECT_EQ(holder.action.state, State::Fall);
     EXPECT_EQ(taker.cheeseClock, 9876u);
     env.clock->Advance(1500);
     EXPECT_FALSE(HandOverCheese(holder, taker)) << "within two seconds";

@@ -58,7 +58,7 @@ TEST_F(CharacterTest, BorderCancelsStraightStepsAndLetsDiagonalsSlide)
         hero.SetPosition(c.x, c.y, 0.0f);
         hero.UpdateCell();
         hero.SetHeading(c.heading);
-        hero.speed = 5.4f;
+        hero.motion.speed = 5.4f;
         hero.Move();
         EXPECT_NEAR(hero.position[0], c.wantX, 0.01f) << int { c.heading };
         EXPECT_NEAR(hero.position[1], c.wantY, 0.01f) << int { c.heading };
@@ -72,7 +72,7 @@ TEST_F(CharacterTest, NetworkGamesMoveAFifthOfTheSpeed)
         NetworkedGame = network;
         hero.SetPosition(12.0f, 15.0f, 0.0f);
         hero.UpdateCell();
-        hero.speed = 4.0f;
+        hero.motion.speed = 4.0f;
         hero.SetHeading(0);
         hero.Move();
         EXPECT_NEAR(hero.position[0], network ? 12.8f : 13.0f, 1e-4f);
@@ -92,7 +92,7 @@ TEST_F(CharacterTest, ClaimsAreScoredByTheSession)
 
     // Each step claims the cell it starts from for slot 0.
     hero.SetHeading(64);
-    hero.speed = 5.4f;
+    hero.motion.speed = 5.4f;
     for (int i = 0; i < 12; ++i)
         hero.Move();
     EXPECT_EQ(hero.cellY, 2u);
@@ -123,12 +123,12 @@ TEST_F(CharacterTest, SolidWallsStopAndFalseWallsLetThrough)
     hero.SetPosition(17.0f, 15.0f, 0.0f);
     hero.UpdateCell();
     hero.SetHeading(0);
-    hero.speed = 5.4f;
+    hero.motion.speed = 5.4f;
     hero.Move();
     EXPECT_EQ(hero.position[0], 17.0f) << "blocked at sub-slot 3 and more";
 
     PutWall(true, 1, 1, kFalseWall);
-    hero.speed = 5.4f;
+    hero.motion.speed = 5.4f;
     for (int i = 0; i < 3; ++i)
         hero.Move();
     EXPECT_GT(hero.position[0], 20.0f) << "through the false wall";
@@ -157,15 +157,15 @@ TEST_F(PortalTest, PortalEntranceOnlyFromItsSideAndAligned)
         hero.SetPosition(c.startX, c.y, 0.0f);
         hero.UpdateCell();
         hero.SetHeading(c.startX < 19.5f ? 0 : 128);
-        hero.speed = 5.4f;
-        hero.state = State::Move;
+        hero.motion.speed = 5.4f;
+        hero.action.state = State::Move;
         hero.Move();
         if (c.entered) {
             EXPECT_EQ(hero.position[0], 34.5f) << c.kind;
             EXPECT_EQ(hero.position[1], 14.5f) << c.kind;
             EXPECT_EQ(hero.Heading(), 64) << c.kind;
-            EXPECT_EQ(hero.speed, 0.0f);
-            EXPECT_EQ(hero.state, State::Idle);
+            EXPECT_EQ(hero.motion.speed, 0.0f);
+            EXPECT_EQ(hero.action.state, State::Idle);
         } else {
             EXPECT_LT(hero.position[0], 30.0f) << c.kind;
             EXPECT_EQ(hero.cellX, c.startX < 19.5f ? 1u : 2u) << c.kind;
@@ -195,8 +195,8 @@ TEST_F(PortalTest, PortalExitsTurnTheCharacterAwayFromTheWallUnderAFlash)
         Character& hero = Add(0, 3);
         PutWall(c.xWall, 2, 0, c.kind, 9);
         hero.ExitPortal(9);
-        EXPECT_EQ(hero.target.x, c.x) << c.kind;
-        EXPECT_EQ(hero.target.y, c.y) << c.kind;
+        EXPECT_EQ(hero.motion.target.x, c.x) << c.kind;
+        EXPECT_EQ(hero.motion.target.y, c.y) << c.kind;
         EXPECT_EQ(hero.Heading(), c.heading) << c.kind;
         // The arrival flash stands on the cell the character comes out on.
         ASSERT_EQ(GameSession().effects.size(), 1u) << c.kind;
@@ -208,9 +208,9 @@ TEST_F(PortalTest, PortalExitsTurnTheCharacterAwayFromTheWallUnderAFlash)
     }
 
     Character& stranded = Add(1, 1);
-    const float targetX = stranded.target.x;
+    const float targetX = stranded.motion.target.x;
     stranded.ExitPortal(9);
-    EXPECT_EQ(stranded.target.x, targetX) << "no exit carries the id: the character stays";
+    EXPECT_EQ(stranded.motion.target.x, targetX) << "no exit carries the id: the character stays";
     EXPECT_TRUE(GameSession().effects.empty()) << "and nothing flashes";
 }
 
@@ -238,7 +238,7 @@ TEST_F(CharacterTest, WallEndsAtTheCellCornersStopAndSlide)
         hero.SetPosition(c.x, c.y, 0.0f);
         hero.UpdateCell();
         hero.SetHeading(c.heading);
-        hero.speed = 4.0f;
+        hero.motion.speed = 4.0f;
         hero.Move();
         EXPECT_NEAR(hero.position[0], c.wantX, 1e-4f) << c.what;
         EXPECT_NEAR(hero.position[1], c.wantY, 1e-4f) << c.what;
@@ -264,19 +264,19 @@ TEST_F(CharacterTest, SlipperyFloorSlipsOnceOrTwiceAndFalls)
         hero.netDirectionValid = 1;
         hero.netDirection = 2;
         hero.SetAnimation("RUN", State::Move, false);
-        hero.speed = c.speed / hero.acceleration;
+        hero.motion.speed = c.speed / hero.motion.acceleration;
         hero.MoveState();
-        EXPECT_EQ(hero.state, State::Slip) << c.speed;
-        EXPECT_EQ(hero.slipCount, c.loops) << c.speed;
+        EXPECT_EQ(hero.action.state, State::Slip) << c.speed;
+        EXPECT_EQ(hero.motion.slipCount, c.loops) << c.speed;
         std::uint32_t loops = 0;
-        std::uint32_t count = hero.slipCount;
+        std::uint32_t count = hero.motion.slipCount;
         bool fell = false;
-        for (int i = 0; i < 60 && !fell && hero.state != State::Idle; ++i) {
+        for (int i = 0; i < 60 && !fell && hero.action.state != State::Idle; ++i) {
             hero.Update();
-            if (hero.slipCount < count)
+            if (hero.motion.slipCount < count)
                 ++loops;
-            count = hero.slipCount;
-            fell = hero.state == State::Fall;
+            count = hero.motion.slipCount;
+            fell = hero.action.state == State::Fall;
         }
         EXPECT_EQ(loops, c.loops) << c.speed;
         EXPECT_EQ(fell, c.falls) << c.speed;
@@ -290,20 +290,20 @@ TEST_F(CharacterTest, StickyFloorCapsTheSpeedUntilLeft)
     tiles[hero.cellIndex].SetKind(Tile::kSticky);
     hero.netDirectionValid = 1;
     hero.SetHeading(0);
-    hero.speed = 5.0f;
-    hero.state = State::Move;
+    hero.motion.speed = 5.0f;
+    hero.action.state = State::Move;
     // The first contact brakes to the crawl, and a run that starts again on the tile starts at it.
     for (int i = 0; i < 6; ++i) {
         hero.MoveState();
-        EXPECT_FLOAT_EQ(hero.speed, 0.3f);
-        EXPECT_EQ(hero.maxSpeed, 0.3f);
+        EXPECT_FLOAT_EQ(hero.motion.speed, 0.3f);
+        EXPECT_EQ(hero.motion.maxSpeed, 0.3f);
     }
-    EXPECT_EQ(hero.onSticky, 1);
-    EXPECT_TRUE(std::string(hero.snippetName.data()) == "Stick");
+    EXPECT_EQ(hero.motion.onSticky, 1);
+    EXPECT_TRUE(std::string(hero.action.snippet.data()) == "Stick");
     tiles[hero.cellIndex].SetKind(Tile::kPlain);
     hero.MoveState();
-    EXPECT_EQ(hero.onSticky, 0);
-    EXPECT_EQ(hero.maxSpeed, 5.4f);
+    EXPECT_EQ(hero.motion.onSticky, 0);
+    EXPECT_EQ(hero.motion.maxSpeed, 5.4f);
 }
 
 TEST_F(CharacterTest, HeadOnBumpsFallAboveTheFallingSpeed)
@@ -319,13 +319,13 @@ TEST_F(CharacterTest, HeadOnBumpsFallAboveTheFallingSpeed)
         other.SetPosition(21.0f, 14.5f, 0.0f);
         mover.SetHeading(0);
         other.SetHeading(128);
-        mover.speed = other.speed = c.speed;
+        mover.motion.speed = other.motion.speed = c.speed;
         mover.Move();
         EXPECT_EQ(mover.position[0], 14.0f) << c.speed << ": the step is cancelled";
-        EXPECT_EQ(other.state == State::Fall, c.fall) << c.speed;
-        EXPECT_EQ(mover.state == State::Fall, c.fall) << c.speed;
-        EXPECT_EQ(mover.stunned, c.fall ? 1 : 0);
-        EXPECT_EQ(mover.speed, 2.0f);
+        EXPECT_EQ(other.action.state == State::Fall, c.fall) << c.speed;
+        EXPECT_EQ(mover.action.state == State::Fall, c.fall) << c.speed;
+        EXPECT_EQ(mover.motion.stunned, c.fall ? 1 : 0);
+        EXPECT_EQ(mover.motion.speed, 2.0f);
         GameSession().playerCount = 0;
     }
 }
@@ -345,7 +345,7 @@ TEST_F(CharacterTest, RunningAtAnotherCharacterSlidesAwayFromIt)
         mover.SetPosition(c.heading == 0 ? 14.0f : 15.0f, c.moverY, 0.0f);
         other.SetPosition(19.5f, 14.5f, 0.0f);
         mover.SetHeading(c.heading);
-        mover.speed = 4.0f;
+        mover.motion.speed = 4.0f;
         mover.Move();
         EXPECT_NEAR(mover.position[1], c.wantY, 1e-4f) << c.moverY << " " << int { c.heading };
         GameSession().playerCount = 0;

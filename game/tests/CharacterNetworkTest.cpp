@@ -68,8 +68,8 @@ TEST_F(NetworkTest, RemoteCharacterFollowsItsPlayersMessages)
     remote.ApplyMotionPacket(TheGamePacket);
     EXPECT_EQ(remote.Heading(), 64);
     Frames(remote, 10);
-    EXPECT_EQ(remote.state, State::Move);
-    EXPECT_GT(remote.speed, 1.0f);
+    EXPECT_EQ(remote.action.state, State::Move);
+    EXPECT_GT(remote.motion.speed, 1.0f);
     EXPECT_GT(remote.position[1], 16.0f) << "it went to the sender's position and ran on in +y";
 
     // The jump button pressed: the remote character leaps (it was running).
@@ -78,7 +78,7 @@ TEST_F(NetworkTest, RemoteCharacterFollowsItsPlayersMessages)
     DeliverLastSent(kHost);
     remote.ApplyStatePacket(TheGamePacket);
     remote.Update();
-    EXPECT_EQ(remote.state, State::Leap);
+    EXPECT_EQ(remote.action.state, State::Leap);
 
     // The direction let go: it stops.
     player_messages::BuildMotion(TheGamePacket, sender, 2, false);
@@ -87,7 +87,7 @@ TEST_F(NetworkTest, RemoteCharacterFollowsItsPlayersMessages)
     remote.ApplyMotionPacket(TheGamePacket);
     remote.buttons.fill(0);
     Frames(remote, 40);
-    EXPECT_EQ(remote.state, State::Idle);
+    EXPECT_EQ(remote.action.state, State::Idle);
     EXPECT_EQ(remote.netDirectionValid, 0);
     // A remote character claims no tile itself: its machine does.
     EXPECT_EQ(tiles[remote.cellIndex].GetOwnerColor(), kNeutralColour);

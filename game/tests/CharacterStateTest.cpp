@@ -1,6 +1,7 @@
 #include "game/actors/Character.h"
 
 #include "game/net/GamePacket.h"
+#include "game/powerups/PowerUpKinds.h"
 #include "game/testing/CharacterTestSupport.h"
 #include "platform/text/AsciiCase.h"
 
@@ -22,45 +23,45 @@ TEST_F(CharacterTest, EntryPulseFollowsTheChangeOneFrameLater)
 {
     Character& hero = Add(1, 1);
     hero.Update();
-    EXPECT_EQ(hero.stateEntered, 0);
+    EXPECT_EQ(hero.action.entered, 0);
     // Two changes in one frame: the last wins and the pulse fires once.
     hero.SetAnimation("PUSH", State::Push, false);
     hero.SetAnimation("Fall", State::Fall, false);
-    EXPECT_EQ(hero.state, State::Fall);
-    EXPECT_STREQ(hero.snippetName.data(), "Fall");
+    EXPECT_EQ(hero.action.state, State::Fall);
+    EXPECT_STREQ(hero.action.snippet.data(), "Fall");
     hero.Update();
-    EXPECT_EQ(hero.stateEntered, 1);
+    EXPECT_EQ(hero.action.entered, 1);
     hero.Update();
-    EXPECT_EQ(hero.stateEntered, 0);
+    EXPECT_EQ(hero.action.entered, 0);
     // Starting the playing snippet again by its own name gives no pulse.
     hero.SetAnimation("FALL", State::Fall, false);
     hero.Update();
-    EXPECT_EQ(hero.stateEntered, 0);
+    EXPECT_EQ(hero.action.entered, 0);
 }
 
 TEST_F(CharacterTest, TransitionHandsOverBeforeTheNewStateRuns)
 {
     Character& hero = Add(1, 1);
-    hero.stateTicks = 7.0f;
+    hero.action.ticks = 7.0f;
     hero.SetAnimation("RUN", State::Move, false);
-    EXPECT_EQ(hero.state, State::Transition);
-    EXPECT_EQ(hero.pendingState, State::Move);
-    for (int i = 0; i < 10 && hero.state == State::Transition; ++i)
+    EXPECT_EQ(hero.action.state, State::Transition);
+    EXPECT_EQ(hero.action.pendingState, State::Move);
+    for (int i = 0; i < 10 && hero.action.state == State::Transition; ++i)
         hero.Update();
-    EXPECT_EQ(hero.state, State::Move);
-    EXPECT_STREQ(hero.snippetName.data(), "RUN");
-    EXPECT_LT(hero.stateTicks, 2.0f) << "the ticks start again at the hand-over";
+    EXPECT_EQ(hero.action.state, State::Move);
+    EXPECT_STREQ(hero.action.snippet.data(), "RUN");
+    EXPECT_LT(hero.action.ticks, 2.0f) << "the ticks start again at the hand-over";
 }
 
 TEST_F(CharacterTest, OneButtonJumpsStandingAndLeapsMoving)
 {
     for (const float speed : { 0.0f, 0.5f, 5.4f }) {
         Character& hero = Add(1, 1, Character::kRemote);
-        hero.speed = speed;
+        hero.motion.speed = speed;
         hero.buttons[Character::kJumpButton] = 1;
         EXPECT_TRUE(hero.StartAction());
-        EXPECT_EQ(hero.state, speed <= 0.0f ? State::Jump : State::Leap) << speed;
-        EXPECT_EQ(hero.actionStarted, 1);
+        EXPECT_EQ(hero.action.state, speed <= 0.0f ? State::Jump : State::Leap) << speed;
+        EXPECT_EQ(hero.action.started, 1);
         // Held, not pressed again: no new action.
         hero.prevButtons = hero.buttons;
         EXPECT_FALSE(hero.StartAction());
@@ -83,24 +84,24 @@ TEST_F(CharacterTest, APlainCharacterReadsItsButtonsOnlyFromMessages)
 TEST_F(CharacterTest, JumpTakesThePowerUpAtItsTicksAndLands)
 {
     Character& hero = Add(1, 1);
-    auto item = std::make_unique<test::FakePowerUp>(Character::kSpeedClass, 0x31, false);
+    auto item = std::make_unique<test::FakePowerUp>(kSpeedClass, 0x31, false);
     test::FakePowerUp* speed = item.get();
     tiles[hero.cellIndex].SetItem(std::move(item));
     // A plain character owned by this machine: its buttons come from the arrays, and it picks up.
     hero.buttons[Character::kJumpButton] = 1;
     hero.Update();
-    EXPECT_EQ(hero.state, State::Jump);
+    EXPECT_EQ(hero.action.state, State::Jump);
     float ticksAtPickUp = -1.0f;
-    for (int i = 0; i < 12 && hero.state != State::PowerUp; ++i) {
+    for (int i = 0; i < 12 && hero.action.state != State::PowerUp; ++i) {
         hero.Update();
         if (speed->pickUps && ticksAtPickUp < 0.0f)
-            ticksAtPickUp = hero.stateTicks;
+            ticksAtPickUp = hero.action.ticks;
     }
     EXPECT_EQ(speed->pickUps, 1);
     EXPECT_GE(ticksAtPickUp, 3.0f);
     EXPECT_EQ(tiles[hero.cellIndex].GetItem(), nullptr);
-    EXPECT_EQ(hero.FindPowerUpById(Character::kSpeedClass), speed);
-    EXPECT_EQ(hero.state, State::PowerUp);
+    EXPECT_EQ(hero.FindPowerUpById(kSpeedClass), speed);
+    EXPECT_EQ(hero.action.state, State::PowerUp);
 }
 
 TEST_F(CharacterTest, AnActionStartedRightAfterTheIdleSnippetWrappedPlays)
@@ -112,15 +113,15 @@ TEST_F(CharacterTest, AnActionStartedRightAfterTheIdleSnippetWrappedPlays)
     ASSERT_NE(hero.snippetEvent, 0);
     hero.buttons[Character::kJumpButton] = 1;
     hero.Update();
-    EXPECT_EQ(hero.state, State::Jump) << "the wrap of the snippet left is no end of the jump";
-    EXPECT_TRUE(platform::EqualsIgnoreCase(hero.snippetName.data(), "JUMP"));
+    EXPECT_EQ(hero.action.state, State::Jump) << "the wrap of the snippet left is no end of the jump";
+    EXPECT_TRUE(platform::EqualsIgnoreCase(hero.action.snippet.data(), "JUMP"));
 }
 
 TEST_F(CharacterTest, RemoteAndUncontrolledCharactersDoNotPickUp)
 {
     for (const std::uint8_t controller : { Character::kRemote, Character::kNoController }) {
         Character& hero = Add(1, 1, controller);
-        tiles[hero.cellIndex].SetItem(std::make_unique<test::FakePowerUp>(Character::kSpeedClass, 0x31, false));
+        tiles[hero.cellIndex].SetItem(std::make_unique<test::FakePowerUp>(kSpeedClass, 0x31, false));
         hero.buttons[Character::kJumpButton] = 1;
         Frames(hero, 10);
         EXPECT_NE(tiles[hero.cellIndex].GetItem(), nullptr) << int { controller };
@@ -135,33 +136,33 @@ TEST_F(CharacterTest, BreakAndBuildLoopFiveTimesBeforeTheirEnd)
         const bool breaking = std::string(first) == "BREAK";
         hero.SetAnimation(first, breaking ? State::Break : State::Build, false);
         bool sawOut = false;
-        for (int i = 0; i < 80 && hero.state != State::Idle; ++i) {
+        for (int i = 0; i < 80 && hero.action.state != State::Idle; ++i) {
             hero.Update();
-            if (std::string(hero.snippetName.data()).ends_with("_out")) {
-                EXPECT_EQ(hero.stateStamp, 5u) << first;
+            if (std::string(hero.action.snippet.data()).ends_with("_out")) {
+                EXPECT_EQ(hero.action.stamp, 5u) << first;
                 sawOut = true;
             }
         }
         EXPECT_TRUE(sawOut) << first;
-        EXPECT_EQ(hero.state, State::Idle) << first;
-        EXPECT_EQ(hero.stateStamp, 5u) << first << ": counter 1 to 5 before the _out snippet";
+        EXPECT_EQ(hero.action.state, State::Idle) << first;
+        EXPECT_EQ(hero.action.stamp, 5u) << first << ": counter 1 to 5 before the _out snippet";
     }
 }
 
 TEST_F(CharacterTest, FrozenCharacterOnlyCountsDownItsPowerUps)
 {
     Character& hero = Add(1, 1);
-    auto item = std::make_unique<test::FakePowerUp>(Character::kSpeedClass, 0x31, false);
+    auto item = std::make_unique<test::FakePowerUp>(kSpeedClass, 0x31, false);
     test::FakePowerUp* speed = item.get();
     hero.AddPowerUp(std::move(item));
     hero.kindFlags |= Character::kFrozen;
-    hero.speed = 3.0f;
+    hero.motion.speed = 3.0f;
     hero.netDirectionValid = 1;
     const auto position = hero.position;
     Frames(hero, 5);
     EXPECT_EQ(speed->updates, 5);
     EXPECT_EQ(hero.position, position);
-    EXPECT_EQ(hero.state, State::Idle);
+    EXPECT_EQ(hero.action.state, State::Idle);
 }
 
 TEST_F(CharacterTest, StatePacketButtonIndexIsCheckedBeforeUse)
@@ -215,7 +216,7 @@ TEST_F(CharacterTest, MotionPacketPositionIsClampedToTheMaze)
     std::memcpy(TheGamePacket.Buffer() + 14, &far, 4);
     std::memcpy(TheGamePacket.Buffer() + 18, &far, 4);
     remote.ApplyMotionPacket(TheGamePacket);
-    remote.speed = 0.0f;
+    remote.motion.speed = 0.0f;
     remote.netDirectionValid = 0;
     remote.Move();
     EXPECT_LT(remote.cellIndex, 16u);

@@ -45,10 +45,10 @@ protected:
         computer.Restart();
         computer.SeedRandom(7);
         computer.SetHeading(heading);
-        computer.direction = heading / 32u;
+        computer.motion.direction = heading / 32u;
         std::uint8_t ignored = 0;
         computer.Think(ignored);
-        computer.chosenDirection = computer.direction;
+        computer.chosenDirection = computer.motion.direction;
         return computer;
     }
     static void MoveTo(ComputerPlayer& computer, std::uint32_t x, std::uint32_t y, std::uint32_t direction)
@@ -56,7 +56,7 @@ protected:
         computer.SetPosition(10.0f * static_cast<float>(x) + 4.5f, 10.0f * static_cast<float>(y) + 4.5f, 0.0f);
         computer.UpdateCell();
         computer.SetHeading(static_cast<std::uint8_t>(direction * 32));
-        computer.direction = direction;
+        computer.motion.direction = direction;
     }
     static bool ThinkOnce(ComputerPlayer& computer, std::uint8_t& heading) { return computer.Think(heading); }
     // The player enters cell (x, y) going the direction, long after it last planned, and thinks.
@@ -263,7 +263,7 @@ TEST_F(ComputerPlayerTest, EveryWayBlockedAnswersNoHeadingAndTheCharacterStands)
     const float y = computer.position[1];
     for (int i = 0; i < 40; ++i) {
         Frame(computer);
-        EXPECT_EQ(computer.state, State::Idle);
+        EXPECT_EQ(computer.action.state, State::Idle);
     }
     EXPECT_EQ(computer.position[0], x);
     EXPECT_EQ(computer.position[1], y);
@@ -273,7 +273,7 @@ TEST_F(ComputerPlayerTest, RunningInOneCellForMoreThanFiveSecondsTakesTheSecondB
 {
     Draw(kOwnedThreeByThree);
     ComputerPlayer& computer = AddComputer(1, 1);
-    computer.state = State::Move;
+    computer.action.state = State::Move;
     computer.lastCell = computer.cellIndex;
     const std::uint32_t start = Now();
     computer.stuckTime = start;
@@ -298,7 +298,7 @@ TEST_F(ComputerPlayerTest, ACrawlAcrossOneCellSlowerThanTheStuckTimeIsNotBeingSt
     // time, it would never leave the tile.
     Draw(kOwnedThreeByThree);
     ComputerPlayer& computer = AddComputer(1, 1);
-    computer.state = State::Move;
+    computer.action.state = State::Move;
     computer.lastCell = computer.cellIndex;
     const std::uint32_t start = Now();
     const float x = computer.position[0] - 2.0f;
@@ -341,8 +341,8 @@ TEST_F(ComputerPlayerTest, ACameraCursedPlayerOnlyTurnsOnTheSpotByNoneOrAnEighth
         Frame(computer);
         const std::uint32_t turn = static_cast<std::uint8_t>(computer.Heading() - (before & 0xE0));
         turns.insert(turn);
-        EXPECT_EQ(computer.state, State::Idle);
-        EXPECT_EQ(computer.speed, 0.0f);
+        EXPECT_EQ(computer.action.state, State::Idle);
+        EXPECT_EQ(computer.motion.speed, 0.0f);
     }
     EXPECT_EQ(turns, (std::set<std::uint32_t> { 0, 32 }));
     EXPECT_EQ(computer.position[0], x);
@@ -365,7 +365,7 @@ TEST_F(ComputerPlayerTest, ADecoyNeverJumpsForPowerUpsNorUsesItems)
 
         // A carried slippery pack is used when the roll of seven comes up 1.
         computer.AddPowerUp(std::make_unique<test::FakePowerUp>(0x2843, 0x3C, true));
-        computer.carried = computer.powerUps.back().get();
+        computer.powerUps.carried = computer.powerUps.held.back().get();
         bool used = false;
         for (std::uint32_t seed = 1; seed <= 40; ++seed) {
             computer.SeedRandom(seed);
@@ -373,8 +373,8 @@ TEST_F(ComputerPlayerTest, ADecoyNeverJumpsForPowerUpsNorUsesItems)
             used = Pressed(computer, Character::kUseButton) || used;
         }
         EXPECT_EQ(used, !decoy);
-        computer.carried = nullptr;
-        computer.powerUps.clear();
+        computer.powerUps.carried = nullptr;
+        computer.powerUps.held.clear();
     }
 }
 
@@ -535,7 +535,7 @@ TEST_F(ComputerPlayerTest, WallsAheadArePushedOrBrokenByChanceAndOtherWallsClose
         ComputerPlayer& computer = AddComputer(1, 1, 3, 0);
         if (c.breaker) {
             computer.AddPowerUp(std::make_unique<test::FakePowerUp>(0x2841, 0x3B, true));
-            computer.carried = computer.powerUps.back().get();
+            computer.powerUps.carried = computer.powerUps.held.back().get();
         }
         int taken = 0;
         for (std::uint32_t seed = 1; seed <= 20; ++seed) {
@@ -558,8 +558,8 @@ TEST_F(ComputerPlayerTest, WallsAheadArePushedOrBrokenByChanceAndOtherWallsClose
             EXPECT_GT(taken, 3) << "about one in two";
             EXPECT_LT(taken, 17);
         }
-        computer.carried = nullptr;
-        computer.powerUps.clear();
+        computer.powerUps.carried = nullptr;
+        computer.powerUps.held.clear();
         characters.clear();
         GameSession().playerCount = 0;
     }
@@ -571,7 +571,7 @@ TEST_F(ComputerPlayerTest, WallsAheadArePushedOrBrokenByChanceAndOtherWallsClose
     Draw(drawn);
     ComputerPlayer& computer = AddComputer(3, 1, 3, 0);
     computer.AddPowerUp(std::make_unique<test::FakePowerUp>(0x2841, 0x3B, true));
-    computer.carried = computer.powerUps.back().get();
+    computer.powerUps.carried = computer.powerUps.held.back().get();
     int broken = 0;
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
         computer.SeedRandom(seed);
@@ -584,7 +584,7 @@ TEST_F(ComputerPlayerTest, WallsAheadArePushedOrBrokenByChanceAndOtherWallsClose
     }
     EXPECT_GT(broken, 3);
     EXPECT_LT(broken, 17);
-    computer.carried = nullptr;
+    computer.powerUps.carried = nullptr;
 }
 
 TEST_F(ComputerPlayerTest, RunningOntoSlipperyOrStickyFloorJumpsAsOftenAsTheLevelSays)
@@ -613,11 +613,11 @@ TEST_F(ComputerPlayerTest, RunningOntoSlipperyOrStickyFloorJumpsAsOftenAsTheLeve
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.level));
         ComputerPlayer& computer = AddComputer(1, c.column, c.level, 0);
-        computer.state = State::Move;
+        computer.action.state = State::Move;
         // The last sub-slot before row 2.
         computer.SetPosition(18.5f, 10.0f * static_cast<float>(c.column) + 4.5f, 0.0f);
         computer.UpdateCell();
-        computer.speed = 3.0f;
+        computer.motion.speed = 3.0f;
         int jumps = 0;
         for (std::uint32_t seed = 1; seed <= 200; ++seed) {
             computer.SeedRandom(seed);
@@ -644,7 +644,7 @@ TEST_F(ComputerPlayerTest, CarriedItemsAreUsedWhereTheyTell)
     // A grenade thrown toward the goal three cells along +y, when the roll of seven allows.
     ComputerPlayer& computer = AddComputer(1, 1, 3, 0);
     computer.AddPowerUp(std::make_unique<test::FakePowerUp>(0x2845, 0x39, true));
-    computer.carried = computer.powerUps.back().get();
+    computer.powerUps.carried = computer.powerUps.held.back().get();
     int thrown = 0;
     for (std::uint32_t seed = 1; seed <= 70; ++seed) {
         computer.SeedRandom(seed);
@@ -671,7 +671,7 @@ TEST_F(ComputerPlayerTest, CarriedItemsAreUsedWhereTheyTell)
         for (std::uint32_t x = 3; x <= 5; ++x)
             for (std::uint32_t y = 3; y <= 5; ++y)
                 TileOf(x, y).SetOwnerColor(crowded && (x + y) % 2 == 0 ? 8 : 0);
-        computer.carried->kind = 0x36;
+        computer.powerUps.carried->kind = 0x36;
         MoveTo(computer, 4, 4, 0);
         int fired = 0;
         for (std::uint32_t seed = 1; seed <= 70; ++seed) {
@@ -681,7 +681,7 @@ TEST_F(ComputerPlayerTest, CarriedItemsAreUsedWhereTheyTell)
         }
         EXPECT_EQ(fired > 0, crowded);
     }
-    computer.carried = nullptr;
+    computer.powerUps.carried = nullptr;
 }
 
 TEST_F(ComputerPlayerTest, TheNeighbourMaskMarksOccupiedCellsAndPartsCharactersSharingOne)

@@ -56,11 +56,12 @@ protected:
         return player;
     }
     // Runs one frame of the state the player is in.
-    static void Step(Player& player) { player.RunState(player.state); }
+    static void Step(Player& player) { player.RunState(player.action.state); }
     // The snippet the player plays, or goes to through a transition.
     static std::string Snippet(const Player& player)
     {
-        return player.state == State::Transition ? player.pendingSnippet.data() : player.snippetName.data();
+        return player.action.state == State::Transition ? player.action.pendingSnippet.data()
+                                                        : player.action.snippet.data();
     }
 
     ScriptedInput input;
@@ -79,11 +80,12 @@ TEST_F(PlayerTest, StandingTurnsAtOnceOrStartsRunningAlongTheHeldDirection)
         input.direction = CodeFor(c.held);
         Step(player);
         if (c.runs) {
-            EXPECT_EQ(player.state == State::Transition ? player.pendingState : player.state, State::Move);
+            EXPECT_EQ(player.action.state == State::Transition ? player.action.pendingState : player.action.state,
+                State::Move);
             EXPECT_EQ(player.Heading(), 0);
         } else {
             EXPECT_EQ(player.Heading(), c.held) << "the turn is made at once";
-            EXPECT_EQ(player.state, State::Idle);
+            EXPECT_EQ(player.action.state, State::Idle);
         }
     }
 }
@@ -116,9 +118,9 @@ TEST_F(PlayerTest, PushingAFalseWallRunsThroughItAndOtherWallsArePushed)
         if (c.snippet) {
             EXPECT_EQ(Snippet(player), c.snippet);
             if (std::string_view(c.snippet) == "Run")
-                EXPECT_EQ(player.speed, Player::kFalseWallSpeed);
+                EXPECT_EQ(player.motion.speed, Player::kFalseWallSpeed);
         } else {
-            EXPECT_STREQ(player.snippetName.data(), "IDLE");
+            EXPECT_STREQ(player.action.snippet.data(), "IDLE");
         }
     }
 }
@@ -129,7 +131,7 @@ TEST_F(PlayerTest, AReversalStopsTheRunBySpeed)
         SCOPED_TRACE(snippet);
         Player& player = AddPlayer();
         player.SetHeading(0);
-        player.speed = speed;
+        player.motion.speed = speed;
         input.direction = CodeFor(128);
         player.RunState(State::Move);
         EXPECT_EQ(Snippet(player), snippet);
@@ -143,31 +145,31 @@ TEST_F(PlayerTest, RunningTurnsAtMostAnEighthOfAQuarterAFrame)
     input.direction = CodeFor(64);
     player.RunState(State::Move);
     EXPECT_EQ(player.Heading(), 8);
-    EXPECT_FLOAT_EQ(player.speed, 1.4f) << "a run starts at 1.4";
+    EXPECT_FLOAT_EQ(player.motion.speed, 1.4f) << "a run starts at 1.4";
     player.RunState(State::Move);
     EXPECT_EQ(player.Heading(), 16);
-    EXPECT_FLOAT_EQ(player.speed, 1.4f * Character::kAcceleration);
+    EXPECT_FLOAT_EQ(player.motion.speed, 1.4f * Character::kAcceleration);
 }
 
 TEST_F(PlayerTest, StickyFloorHoldsTheRunAndLeavingItRestoresTheSpeed)
 {
     Player& player = AddPlayer();
     player.SetHeading(0);
-    player.speed = 3.0f;
+    player.motion.speed = 3.0f;
     input.direction = CodeFor(0);
     tiles[player.cellIndex].SetKind(Tile::kSticky);
     player.RunState(State::Move);
-    EXPECT_EQ(player.onSticky, 1);
-    EXPECT_FLOAT_EQ(player.maxSpeed, 0.3f);
-    EXPECT_LE(player.speed, 0.3f);
+    EXPECT_EQ(player.motion.onSticky, 1);
+    EXPECT_FLOAT_EQ(player.motion.maxSpeed, 0.3f);
+    EXPECT_LE(player.motion.speed, 0.3f);
     // A run that starts again on the sticky floor starts at the crawl.
-    player.speed = 0.0f;
+    player.motion.speed = 0.0f;
     player.RunState(State::Move);
-    EXPECT_FLOAT_EQ(player.speed, 0.3f);
+    EXPECT_FLOAT_EQ(player.motion.speed, 0.3f);
     tiles[player.cellIndex].SetKind(Tile::kPlain);
     player.RunState(State::Move);
-    EXPECT_EQ(player.onSticky, 0);
-    EXPECT_FLOAT_EQ(player.maxSpeed, Character::kMaxSpeed);
+    EXPECT_EQ(player.motion.onSticky, 0);
+    EXPECT_FLOAT_EQ(player.motion.maxSpeed, Character::kMaxSpeed);
     EXPECT_EQ(Snippet(player), "RUN");
 }
 
@@ -241,7 +243,7 @@ TEST_F(NetworkPlayerTest, AHeldButtonIsSentOnceWhenPressedAndOnceWhenReleased)
 TEST_F(NetworkPlayerTest, MotionIsSentOnlyWhenItChangesAndHoldsOffTheKeepAlive)
 {
     Player& player = AddPlayer();
-    player.direction = 2;
+    player.motion.direction = 2;
     engine::ModeTime = 5000;
     player.SendMotion(3, 1);
     player.SendMotion(2, 1); // the code it heads already, the flag as last sent
@@ -327,16 +329,16 @@ TEST_F(NetworkPlayerTest, OnlyWallItemsWaitForTheHost)
     player.SetHeading(0);
     test::FakePowerUp speed(0x2831, 0x31, false);
     test::FakePowerUp breaker(0x2841, 59, true);
-    player.carried = &speed;
+    player.powerUps.carried = &speed;
     EXPECT_TRUE(player.RequestWallChange());
     EXPECT_TRUE(SentOfKind(MessageKind::BreakWall).empty());
 
-    player.carried = &breaker;
+    player.powerUps.carried = &breaker;
     Answer(kHost, MessageKind::BreakWall, 1, 1, 1, true);
     EXPECT_TRUE(player.RequestWallChange());
     Answer(kHost, MessageKind::BreakWall, 1, 1, 1, false);
     EXPECT_FALSE(player.RequestWallChange());
-    player.carried = nullptr;
+    player.powerUps.carried = nullptr;
 }
 
 TEST_F(NetworkPlayerTest, TheHostBreaksOnlyAPlainWallAndTellsEveryone)
@@ -345,14 +347,14 @@ TEST_F(NetworkPlayerTest, TheHostBreaksOnlyAPlainWallAndTellsEveryone)
     Player& player = AddPlayer(1, 1);
     player.SetHeading(0);
     test::FakePowerUp breaker(0x2841, 59, true);
-    player.carried = &breaker;
+    player.powerUps.carried = &breaker;
     EXPECT_FALSE(player.RequestWallChange()) << "no wall ahead";
     PutWall(true, 1, 1, kPlainWall);
     EXPECT_TRUE(player.RequestWallChange());
     const auto told = SentOfKind(MessageKind::BreakWall);
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].bytes[msg::kRequestGranted] & 1, 1);
-    player.carried = nullptr;
+    player.powerUps.carried = nullptr;
 }
 
 } // namespace

@@ -125,12 +125,12 @@ TEST_F(PowerUpTest, SpeedRunsFasterForItsTime)
     speed->PickUp(hero);
     EXPECT_EQ(speed->state, CharacterPowerUp::kInUse);
     speed->Update();
-    EXPECT_FLOAT_EQ(hero.speedFactor, 1.5f);
+    EXPECT_FLOAT_EQ(hero.motion.speedFactor, 1.5f);
     Advance(29999);
     EXPECT_FALSE(speed->IsOver());
     Advance(1);
     EXPECT_TRUE(speed->IsOver());
-    EXPECT_FLOAT_EQ(hero.speedFactor, 1.0f);
+    EXPECT_FLOAT_EQ(hero.motion.speedFactor, 1.0f);
 }
 
 TEST_F(PowerUpTest, ColourCurseForcesTheOwnersColourAndEnds)
@@ -177,7 +177,7 @@ TEST_F(PowerUpTest, SlipperyLaysTheTileBehindByMotionCode)
         characters.clear();
         GameSession().playerCount = 0;
         Character& hero = Add(c.row, c.column);
-        hero.direction = c.motion;
+        hero.motion.direction = c.motion;
         auto oil = Make<PUTilePack>(0x2843);
         oil->PickUp(hero);
         EXPECT_TRUE(oil->Use());
@@ -389,7 +389,7 @@ TEST_F(PowerUpTest, SpoolSendsOutADecoyForTwentySeconds)
     ASSERT_TRUE(spool->Use());
     spool->Update();
     EXPECT_FALSE(spool->DecoyActive()) << "not before the owner spews";
-    std::strcpy(hero.snippetName.data(), "SPEW_OUT");
+    std::strcpy(hero.action.snippet.data(), "SPEW_OUT");
     spool->Update();
     ASSERT_TRUE(spool->DecoyActive());
     EXPECT_EQ(spool->state, PowerUp::kIdle);
@@ -426,7 +426,7 @@ TEST_F(PowerUpTest, APlayersDecoyWandersAsAComputerPlayerThatTakesNothing)
     auto spool = Make<PUSpool>(0x2847);
     spool->PickUp(hero);
     ASSERT_TRUE(spool->Use());
-    std::strcpy(hero.snippetName.data(), "SPEW_OUT");
+    std::strcpy(hero.action.snippet.data(), "SPEW_OUT");
     spool->Update();
     ASSERT_TRUE(spool->DecoyActive());
     auto* decoy = dynamic_cast<ComputerPlayer*>(spool->Decoy());
@@ -446,8 +446,8 @@ TEST_F(PowerUpTest, APlayersDecoyWandersAsAComputerPlayerThatTakesNothing)
     }
     ASSERT_TRUE(spool->DecoyActive());
     EXPECT_GT(visited.size(), 3u) << "it runs from cell to cell";
-    EXPECT_TRUE(decoy->powerUps.empty()) << "it takes nothing";
-    EXPECT_EQ(decoy->carried, nullptr);
+    EXPECT_TRUE(decoy->powerUps.held.empty()) << "it takes nothing";
+    EXPECT_EQ(decoy->powerUps.carried, nullptr);
     for (std::uint32_t cell = 0; cell < 64; ++cell)
         tiles[cell].SetItem(nullptr);
 
@@ -455,7 +455,7 @@ TEST_F(PowerUpTest, APlayersDecoyWandersAsAComputerPlayerThatTakesNothing)
     auto remoteSpool = Make<PUSpool>(0x2847);
     remoteSpool->PickUp(remote);
     ASSERT_TRUE(remoteSpool->Use());
-    std::strcpy(remote.snippetName.data(), "SPEW_OUT");
+    std::strcpy(remote.action.snippet.data(), "SPEW_OUT");
     remoteSpool->Update();
     ASSERT_NE(remoteSpool->Decoy(), nullptr);
     EXPECT_FALSE(remoteSpool->Decoy()->IsKindOf(Character::kComputerPlayerClass))
@@ -506,7 +506,7 @@ protected:
 TEST_F(PowerUpNetworkTest, TheOwningMachineTellsTheOthersOfEachStep)
 {
     Player& hero = Add<Player>(3, 3);
-    hero.direction = 0;
+    hero.motion.direction = 0;
     auto oil = Make<PUTilePack>(0x2843);
     oil->PickUp(hero);
     ASSERT_TRUE(oil->Use());
@@ -518,7 +518,7 @@ TEST_F(PowerUpNetworkTest, TheOwningMachineTellsTheOthersOfEachStep)
     auto spool = Make<PUSpool>(0x2847);
     spool->PickUp(hero);
     ASSERT_TRUE(spool->Use());
-    std::strcpy(hero.snippetName.data(), "Spew_out");
+    std::strcpy(hero.action.snippet.data(), "Spew_out");
     spool->Update();
     Advance(PUSpool::kDecoyLifeMs + 1);
     spool->Update();
@@ -529,12 +529,12 @@ TEST_F(PowerUpNetworkTest, TheOwningMachineTellsTheOthersOfEachStep)
 TEST_F(PowerUpNetworkTest, AnotherMachinesCopyWaitsForTheStopMessage)
 {
     Character& remote = Add(3, 3, Character::kRemote);
-    remote.direction = 0;
+    remote.motion.direction = 0;
     auto oil = Make<PUTilePack>(0x2843);
     PUTilePack& pack = *oil;
     pack.PickUp(remote);
     remote.AddPowerUp(std::move(oil));
-    remote.carried = &pack;
+    remote.powerUps.carried = &pack;
     pack.Expire();
     EXPECT_EQ(pack.valueB, 3u) << "the owner's machine decides";
     EXPECT_EQ(tiles[2 * 8 + 3].kind, Tile::kPlain);
@@ -546,7 +546,7 @@ TEST_F(PowerUpNetworkTest, AnotherMachinesCopyWaitsForTheStopMessage)
     auto spool = Make<PUSpool>(0x2847);
     spool->PickUp(remote);
     ASSERT_TRUE(spool->Use());
-    std::strcpy(remote.snippetName.data(), "Spew_out");
+    std::strcpy(remote.action.snippet.data(), "Spew_out");
     spool->Update();
     Advance(PUSpool::kDecoyLifeMs + 1);
     spool->Update();

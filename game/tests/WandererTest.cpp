@@ -50,11 +50,11 @@ TEST_F(CharacterTest, AWanderingPlayerRunsTheMazeClaimingAndJumpsForPowerUps)
 
     // Standing on a tile that holds a power-up, with nothing carried, it jumps for it.
     wanderer.GoIdle();
-    wanderer.speed = 0.0f;
+    wanderer.motion.speed = 0.0f;
     tiles[wanderer.cellIndex].SetItem(std::make_unique<test::FakePowerUp>(0x2831, 0x31, false));
-    for (int frame = 0; frame < 3 && wanderer.state != Character::State::Jump; ++frame)
+    for (int frame = 0; frame < 3 && wanderer.action.state != Character::State::Jump; ++frame)
         wanderer.Update();
-    EXPECT_EQ(wanderer.state, Character::State::Jump);
+    EXPECT_EQ(wanderer.action.state, Character::State::Jump);
 }
 
 } // namespace

@@ -79,8 +79,8 @@ bool HeldByAnother(const Maze& maze, const ComputerPlayer& computer)
 // (a push, a fall, a jump, an item) playing.
 bool StandsStillForAReason(const Maze& maze, const ComputerPlayer& computer)
 {
-    const bool steering
-        = computer.state == State::Idle || computer.state == State::Move || computer.state == State::Transition;
+    const bool steering = computer.action.state == State::Idle || computer.action.state == State::Move
+        || computer.action.state == State::Transition;
     return (computer.kindFlags & (Character::kFrozen | Character::kCameraCursed)) != 0 || computer.noWay != 0
         || !steering || HeldByAnother(maze, computer);
 }
@@ -179,16 +179,16 @@ void Watch(const Maze& maze, std::uint32_t now)
         w.seen = true;
         w.x = computer->position[0];
         w.y = computer->position[1];
-        const int state = static_cast<int>(computer->state);
+        const int state = static_cast<int>(computer->action.state);
         if (state != w.lastState) {
-            const int action = ActionOf(computer->state);
+            const int action = ActionOf(computer->action.state);
             if (action >= 0)
                 ++w.actions[static_cast<std::size_t>(action)];
             w.lastState = state;
         }
-        if (computer->powerUps.size() > w.powerUps)
+        if (computer->powerUps.held.size() > w.powerUps)
             ++w.actions[kPickUps];
-        w.powerUps = computer->powerUps.size();
+        w.powerUps = computer->powerUps.held.size();
     });
 }
 

@@ -173,7 +173,7 @@ void ViewerHero::Activate()
     hero_->ClearRecentVoiceLines();
     hero_->colour = 0;
     other_->controller = Character::kRemote;
-    other_->voicesMuted = 1;
+    other_->voices.muted = 1;
     other_->colour = 1;
     Maze& session = GameSession();
     session.playerCount = 2;
@@ -235,10 +235,10 @@ void ViewerHero::Place(Character& character, std::uint32_t row, std::uint32_t co
     character.SetHeading(heading);
     character.netDirectionValid = 0;
     character.netTargetX = character.netTargetY = 0.0f;
-    character.maxSpeed = Character::kMaxSpeed;
-    character.skidDecay = Character::kSkidDecay;
-    character.slipCount = 0;
-    character.fallAfterSlip = character.onSticky = character.stunned = 0;
+    character.motion.maxSpeed = Character::kMaxSpeed;
+    character.motion.skidDecay = Character::kSkidDecay;
+    character.motion.slipCount = 0;
+    character.motion.fallAfterSlip = character.motion.onSticky = character.motion.stunned = 0;
     character.GoIdle();
 }
 
@@ -352,16 +352,16 @@ void ViewerHero::Update()
 void ViewerHero::LogChanges()
 {
     const std::string t = " t=" + std::to_string(GameClockNow());
-    const std::string snippet = hero_->snippetName.data();
-    if (hero_->state != loggedState_ || snippet != loggedSnippet_) {
-        loggedState_ = hero_->state;
+    const std::string snippet = hero_->action.snippet.data();
+    if (hero_->action.state != loggedState_ || snippet != loggedSnippet_) {
+        loggedState_ = hero_->action.state;
         loggedSnippet_ = snippet;
-        log_(std::string("hero state=") + kStateNames[static_cast<int>(hero_->state)] + " snippet=" + snippet
-            + " cell=" + Cell(*hero_) + " speed=" + std::to_string(hero_->speed) + t);
+        log_(std::string("hero state=") + kStateNames[static_cast<int>(hero_->action.state)] + " snippet=" + snippet
+            + " cell=" + Cell(*hero_) + " speed=" + std::to_string(hero_->motion.speed) + t);
     }
-    if (hero_->voice && hero_->voice != loggedVoice_)
-        log_("voice " + std::string(hero_->voice->GetFileName()) + t);
-    loggedVoice_ = hero_->voice;
+    if (hero_->voices.line && hero_->voices.line != loggedVoice_)
+        log_("voice " + std::string(hero_->voices.line->GetFileName()) + t);
+    loggedVoice_ = hero_->voices.line;
     if (hero_->cellIndex != loggedCell_) {
         loggedCell_ = hero_->cellIndex;
         std::uint32_t claimed = 0;

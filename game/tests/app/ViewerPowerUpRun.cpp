@@ -90,8 +90,8 @@ void ViewerHero::EndPowerUpRun()
 {
     // The power-ups share the template's model: they go before it.
     for (Character* character : { hero_.get(), other_.get() }) {
-        character->carried = nullptr;
-        character->powerUps.clear();
+        character->powerUps.carried = nullptr;
+        character->powerUps.held.clear();
     }
     for (std::size_t i = 0; i < TheCellGrid.CellCount(); ++i)
         if (Tile* tile = TheCellGrid.TileAt(i); tile && dynamic_cast<PowerUp*>(tile->GetItem()))
@@ -106,11 +106,11 @@ void ViewerHero::EndPowerUps()
     // The timed power-ups of the station before run out at the characters' next frame, which ends
     // their effects as the game does; the carried ones go at once.
     for (Character* character : { hero_.get(), other_.get() }) {
-        for (const auto& item : character->powerUps)
+        for (const auto& item : character->powerUps.held)
             if (auto* timed = dynamic_cast<PowerUp*>(item.get()); timed && !timed->UsesCharges())
                 timed->valueB = 0;
-        if (character->carried) {
-            character->RemovePowerUp(character->carried);
+        if (character->powerUps.carried) {
+            character->RemovePowerUp(character->powerUps.carried);
             character->HideAllEffects();
         }
     }
@@ -144,7 +144,7 @@ void ViewerHero::LayPowerUpStation()
         if (Tile* tile = TheCellGrid.TileAt(i))
             tile->SetOwnerColor(kNeutralColour);
     Place(*hero_, station.heroRow, station.heroColumn, 0);
-    hero_->direction = 0;
+    hero_->motion.direction = 0;
     Place(*other_, station.otherRow, station.otherColumn, 128);
     other_->netDirection = 4;
     other_->netDirectionValid = station.otherRuns ? 1 : 0;
@@ -163,15 +163,15 @@ void ViewerHero::LayPowerUpStation()
 void ViewerHero::LogPowerUpEffects()
 {
     const Maze& session = GameSession();
-    std::string line = "effects speed=" + std::to_string(hero_->speedFactor).substr(0, 4);
+    std::string line = "effects speed=" + std::to_string(hero_->motion.speedFactor).substr(0, 4);
     line += " forced=" + (session.playFlags & Maze::kForcedColour ? std::to_string(session.forcedColour) : "none");
     line += " heroflags=" + Hex(hero_->kindFlags & (Character::kCameraCursed | Character::kFrozen));
     line += " otherflags=" + Hex(other_->kindFlags & (Character::kCameraCursed | Character::kFrozen));
     std::string held;
-    for (const auto& item : hero_->powerUps)
+    for (const auto& item : hero_->powerUps.held)
         held += (held.empty() ? "" : "+") + Hex(item->GetClassId());
     line += " held=" + (held.empty() ? "none" : held);
-    if (const auto* carried = dynamic_cast<const PowerUp*>(hero_->carried))
+    if (const auto* carried = dynamic_cast<const PowerUp*>(hero_->powerUps.carried))
         line += " charges=" + std::to_string(carried->valueB);
     if (const PUSpool* spool = SpoolOf(*hero_); spool && spool->DecoyActive())
         line += " decoy=" + CellOf(spool->Decoy()->position[0], spool->Decoy()->position[1]);
