@@ -108,8 +108,8 @@ void TraceRoster()
 {
     const game::Maze& maze = Session();
     std::string line = "roster";
-    for (std::uint32_t i = 0; i < maze.playerCount && i < game::Maze::kMaxSlots; ++i) {
-        const game::PlayerSlot& slot = maze.slots[i];
+    for (std::uint32_t i = 0; i < maze.players.playerCount && i < game::Maze::kMaxSlots; ++i) {
+        const game::PlayerSlot& slot = maze.players.slots[i];
         line += " " + std::string(slot.GetName()) + ":" + std::to_string(slot.colour) + ":" + std::to_string(slot.hero)
             + ":" + std::to_string(slot.ready);
     }
@@ -122,7 +122,7 @@ void TraceRoster()
 // characters of the maze just played with their players.
 void MoveUpTo(std::size_t index, std::uint32_t playerId)
 {
-    auto& slots = Session().slots;
+    auto& slots = Session().players.slots;
     if (playerId == 0 || slots[index].networkId == playerId)
         return;
     const auto later = std::find_if(slots.begin() + static_cast<std::ptrdiff_t>(index) + 1, slots.end(),
@@ -136,8 +136,8 @@ void MoveUpTo(std::size_t index, std::uint32_t playerId)
 std::uint32_t FindPlayerSlot(std::uint32_t playerId)
 {
     const game::Maze& maze = Session();
-    for (std::uint32_t i = 1; i < maze.playerCount && i < game::Maze::kMaxSlots; ++i)
-        if (maze.slots[i].networkId == playerId)
+    for (std::uint32_t i = 1; i < maze.players.playerCount && i < game::Maze::kMaxSlots; ++i)
+        if (maze.players.slots[i].networkId == playerId)
             return i;
     return 0;
 }
@@ -145,7 +145,7 @@ std::uint32_t FindPlayerSlot(std::uint32_t playerId)
 void ClearReadyFlags()
 {
     for (std::uint32_t i = 0; i < NetProcess::kMaxPlayers; ++i)
-        Session().slots[i].ready = 0;
+        Session().players.slots[i].ready = 0;
 }
 
 void StartNetProcess()
@@ -395,18 +395,18 @@ void NetProcess::HostProcessCreatePlayerMsg()
     if (platform::LoadLE32(Buffer() + kSysKindAt) != net::kSysKindPlayer)
         return;
     // A player past the tournament's slots is put out of the session, never written past them.
-    if (maze.playerCount >= kMaxPlayers || maze.playerCount >= game::Maze::kMaxSlots) {
+    if (maze.players.playerCount >= kMaxPlayers || maze.players.playerCount >= game::Maze::kMaxSlots) {
         DropPlayer(id);
         return;
     }
-    const std::uint32_t i = maze.playerCount;
-    game::PlayerSlot& slot = maze.slots[i];
+    const std::uint32_t i = maze.players.playerCount;
+    game::PlayerSlot& slot = maze.players.slots[i];
     const std::string name = net::ReadShortName({ Buffer(), game::GamePacket::kBufferSize });
     slot.SetName(std::string_view(name).substr(0, lobby::kNameField - 1));
     slot.networkId = id;
     slot.ready = 0;
     slot.colour = lobby::kNoColour;
-    maze.playerCount = i + 1;
+    maze.players.playerCount = i + 1;
     const int colour = Colours().FirstFreeColour();
     if (colour != ColourChoice::kNoFreeColour) {
         slot.colour = static_cast<std::uint8_t>(colour);
@@ -447,16 +447,16 @@ void NetProcess::ProcessCharInfoPacket()
     }
     game::Maze& maze = Session();
     std::uint8_t want = info->colour;
-    if (i != 0 && maze.slots[i].colour != lobby::kNoColour)
-        Colours().EnableColour(maze.slots[i].colour);
-    for (std::uint32_t j = 0; j < maze.playerCount && j < game::Maze::kMaxSlots; ++j) {
-        if (maze.slots[j].networkId != sender && maze.slots[j].colour == want) {
+    if (i != 0 && maze.players.slots[i].colour != lobby::kNoColour)
+        Colours().EnableColour(maze.players.slots[i].colour);
+    for (std::uint32_t j = 0; j < maze.players.playerCount && j < game::Maze::kMaxSlots; ++j) {
+        if (maze.players.slots[j].networkId != sender && maze.players.slots[j].colour == want) {
             const int free = Colours().FirstFreeColour();
             want = free == ColourChoice::kNoFreeColour ? lobby::kNoColour : static_cast<std::uint8_t>(free);
         }
     }
     if (i != 0) {
-        game::PlayerSlot& slot = maze.slots[i];
+        game::PlayerSlot& slot = maze.players.slots[i];
         slot.hero = info->hero;
         slot.colour = want;
         slot.SetName(info->name);
@@ -471,14 +471,14 @@ void NetProcess::SendRosterPacket()
     ColourChoice& colours = Colours();
     colours.ResetColours();
     std::vector<lobby::RosterEntry> entries;
-    for (std::uint32_t i = 0; i < maze.playerCount && i < lobby::kRosterEntries; ++i) {
-        const game::PlayerSlot& slot = maze.slots[i];
+    for (std::uint32_t i = 0; i < maze.players.playerCount && i < lobby::kRosterEntries; ++i) {
+        const game::PlayerSlot& slot = maze.players.slots[i];
         entries.push_back({ std::string(slot.GetName()), slot.colour, slot.hero, slot.ready != 0, slot.networkId });
         if (i >= 1 && slot.colour != lobby::kNoColour)
             colours.DisableColour(slot.colour);
     }
-    if (maze.slots[0].colour != lobby::kNoColour)
-        colours.SelectColour(maze.slots[0].colour, false);
+    if (maze.players.slots[0].colour != lobby::kNoColour)
+        colours.SelectColour(maze.players.slots[0].colour, false);
     colours.ClearColourClick();
     lobby::WriteRoster(Buffer(), entries);
     SendToAll();
@@ -519,15 +519,15 @@ void NetProcess::ProcessRosterPacket()
         if (i == 0)
             engine::HostPlayerId = entry.playerId;
         MoveUpTo(i, entry.playerId);
-        game::PlayerSlot& slot = maze.slots[i];
+        game::PlayerSlot& slot = maze.players.slots[i];
         slot.SetName(entry.name);
         slot.networkId = entry.playerId;
         slot.colour = entry.colour;
         slot.hero = entry.hero;
         slot.ready = entry.ready ? 1 : 0;
-        maze.playerCount = static_cast<std::uint32_t>(i + 1);
+        maze.players.playerCount = static_cast<std::uint32_t>(i + 1);
         if (entry.playerId == self) {
-            maze.localSlot = static_cast<std::uint32_t>(i);
+            maze.players.localSlot = static_cast<std::uint32_t>(i);
             colours.SelectColour(entry.colour, false);
         } else {
             colours.DisableColour(entry.colour);
@@ -546,7 +546,7 @@ void NetProcess::ProcessRequestToLaunchPacket()
     if (i == 0)
         TraceUnknownSender("ProcessRequestToLaunchPacket");
     else
-        Session().slots[i].ready = 1;
+        Session().players.slots[i].ready = 1;
     if (!(engine::PendingScreen && engine::PendingScreen->GetName() == game::screen::kRun))
         SendRosterPacket();
 }
@@ -554,10 +554,10 @@ void NetProcess::ProcessRequestToLaunchPacket()
 void NetProcess::HostCheckAllReady()
 {
     const game::Maze& maze = Session();
-    if (maze.playerCount <= 1 || !LobbyIsCurrent())
+    if (maze.players.playerCount <= 1 || !LobbyIsCurrent())
         return;
-    for (std::uint32_t i = 1; i < maze.playerCount && i < game::Maze::kMaxSlots; ++i)
-        if (!maze.slots[i].ready)
+    for (std::uint32_t i = 1; i < maze.players.playerCount && i < game::Maze::kMaxSlots; ++i)
+        if (!maze.players.slots[i].ready)
             return;
     lobby::WriteLaunch(Buffer());
     SendToAll();
@@ -613,9 +613,9 @@ void NetProcess::JoinerProcessMigrateHostMsg()
     }
     engine::HostingFlag = 1;
     engine::HostPlayerId = self;
-    maze.slots[0] = maze.slots[i];
+    maze.players.slots[0] = maze.players.slots[i];
     maze.RemovePlayerSlot(i);
-    maze.localSlot = 0;
+    maze.players.localSlot = 0;
     ClearReadyFlags();
     if (LobbyScreen* lobby = FindLobbyScreen())
         lobby->EnableButtons();
@@ -628,7 +628,8 @@ void NetProcess::JoinerProcessMigrateHostMsg()
 void NetProcess::SendCharInfoPacket(std::uint8_t colour)
 {
     const game::Maze& maze = Session();
-    const game::PlayerSlot& own = maze.slots[std::min<std::size_t>(maze.localSlot, game::Maze::kMaxSlots - 1)];
+    const game::PlayerSlot& own
+        = maze.players.slots[std::min<std::size_t>(maze.players.localSlot, game::Maze::kMaxSlots - 1)];
     // The name and the hero are this player's own choices: the slot may not be this machine's yet
     // (the roster that admits it can still be on its way).
     lobby::CharInfo info;
@@ -668,7 +669,7 @@ void NetProcess::SendChatPacket(std::string_view text)
 {
     const game::Maze& maze = Session();
     const std::string_view name
-        = maze.slots[std::min<std::size_t>(maze.localSlot, game::Maze::kMaxSlots - 1)].GetName();
+        = maze.players.slots[std::min<std::size_t>(maze.players.localSlot, game::Maze::kMaxSlots - 1)].GetName();
     for (const std::string_view piece : lobby::SplitChatLine(text)) {
         lobby::WriteChatPiece(Buffer(), name, piece);
         SendToAll();
@@ -713,8 +714,8 @@ void NetProcess::DrawRoster()
         rosterFont_->Activate();
     const game::Maze& maze = Session();
     const auto pitch = static_cast<std::int32_t>(notReadyRow_->Height()) + 1;
-    for (std::uint32_t i = 0; i < maze.playerCount && i < game::Maze::kMaxSlots; ++i) {
-        const game::PlayerSlot& slot = maze.slots[i];
+    for (std::uint32_t i = 0; i < maze.players.playerCount && i < game::Maze::kMaxSlots; ++i) {
+        const game::PlayerSlot& slot = maze.players.slots[i];
         const std::int32_t y = pitch * static_cast<std::int32_t>(i) + kRosterTop;
         (slot.ready ? readyRow_ : notReadyRow_)->DrawAt(kRosterX, y, false);
         if (!rosterFont_)

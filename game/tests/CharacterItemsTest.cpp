@@ -40,7 +40,7 @@ TEST_F(CharacterTest, ACarriedItemSwapsWithTheTilesWhenItLetsGo)
         EXPECT_EQ(tiles[hero.cellIndex].GetItem(), letsGo ? static_cast<GameObject3D*>(old) : lying) << letsGo;
         EXPECT_EQ(hero.powerUps.size(), 1u);
         tiles[hero.cellIndex].TakeItem().reset();
-        GameSession().playerCount = 0;
+        GameSession().players.playerCount = 0;
     }
 }
 
