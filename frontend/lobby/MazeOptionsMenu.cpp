@@ -500,7 +500,7 @@ void MazeOptionsMenu::Go()
         session.players.slots[0].ready = 1;
         TheNetProcess->SendRosterPacket();
     } else {
-        session.players.slots[std::min<std::size_t>(session.players.localSlot, game::Maze::kMaxSlots - 1)].ready = 1;
+        session.players.Local().ready = 1;
         TheNetProcess->SendRequestToLaunchPacket();
     }
 }

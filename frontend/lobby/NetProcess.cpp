@@ -628,8 +628,7 @@ void NetProcess::JoinerProcessMigrateHostMsg()
 void NetProcess::SendCharInfoPacket(std::uint8_t colour)
 {
     const game::Maze& maze = Session();
-    const game::PlayerSlot& own
-        = maze.players.slots[std::min<std::size_t>(maze.players.localSlot, game::Maze::kMaxSlots - 1)];
+    const game::PlayerSlot& own = maze.players.Local();
     // The name and the hero are this player's own choices: the slot may not be this machine's yet
     // (the roster that admits it can still be on its way).
     lobby::CharInfo info;
@@ -668,8 +667,7 @@ void NetProcess::SendMazeListPacket(std::uint32_t playerId)
 void NetProcess::SendChatPacket(std::string_view text)
 {
     const game::Maze& maze = Session();
-    const std::string_view name
-        = maze.players.slots[std::min<std::size_t>(maze.players.localSlot, game::Maze::kMaxSlots - 1)].GetName();
+    const std::string_view name = maze.players.Local().GetName();
     for (const std::string_view piece : lobby::SplitChatLine(text)) {
         lobby::WriteChatPiece(Buffer(), name, piece);
         SendToAll();

@@ -283,7 +283,7 @@ protected:
 TEST_F(GameAppFocusTest, FocusLostInARunningMazeStopsItsClockForTheTimeLost)
 {
     run->StartRun();
-    const std::uint32_t started = game::GameSession().clock.startTime;
+    const std::uint32_t started = game::GameSession().clock.StartTime();
     env.clock->Advance(1000);
     app.Pause();
     EXPECT_EQ(engine::ApplicationState, engine::kStatePaused);
@@ -291,7 +291,7 @@ TEST_F(GameAppFocusTest, FocusLostInARunningMazeStopsItsClockForTheTimeLost)
     env.clock->Advance(40000);
     app.Resume();
     EXPECT_EQ(engine::ApplicationState, engine::kStateRunning);
-    EXPECT_EQ(game::GameSession().clock.startTime, started + 40000) << "the time lost does not count";
+    EXPECT_EQ(game::GameSession().clock.StartTime(), started + 40000) << "the time lost does not count";
 }
 
 TEST_F(GameAppFocusTest, FocusLostInANetworkMazeWaitsOnTheClockAfterTheSignal)

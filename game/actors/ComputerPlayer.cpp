@@ -127,8 +127,7 @@ void ComputerPlayer::Restart()
         search_.targetKind = PathSearch::kTargetCell;
     } else if (order == kHunterOrder && controller == kHunterLevel) {
         const Maze& maze = GameSession();
-        search_.targetKind
-            = maze.players.slots[std::min<std::size_t>(maze.players.localSlot, Maze::kMaxSlots - 1)].colour;
+        search_.targetKind = maze.players.Local().colour;
     }
 }
 
@@ -163,7 +162,7 @@ bool ComputerPlayer::ShouldHuntLocal() const
     const Maze& maze = GameSession();
     if ((maze.rules.goalFlags & (Maze::kGoalShare | Maze::kGoalBoth)) == 0)
         return false;
-    const PlayerSlot& local = maze.players.slots[std::min<std::size_t>(maze.players.localSlot, Maze::kMaxSlots - 1)];
+    const PlayerSlot& local = maze.players.Local();
     return static_cast<double>(local.score) > static_cast<double>(maze.rules.tilesNeeded) * HuntFactorOf(controller);
 }
 
@@ -246,8 +245,7 @@ bool ComputerPlayer::Think(std::uint8_t& heading)
                 const bool hunt = ShouldHuntLocal();
                 const Maze& maze = GameSession();
                 if (hunt && search_.targetKind == PathSearch::kNotOwnColour)
-                    search_.targetKind
-                        = maze.players.slots[std::min<std::size_t>(maze.players.localSlot, Maze::kMaxSlots - 1)].colour;
+                    search_.targetKind = maze.players.Local().colour;
                 else if (!hunt && search_.targetKind != PathSearch::kNotOwnColour)
                     search_.targetKind = PathSearch::kNotOwnColour;
             }

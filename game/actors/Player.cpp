@@ -98,7 +98,7 @@ void Player::Update()
     if ((kindFlags & kFrozen) == 0) {
         if (input && input->WasPressed(kTauntButton))
             Say(voice::kTaunt);
-        if (GameSession().clock.running && NetworkedGame && engine::ModeTime - lastSendTime >= kKeepAliveMs) {
+        if (GameSession().clock.Running() && NetworkedGame && engine::ModeTime - lastSendTime >= kKeepAliveMs) {
             SendObjectState();
             lastSendTime = engine::ModeTime;
         }

@@ -187,7 +187,7 @@ void Hud::DrawPanel()
         return;
     const std::uint32_t goal = session_.rules.goalFlags;
     if (goal & (Maze::kGoalTime | Maze::kGoalBoth)) {
-        const std::string text = TimeLeftText(session_.clock.secondsLeft);
+        const std::string text = TimeLeftText(session_.clock.SecondsLeft());
         font_->DrawString(layout_->timeLeft.x, layout_->timeLeft.y, text, 0, nullptr);
     }
     if (goal & (Maze::kGoalShare | Maze::kGoalBoth)) {

@@ -27,7 +27,7 @@ std::int32_t SharePercent(std::uint32_t score, std::uint32_t cellCount)
 
 void Maze::StartClock()
 {
-    clock.startTime = GameClockNow();
+    clock.Start(GameClockNow());
 }
 
 SlotCharacter* Maze::CharacterOf(std::size_t slot) const
@@ -39,12 +39,12 @@ std::uint32_t Maze::UpdateTimeLeft()
 {
     if ((rules.goalFlags & (kGoalTime | kGoalBoth)) == 0)
         return 1;
-    const std::uint32_t elapsed = GameClockNow() - clock.startTime;
+    const std::uint32_t elapsed = GameClockNow() - clock.StartTime();
     const std::uint32_t limit = rules.timeLimit * 1000;
     if (elapsed > limit)
         return 0;
-    clock.secondsLeft = (limit - elapsed) / 1000;
-    if (clock.secondsLeft <= 10 && (rules.goalFlags & (kGoalShare | kGoalBoth)) == 0 && cast_) {
+    clock.SetSecondsLeft((limit - elapsed) / 1000);
+    if (clock.SecondsLeft() <= 10 && (rules.goalFlags & (kGoalShare | kGoalBoth)) == 0 && cast_) {
         if (SlotCharacter* local = CharacterOf(players.localSlot)) {
             if (players.leaderSlot == players.localSlot)
                 cast_->Say(*local, GoalVoice::Winning);
@@ -54,7 +54,7 @@ std::uint32_t Maze::UpdateTimeLeft()
                 cast_->Say(*local, GoalVoice::Tie);
         }
     }
-    return clock.secondsLeft;
+    return clock.SecondsLeft();
 }
 
 void Maze::ColourTile(std::size_t cell, std::uint32_t colour)

@@ -33,7 +33,7 @@ void Maze::Update()
     AimLights();
     UpdateRailGlow();
     Pieces().UpdateCells();
-    if (clock.running)
+    if (clock.Running())
         UpdateCharacters();
     UpdateEffects();
     if (cast_)

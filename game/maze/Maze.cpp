@@ -39,7 +39,8 @@ void Maze::SetDefaults()
     look.movieFile.fill('\0');
     rules.width = rules.height = rules.cellCount = 0;
     rules.goalFlags = 0;
-    rules.timeLimit = clock.secondsLeft = 0;
+    rules.timeLimit = 0;
+    clock.SetSecondsLeft(0);
     rules.share = 50;
     rules.tilesNeeded = rules.nearThreshold = 0;
     rules.cheeseRow = rules.cheeseColumn = 0;
@@ -52,7 +53,7 @@ void Maze::SetDefaults()
     look.spinActive = 0;
     look.spinStep = 0.0;
     look.spinCount = 0;
-    clock.startTime = 0;
+    clock.Start(0);
     pieces_->Clear();
 }
 

@@ -146,8 +146,6 @@ public:
 
     // Goal rules and the time limit.
     void StartClock();
-    void ShiftClock(std::int32_t milliseconds) { clock.startTime += static_cast<std::uint32_t>(milliseconds); }
-    std::uint32_t GetSecondsLeft() const { return clock.secondsLeft; }
     // Seconds left; 0 once the time is up; 1 for a goal without a time limit.
     std::uint32_t UpdateTimeLeft();
     // A character claimed the tile of the cell in the colour.

@@ -290,7 +290,7 @@ void MazeDispatcher::HandleTimeSync(const GamePacket& packet)
     const std::uint32_t hostLeft = packet.GetTimeSyncMilliseconds();
     if (!FromHost(packet) || hostLeft > maze_.rules.timeLimit * 1000u)
         return;
-    maze_.clock.startTime += hostLeft - maze_.GetSecondsLeft() * 1000u;
+    maze_.clock.Shift(static_cast<std::int32_t>(hostLeft - maze_.clock.SecondsLeft() * 1000u));
 }
 
 bool MazeDispatcher::ProcessSystemMessage(GamePacket& packet)
@@ -372,8 +372,7 @@ void MazeDispatcher::ClaimOwnTilesAgain(GamePacket& packet)
     // The claims this machine sent to the old host that it had not relayed yet are lost with it,
     // and its last relays may have reached some machines only. Every machine claims its tiles
     // again: the new host relays them in one order, so every machine ends with the same owners.
-    const std::uint32_t colour
-        = maze_.players.slots[std::min<std::size_t>(maze_.players.localSlot, Maze::kMaxSlots - 1)].colour;
+    const std::uint32_t colour = maze_.players.Local().colour;
     const std::uint32_t cells = std::min<std::uint32_t>(maze_.rules.cellCount, Maze::kMaxCells);
     for (std::uint32_t cell = 0; cell < cells; ++cell)
         if (maze_.Pieces().HasTile(cell) && maze_.Pieces().GetTileColour(cell) == colour)

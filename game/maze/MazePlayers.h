@@ -2,6 +2,7 @@
 
 #include "game/maze/PlayerSlot.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -24,6 +25,10 @@ struct MazePlayers {
     std::uint8_t previousLeader = kNoSlot;
     std::array<std::uint8_t, 9> colourOwner {};
     std::uint8_t forcedColour = kNoForcedColour;
+
+    // The slot of the player at this machine; a local slot out of range reads the last slot.
+    PlayerSlot& Local() { return slots[std::min<std::size_t>(localSlot, kMaxSlots - 1)]; }
+    const PlayerSlot& Local() const { return slots[std::min<std::size_t>(localSlot, kMaxSlots - 1)]; }
 };
 
 } // namespace game

@@ -81,7 +81,7 @@ bool RunHandshake::AllReady() const
 
 void RunHandshake::RunHost(GamePacket& packet)
 {
-    maze_.players.slots[std::min<std::size_t>(maze_.players.localSlot, Maze::kMaxSlots - 1)].ready = 1;
+    maze_.players.Local().ready = 1;
     platform::Clock& clock = *engine::Engine::Platform().clock;
     const std::uint32_t start = clock.Milliseconds();
     while (!AllReady()) {

@@ -147,7 +147,7 @@ void RunMode::Activate()
     Maze& maze = GameSession();
     engine::DisplayOptions& display = engine::TheDisplayOptions;
     // 1. A new run: nothing started, nothing asked by other machines, the maze not over.
-    GameSession().clock.running = false;
+    GameSession().clock.SetRunning(false);
     started_ = false;
     ending_ = false;
     pause_ = RunPause();
@@ -373,7 +373,7 @@ void RunMode::Render()
 
 void RunMode::StartRun()
 {
-    GameSession().clock.running = true;
+    GameSession().clock.SetRunning(true);
     started_ = true;
     MazeInPlay = true;
     Maze& maze = GameSession();

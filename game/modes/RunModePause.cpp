@@ -73,7 +73,7 @@ void RunMode::SendTimeSync()
     const std::uint32_t now = engine::CurrentTime;
     if (!NetworkGame || !MazeInPlay || !HostingGame || now - lastTimeSync_ < kTimeSyncMs)
         return;
-    TheGamePacket.BuildTimeSync(GameSession().GetSecondsLeft() * 1000);
+    TheGamePacket.BuildTimeSync(GameSession().clock.SecondsLeft() * 1000);
     TheGamePacket.SendToAll(false);
     lastTimeSync_ = now;
 }

@@ -195,16 +195,16 @@ TEST_F(GoalRulesTest, UpdateTimeLeftBoundaries)
     Advance(1);
     EXPECT_EQ(maze.UpdateTimeLeft(), 0u) << "exactly at the limit";
     Advance(1);
-    maze.clock.secondsLeft = 77;
+    maze.clock.SetSecondsLeft(77);
     EXPECT_EQ(maze.UpdateTimeLeft(), 0u);
-    EXPECT_EQ(maze.clock.secondsLeft, 77u) << "past the limit nothing is stored";
+    EXPECT_EQ(maze.clock.SecondsLeft(), 77u) << "past the limit nothing is stored";
 
     maze.rules.goalFlags = 0x2000;
     EXPECT_EQ(maze.UpdateTimeLeft(), 1u) << "no time limit";
     maze.rules.goalFlags = 0x4000;
     maze.StartClock();
     EXPECT_EQ(maze.UpdateTimeLeft(), 10u);
-    maze.ShiftClock(-2000);
+    maze.clock.Shift(-2000);
     EXPECT_EQ(maze.UpdateTimeLeft(), 8u) << "a negative shift moves the start back";
 }
 

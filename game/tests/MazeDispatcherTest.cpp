@@ -310,20 +310,20 @@ TEST_F(MazeDispatcherTest, TimeSyncFromTheHostMovesTheClock)
     Be(false);
     net.test.clock->Advance(10000);
     maze.UpdateTimeLeft();
-    const std::uint32_t left = maze.GetSecondsLeft();
-    const std::uint32_t start = maze.clock.startTime;
+    const std::uint32_t left = maze.clock.SecondsLeft();
+    const std::uint32_t start = maze.clock.StartTime();
     GamePacket& packet = TheGamePacket;
     packet.BuildTimeSync((left + 2) * 1000);
     const Bytes sync(packet.Buffer(), packet.Buffer() + 8);
     Deliver(kJoinerB, sync);
-    EXPECT_EQ(maze.clock.startTime, start) << "only the host's clock counts";
+    EXPECT_EQ(maze.clock.StartTime(), start) << "only the host's clock counts";
     Deliver(kHost, sync);
-    EXPECT_EQ(maze.clock.startTime, start + 2000);
+    EXPECT_EQ(maze.clock.StartTime(), start + 2000);
     EXPECT_EQ(maze.UpdateTimeLeft(), left + 2);
 
     packet.BuildTimeSync(121 * 1000);
     Deliver(kHost, Bytes(packet.Buffer(), packet.Buffer() + 8));
-    EXPECT_EQ(maze.clock.startTime, start + 2000) << "more time than the maze has is no time";
+    EXPECT_EQ(maze.clock.StartTime(), start + 2000) << "more time than the maze has is no time";
 }
 
 TEST_F(MazeDispatcherTest, PauseToggleNamesItsSenderAndNothingIsTakenOnceTheMazeIsOver)

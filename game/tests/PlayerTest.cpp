@@ -188,7 +188,7 @@ protected:
     ~NetworkPlayerTest() override
     {
         NetworkedGame = false;
-        GameSession().clock.running = false;
+        GameSession().clock.SetRunning(false);
     }
     std::vector<engine::test::FakeNetService::Sent> SentOfKind(MessageKind kind) const
     {
@@ -253,7 +253,7 @@ TEST_F(NetworkPlayerTest, MotionIsSentOnlyWhenItChangesAndHoldsOffTheKeepAlive)
     EXPECT_EQ(motion[1].bytes[msg::kBit] & 1, 0);
     EXPECT_EQ(player.lastSendTime, 5000u);
 
-    GameSession().clock.running = true;
+    GameSession().clock.SetRunning(true);
     fake->sent.clear();
     engine::ModeTime = 5999;
     player.Update();

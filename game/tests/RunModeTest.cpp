@@ -365,10 +365,10 @@ TEST_F(RunModeTest, SinglePlayerMazeWaitsOnItsDescriptionThenCountsDownAndStarts
     // The first frame after 4000 ms starts the maze.
     Update(10001);
     EXPECT_TRUE(mode->Started());
-    EXPECT_TRUE(GameSession().clock.running);
+    EXPECT_TRUE(GameSession().clock.Running());
     EXPECT_TRUE(MazeInPlay);
     EXPECT_EQ(engine::ApplicationState, engine::kStateRunning);
-    EXPECT_EQ(GameSession().clock.startTime, 10001u);
+    EXPECT_EQ(GameSession().clock.StartTime(), 10001u);
 }
 
 TEST_F(RunModeTest, MultiplayerMazeSkipsTheDescriptionAndQuickStartSkipsTheCountdown)
@@ -429,7 +429,7 @@ TEST_F(RunModeTest, PauseStopsTheClockAndResumeMovesTheMazeOnByThePausedTime)
     Start(Maze::kSingleTournament | Maze::kGoalTime);
     GameSession().SetTimeLimit(60);
     Update(2000);
-    const std::uint32_t start = GameSession().clock.startTime;
+    const std::uint32_t start = GameSession().clock.StartTime();
     // Escape is the keyboard's pause button.
     Update(2100, { platform::dik::kEscape });
     EXPECT_EQ(engine::ApplicationState, engine::kStateClockStopped);
@@ -439,7 +439,7 @@ TEST_F(RunModeTest, PauseStopsTheClockAndResumeMovesTheMazeOnByThePausedTime)
     Update(7100, { platform::dik::kEscape });
     EXPECT_EQ(engine::ApplicationState, engine::kStateRunning);
     EXPECT_TRUE(frontEnd->pause.IsClosed());
-    EXPECT_EQ(GameSession().clock.startTime, start + 5000);
+    EXPECT_EQ(GameSession().clock.StartTime(), start + 5000);
 }
 
 TEST_F(RunModeTest, QuittingFromThePauseAsksAndEndsTheProgramOnYes)

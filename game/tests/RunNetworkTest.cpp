@@ -209,8 +209,8 @@ TEST_F(RunNetworkTest, PauseKeepsTheTimeLeftAndASecondPauseDoesNothing)
     maze.StartClock();
     net.test.clock->Advance(10000);
     maze.UpdateTimeLeft();
-    const std::uint32_t left = maze.GetSecondsLeft();
-    const std::uint32_t startTime = maze.clock.startTime;
+    const std::uint32_t left = maze.clock.SecondsLeft();
+    const std::uint32_t startTime = maze.clock.StartTime();
 
     pause.PauseHere(TheGamePacket, net.test.clock->Milliseconds());
     EXPECT_EQ(engine::ApplicationState, engine::kStateClockStopped);
@@ -222,7 +222,7 @@ TEST_F(RunNetworkTest, PauseKeepsTheTimeLeftAndASecondPauseDoesNothing)
 
     EXPECT_TRUE(pause.ResumeFromPause(maze, TheGamePacket, true, true, net.test.clock->Milliseconds(), 0));
     EXPECT_EQ(engine::ApplicationState, engine::kStateRunning);
-    EXPECT_EQ(maze.clock.startTime, startTime + 12000) << "the whole pause, from its first press";
+    EXPECT_EQ(maze.clock.StartTime(), startTime + 12000) << "the whole pause, from its first press";
     EXPECT_EQ(maze.UpdateTimeLeft(), left);
     EXPECT_EQ(SentTo(platform::net::kAllPlayers).size(), 2u) << "the others resume";
     EXPECT_FALSE(pause.pausedHere);

@@ -175,7 +175,7 @@ private:
         maze_.ClearScores();
         maze_.StartClock();
         maze_.SetVoiceForLocalPlayers();
-        game::GameSession().clock.running = true;
+        game::GameSession().clock.SetRunning(true);
         const std::uint64_t frameLimit = options.minutes ? std::uint64_t { options.minutes } * 60 * kFramesPerSecond
                                                          : std::uint64_t { 60 } * 60 * kFramesPerSecond;
         const std::uint32_t start = clock_->Milliseconds();
@@ -212,7 +212,7 @@ private:
         const auto total = Clock::now() - began;
         for (const auto& step : options.afterPlay)
             step(maze_);
-        game::GameSession().clock.running = false;
+        game::GameSession().clock.SetRunning(false);
         maze_.rules.playFlags |= game::Maze::kMazeOver;
         const std::int32_t final = maze_.CheckGameOver(false);
         Log("outcome decided=" + std::to_string(outcome) + " final=" + std::to_string(final)

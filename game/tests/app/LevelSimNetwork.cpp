@@ -303,7 +303,7 @@ bool FollowPause(Maze& maze, std::uint32_t now)
         role.pause.PauseForRemote(now);
         NetLog("paused by " + std::to_string(role.pause.remotePauser) + " left=" + left());
     }
-    const std::uint32_t played = maze.rules.timeLimit - std::min(maze.rules.timeLimit, maze.GetSecondsLeft());
+    const std::uint32_t played = maze.rules.timeLimit - std::min(maze.rules.timeLimit, maze.clock.SecondsLeft());
     if (role.pauseAt && !role.pausedOnce && engine::ApplicationState == engine::kStateRunning
         && played >= role.pauseAt) {
         role.pausedOnce = true;
@@ -381,7 +381,7 @@ bool PlayFrame(Maze& maze)
     if (run_session::ReceiveMessages(TheGamePacket, *role.dispatcher, &*role.handshake)) {
         NetLog("session-lost");
         // Nothing more can come: the time is up at once.
-        maze.clock.startTime -= maze.rules.timeLimit * 1000u;
+        maze.clock.Shift(-static_cast<std::int32_t>(maze.rules.timeLimit * 1000u));
         return true;
     }
     LogLeavers(maze, leavers);
@@ -389,13 +389,13 @@ bool PlayFrame(Maze& maze)
     if (!FollowPause(maze, now))
         return false;
     if (role.forgeAt && !role.forged
-        && maze.rules.timeLimit - std::min(maze.rules.timeLimit, maze.GetSecondsLeft()) >= role.forgeAt) {
+        && maze.rules.timeLimit - std::min(maze.rules.timeLimit, maze.clock.SecondsLeft()) >= role.forgeAt) {
         role.forged = true;
         SendForged(maze);
     }
     if (engine::HostingFlag && now - role.lastSync >= kTimeSyncMs) {
         maze.UpdateTimeLeft();
-        TheGamePacket.BuildTimeSync(maze.GetSecondsLeft() * 1000u);
+        TheGamePacket.BuildTimeSync(maze.clock.SecondsLeft() * 1000u);
         TheGamePacket.SendToAll(false);
         role.lastSync = now;
     }
@@ -417,7 +417,7 @@ void EndPlay(Maze& maze)
     if (!role.dispatcher)
         return;
     const double seconds = static_cast<double>(SteadyMs() - role.playStart) / 1000.0;
-    GameSession().clock.running = false;
+    GameSession().clock.SetRunning(false);
     Handshake();
     run_session::ReceiveMessages(TheGamePacket, *role.dispatcher, &*role.handshake);
     const double settled = static_cast<double>(SteadyMs() - role.playStart) / 1000.0 - seconds;

@@ -53,7 +53,7 @@ void ViewerHud::Activate()
     maze_.rules.goalFlags = (maze_.rules.goalFlags & ~Maze::kGoalBits) | Maze::kGoalTime | Maze::kGoalShare;
     if (maze_.rules.timeLimit == 0)
         maze_.SetTimeLimit(kDefaultTimeLimit);
-    maze_.clock.secondsLeft = maze_.rules.timeLimit;
+    maze_.clock.SetSecondsLeft(maze_.rules.timeLimit);
     maze_.StartClock();
     local_.PlaceAtCell(0, 0);
     local_.heading = kNextColumn;
@@ -138,7 +138,7 @@ std::string ViewerHud::State() const
 {
     return "cell=" + std::to_string(local_.column) + "," + std::to_string(local_.row)
         + " score=" + std::to_string(maze_.players.slots[0].score) + " cells=" + std::to_string(maze_.rules.cellCount)
-        + " seconds=" + std::to_string(maze_.clock.secondsLeft) + " carried=" + std::to_string(local_.carried)
+        + " seconds=" + std::to_string(maze_.clock.SecondsLeft()) + " carried=" + std::to_string(local_.carried)
         + " icon=" + std::to_string(hud_.carriedIcon) + " mode=" + std::to_string(hud_.displayMode);
 }
 
