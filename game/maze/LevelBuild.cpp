@@ -11,8 +11,8 @@
 #include "engine/render/ScreenDevice3D.h"
 #include "engine/render/TextureManager.h"
 #include "engine/sound/SoundMgr.h"
+#include "engine/sound/StreamedMusic.h"
 #include "game/actors/Heroes.h"
-#include "game/files/EngineThemeTarget.h"
 #include "game/files/Theme.h"
 #include "game/maze/LevelCast.h"
 #include "game/maze/Maze.h"
@@ -117,14 +117,10 @@ void Maze::Activate()
     LevelPieces& pieces = Pieces();
     pieces.ShowProgress();
     engine::SoundManager().EndLeftOver(0);
-    look.theme = std::make_unique<Theme>();
-    look.theme->LoadByName(GetThemeFile());
-    EngineThemeTarget target;
-    look.theme->Apply(target);
-    look.music = target.Music();
+    const Theme& theme = look.theme.Load(GetThemeFile());
 
     if (!look.noBackdrop) {
-        const std::string name(Text(look.theme->backdrop));
+        const std::string name(Text(theme.backdrop));
         look.backdrop.raster.SetFileName(name.c_str());
         look.backdrop.Activate();
         ShowErrors(look.backdrop);
@@ -293,9 +289,8 @@ void Maze::Teardown()
     look.lightB.reset();
     // The music plays on until the next screen ends it: the menus fade it out, the next maze's
     // build cuts it.
-    engine::SoundManager().DeleteAllSoundsBut(look.music);
-    look.music = nullptr;
-    look.theme.reset();
+    engine::SoundManager().DeleteAllSoundsBut(look.theme.Music());
+    look.theme.Drop();
     engine::TheJoystickTable.next = 1;
     engine::TheMaterialLibrary().Clear();
     engine::TheTextureManager().Clear();

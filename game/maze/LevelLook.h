@@ -2,6 +2,7 @@
 
 #include "engine/render/Light.h"
 #include "engine/render/Sprite2D.h"
+#include "game/maze/LevelTheme.h"
 #include "game/object3d/ObjectRGB.h"
 #include "game/object3d/TimedEffect.h"
 
@@ -10,17 +11,11 @@
 #include <memory>
 #include <vector>
 
-namespace engine {
-class StreamedMusic;
-} // namespace engine
-
 namespace game {
 
-class Theme;
-
 // How the level looks: the maze file's description, theme and movie, the rail's glow, the
-// camera's opening spin, the light level, and the objects the level build makes and owns until
-// the teardown.
+// camera's opening spin, the light level, and the theme and objects the level build makes and
+// owns until the teardown.
 struct LevelLook {
     static constexpr std::size_t kDescriptionField = 128;
     static constexpr std::size_t kFileNameField = 13;
@@ -42,9 +37,7 @@ struct LevelLook {
     std::vector<std::unique_ptr<TimedEffect>> effects;
     std::unique_ptr<engine::DirectionalLight> lightA;
     std::unique_ptr<engine::DirectionalLight> lightB;
-    std::unique_ptr<Theme> theme;
-    // The theme's music play list (the sound manager owns it); null when the theme has none.
-    engine::StreamedMusic* music = nullptr;
+    LevelTheme theme;
     engine::Sprite2D backdrop;
 
     // The game file's ASCIIONLY: mazes are read from their sources.

@@ -62,7 +62,7 @@ bool RunMode::ReceiveMessages()
 {
     if (!run_session::ReceiveMessages(TheGamePacket, dispatcher_, &handshake_))
         return false;
-    if (engine::StreamedMusic* music = GameSession().look.music)
+    if (engine::StreamedMusic* music = GameSession().look.theme.Music())
         music->FadeTo(kLostSessionVolume, kLostSessionFadeMs);
     ExitRun(screen::kMainMenu, true);
     return true;

@@ -102,7 +102,7 @@ void RunMode::UpdateDescription()
 
 void RunMode::PlayMazeMusic()
 {
-    engine::StreamedMusic* music = GameSession().look.music;
+    engine::StreamedMusic* music = GameSession().look.theme.Music();
     if (music) {
         music->PlayRandomTrack(0, 0);
         music->Pause();
@@ -151,8 +151,8 @@ void RunMode::UpdateEnding()
         Deactivate();
         MazeInPlay = false;
         engine::SwitchToScreen(nullptr, screen::kGameOver);
-        if (maze.look.music)
-            maze.look.music->SetVolume(kEndingMusicVolume);
+        if (maze.look.theme.Music())
+            maze.look.theme.Music()->SetVolume(kEndingMusicVolume);
     }
     engine::TheScreen().Flip();
 }
@@ -189,8 +189,8 @@ void RunMode::BeginEnding()
     ending_ = true;
     Maze& maze = GameSession();
     maze.MuteAllCharacters();
-    if (maze.look.music)
-        maze.look.music->PlayRandomTrack(0, 0);
+    if (maze.look.theme.Music())
+        maze.look.theme.Music()->PlayRandomTrack(0, 0);
     maze.rules.playFlags |= Maze::kMazeOver;
     GamePrefs& prefs = GamePreferences();
     const std::uint32_t shot = cast_ ? cast_->GetCameraShot() : 0;

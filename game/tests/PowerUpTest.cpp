@@ -566,9 +566,9 @@ protected:
         music = new engine::StreamedMusic("MzMus1.wav");
         music->AddTrack(Theme::kSpeedTrack, true);
         music->PlayTrack("MzMus1.wav", 0, 0);
-        GameSession().look.music = music;
+        GameSession().look.theme.SetMusic(music);
     }
-    ~SpeedMusicTest() override { GameSession().look.music = nullptr; }
+    ~SpeedMusicTest() override { GameSession().look.theme.SetMusic(nullptr); }
 
     // A seed whose next random track choice is the first track, so that a return to a random track
     // shows as a switch away from the speed track.

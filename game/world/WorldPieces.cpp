@@ -124,7 +124,7 @@ void WorldPieces::Clear()
         engine::TheScene->graph.RemoveNode(floor_.get());
     floor_.reset();
     DeleteWallTemplate();
-    if (CurrentTheme == maze_.look.theme.get())
+    if (CurrentTheme == maze_.look.theme.Get())
         CurrentTheme = nullptr;
 }
 
@@ -138,7 +138,7 @@ void WorldPieces::BuildFloor()
 
 void WorldPieces::BuildCells(LevelCast& cast)
 {
-    CurrentTheme = maze_.look.theme.get();
+    CurrentTheme = maze_.look.theme.Get();
     CreateWallTemplate();
     ShowProgress();
     Tile* first = nullptr;
