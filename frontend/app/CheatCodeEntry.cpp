@@ -14,7 +14,7 @@ CheatCodeEntry::CheatCodeEntry(std::function<void(CheatEffect)> perform)
 
 bool CheatCodeEntry::CheckArmCode()
 {
-    if (game::GameSession().goalFlags & game::Maze::kMultiplayerModes)
+    if (game::GameSession().rules.goalFlags & game::Maze::kMultiplayerModes)
         return false;
     if (!Contains(kArmCode))
         return false;
@@ -44,7 +44,7 @@ void CheatCodeEntry::Perform(CheatEffect effect)
 {
     switch (effect) {
     case CheatEffect::kFourthCamera:
-        game::GameSession().playFlags |= kFourthCameraFlag;
+        game::GameSession().rules.playFlags |= kFourthCameraFlag;
         break;
     case CheatEffect::kAllMazesOpen: {
         // A player who has come further keeps the progress.

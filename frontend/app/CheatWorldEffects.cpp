@@ -61,7 +61,7 @@ void PerformOnMaze(CheatEffect effect)
         game::wall_changes::BreakFirstWall(game::TheCellGrid);
         return;
     }
-    auto* hero = dynamic_cast<game::Character*>(maze.CharacterOf(maze.localSlot));
+    auto* hero = dynamic_cast<game::Character*>(maze.CharacterOf(maze.players.localSlot));
     if (!hero)
         return;
     if (const std::optional<std::uint16_t> classId = PowerUpClassOf(effect)) {

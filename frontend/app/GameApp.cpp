@@ -170,7 +170,7 @@ void GameApp::Deactivate()
 {
     // A maze left built (the program ended during a run) goes first, while its characters' sounds
     // are still theirs: the screens' teardown frees the sounds that are not global.
-    if (game::GameSession().theme)
+    if (game::GameSession().look.theme.Loaded())
         game::GameSession().Teardown();
     // The screens go next, while the scene, the viewport and the sound manager they let go of are
     // still there, rather than with the program's lists after everything else.

@@ -158,7 +158,7 @@ void GameApp::ReadQuickStart(engine::File& file)
             return;
         for (const QuickStartKind& kind : kQuickStartKinds) {
             if (strcasecmp(line.c_str(), kind.line) == 0) {
-                game::GameSession().goalFlags = kind.kind;
+                game::GameSession().rules.goalFlags = kind.kind;
                 game::NetworkGame = kind.networked;
                 return;
             }
@@ -192,7 +192,7 @@ void GameApp::WriteGameFileBinary(engine::BinaryFile& file) const
     file.PutU8(quickStart ? 1 : 0);
     if (quickStart) {
         const game::Maze& session = game::GameSession();
-        file.PutU32(session.goalFlags & 0xFFFF);
+        file.PutU32(session.rules.goalFlags & 0xFFFF);
         file.PutFixedString(session.GetFileName(), kMazeNameField);
         file.PutU8(game::NetworkGame ? 1 : 0);
     }
@@ -236,7 +236,7 @@ bool GameApp::ReadGameFileBinary(engine::BinaryFile& file)
     }
     gameFileFlags = flags;
     if (quickStart) {
-        game::GameSession().goalFlags = kind;
+        game::GameSession().rules.goalFlags = kind;
         game::GameSession().SetFileName(maze.c_str());
         game::NetworkGame = networked;
     }

@@ -32,7 +32,7 @@ bool GameApp::StartFromLobby(const engine::Lobby& lobby)
     game::GamePreferences().SetPlayerName(
         std::string_view(settings.playerName).substr(0, game::GamePrefs::kMaxNameLength));
     StartSessionPlayer();
-    game::GameSession().goalFlags = NetConnectionMenu::kTcpIpKind;
+    game::GameSession().rules.goalFlags = NetConnectionMenu::kTcpIpKind;
     if (hosting)
         SeatHostPlayer();
     return true;

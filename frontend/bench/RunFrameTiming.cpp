@@ -99,8 +99,8 @@ private:
         const engine::Screen& screen = engine::TheScreen();
         const game::Maze& maze = game::GameSession();
         std::printf("render mode %u, %u x %u, maze %u x %u, %u players: %s; processor time %s\n",
-            engine::TheDisplayOptions.renderMode, screen.width, screen.height, maze.width, maze.height,
-            maze.playerCount, Summary(times).c_str(), Summary(processorTimes).c_str());
+            engine::TheDisplayOptions.renderMode, screen.width, screen.height, maze.rules.width, maze.rules.height,
+            maze.players.playerCount, Summary(times).c_str(), Summary(processorTimes).c_str());
         std::fflush(stdout);
     }
 };

@@ -90,7 +90,7 @@ void GameNameDialog::Update()
         increase_->RollOff();
         if (playerCount_ < kMaxPlayers) {
             PlayDialogSound(game::kIncrement);
-            const bool modem = (game::GameSession().goalFlags & game::Maze::kMultiplayerModes) == kModemKind;
+            const bool modem = (game::GameSession().rules.goalFlags & game::Maze::kMultiplayerModes) == kModemKind;
             playerCount_ = modem ? kMinPlayers : playerCount_ + 1;
         }
     } else if (DialogButtonPressed(decrease_)) {

@@ -76,18 +76,18 @@ void LobbyHost::AdmitPlayer()
     if (!lobby::SystemMessageIsAboutPlayer(lobby::PacketBuffer()))
         return;
     // A player past the tournament's slots is put out of the session, never written past them.
-    if (maze.playerCount >= NetProcess::kMaxPlayers || maze.playerCount >= game::Maze::kMaxSlots) {
+    if (maze.players.playerCount >= NetProcess::kMaxPlayers || maze.players.playerCount >= game::Maze::kMaxSlots) {
         PutOut(id);
         return;
     }
-    const std::uint32_t i = maze.playerCount;
-    game::PlayerSlot& slot = maze.slots[i];
+    const std::uint32_t i = maze.players.playerCount;
+    game::PlayerSlot& slot = maze.players.slots[i];
     const std::string name = net::ReadShortName({ lobby::PacketBuffer(), game::GamePacket::kBufferSize });
     slot.SetName(std::string_view(name).substr(0, lobby::kNameField - 1));
     slot.networkId = id;
     slot.ready = 0;
     slot.colour = lobby::kNoColour;
-    maze.playerCount = i + 1;
+    maze.players.playerCount = i + 1;
     ColourChoice& colours = process_.Colours();
     const int colour = colours.FirstFreeColour();
     if (colour != ColourChoice::kNoFreeColour) {
@@ -130,16 +130,16 @@ void LobbyHost::TakeCharInfo()
     game::Maze& maze = game::GameSession();
     ColourChoice& colours = process_.Colours();
     std::uint8_t want = info->colour;
-    if (i != 0 && maze.slots[i].colour != lobby::kNoColour)
-        colours.EnableColour(maze.slots[i].colour);
-    for (std::uint32_t j = 0; j < maze.playerCount && j < game::Maze::kMaxSlots; ++j) {
-        if (maze.slots[j].networkId != sender && maze.slots[j].colour == want) {
+    if (i != 0 && maze.players.slots[i].colour != lobby::kNoColour)
+        colours.EnableColour(maze.players.slots[i].colour);
+    for (std::uint32_t j = 0; j < maze.players.playerCount && j < game::Maze::kMaxSlots; ++j) {
+        if (maze.players.slots[j].networkId != sender && maze.players.slots[j].colour == want) {
             const int free = colours.FirstFreeColour();
             want = free == ColourChoice::kNoFreeColour ? lobby::kNoColour : static_cast<std::uint8_t>(free);
         }
     }
     if (i != 0) {
-        game::PlayerSlot& slot = maze.slots[i];
+        game::PlayerSlot& slot = maze.players.slots[i];
         slot.hero = info->hero;
         slot.colour = want;
         slot.SetName(info->name);
@@ -154,14 +154,14 @@ void LobbyHost::SendRoster()
     ColourChoice& colours = process_.Colours();
     colours.ResetColours();
     std::vector<lobby::RosterEntry> entries;
-    for (std::uint32_t i = 0; i < maze.playerCount && i < lobby::kRosterEntries; ++i) {
-        const game::PlayerSlot& slot = maze.slots[i];
+    for (std::uint32_t i = 0; i < maze.players.playerCount && i < lobby::kRosterEntries; ++i) {
+        const game::PlayerSlot& slot = maze.players.slots[i];
         entries.push_back({ std::string(slot.GetName()), slot.colour, slot.hero, slot.ready != 0, slot.networkId });
         if (i >= 1 && slot.colour != lobby::kNoColour)
             colours.DisableColour(slot.colour);
     }
-    if (maze.slots[0].colour != lobby::kNoColour)
-        colours.SelectColour(maze.slots[0].colour, false);
+    if (maze.players.slots[0].colour != lobby::kNoColour)
+        colours.SelectColour(maze.players.slots[0].colour, false);
     colours.ClearColourClick();
     lobby::WriteRoster(lobby::PacketBuffer(), entries);
     lobby::SendToAll();
@@ -178,7 +178,7 @@ void LobbyHost::TakeRequestToLaunch()
     if (i == 0)
         lobby::TraceUnknownSender("LobbyHost::TakeRequestToLaunch");
     else
-        game::GameSession().slots[i].ready = 1;
+        game::GameSession().players.slots[i].ready = 1;
     if (!(engine::PendingScreen && engine::PendingScreen->GetName() == game::screen::kRun))
         SendRoster();
 }
@@ -186,10 +186,10 @@ void LobbyHost::TakeRequestToLaunch()
 void LobbyHost::CheckAllReady()
 {
     const game::Maze& maze = game::GameSession();
-    if (maze.playerCount <= 1 || !lobby::LobbyIsCurrent())
+    if (maze.players.playerCount <= 1 || !lobby::LobbyIsCurrent())
         return;
-    for (std::uint32_t i = 1; i < maze.playerCount && i < game::Maze::kMaxSlots; ++i)
-        if (!maze.slots[i].ready)
+    for (std::uint32_t i = 1; i < maze.players.playerCount && i < game::Maze::kMaxSlots; ++i)
+        if (!maze.players.slots[i].ready)
             return;
     lobby::WriteLaunch(lobby::PacketBuffer());
     lobby::SendToAll();

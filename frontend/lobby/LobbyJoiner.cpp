@@ -33,7 +33,7 @@ using game::MessageKind;
 // characters of the maze just played with their players.
 void MoveUpTo(std::size_t index, std::uint32_t playerId)
 {
-    auto& slots = game::GameSession().slots;
+    auto& slots = game::GameSession().players.slots;
     if (playerId == 0 || slots[index].networkId == playerId)
         return;
     const auto later = std::find_if(slots.begin() + static_cast<std::ptrdiff_t>(index) + 1, slots.end(),
@@ -116,15 +116,15 @@ void LobbyJoiner::TakeRoster()
         if (i == 0)
             engine::HostPlayerId = entry.playerId;
         MoveUpTo(i, entry.playerId);
-        game::PlayerSlot& slot = maze.slots[i];
+        game::PlayerSlot& slot = maze.players.slots[i];
         slot.SetName(entry.name);
         slot.networkId = entry.playerId;
         slot.colour = entry.colour;
         slot.hero = entry.hero;
         slot.ready = entry.ready ? 1 : 0;
-        maze.playerCount = static_cast<std::uint32_t>(i + 1);
+        maze.players.playerCount = static_cast<std::uint32_t>(i + 1);
         if (entry.playerId == self) {
-            maze.localSlot = static_cast<std::uint32_t>(i);
+            maze.players.localSlot = static_cast<std::uint32_t>(i);
             colours.SelectColour(entry.colour, false);
         } else {
             colours.DisableColour(entry.colour);
@@ -167,9 +167,9 @@ void LobbyJoiner::BecomeHost()
     }
     engine::HostingFlag = 1;
     engine::HostPlayerId = self;
-    maze.slots[0] = maze.slots[i];
+    maze.players.slots[0] = maze.players.slots[i];
     maze.RemovePlayerSlot(i);
-    maze.localSlot = 0;
+    maze.players.localSlot = 0;
     ClearReadyFlags();
     if (LobbyScreen* lobby = FindLobbyScreen())
         lobby->EnableButtons();
@@ -182,7 +182,7 @@ void LobbyJoiner::BecomeHost()
 void LobbyJoiner::SendCharInfo(std::uint8_t colour)
 {
     const game::Maze& maze = game::GameSession();
-    const game::PlayerSlot& own = maze.slots[std::min<std::size_t>(maze.localSlot, game::Maze::kMaxSlots - 1)];
+    const game::PlayerSlot& own = maze.players.Local();
     // The name and the hero are this player's own choices: the slot may not be this machine's yet
     // (the roster that admits it can still be on its way).
     lobby::CharInfo info;

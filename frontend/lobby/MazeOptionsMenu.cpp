@@ -153,7 +153,7 @@ std::uint32_t MazeOptionsMenu::PlayersToSeat()
     if (kind == game::Maze::kLocalMultiplayer)
         return engine::TheJoystickTable.count;
     if (InTournament())
-        return game::GameSession().playerCount;
+        return game::GameSession().players.playerCount;
     game::AIConfig computers;
     computers.LoadFile();
     return 1
@@ -256,7 +256,7 @@ void MazeOptionsMenu::ClearChosen()
 void MazeOptionsMenu::Deactivate()
 {
     if (InTournament() && IsHost())
-        game::GameSession().slots[0].ready = 0;
+        game::GameSession().players.slots[0].ready = 0;
     dialog_->Deactivate();
     message_.reset();
     engine::SoundManager().FreeNonGlobalSounds();
@@ -398,7 +398,7 @@ void MazeOptionsMenu::UpdateMessage()
     if (TheNetProcess)
         TheNetProcess->Render(false);
     // A second player's arrival answers the message.
-    if (game::GameSession().playerCount >= 2) {
+    if (game::GameSession().players.playerCount >= 2) {
         message_.reset();
         return;
     }
@@ -482,7 +482,7 @@ void MazeOptionsMenu::OpenDialog(game::MazeConfig* maze)
 
 void MazeOptionsMenu::Go()
 {
-    if (InTournament() && game::GameSession().playerCount < 2) {
+    if (InTournament() && game::GameSession().players.playerCount < 2) {
         message_.reset(ShowNetworkMessage(kFewPlayersTitle, kFewPlayersText));
         return;
     }
@@ -497,10 +497,10 @@ void MazeOptionsMenu::Go()
         return;
     game::Maze& session = game::GameSession();
     if (IsHost()) {
-        session.slots[0].ready = 1;
+        session.players.slots[0].ready = 1;
         TheNetProcess->SendRosterPacket();
     } else {
-        session.slots[std::min<std::size_t>(session.localSlot, game::Maze::kMaxSlots - 1)].ready = 1;
+        session.players.Local().ready = 1;
         TheNetProcess->SendRequestToLaunchPacket();
     }
 }
@@ -569,7 +569,7 @@ void MazeOptionsMenu::Chat()
 
 void MazeOptionsMenu::UpdateButtons()
 {
-    if (!game::GameSession().slots[0].ready) {
+    if (!game::GameSession().players.slots[0].ready) {
         for (engine::Button* button : { go_, add_, remove_ }) {
             button->ResetState();
             button->Disable();

@@ -49,7 +49,7 @@ void PlaySessionSound(const char* key)
 
 bool IsModem()
 {
-    return (game::GameSession().goalFlags & game::Maze::kMultiplayerModes) == MultiGamesMenu::kModemKind;
+    return (game::GameSession().rules.goalFlags & game::Maze::kMultiplayerModes) == MultiGamesMenu::kModemKind;
 }
 
 // A click taken over by the button's own update.
@@ -255,7 +255,7 @@ void MultiGamesMenu::Host()
     engine::TheSession.SetSessionName(nameDialog_->SessionName().c_str());
     engine::TheSession.SetMaxPlayers(nameDialog_->PlayerCount());
     game::Maze& maze = game::GameSession();
-    maze.localSlot = 0;
+    maze.players.localSlot = 0;
     if (engine::TheSession.Host() != net::kOk) {
         ShowMessage(kUnsuccessful);
         return;

@@ -126,7 +126,7 @@ bool NetConnectionMenu::ConnectionStep(Step step, std::size_t index)
         net::ConnectionAddress address;
         address.provider = *connections_[index].provider;
         if (engine::CreateDirectPlay(&address) != net::kOk) {
-            message_.reset(ShowNetworkMessage(kMessageTitle, FailureText(game::GameSession().goalFlags)));
+            message_.reset(ShowNetworkMessage(kMessageTitle, FailureText(game::GameSession().rules.goalFlags)));
             return false;
         }
         return true;
@@ -221,7 +221,7 @@ void NetConnectionMenu::Choose(std::size_t index)
         game::NetworkGame = true;
         const auto* known = std::find_if(std::begin(kProviders), std::end(kProviders),
             [&](const KnownProvider& k) { return k.provider == *connection.provider; });
-        maze.goalFlags = known->gameKind;
+        maze.rules.goalFlags = known->gameKind;
         if (ConnectionStep(Step::Initialise, index)) {
             Deactivate();
             engine::SwitchToScreen(nullptr, game::screen::kEnterName);
@@ -230,9 +230,9 @@ void NetConnectionMenu::Choose(std::size_t index)
     }
     // Gamepads: a local game without the network.
     game::NetworkGame = false;
-    maze.goalFlags = kLocalGameKind;
+    maze.rules.goalFlags = kLocalGameKind;
     Deactivate();
-    maze.playerCount = std::min(engine::TheJoystickTable.count, kMaxLocalPlayers);
+    maze.players.playerCount = std::min(engine::TheJoystickTable.count, kMaxLocalPlayers);
     engine::SwitchToScreen(nullptr, game::screen::kMazeOptions);
 }
 

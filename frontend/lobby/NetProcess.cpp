@@ -67,8 +67,8 @@ engine::Menu* FindScreen(const char* name)
 std::uint32_t FindPlayerSlot(std::uint32_t playerId)
 {
     const game::Maze& maze = Session();
-    for (std::uint32_t i = 1; i < maze.playerCount && i < game::Maze::kMaxSlots; ++i)
-        if (maze.slots[i].networkId == playerId)
+    for (std::uint32_t i = 1; i < maze.players.playerCount && i < game::Maze::kMaxSlots; ++i)
+        if (maze.players.slots[i].networkId == playerId)
             return i;
     return 0;
 }
@@ -76,7 +76,7 @@ std::uint32_t FindPlayerSlot(std::uint32_t playerId)
 void ClearReadyFlags()
 {
     for (std::uint32_t i = 0; i < NetProcess::kMaxPlayers; ++i)
-        Session().slots[i].ready = 0;
+        Session().players.slots[i].ready = 0;
 }
 
 void StartNetProcess()
@@ -258,8 +258,7 @@ void NetProcess::SendMazeListRequestPacket()
 void NetProcess::SendChatPacket(std::string_view text)
 {
     const game::Maze& maze = Session();
-    const std::string_view name
-        = maze.slots[std::min<std::size_t>(maze.localSlot, game::Maze::kMaxSlots - 1)].GetName();
+    const std::string_view name = maze.players.Local().GetName();
     for (const std::string_view piece : lobby::SplitChatLine(text)) {
         lobby::WriteChatPiece(lobby::PacketBuffer(), name, piece);
         lobby::SendToAll();
@@ -304,8 +303,8 @@ void NetProcess::DrawRoster()
         rosterFont_->Activate();
     const game::Maze& maze = Session();
     const auto pitch = static_cast<std::int32_t>(notReadyRow_->Height()) + 1;
-    for (std::uint32_t i = 0; i < maze.playerCount && i < game::Maze::kMaxSlots; ++i) {
-        const game::PlayerSlot& slot = maze.slots[i];
+    for (std::uint32_t i = 0; i < maze.players.playerCount && i < game::Maze::kMaxSlots; ++i) {
+        const game::PlayerSlot& slot = maze.players.slots[i];
         const std::int32_t y = pitch * static_cast<std::int32_t>(i) + kRosterTop;
         (slot.ready ? readyRow_ : notReadyRow_)->DrawAt(kRosterX, y, false);
         if (!rosterFont_)

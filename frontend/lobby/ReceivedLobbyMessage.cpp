@@ -101,8 +101,8 @@ void TraceRoster()
 {
     const game::Maze& maze = game::GameSession();
     std::string line = "roster";
-    for (std::uint32_t i = 0; i < maze.playerCount && i < game::Maze::kMaxSlots; ++i) {
-        const game::PlayerSlot& slot = maze.slots[i];
+    for (std::uint32_t i = 0; i < maze.players.playerCount && i < game::Maze::kMaxSlots; ++i) {
+        const game::PlayerSlot& slot = maze.players.slots[i];
         line += " " + std::string(slot.GetName()) + ":" + std::to_string(slot.colour) + ":" + std::to_string(slot.hero)
             + ":" + std::to_string(slot.ready);
     }

@@ -24,10 +24,10 @@ void StartSessionPlayer()
 void SeatHostPlayer()
 {
     game::Maze& maze = game::GameSession();
-    game::PlayerSlot& own = maze.slots[0];
+    game::PlayerSlot& own = maze.players.slots[0];
     own.SetName(game::GamePreferences().GetPlayerName());
     own.networkId = engine::TheConnection.GetPlayerId();
-    maze.playerCount = 1;
+    maze.players.playerCount = 1;
 }
 
 } // namespace frontend

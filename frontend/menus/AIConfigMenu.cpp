@@ -107,7 +107,7 @@ AIConfigMenu::AIConfigMenu()
         AddGadget(player.heroes);
         AddGadget(player.skillGroup);
     }
-    game::GameSession().playerCount = 1;
+    game::GameSession().players.playerCount = 1;
 }
 
 void AIConfigMenu::Activate()

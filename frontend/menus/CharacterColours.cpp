@@ -71,8 +71,8 @@ void CharacterColours::SelectColour(std::uint32_t i, bool comment)
     if (!game::NetworkGame)
         game::PlayerPreferences().colour = static_cast<std::uint8_t>(i);
     game::Maze& session = game::GameSession();
-    if (session.localSlot < session.slots.size())
-        session.slots[session.localSlot].colour = static_cast<std::uint8_t>(i);
+    if (session.players.localSlot < session.players.slots.size())
+        session.players.slots[session.players.localSlot].colour = static_cast<std::uint8_t>(i);
     if (tile)
         tile->SetOwnerColor(i);
     colour = i;

@@ -302,7 +302,7 @@ void ChooseCharacterMenu::SendCharacter()
         TheNetProcess->SendCharInfoPacket(static_cast<std::uint8_t>(colours_.colour));
         return;
     }
-    game::PlayerSlot& own = game::GameSession().slots[0];
+    game::PlayerSlot& own = game::GameSession().players.slots[0];
     own.hero = game::PlayerPreferences().character == game::PlayerPrefs::kKluft ? 1 : 0;
     own.colour = static_cast<std::uint8_t>(colours_.colour);
     own.networkId = game::TheGamePacket.GetPlayerId();

@@ -17,7 +17,7 @@ inline constexpr std::uint32_t kNetworkKinds = 0x0F0;
 
 inline std::uint32_t GameKind()
 {
-    return game::GameSession().goalFlags & kGameKindBits;
+    return game::GameSession().rules.goalFlags & kGameKindBits;
 }
 
 } // namespace frontend

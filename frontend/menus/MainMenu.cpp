@@ -142,9 +142,9 @@ void MainMenu::Select(Which which)
         game::NetworkGame = false;
     Deactivate();
     if (which == kMultiPlayer)
-        game::GameSession().goalFlags = kMultiplayerKind;
+        game::GameSession().rules.goalFlags = kMultiplayerKind;
     else if (which == kSinglePlayer)
-        game::GameSession().goalFlags = kSinglePlayerKind;
+        game::GameSession().rules.goalFlags = kSinglePlayerKind;
     engine::SwitchToScreen(nullptr, spec.target);
 }
 

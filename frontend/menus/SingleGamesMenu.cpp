@@ -66,7 +66,7 @@ void SingleGamesMenu::Update()
         const Choice& choice = kChoices[i];
         if (TakeClick(*button, choice.selectSound, choice.rollSound)) {
             if (choice.gameKind != 0)
-                game::GameSession().goalFlags = choice.gameKind;
+                game::GameSession().rules.goalFlags = choice.gameKind;
             engine::SwitchToScreen(this, choice.target);
             return;
         }

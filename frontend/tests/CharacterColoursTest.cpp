@@ -22,12 +22,12 @@ protected:
 TEST_F(CharacterColoursTest, SelectingAColourStoresItForTheLocalPlayer)
 {
     game::NetworkGame = false;
-    game::GameSession().localSlot = 2;
+    game::GameSession().players.localSlot = 2;
     colours.SelectColour(5, false);
     EXPECT_TRUE(colours.Box(5)->IsChecked());
     EXPECT_EQ(colours.colour, 5u);
     EXPECT_EQ(game::PlayerPreferences().colour, 5);
-    EXPECT_EQ(game::GameSession().slots[2].colour, 5);
+    EXPECT_EQ(game::GameSession().players.slots[2].colour, 5);
 }
 
 TEST_F(CharacterColoursTest, InANetworkGameThePreferencesKeepTheirColour)

@@ -56,14 +56,14 @@ TEST_F(CheatCodeEntryTest, TheArmCodeArmsAndClearsTheDigits)
 TEST_F(CheatCodeEntryTest, NoMultiplayerKindArmsButAnEarlierArmingStillFires)
 {
     for (const std::uint32_t kind : { 0x010u, 0x020u, 0x040u, 0x080u, 0x100u, 0x1020u }) {
-        game::GameSession().goalFlags = kind;
+        game::GameSession().rules.goalFlags = kind;
         CheatCodeEntry other(nullptr);
         Type(other, CheatCodeEntry::kArmCode);
         EXPECT_FALSE(other.CheckArmCode()) << std::hex << kind;
     }
-    game::GameSession().goalFlags = 0x002;
+    game::GameSession().rules.goalFlags = 0x002;
     Armed();
-    game::GameSession().goalFlags = 0x020;
+    game::GameSession().rules.goalFlags = 0x020;
     Type(entry, CheatCodeEntry::kEffectCodes[0]);
     EXPECT_TRUE(entry.CheckTriggerCode());
     EXPECT_EQ(performed, std::vector<CheatEffect> { CheatEffect::kGrenade });
@@ -102,10 +102,10 @@ TEST_F(CheatCodeEntryTest, TheLastCodeClearsTheDigitsAndAnswersNoMatch)
 
 TEST_F(CheatCodeEntryTest, TheCameraCodeOpensTheFourthView)
 {
-    game::GameSession().playFlags = 0x0E;
+    game::GameSession().rules.playFlags = 0x0E;
     Type(Armed(), CheatCodeEntry::kEffectCodes[9]);
     EXPECT_TRUE(entry.CheckTriggerCode());
-    EXPECT_EQ(game::GameSession().playFlags, 0x1E);
+    EXPECT_EQ(game::GameSession().rules.playFlags, 0x1E);
 }
 
 TEST_F(CheatCodeEntryTest, TheProgressCodeNeverLowersProgressAndSaves)

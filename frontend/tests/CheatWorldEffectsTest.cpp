@@ -22,7 +22,7 @@ protected:
     {
         game::GameSession().SetCast(&cast);
         cast.CreatePowerUpTemplate();
-        game::GameSession().localSlot = 0;
+        game::GameSession().players.localSlot = 0;
     }
     ~CheatWorldEffectsTest() override
     {
@@ -69,8 +69,8 @@ TEST_F(CheatWorldEffectsTest, CursesActOnEveryOtherPlayer)
 
     hero.colour = 5;
     PerformOnMaze(CheatEffect::kColourCurse);
-    EXPECT_EQ(game::GameSession().playFlags & game::Maze::kForcedColour, game::Maze::kForcedColour);
-    EXPECT_EQ(game::GameSession().forcedColour, 5);
+    EXPECT_EQ(game::GameSession().rules.playFlags & game::Maze::kForcedColour, game::Maze::kForcedColour);
+    EXPECT_EQ(game::GameSession().players.forcedColour, 5);
 }
 
 TEST_F(CheatWorldEffectsTest, TheFirstWallInCellOrderBreaks)
@@ -84,7 +84,7 @@ TEST_F(CheatWorldEffectsTest, TheFirstWallInCellOrderBreaks)
 
 TEST_F(CheatWorldEffectsTest, WithoutALocalHeroNothingHappens)
 {
-    game::GameSession().localSlot = 5;
+    game::GameSession().players.localSlot = 5;
     PerformOnMaze(CheatEffect::kGrenade);
     PerformOnMaze(CheatEffect::kFreezeOthers);
     EXPECT_EQ(hero.powerUps.carried, nullptr);

@@ -30,7 +30,7 @@ protected:
 
 TEST_F(ChooseCharacterMenuTest, AHeroThatIsNotIdleRefusesTheSwitch)
 {
-    game::GameSession().goalFlags = game::Maze::kSeries;
+    game::GameSession().rules.goalFlags = game::Maze::kSeries;
     Enter(menu);
     // The models are missing here: the hero shown plays no snippet, so it never stands idle.
     ASSERT_NE(menu->CurrentModel(), nullptr);
@@ -43,7 +43,7 @@ TEST_F(ChooseCharacterMenuTest, AHeroThatIsNotIdleRefusesTheSwitch)
 
 TEST_F(ChooseCharacterMenuTest, GoWithoutTheRunKeepsTheScreenAndSavesThePreferences)
 {
-    game::GameSession().goalFlags = game::Maze::kSeries;
+    game::GameSession().rules.goalFlags = game::Maze::kSeries;
     Enter(menu);
     Click(*menu->Colours().Box(4));
     EXPECT_TRUE(menu->Colours().Box(4)->IsChecked());
@@ -58,7 +58,7 @@ TEST_F(ChooseCharacterMenuTest, GoWithoutTheRunKeepsTheScreenAndSavesThePreferen
 TEST_F(ChooseCharacterMenuTest, BackInTheSeriesReturnsToTheLevelList)
 {
     StandInScreen* list = StandIn(game::screen::kLevelList);
-    game::GameSession().goalFlags = game::Maze::kSeries;
+    game::GameSession().rules.goalFlags = game::Maze::kSeries;
     Enter(menu);
     Click(*menu->BackButton());
     EXPECT_EQ(list->activations, 1);
@@ -81,7 +81,7 @@ TEST_F(ChooseCharacterMenuTest, TheTournamentProcessDrivesTheScreensOwnColourBox
     EXPECT_FALSE(menu->Colours().Box(0)->IsEnabled());
     EXPECT_TRUE(menu->Colours().Box(2)->IsChecked());
     EXPECT_EQ(menu->Colours().colour, 2u);
-    EXPECT_EQ(game::GameSession().slots[game::GameSession().localSlot].colour, 2);
+    EXPECT_EQ(game::GameSession().players.slots[game::GameSession().players.localSlot].colour, 2);
     EXPECT_EQ(colours.FirstFreeColour(), 1);
     menu->Colours().DisableColour(1);
     EXPECT_EQ(colours.FirstFreeColour(), 3) << "a box disabled on the screen is not free for the process";

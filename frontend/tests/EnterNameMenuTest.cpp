@@ -88,7 +88,7 @@ TEST_F(EnterNameMenuTest, AFirstStartShowsTheDefaultNameReadyToBeTyped)
 TEST_F(EnterNameMenuTest, TypingReachesTheFieldAtOnceAndOneClickOnGoGoesOn)
 {
     StandInScreen* next = StandIn(game::screen::kSingleGames);
-    game::GameSession().goalFlags = 0x002;
+    game::GameSession().rules.goalFlags = 0x002;
     Enter(menu);
     engine::MousePoint = { 600, 20 };
     for (int i = 0; i < 6; ++i)
@@ -105,7 +105,7 @@ TEST_F(EnterNameMenuTest, TypingReachesTheFieldAtOnceAndOneClickOnGoGoesOn)
 TEST_F(EnterNameMenuTest, GoStoresTheNameSavesItAndGoesOn)
 {
     StandInScreen* next = StandIn(game::screen::kSingleGames);
-    game::GameSession().goalFlags = 0x002;
+    game::GameSession().rules.goalFlags = 0x002;
     game::GamePreferences().SetPlayerName("A_LONG_NAME");
     Enter(menu);
     EXPECT_EQ(Shown(), "A_LONG_N");
@@ -120,7 +120,7 @@ TEST_F(EnterNameMenuTest, GoStoresTheNameSavesItAndGoesOn)
 TEST_F(EnterNameMenuTest, GoWithAnEmptyNameKeepsTheScreenAndTheFile)
 {
     StandInScreen* next = StandIn(game::screen::kSingleGames);
-    game::GameSession().goalFlags = 0x001;
+    game::GameSession().rules.goalFlags = 0x001;
     Enter(menu);
     menu->Field()->SetText("");
     Click(*menu->GoButton());
@@ -132,7 +132,7 @@ TEST_F(EnterNameMenuTest, GoWithAnEmptyNameKeepsTheScreenAndTheFile)
 TEST_F(EnterNameMenuTest, BackLeavesTheStoredNameAsItWas)
 {
     StandInScreen* main = StandIn(game::screen::kMainMenu);
-    game::GameSession().goalFlags = 0x002;
+    game::GameSession().rules.goalFlags = 0x002;
     Enter(menu);
     menu->Field()->SetText("OTHER");
     Click(*menu->BackButton());

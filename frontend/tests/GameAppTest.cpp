@@ -181,10 +181,10 @@ TEST_F(GameAppLobbyTest, TheHostStartsOnTheCharacterChoiceInTheFirstSlotOfItsSes
     EXPECT_EQ(engine::HostPlayerId, platform::net::kServerPlayerId);
     EXPECT_EQ(game::TheGamePacket.GetPlayerId(), fake->nextPlayerId);
     const game::Maze& maze = game::GameSession();
-    EXPECT_EQ(maze.goalFlags, 0x20u);
-    EXPECT_EQ(maze.playerCount, 1u);
-    EXPECT_EQ(maze.slots[0].GetName(), "ALEXANDR");
-    EXPECT_EQ(maze.slots[0].networkId, fake->nextPlayerId);
+    EXPECT_EQ(maze.rules.goalFlags, 0x20u);
+    EXPECT_EQ(maze.players.playerCount, 1u);
+    EXPECT_EQ(maze.players.slots[0].GetName(), "ALEXANDR");
+    EXPECT_EQ(maze.players.slots[0].networkId, fake->nextPlayerId);
     EXPECT_TRUE(game::NetworkGame);
     EXPECT_NE(TheNetProcess, nullptr);
 }
@@ -200,7 +200,7 @@ TEST_F(GameAppLobbyTest, AJoinerStartsOnTheCharacterChoiceAndLeavesTheSlotsToThe
         fake = service.get();
         return service;
     };
-    game::GameSession().playerCount = 0;
+    game::GameSession().players.playerCount = 0;
     Launch("session join\nname Cup\nplayer BO\naddress 127.0.0.1\n");
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(Pending(), game::screen::kChooseCharacter);
@@ -209,8 +209,8 @@ TEST_F(GameAppLobbyTest, AJoinerStartsOnTheCharacterChoiceAndLeavesTheSlotsToThe
     EXPECT_EQ(fake->createdFlags, 0u);
     EXPECT_EQ(engine::HostingFlag, 0u);
     EXPECT_EQ(game::GamePreferences().GetPlayerName(), "BO");
-    EXPECT_EQ(game::GameSession().playerCount, 0u);
-    EXPECT_EQ(game::GameSession().goalFlags, 0x20u);
+    EXPECT_EQ(game::GameSession().players.playerCount, 0u);
+    EXPECT_EQ(game::GameSession().rules.goalFlags, 0x20u);
 }
 
 TEST_F(GameAppLobbyTest, ASessionThatCannotBeReachedEndsInTheFatalErrorBox)
@@ -283,7 +283,7 @@ protected:
 TEST_F(GameAppFocusTest, FocusLostInARunningMazeStopsItsClockForTheTimeLost)
 {
     run->StartRun();
-    const std::uint32_t started = game::GameSession().startTime;
+    const std::uint32_t started = game::GameSession().clock.StartTime();
     env.clock->Advance(1000);
     app.Pause();
     EXPECT_EQ(engine::ApplicationState, engine::kStatePaused);
@@ -291,7 +291,7 @@ TEST_F(GameAppFocusTest, FocusLostInARunningMazeStopsItsClockForTheTimeLost)
     env.clock->Advance(40000);
     app.Resume();
     EXPECT_EQ(engine::ApplicationState, engine::kStateRunning);
-    EXPECT_EQ(game::GameSession().startTime, started + 40000) << "the time lost does not count";
+    EXPECT_EQ(game::GameSession().clock.StartTime(), started + 40000) << "the time lost does not count";
 }
 
 TEST_F(GameAppFocusTest, FocusLostInANetworkMazeWaitsOnTheClockAfterTheSignal)

@@ -64,7 +64,7 @@ protected:
         engine::FontList().Clear();
         engine::VariableList().Clear();
         engine::SoundManager().DeleteAllSounds();
-        game::GameSession().goalFlags = 0;
+        game::GameSession().rules.goalFlags = 0;
         game::GameSession().SetFileName("NONE");
         game::NetworkGame = false;
     }
@@ -84,7 +84,7 @@ TEST_F(GameFileTest, TextGivesEverySectionAndWritesTheTwin)
     EXPECT_EQ(app->gameFileSounds[1].file, "arrowmv.wav");
     ASSERT_NE(engine::VariableList().Find("SCORE"), nullptr);
     EXPECT_EQ(engine::VariableList().Find("SCORE")->GetValue(), 7);
-    EXPECT_EQ(game::GameSession().goalFlags, 0x20u);
+    EXPECT_EQ(game::GameSession().rules.goalFlags, 0x20u);
     EXPECT_TRUE(game::NetworkGame);
     EXPECT_EQ(game::GameSession().GetFileName(), "LEVEL03.MAZ");
     EXPECT_TRUE(std::filesystem::exists(Path("Tessaron.bin")));
@@ -104,7 +104,7 @@ TEST_F(GameFileTest, TheTwinKeepsSoundsVariablesAndTheNetworkFlagForTheNextStart
     EXPECT_EQ(app->gameFileSounds[1].name, "ARROWMOVE");
     ASSERT_NE(engine::VariableList().Find("SCORE"), nullptr);
     EXPECT_EQ(engine::VariableList().Find("SCORE")->GetValue(), 7);
-    EXPECT_EQ(game::GameSession().goalFlags, 0x20u);
+    EXPECT_EQ(game::GameSession().rules.goalFlags, 0x20u);
     EXPECT_TRUE(game::NetworkGame);
     EXPECT_EQ(game::GameSession().GetFileName(), "LEVEL03.MAZ");
     EXPECT_TRUE(errors.empty());
@@ -115,7 +115,7 @@ TEST_F(GameFileTest, TheTwinsBodyByteForByte)
     Write("Tessaron.gam",
         "ATTRIBUTES { QUICKSTART SKIPMOVIES }\nSOUNDS\n{\nTILE Tile.wav\n}\n"
         "QUICKSTART\n{\nSingle-TOTW\nMaze 1 ab.maz\n}\n");
-    game::GameSession().goalFlags = 0x12345;
+    game::GameSession().rules.goalFlags = 0x12345;
     ReadGameFile();
     Bytes expected = {
         0, 0, 0, 0, // no movie
@@ -193,7 +193,7 @@ TEST_F(GameFileTest, AQuickStartListedAfterItsSectionHasNoGame)
     Write("Tessaron.gam", "QUICKSTART\n{\nMulti-LAN\nMaze 1 late.maz\n}\nATTRIBUTES { QUICKSTART }\n");
     const auto app = ReadGameFile();
     EXPECT_EQ(app->gameFileFlags, GameApp::kQuickStart);
-    EXPECT_EQ(game::GameSession().goalFlags, 0u);
+    EXPECT_EQ(game::GameSession().rules.goalFlags, 0u);
     EXPECT_FALSE(game::NetworkGame);
     EXPECT_NE(game::GameSession().GetFileName(), "late.maz");
 }

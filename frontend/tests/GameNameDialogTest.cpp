@@ -20,11 +20,11 @@ protected:
         for (const char* name :
             { "gamename.BMP", "goroll.bmp", "godown.bmp", "ritearow.bmp", "leftarow.bmp", "waiting.BMP" })
             gadgets.rig.test.folder.Write(name, testsupport::Bmp24(20, 20, [](int, int) { return 0x405080u; }));
-        game::GameSession().goalFlags = 0x20;
+        game::GameSession().rules.goalFlags = 0x20;
         dialog.Activate();
         dialog.Open();
     }
-    ~GameNameDialogTest() override { game::GameSession().goalFlags = 0; }
+    ~GameNameDialogTest() override { game::GameSession().rules.goalFlags = 0; }
 
     void Frame(bool button = false)
     {
@@ -64,7 +64,7 @@ TEST_F(GameNameDialogTest, TheArrowsKeepTheCountBetweenTwoAndFour)
     Click(*dialog.DecreaseButton());
     EXPECT_EQ(dialog.PlayerCount(), 3u);
     // Over a modem the count goes back to two.
-    game::GameSession().goalFlags = GameNameDialog::kModemKind;
+    game::GameSession().rules.goalFlags = GameNameDialog::kModemKind;
     Click(*dialog.IncreaseButton());
     EXPECT_EQ(dialog.PlayerCount(), 2u);
 }

@@ -118,7 +118,7 @@ TEST_P(MainMenuSelectionTest, SwitchesToItsScreen)
 {
     const SelectionCase& c = GetParam();
     StandInScreen* target = AddScreen(c.target);
-    game::GameSession().goalFlags = 0x123;
+    game::GameSession().rules.goalFlags = 0x123;
     game::NetworkGame = true;
     menu->Activate();
     engine::Button* button = Find(c.button);
@@ -126,7 +126,7 @@ TEST_P(MainMenuSelectionTest, SwitchesToItsScreen)
     EXPECT_EQ(target->activations, 1);
     EXPECT_EQ(engine::PendingScreen, target);
     EXPECT_FALSE(button->Has(engine::Gadget::kClickTimer | engine::Gadget::kClicked));
-    EXPECT_EQ(game::GameSession().goalFlags, c.gameKind);
+    EXPECT_EQ(game::GameSession().rules.goalFlags, c.gameKind);
     if (std::string(c.button) == "SinglePlayer") {
         EXPECT_FALSE(game::NetworkGame);
     }

@@ -126,8 +126,8 @@ protected:
     void Kind(std::uint32_t kind, std::uint32_t players = 1)
     {
         game::Maze& session = game::GameSession();
-        session.goalFlags = kind;
-        session.playerCount = players;
+        session.rules.goalFlags = kind;
+        session.players.playerCount = players;
         game::NetworkGame = (kind & 0xF0) != 0;
     }
     static std::vector<std::string> Names(const engine::ListBox& list)
@@ -331,10 +331,10 @@ TEST_F(MazeOptionsMenuTest, ALaunchStartsTheTournamentListAtItsFirstMazeWithAnEm
     earlier.currentEntry = 2;
     earlier.SaveFile(engine::SavesFolder.c_str());
     game::Maze& session = game::GameSession();
-    session.goalFlags = game::Maze::kSingleTournament | game::Maze::kGoalShare;
-    session.playerCount = 2;
-    session.slots[0].score = 5;
-    session.slots[1].score = 1;
+    session.rules.goalFlags = game::Maze::kSingleTournament | game::Maze::kGoalShare;
+    session.players.playerCount = 2;
+    session.players.slots[0].score = 5;
+    session.players.slots[1].score = 1;
     score->Activate();
     score->Deactivate();
     ASSERT_EQ(score->Wins(0), 1u);
@@ -382,7 +382,7 @@ TEST_F(MazeOptionsMenuTest, ATournamentOfOneAsksForASecondPlayerWhoseArrivalClos
     Click(*menu->GoButton());
     ASSERT_NE(menu->MessageBox(), nullptr);
     EXPECT_EQ(run->activations, 0);
-    game::GameSession().playerCount = 2;
+    game::GameSession().players.playerCount = 2;
     Frame();
     EXPECT_EQ(menu->MessageBox(), nullptr);
 }

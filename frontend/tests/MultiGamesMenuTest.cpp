@@ -67,7 +67,7 @@ protected:
         engine::ScreenList().Append(menu);
         engine::ApplicationGuid = &application;
         game::GamePreferences().SetPlayerName("ME");
-        game::GameSession().goalFlags = 0x20;
+        game::GameSession().rules.goalFlags = 0x20;
         engine::PendingScreen = nullptr;
     }
     ~MultiGamesMenuTest() override
@@ -168,9 +168,9 @@ TEST_F(MultiGamesMenuTest, StartHostsANamedGameForUpToFour)
     EXPECT_EQ(engine::TheSession.GetMaxPlayers(), 4u);
     EXPECT_NE(TheNetProcess, nullptr);
     EXPECT_TRUE(game::NetworkGame);
-    EXPECT_EQ(game::GameSession().playerCount, 1u);
-    EXPECT_EQ(game::GameSession().slots[0].GetName(), "ME");
-    EXPECT_EQ(game::GameSession().slots[0].networkId, engine::TheConnection.GetPlayerId());
+    EXPECT_EQ(game::GameSession().players.playerCount, 1u);
+    EXPECT_EQ(game::GameSession().players.slots[0].GetName(), "ME");
+    EXPECT_EQ(game::GameSession().players.slots[0].networkId, engine::TheConnection.GetPlayerId());
 
     // A peer finds it as a session for four.
     Peer kim(clock, application, port, "KIM");

@@ -112,11 +112,11 @@ TEST_F(NetConnectionMenuTest, TcpIpAndItsSimulatorLeadToNameEntryOnTheNetwork)
     for (const std::uint32_t row : { 0u, 1u }) {
         SCOPED_TRACE(row);
         engine::PendingScreen = nullptr;
-        game::GameSession().goalFlags = 0;
+        game::GameSession().rules.goalFlags = 0;
         Choose(row);
         EXPECT_EQ(engine::PendingScreen, Target(game::screen::kEnterName));
         EXPECT_TRUE(game::NetworkGame);
-        EXPECT_EQ(game::GameSession().goalFlags, 0x20u);
+        EXPECT_EQ(game::GameSession().rules.goalFlags, 0x20u);
         EXPECT_NE(engine::DirectPlayInterface, nullptr);
         menu->Deactivate();
     }
@@ -154,8 +154,8 @@ TEST_F(NetConnectionMenuTest, GamepadsStartALocalGameOfUpToEight)
     Choose(5);
     EXPECT_EQ(engine::PendingScreen, Target(game::screen::kMazeOptions));
     EXPECT_FALSE(game::NetworkGame);
-    EXPECT_EQ(game::GameSession().goalFlags, 0x100u);
-    EXPECT_EQ(game::GameSession().playerCount, 8u);
+    EXPECT_EQ(game::GameSession().rules.goalFlags, 0x100u);
+    EXPECT_EQ(game::GameSession().players.playerCount, 8u);
 }
 
 TEST_F(NetConnectionMenuTest, BackReleasesTheNetworkAndReturnsToTheMainMenu)

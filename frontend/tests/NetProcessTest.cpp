@@ -94,9 +94,9 @@ protected:
         process.pumpEnabled = true;
         TheNetProcess = &process;
         game::Maze& maze = game::GameSession();
-        maze.playerCount = 1;
-        maze.localSlot = 0;
-        maze.slots = {};
+        maze.players.playerCount = 1;
+        maze.players.localSlot = 0;
+        maze.players.slots = {};
     }
     ~NetProcessTest() override
     {
@@ -120,7 +120,7 @@ protected:
         engine::TheConnection.Activate();
         ASSERT_FALSE(engine::TheConnection.HasError());
         game::TheGamePacket.SetPlayerId(engine::TheConnection.GetPlayerId());
-        game::PlayerSlot& own = game::GameSession().slots[0];
+        game::PlayerSlot& own = game::GameSession().players.slots[0];
         own.SetName("HOST");
         own.networkId = engine::TheConnection.GetPlayerId();
         own.colour = 0;
@@ -301,7 +301,7 @@ TEST_F(NetProcessTest, HostAdmitsAJoinerAndSettlesColours)
     roster = NextRoster(kim);
     ASSERT_TRUE(roster);
     EXPECT_EQ(roster->entries[1].colour, 6);
-    EXPECT_EQ(game::GameSession().slots[1].colour, 6);
+    EXPECT_EQ(game::GameSession().players.slots[1].colour, 6);
     EXPECT_TRUE(errors.empty());
 }
 
@@ -314,7 +314,7 @@ TEST_F(NetProcessTest, AJoinersLongNameFromTheTransportIsCutToTheNameField)
     ASSERT_TRUE(roster);
     ASSERT_EQ(roster->entries.size(), 2u);
     EXPECT_EQ(roster->entries[1].name, std::string(lobby::kNameField - 1, 'K'));
-    EXPECT_EQ(game::GameSession().slots[1].GetName(), std::string(lobby::kNameField - 1, 'K'));
+    EXPECT_EQ(game::GameSession().players.slots[1].GetName(), std::string(lobby::kNameField - 1, 'K'));
 }
 
 TEST_F(NetProcessTest, BadLobbyMessagesAreDroppedAndTheHostGoesOn)
@@ -351,7 +351,7 @@ TEST_F(NetProcessTest, AnOutdatedJoinerIsPutOutAndTheHostGoesOn)
     Admit(kim);
     kim.Send(CharInfo("KIM", 3, 0, 0), net::kServerPlayerId);
     ASSERT_TRUE(Until([&] { return kim.Take(net::kSysSessionLost, true).has_value(); }, { &kim }));
-    ASSERT_TRUE(Until([&] { return game::GameSession().playerCount == 1; }));
+    ASSERT_TRUE(Until([&] { return game::GameSession().players.playerCount == 1; }));
     EXPECT_TRUE(errors.empty());
     ASSERT_TRUE(process.NetDialog());
     EXPECT_EQ(process.NetDialog()->Message(), NetProcess::kPlayerLeftText);
@@ -367,11 +367,11 @@ TEST_F(NetProcessTest, AnOutdatedJoinerIsPutOutAndTheHostGoesOn)
 TEST_F(NetProcessTest, PlayersPastTheTournamentsSlotsAreRefused)
 {
     Host();
-    game::GameSession().playerCount = NetProcess::kMaxPlayers; // three joiners are in already
+    game::GameSession().players.playerCount = NetProcess::kMaxPlayers; // three joiners are in already
     Peer extra(clock, application, port, "EXTRA");
     Join(extra);
     ASSERT_TRUE(Until([&] { return extra.Take(net::kSysSessionLost, true).has_value(); }, { &extra }));
-    EXPECT_EQ(game::GameSession().playerCount, NetProcess::kMaxPlayers);
+    EXPECT_EQ(game::GameSession().players.playerCount, NetProcess::kMaxPlayers);
 }
 
 TEST_F(NetProcessTest, LaunchFollowsTheLastReadyJoiner)
@@ -392,16 +392,16 @@ TEST_F(NetProcessTest, PlayersLeavingDuringARunAreAllRemovedAfterIt)
     Peer lou(clock, application, port, "LOU");
     Admit(kim);
     Join(lou, { &kim });
-    ASSERT_TRUE(Until([&] { return game::GameSession().playerCount == 3; }, { &kim, &lou }));
+    ASSERT_TRUE(Until([&] { return game::GameSession().players.playerCount == 3; }, { &kim, &lou }));
     // The game session keeps both departures while the maze is played.
     game::MazeInPlay = true;
     for (const Peer* peer : { &kim, &lou })
         process.DeferDestroyMessage(net::MakeDestroyPlayerMessage({ peer->id, 0, peer->name, false }));
     process.Update();
-    EXPECT_EQ(game::GameSession().playerCount, 3u);
+    EXPECT_EQ(game::GameSession().players.playerCount, 3u);
     game::MazeInPlay = false;
-    ASSERT_TRUE(Until([&] { return game::GameSession().playerCount == 1 && !process.HasDeferred(); }));
-    EXPECT_EQ(game::GameSession().slots[0].GetName(), "HOST");
+    ASSERT_TRUE(Until([&] { return game::GameSession().players.playerCount == 1 && !process.HasDeferred(); }));
+    EXPECT_EQ(game::GameSession().players.slots[0].GetName(), "HOST");
 }
 
 TEST_F(NetProcessTest, AJoinerWhoQuitsTheLobbyIsRemovedAndTheOthersLaunchWithoutIt)
@@ -411,10 +411,10 @@ TEST_F(NetProcessTest, AJoinerWhoQuitsTheLobbyIsRemovedAndTheOthersLaunchWithout
     Peer lou(clock, application, port, "LOU");
     Admit(kim);
     Join(lou, { &kim });
-    ASSERT_TRUE(Until([&] { return game::GameSession().playerCount == 3; }, { &kim, &lou }));
+    ASSERT_TRUE(Until([&] { return game::GameSession().players.playerCount == 3; }, { &kim, &lou }));
     lou.inbox.clear();
-    Quit(kim, [&] { return game::GameSession().playerCount == 2; }, { &lou });
-    EXPECT_EQ(game::GameSession().slots[1].GetName(), "LOU");
+    Quit(kim, [&] { return game::GameSession().players.playerCount == 2; }, { &lou });
+    EXPECT_EQ(game::GameSession().players.slots[1].GetName(), "LOU");
     ASSERT_TRUE(process.NetDialog());
     EXPECT_EQ(process.NetDialog()->Message(), NetProcess::kPlayerLeftText);
     const auto roster = NextRoster(lou);
@@ -435,17 +435,17 @@ TEST_F(NetProcessTest, WhenTheHostQuitsTheLobbyTheFirstJoinerHostsAndLaunches)
     const std::uint32_t self = JoinPeerWith(host, lou);
     host.Send(
         Roster({ { "HOST", 0, 0, false, host.id }, { "ME", 3, 1, false, self }, { "LOU", 5, 0, false, lou.id } }));
-    ASSERT_TRUE(Until([&] { return game::GameSession().playerCount == 3; }, { &host, &lou }));
+    ASSERT_TRUE(Until([&] { return game::GameSession().players.playerCount == 3; }, { &host, &lou }));
     lou.inbox.clear();
 
     // This machine joined first: the session's host moves to it.
     Quit(host, [&] { return engine::HostingFlag != 0; }, { &lou });
     const game::Maze& maze = game::GameSession();
-    ASSERT_EQ(maze.playerCount, 2u);
-    EXPECT_EQ(maze.slots[0].GetName(), "ME");
-    EXPECT_EQ(maze.slots[0].colour, 3);
-    EXPECT_EQ(maze.slots[1].GetName(), "LOU");
-    EXPECT_EQ(maze.localSlot, 0u);
+    ASSERT_EQ(maze.players.playerCount, 2u);
+    EXPECT_EQ(maze.players.slots[0].GetName(), "ME");
+    EXPECT_EQ(maze.players.slots[0].colour, 3);
+    EXPECT_EQ(maze.players.slots[1].GetName(), "LOU");
+    EXPECT_EQ(maze.players.localSlot, 0u);
     EXPECT_EQ(engine::HostPlayerId, self);
     EXPECT_EQ(lobbyScreen.buttonsEnabled, 1) << "the lobby shows the host's buttons";
     ASSERT_TRUE(process.NetDialog());
@@ -458,7 +458,7 @@ TEST_F(NetProcessTest, WhenTheHostQuitsTheLobbyTheFirstJoinerHostsAndLaunches)
     // The new host admits, hears the others' requests and launches.
     Peer kim(clock, application, port, "KIM");
     Join(kim, { &lou });
-    ASSERT_TRUE(Until([&] { return maze.playerCount == 3; }, { &lou, &kim }));
+    ASSERT_TRUE(Until([&] { return maze.players.playerCount == 3; }, { &lou, &kim }));
     for (Peer* joiner : { &lou, &kim })
         joiner->Send(RequestToLaunch(), self);
     ASSERT_TRUE(Until([&] { return lobbyScreen.launched == 1; }, { &lou, &kim }));
@@ -478,15 +478,15 @@ TEST_F(NetProcessTest, AJoinersRecordMovesUpWhenTheHostsRosterLeavesOutAPlayerBe
         { "ME", 2, 1, false, self } };
     host.Send(Roster(three));
     game::Maze& maze = game::GameSession();
-    ASSERT_TRUE(Until([&] { return maze.playerCount == 3; }, { &host, &kim }));
+    ASSERT_TRUE(Until([&] { return maze.players.playerCount == 3; }, { &host, &kim }));
     for (std::uint32_t i = 0; i < 3; ++i)
-        maze.slots[i].score = 10 * (i + 1);
+        maze.players.slots[i].score = 10 * (i + 1);
     host.Send(Roster({ three[0], three[2] }));
-    ASSERT_TRUE(Until([&] { return maze.playerCount == 2; }, { &host, &kim }));
-    EXPECT_EQ(maze.slots[1].GetName(), "ME");
-    EXPECT_EQ(maze.slots[1].score, 30u);
-    EXPECT_EQ(maze.slots[0].score, 10u);
-    EXPECT_EQ(maze.localSlot, 1u);
+    ASSERT_TRUE(Until([&] { return maze.players.playerCount == 2; }, { &host, &kim }));
+    EXPECT_EQ(maze.players.slots[1].GetName(), "ME");
+    EXPECT_EQ(maze.players.slots[1].score, 30u);
+    EXPECT_EQ(maze.players.slots[0].score, 10u);
+    EXPECT_EQ(maze.players.localSlot, 1u);
 }
 
 TEST_F(NetProcessTest, JoinerTakesRosterMazesAndLaunchOnlyFromTheHost)
@@ -509,12 +509,12 @@ TEST_F(NetProcessTest, JoinerTakesRosterMazesAndLaunchOnlyFromTheHost)
     lobby::WriteMazeList(climbing.data(), std::vector<lobby::MazeListEntry> { { "Up", "..", 0, 0, 0, 8, {} } });
     host.Send(climbing);
     host.Send(Roster({ { "HOST", 0, 1, false, host.id }, { "ME", 3, 0, false, self } }));
-    ASSERT_TRUE(
-        Until([&] { return game::GameSession().playerCount == 2 && lobbyScreen.chat.size() == 1; }, { &host, &rogue }));
+    ASSERT_TRUE(Until([&] { return game::GameSession().players.playerCount == 2 && lobbyScreen.chat.size() == 1; },
+        { &host, &rogue }));
     const game::Maze& maze = game::GameSession();
-    EXPECT_EQ(maze.slots[0].GetName(), "HOST");
-    EXPECT_EQ(maze.slots[1].colour, 3);
-    EXPECT_EQ(maze.localSlot, 1u);
+    EXPECT_EQ(maze.players.slots[0].GetName(), "HOST");
+    EXPECT_EQ(maze.players.slots[1].colour, 3);
+    EXPECT_EQ(maze.players.localSlot, 1u);
     EXPECT_EQ(engine::HostPlayerId, host.id);
     EXPECT_TRUE(lobbyScreen.received.empty());
     EXPECT_EQ(lobbyScreen.launched, 0);
@@ -535,10 +535,10 @@ TEST_F(NetProcessTest, AJoinersCharacterCarriesItsOwnNameAndHeroBeforeTheRosterA
     JoinPeer(host);
     // The slots still hold another game's table; no roster has named this machine's slot yet.
     game::Maze& maze = game::GameSession();
-    maze.localSlot = 0;
-    maze.slots[0].SetName("OLDHOST");
-    maze.slots[0].hero = 0;
-    maze.slots[0].colour = 5;
+    maze.players.localSlot = 0;
+    maze.players.slots[0].SetName("OLDHOST");
+    maze.players.slots[0].hero = 0;
+    maze.players.slots[0].colour = 5;
     const std::string ownName(game::GamePreferences().GetPlayerName());
     game::GamePreferences().SetPlayerName("ANNA");
     game::PlayerPreferences().character = game::PlayerPrefs::kKluft;
@@ -566,16 +566,16 @@ TEST_F(NetProcessTest, MigrationWithoutAnOwnSlotKeepsTheTable)
     host.Host();
     JoinPeer(host);
     game::Maze& maze = game::GameSession();
-    maze.playerCount = 2;
-    maze.slots[0].SetName("HOST");
-    maze.slots[0].networkId = host.id;
-    maze.slots[1].SetName("OTHER");
-    maze.slots[1].networkId = 0x7777;
+    maze.players.playerCount = 2;
+    maze.players.slots[0].SetName("HOST");
+    maze.players.slots[0].networkId = host.id;
+    maze.players.slots[1].SetName("OTHER");
+    maze.players.slots[1].networkId = 0x7777;
     process.DeferHostMigration();
     ASSERT_TRUE(Until([&] { return !process.HasDeferred(); }));
     EXPECT_EQ(engine::HostingFlag, 0u);
-    EXPECT_EQ(maze.playerCount, 2u);
-    EXPECT_EQ(maze.slots[0].GetName(), "HOST");
+    EXPECT_EQ(maze.players.playerCount, 2u);
+    EXPECT_EQ(maze.players.slots[0].GetName(), "HOST");
 }
 
 TEST_F(NetProcessTest, AClosedSessionShowsItsMessageWithoutAFatalError)

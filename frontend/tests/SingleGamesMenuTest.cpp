@@ -26,12 +26,12 @@ TEST_P(SingleGamesChoiceTest, LeadsToItsScreen)
 {
     const ChoiceCase& c = GetParam();
     StandInScreen* target = StandIn(c.target);
-    game::GameSession().goalFlags = 0x002;
+    game::GameSession().rules.goalFlags = 0x002;
     Enter(menu);
     Click(*(menu->*c.button)());
     EXPECT_EQ(target->activations, 1);
     EXPECT_EQ(engine::PendingScreen, target);
-    EXPECT_EQ(game::GameSession().goalFlags, c.gameKind);
+    EXPECT_EQ(game::GameSession().rules.goalFlags, c.gameKind);
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, SingleGamesChoiceTest,

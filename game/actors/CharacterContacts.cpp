@@ -16,9 +16,9 @@ constexpr float kContactBox = 6.0f;
 template <typename Each> void ForOtherCharacters(const Character& character, Each each)
 {
     Maze& maze = GameSession();
-    const std::uint32_t count = std::min<std::uint32_t>(maze.playerCount, Maze::kMaxSlots);
+    const std::uint32_t count = std::min<std::uint32_t>(maze.players.playerCount, Maze::kMaxSlots);
     for (std::uint32_t i = 0; i < count; ++i) {
-        auto* other = dynamic_cast<Character*>(maze.slots[i].character);
+        auto* other = dynamic_cast<Character*>(maze.players.slots[i].character);
         if (other && other != &character && (other->kindFlags & Character::kGhost) == 0)
             if (!each(*other))
                 return;

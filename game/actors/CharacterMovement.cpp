@@ -511,7 +511,7 @@ void Character::ClaimTile(std::uint32_t cell)
     if (!tile)
         return;
     const bool remote = IsRemote();
-    if (NetworkedGame && (GameSession().playFlags & Maze::kMazeOver) == 0 && !remote
+    if (NetworkedGame && (GameSession().rules.playFlags & Maze::kMazeOver) == 0 && !remote
         && tile->GetOwnerColor() != colour) {
         std::uint8_t* message = TheGamePacket.Buffer();
         PacketHeader { static_cast<std::uint8_t>(MessageKind::TileClaim), 0, 8 }.Write(message);

@@ -126,7 +126,8 @@ void Character::GrabPowerUp(std::unique_ptr<CharacterPowerUp> item, std::int32_t
         taken = tile ? dynamic_cast<CharacterPowerUp*>(tile->GetItem()) : nullptr;
         if (!taken)
             return;
-        if (NetworkedGame && !IsRemote() && (GameSession().playFlags & Maze::kMazeOver) == 0 && !RequestPickUp(index))
+        if (NetworkedGame && !IsRemote() && (GameSession().rules.playFlags & Maze::kMazeOver) == 0
+            && !RequestPickUp(index))
             return;
         // The request's wait may have handed the tile's item to someone else meanwhile.
         if (tile->GetItem() != taken)

@@ -127,13 +127,13 @@ void ComputerPlayer::Restart()
         search_.targetKind = PathSearch::kTargetCell;
     } else if (order == kHunterOrder && controller == kHunterLevel) {
         const Maze& maze = GameSession();
-        search_.targetKind = maze.slots[std::min<std::size_t>(maze.localSlot, Maze::kMaxSlots - 1)].colour;
+        search_.targetKind = maze.players.Local().colour;
     }
 }
 
 bool ComputerPlayer::InCheeseMaze() const
 {
-    return DecodeGoal(GameSession().goalFlags).cheese;
+    return DecodeGoal(GameSession().rules.goalFlags).cheese;
 }
 
 std::uint32_t ComputerPlayer::NextRandom()
@@ -160,10 +160,10 @@ bool ComputerPlayer::IsGoalCell(std::int32_t y, std::int32_t x) const
 bool ComputerPlayer::ShouldHuntLocal() const
 {
     const Maze& maze = GameSession();
-    if ((maze.goalFlags & (Maze::kGoalShare | Maze::kGoalBoth)) == 0)
+    if ((maze.rules.goalFlags & (Maze::kGoalShare | Maze::kGoalBoth)) == 0)
         return false;
-    const PlayerSlot& local = maze.slots[std::min<std::size_t>(maze.localSlot, Maze::kMaxSlots - 1)];
-    return static_cast<double>(local.score) > static_cast<double>(maze.tilesNeeded) * HuntFactorOf(controller);
+    const PlayerSlot& local = maze.players.Local();
+    return static_cast<double>(local.score) > static_cast<double>(maze.rules.tilesNeeded) * HuntFactorOf(controller);
 }
 
 void ComputerPlayer::Update()
@@ -245,7 +245,7 @@ bool ComputerPlayer::Think(std::uint8_t& heading)
                 const bool hunt = ShouldHuntLocal();
                 const Maze& maze = GameSession();
                 if (hunt && search_.targetKind == PathSearch::kNotOwnColour)
-                    search_.targetKind = maze.slots[std::min<std::size_t>(maze.localSlot, Maze::kMaxSlots - 1)].colour;
+                    search_.targetKind = maze.players.Local().colour;
                 else if (!hunt && search_.targetKind != PathSearch::kNotOwnColour)
                     search_.targetKind = PathSearch::kNotOwnColour;
             }

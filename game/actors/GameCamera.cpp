@@ -60,9 +60,9 @@ void GameCamera::SetViewMode(std::uint32_t mode)
     viewMode_ = mode;
     if (mode == kOverview) {
         const Maze& session = GameSession();
-        centreX_ = 10.0f * static_cast<float>(session.width / 2);
-        centreY_ = 10.0f * static_cast<float>(session.height / 2);
-        const ModeView& view = kOverviews[session.width == 8 ? 0 : session.width == 12 ? 1 : 2];
+        centreX_ = 10.0f * static_cast<float>(session.rules.width / 2);
+        centreY_ = 10.0f * static_cast<float>(session.rules.height / 2);
+        const ModeView& view = kOverviews[session.rules.width == 8 ? 0 : session.rules.width == 12 ? 1 : 2];
         overviewHeight_ = view.height;
         radius_ = view.radius;
         SetAngles(0, kOverviewTilt, 0);
@@ -78,7 +78,7 @@ void GameCamera::Update()
     if (HasError())
         return;
     const Character* local = LocalCharacter();
-    if (local && (local->kindFlags & Character::kCameraCursed) && (GameSession().playFlags & Maze::kCameraKeys))
+    if (local && (local->kindFlags & Character::kCameraCursed) && (GameSession().rules.playFlags & Maze::kCameraKeys))
         heading += kCurseSpin;
     switch (viewMode_) {
     case kOverview:

@@ -28,8 +28,8 @@ std::uint8_t GetNeighbourMask(const Character& asker, std::uint8_t& avoidance, b
     const std::int32_t x = static_cast<std::int32_t>(asker.cellX);
     const std::int32_t y = static_cast<std::int32_t>(asker.cellY);
     std::uint8_t mask = 0;
-    for (std::uint32_t slot = 0; slot < maze.playerCount && slot < Maze::kMaxSlots; ++slot) {
-        const auto* other = dynamic_cast<const Character*>(maze.slots[slot].character);
+    for (std::uint32_t slot = 0; slot < maze.players.playerCount && slot < Maze::kMaxSlots; ++slot) {
+        const auto* other = dynamic_cast<const Character*>(maze.players.slots[slot].character);
         if (other == nullptr || other == &asker || (holder != nullptr && other == holder))
             continue;
         const std::int32_t ox = static_cast<std::int32_t>(other->cellX);

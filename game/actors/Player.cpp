@@ -97,7 +97,7 @@ void Player::Update()
     if ((kindFlags & kFrozen) == 0) {
         if (input && input->WasPressed(kTauntButton))
             Say(voice::kTaunt);
-        if (MazeRunning && NetworkedGame && engine::ModeTime - lastSendTime >= kKeepAliveMs) {
+        if (GameSession().clock.Running() && NetworkedGame && engine::ModeTime - lastSendTime >= kKeepAliveMs) {
             SendObjectState();
             lastSendTime = engine::ModeTime;
         }
@@ -116,7 +116,7 @@ bool Player::StartAction()
 
 bool Player::MazeOpen() const
 {
-    return (GameSession().playFlags & Maze::kMazeOver) == 0;
+    return (GameSession().rules.playFlags & Maze::kMazeOver) == 0;
 }
 
 std::uint32_t Player::WorldOctant(std::uint8_t inputHeading)
@@ -323,7 +323,7 @@ void Player::WriteRequest(std::uint8_t kind, std::uint8_t asked)
 {
     std::uint8_t* message = TheGamePacket.Buffer();
     PacketHeader::WriteTypeAndLength(message, kind, msg::kRequestLength);
-    message[1] = static_cast<std::uint8_t>(GameSession().localSlot);
+    message[1] = static_cast<std::uint8_t>(GameSession().players.localSlot);
     const std::uint16_t kept = platform::LoadLE16(message + msg::kRequestCell) & 0xC000u;
     platform::StoreLE16(
         message + msg::kRequestCell, static_cast<std::uint16_t>(kept | (cellY & 0x7F) | (cellX & 0x7F) << 7));
@@ -335,7 +335,7 @@ bool Player::AskHost(std::uint8_t kind, std::uint32_t seconds)
 {
     WriteRequest(kind, 1);
     const std::uint16_t cell = platform::LoadLE16(TheGamePacket.Buffer() + msg::kRequestCell) & 0x3FFFu;
-    const std::uint8_t slot = static_cast<std::uint8_t>(GameSession().localSlot);
+    const std::uint8_t slot = static_cast<std::uint8_t>(GameSession().players.localSlot);
     const std::uint32_t host = engine::HostPlayerId;
     TheGamePacket.SendTo(host, true);
     // Only the host's answer for this slot and cell decides; every other message, another

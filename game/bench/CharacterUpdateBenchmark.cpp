@@ -31,8 +31,8 @@ void CharacterFrame(benchmark::State& state)
     game::CellGrid& grid = game::TheCellGrid;
     grid.SetSize(kMazeSide, kMazeSide);
     game::Maze& maze = game::GameSession();
-    maze.width = maze.height = kMazeSide;
-    maze.cellCount = kMazeSide * kMazeSide;
+    maze.rules.width = maze.rules.height = kMazeSide;
+    maze.rules.cellCount = kMazeSide * kMazeSide;
     maze.SetPieces(std::make_unique<game::test::CellGridPieces>());
     auto tiles = std::make_unique<std::array<game::Tile, kMazeSide * kMazeSide>>();
     for (std::uint32_t i = 0; i < kMazeSide * kMazeSide; ++i)
@@ -41,7 +41,7 @@ void CharacterFrame(benchmark::State& state)
         for (std::uint32_t column = 0; column < kMazeSide; column += 2)
             grid.PlaceWall(column, row, game::CreateWallB(game::kPlainWall), -1);
     std::array<std::unique_ptr<game::Character>, kCharacters> characters;
-    maze.playerCount = kCharacters;
+    maze.players.playerCount = kCharacters;
     for (std::uint32_t i = 0; i < kCharacters; ++i) {
         auto& character = characters[i];
         character = std::make_unique<game::Character>();
@@ -50,13 +50,13 @@ void CharacterFrame(benchmark::State& state)
         character->engine::Object3D::Activate();
         character->controller = game::Character::kLocalHuman;
         character->colour = i;
-        maze.colourOwner[i] = static_cast<std::uint8_t>(i);
+        maze.players.colourOwner[i] = static_cast<std::uint8_t>(i);
         character->SetPosition(10.0f * (2 * i) + 4.5f, 10.0f * (2 * i) + 4.5f, 0.0f);
         character->UpdateCell();
         character->netDirectionValid = 1;
         character->netDirection = i % 8;
         character->SetHeading(static_cast<std::uint8_t>(32 * (i % 8)));
-        maze.slots[i].character = character.get();
+        maze.players.slots[i].character = character.get();
     }
     engine::FrameFactor = 1.0f;
     int frame = 0;
@@ -71,8 +71,8 @@ void CharacterFrame(benchmark::State& state)
     for (const game::Tile& tile : *tiles)
         claimed += tile.GetOwnerColor() < 8;
     state.counters["tiles_claimed"] = claimed;
-    maze.playerCount = 0;
-    for (auto& slot : maze.slots)
+    maze.players.playerCount = 0;
+    for (auto& slot : maze.players.slots)
         slot.character = nullptr;
     grid.Clear();
 }

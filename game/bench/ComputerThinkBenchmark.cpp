@@ -29,8 +29,8 @@ public:
         game::CellGrid& grid = game::TheCellGrid;
         grid.SetSize(kThinkMazeSide, kThinkMazeSide);
         game::Maze& maze = game::GameSession();
-        maze.width = maze.height = kThinkMazeSide;
-        maze.cellCount = kThinkMazeSide * kThinkMazeSide;
+        maze.rules.width = maze.rules.height = kThinkMazeSide;
+        maze.rules.cellCount = kThinkMazeSide * kThinkMazeSide;
         for (std::uint32_t i = 0; i < kThinkMazeSide * kThinkMazeSide; ++i) {
             const std::uint32_t row = i / kThinkMazeSide;
             const std::uint32_t column = i % kThinkMazeSide;
@@ -46,7 +46,7 @@ public:
         for (std::uint32_t column = 3; column + 1 < kThinkMazeSide; column += 4)
             for (std::uint32_t row = 0; row < kThinkMazeSide; row += 2)
                 grid.PlaceWall(column, row, game::CreateWallA(game::kFixedWall), 2);
-        maze.playerCount = kThinkers;
+        maze.players.playerCount = kThinkers;
         for (std::uint32_t i = 0; i < kThinkers; ++i) {
             auto& player = players[i];
             player = std::make_unique<game::ComputerPlayer>();
@@ -58,7 +58,7 @@ public:
             player->colour = 0;
             player->SetPosition(10.0f * (2 * i) + 4.5f, 10.0f * (i % 3) + 4.5f, 0.0f);
             player->UpdateCell();
-            maze.slots[i].character = player.get();
+            maze.players.slots[i].character = player.get();
             player->Restart();
             player->SeedRandom(i + 1);
             std::uint8_t heading = 0;
@@ -68,8 +68,8 @@ public:
     ~ThinkingMaze()
     {
         game::Maze& maze = game::GameSession();
-        maze.playerCount = 0;
-        for (auto& slot : maze.slots)
+        maze.players.playerCount = 0;
+        for (auto& slot : maze.players.slots)
             slot.character = nullptr;
         game::TheCellGrid.Clear();
     }

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         engine::BinaryFile file;
         if (file.Open(input.Folder().c_str(), "input.maz") && !file.HasError()) {
             game::Maze maze;
-            maze.goalFlags = size > 0 ? data[0] << 4 : 0; // every play mode
+            maze.rules.goalFlags = size > 0 ? data[0] << 4 : 0; // every play mode
             maze.Load(file);
         }
     }

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::File file;
     if (file.Open(input.Folder().c_str(), "input.csv", engine::File::kRead, false)) {
         game::Maze maze;
-        maze.goalFlags = size > 0 ? data[size - 1] << 4 : 0; // every play mode
+        maze.rules.goalFlags = size > 0 ? data[size - 1] << 4 : 0; // every play mode
         maze.ParseText(file);
     }
     return 0;

@@ -69,7 +69,7 @@ void Hud::Activate()
         LoadMapTexture();
     layout_ = &HudLayoutFor(engine::LowResolutionActive);
     BuildGadgets(*layout_);
-    if (const std::optional<std::uint32_t> scale = MapScaleFor(*layout_, session_.width))
+    if (const std::optional<std::uint32_t> scale = MapScaleFor(*layout_, session_.rules.width))
         mapScale = *scale;
 }
 
@@ -185,13 +185,13 @@ void Hud::DrawPanel()
     backdrop_.Render();
     if (!font_)
         return;
-    const std::uint32_t goal = session_.goalFlags;
+    const std::uint32_t goal = session_.rules.goalFlags;
     if (goal & (Maze::kGoalTime | Maze::kGoalBoth)) {
-        const std::string text = TimeLeftText(session_.secondsLeft);
+        const std::string text = TimeLeftText(session_.clock.SecondsLeft());
         font_->DrawString(layout_->timeLeft.x, layout_->timeLeft.y, text, 0, nullptr);
     }
     if (goal & (Maze::kGoalShare | Maze::kGoalBoth)) {
-        const std::string text = GoalShareText(session_.share);
+        const std::string text = GoalShareText(session_.rules.share);
         font_->DrawString(layout_->goalShare.x, layout_->goalShare.y, text, 0, nullptr);
     }
     DrawRows();
@@ -200,10 +200,10 @@ void Hud::DrawPanel()
 
 void Hud::DrawRows()
 {
-    const std::uint32_t goal = session_.goalFlags;
-    const std::uint32_t rows = std::min<std::uint32_t>(session_.playerCount, Maze::kMaxSlots);
+    const std::uint32_t goal = session_.rules.goalFlags;
+    const std::uint32_t rows = std::min<std::uint32_t>(session_.players.playerCount, Maze::kMaxSlots);
     for (std::uint32_t i = 0; i < rows; ++i) {
-        const PlayerSlot& slot = session_.slots[i];
+        const PlayerSlot& slot = session_.players.slots[i];
         if (slot.colour < markers_.size()) {
             engine::Sprite2D& marker = markers_[slot.colour];
             const HudPoint at = layout_->Marker(i);
@@ -216,7 +216,7 @@ void Hud::DrawRows()
         } else if (goal & (Maze::kGoalTime | Maze::kGoalShare | Maze::kGoalBoth)) {
             const HudPoint share = layout_->Share(i);
             font_->DrawNumber(
-                share.x, share.y, SharePercent(slot.score, session_.cellCount), kNumberField, 0, 0, nullptr);
+                share.x, share.y, SharePercent(slot.score, session_.rules.cellCount), kNumberField, 0, 0, nullptr);
             const HudPoint percent = layout_->Percent(i);
             font_->DrawString(percent.x, percent.y, kPercentText, 0, nullptr);
         }
@@ -225,9 +225,9 @@ void Hud::DrawRows()
 
 void Hud::DrawIcons()
 {
-    if (session_.localSlot >= Maze::kMaxSlots || !feed_)
+    if (session_.players.localSlot >= Maze::kMaxSlots || !feed_)
         return;
-    const SlotCharacter* character = session_.slots[session_.localSlot].character;
+    const SlotCharacter* character = session_.players.slots[session_.players.localSlot].character;
     if (!character)
         return;
     const auto draw = [this](std::size_t index) {
@@ -251,8 +251,8 @@ void Hud::DrawIcons()
 MapPicture Hud::ReadMap() const
 {
     MapPicture picture;
-    picture.width = std::min(session_.width, grid_.Width());
-    picture.height = std::min(session_.height, grid_.Height());
+    picture.width = std::min(session_.rules.width, grid_.Width());
+    picture.height = std::min(session_.rules.height, grid_.Height());
     for (std::uint32_t i = 0; i < picture.width * picture.height && i < MapPicture::kMaxCells; ++i) {
         MapCell& cell = picture.cells[i];
         if (const Tile* tile = grid_.TileAt(i)) {
@@ -262,8 +262,8 @@ MapPicture Hud::ReadMap() const
         cell.wallA = grid_.WallAAt(i) != nullptr;
         cell.wallB = grid_.WallBAt(i) != nullptr;
     }
-    if (session_.localSlot < Maze::kMaxSlots)
-        if (const SlotCharacter* character = session_.slots[session_.localSlot].character) {
+    if (session_.players.localSlot < Maze::kMaxSlots)
+        if (const SlotCharacter* character = session_.players.slots[session_.players.localSlot].character) {
             picture.player = { character->GetColumn(), character->GetRow() };
             picture.heading = feed_ ? feed_->HeadingOf(*character) : 0;
         }
@@ -286,8 +286,8 @@ void Hud::PaintMap(engine::Texture& texture)
 
 void Hud::DrawMap()
 {
-    const std::uint32_t shownWidth = MapShownSide(session_.width, mapScale, mapEdge);
-    const std::uint32_t shownHeight = MapShownSide(session_.height, mapScale, mapEdge);
+    const std::uint32_t shownWidth = MapShownSide(session_.rules.width, mapScale, mapEdge);
+    const std::uint32_t shownHeight = MapShownSide(session_.rules.height, mapScale, mapEdge);
     if (!mapTexture_ || !mapTexture_->Surface())
         return;
     PaintMap(*mapTexture_);

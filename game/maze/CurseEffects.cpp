@@ -32,14 +32,14 @@ void Maze::ChangeOthersFlags(const SlotCharacter* owner, std::uint32_t (*change)
 
 void Maze::SetForcedColour(const SlotCharacter& character)
 {
-    forcedColour = static_cast<std::uint8_t>(character.GetColour());
-    playFlags |= kForcedColour;
+    players.forcedColour = static_cast<std::uint8_t>(character.GetColour());
+    rules.playFlags |= kForcedColour;
 }
 
 void Maze::ClearForcedColour()
 {
-    forcedColour = kNoForcedColour;
-    playFlags &= static_cast<std::uint8_t>(~kForcedColour);
+    players.forcedColour = kNoForcedColour;
+    rules.playFlags &= static_cast<std::uint8_t>(~kForcedColour);
 }
 
 void Maze::FreezeOthers(const SlotCharacter* owner)
@@ -57,7 +57,7 @@ void Maze::UnfreezeOthers(const SlotCharacter* owner)
 void Maze::CurseOthersCameras(const SlotCharacter* owner)
 {
     // The local player hears the curse only when somebody else casts it.
-    if (owner != CharacterOf(localSlot))
+    if (owner != CharacterOf(players.localSlot))
         Play(kCurseSound);
     ChangeOthersFlags(owner, [](std::uint32_t flags) { return flags | kCameraCursedFlag; });
 }
@@ -67,7 +67,8 @@ void Maze::EndCameraCurses(const SlotCharacter* keep)
     if (!cast_)
         return;
     // The spun camera comes to rest on a whole multiple of 45 degrees.
-    if (const SlotCharacter* local = CharacterOf(localSlot); local && (cast_->GetFlags(*local) & kCameraCursedFlag)) {
+    if (const SlotCharacter* local = CharacterOf(players.localSlot);
+        local && (cast_->GetFlags(*local) & kCameraCursedFlag)) {
         const auto degrees = static_cast<std::int64_t>(cast_->GetCameraHeading() * 180.0 / std::numbers::pi);
         cast_->SetCameraHeading(static_cast<double>(degrees / 45 * 45) * std::numbers::pi / 180.0);
     }

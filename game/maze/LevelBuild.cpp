@@ -1,7 +1,6 @@
 // The level build and teardown: Prepare loads the maze and chooses the camera shot and the rail,
 // Activate turns the maze into a playable level, Teardown deletes what the build made.
 #include "engine/core/ErrorBox.h"
-#include "engine/core/GlobalState.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/input/InputGlobals.h"
 #include "engine/input/JoystickTable.h"
@@ -12,8 +11,8 @@
 #include "engine/render/ScreenDevice3D.h"
 #include "engine/render/TextureManager.h"
 #include "engine/sound/SoundMgr.h"
+#include "engine/sound/StreamedMusic.h"
 #include "game/actors/Heroes.h"
-#include "game/files/EngineThemeTarget.h"
 #include "game/files/Theme.h"
 #include "game/maze/LevelCast.h"
 #include "game/maze/Maze.h"
@@ -35,16 +34,6 @@ void ShowErrors(engine::Base& object)
     object.ShowError(engine::ErrorBox::kStop, engine::ErrorBox::kOk);
 }
 
-} // namespace
-
-int AmbientLevel = 50;
-bool MazeRunning = false;
-bool NoBackdrop = false;
-
-namespace {
-[[maybe_unused]] const bool kAmbientLevelRegistered = engine::globals::RegisterValue("AmbientLevel", AmbientLevel);
-[[maybe_unused]] const bool kMazeRunningRegistered = engine::globals::RegisterValue("MazeRunning", MazeRunning);
-[[maybe_unused]] const bool kNoBackdropRegistered = engine::globals::RegisterValue("NoBackdrop", NoBackdrop);
 } // namespace
 
 CastRole RoleOfController(std::uint8_t controller)
@@ -85,9 +74,9 @@ const char* RailModelFor(std::uint32_t width)
 
 void Maze::ComputeThresholds()
 {
-    tilesNeeded
-        = static_cast<std::uint32_t>(static_cast<double>(cellCount) * (static_cast<double>(share) * 0.01) + 0.9);
-    nearThreshold = static_cast<std::uint32_t>(static_cast<float>(tilesNeeded) * 0.95f);
+    rules.tilesNeeded = static_cast<std::uint32_t>(
+        static_cast<double>(rules.cellCount) * (static_cast<double>(rules.share) * 0.01) + 0.9);
+    rules.nearThreshold = static_cast<std::uint32_t>(static_cast<float>(rules.tilesNeeded) * 0.95f);
 }
 
 void Maze::Prepare()
@@ -96,31 +85,31 @@ void Maze::Prepare()
         cast_->ResetCameraHeading();
     if (cast_)
         cast_->PoolCharacters();
-    for (PlayerSlot& slot : slots)
+    for (PlayerSlot& slot : players.slots)
         slot.character = nullptr;
-    LoadMazeFile(asciiOnly);
-    if (goalFlags & kLocalMultiplayer) {
-        playFlags = static_cast<std::uint8_t>((playFlags & kLocalMultiplayerKeep) | kShot0);
+    LoadMazeFile(look.asciiOnly);
+    if (rules.goalFlags & kLocalMultiplayer) {
+        rules.playFlags = static_cast<std::uint8_t>((rules.playFlags & kLocalMultiplayerKeep) | kShot0);
         const std::uint32_t joysticks = engine::TheJoystickTable.count;
-        playerCount = std::min<std::uint32_t>(joysticks, kMaxSlots);
+        players.playerCount = std::min<std::uint32_t>(joysticks, kMaxSlots);
     } else {
-        playFlags |= kCameraKeys;
+        rules.playFlags |= kCameraKeys;
     }
     std::uint32_t shot = 0;
-    if (playFlags & kShot0)
+    if (rules.playFlags & kShot0)
         shot = 0;
-    else if (playFlags & kShot2)
+    else if (rules.playFlags & kShot2)
         shot = 2;
-    else if (playFlags & kShot1)
+    else if (rules.playFlags & kShot1)
         shot = 1;
-    else if (playFlags & kShot3)
+    else if (rules.playFlags & kShot3)
         shot = 3;
     if (cast_)
         cast_->SetCameraShot(shot);
-    rail = std::make_unique<ObjectRGB>();
-    rail->SetFileName(RailModelFor(width));
-    rail->SetName(kRailName);
-    rail->SetDescription(engine::ArtFolder.c_str());
+    look.rail = std::make_unique<ObjectRGB>();
+    look.rail->SetFileName(RailModelFor(rules.width));
+    look.rail->SetName(kRailName);
+    look.rail->SetDescription(engine::ArtFolder.c_str());
 }
 
 void Maze::Activate()
@@ -128,35 +117,32 @@ void Maze::Activate()
     LevelPieces& pieces = Pieces();
     pieces.ShowProgress();
     engine::SoundManager().EndLeftOver(0);
-    theme = std::make_unique<Theme>();
-    theme->LoadByName(GetThemeFile());
-    EngineThemeTarget target;
-    theme->Apply(target);
-    music = target.Music();
+    const Theme& theme = look.theme.Load(GetThemeFile());
 
-    if (!NoBackdrop) {
-        const std::string name(Text(theme->backdrop));
-        backdrop.raster.SetFileName(name.c_str());
-        backdrop.Activate();
-        ShowErrors(backdrop);
+    if (!look.noBackdrop) {
+        const std::string name(Text(theme.backdrop));
+        look.backdrop.raster.SetFileName(name.c_str());
+        look.backdrop.Activate();
+        ShowErrors(look.backdrop);
         if (engine::TheScene)
-            engine::TheScene->SetBackdrop(&backdrop);
+            engine::TheScene->SetBackdrop(&look.backdrop);
         engine::TheTextureManager().AddTexture(name.c_str(), 0);
     }
 
     pieces.BuildFloor();
-    if (rail) {
-        rail->Activate();
-        ShowErrors(*rail);
-        rail->SetColour(leaderSlot < kMaxSlots ? slots[leaderSlot].colour : kNeutralColour);
-        const float a = RailPosition(width);
-        rail->SetPosition(a, a, 0.0f);
-        rail->AddToWorld();
-        rail->Reset();
-        ShowErrors(*rail);
+    if (look.rail) {
+        look.rail->Activate();
+        ShowErrors(*look.rail);
+        look.rail->SetColour(
+            players.leaderSlot < kMaxSlots ? players.slots[players.leaderSlot].colour : kNeutralColour);
+        const float a = RailPosition(rules.width);
+        look.rail->SetPosition(a, a, 0.0f);
+        look.rail->AddToWorld();
+        look.rail->Reset();
+        ShowErrors(*look.rail);
     }
-    if (cast_ && (goalFlags & kGoalCheese))
-        cast_->PlaceCheese(cheeseColumn, cheeseRow);
+    if (cast_ && (rules.goalFlags & kGoalCheese))
+        cast_->PlaceCheese(rules.cheeseColumn, rules.cheeseRow);
 
     BuildCharacters();
     if (cast_)
@@ -165,15 +151,15 @@ void Maze::Activate()
         pieces.BuildCells(*cast_);
     pieces.ShowProgress();
 
-    marker = std::make_unique<TimedEffect>();
-    marker->SetName(kMarkerName);
-    marker->SetFileName(kMarkerModel);
-    marker->SetDescription(engine::ArtFolder.c_str());
-    marker->Activate();
-    ShowErrors(*marker);
-    marker->Reset();
-    ShowErrors(*marker);
-    marker->SetDuration(0);
+    look.marker = std::make_unique<TimedEffect>();
+    look.marker->SetName(kMarkerName);
+    look.marker->SetFileName(kMarkerModel);
+    look.marker->SetDescription(engine::ArtFolder.c_str());
+    look.marker->Activate();
+    ShowErrors(*look.marker);
+    look.marker->Reset();
+    ShowErrors(*look.marker);
+    look.marker->SetDuration(0);
     markerStarted_ = false;
     pieces.ShowProgress();
 
@@ -182,10 +168,10 @@ void Maze::Activate()
     if (platform::Device3D* device = engine::TheDevice())
         device->SetLightState(platform::LightState::Ambient, kAmbientGrey);
     if (cast_ && cast_->GetCheeseState() != CheeseState::None) {
-        for (std::uint32_t i = 0; i < playerCount && i < kMaxSlots; ++i) {
-            if ((playFlags & kMazeOver) == 0)
-                slots[i].cheeseTime = 0;
-            if (SlotCharacter* character = slots[i].character)
+        for (std::uint32_t i = 0; i < players.playerCount && i < kMaxSlots; ++i) {
+            if ((rules.playFlags & kMazeOver) == 0)
+                players.slots[i].cheeseTime = 0;
+            if (SlotCharacter* character = players.slots[i].character)
                 cast_->SetCheeseStart(*character, 0);
         }
     }
@@ -196,10 +182,10 @@ void Maze::BuildCharacters()
     if (!cast_)
         return;
     // The count comes from files and the lobby: never more slots than there are.
-    const std::uint32_t used = std::min<std::uint32_t>(playerCount, kMaxSlots);
-    const bool local = (goalFlags & kLocalMultiplayer) != 0;
+    const std::uint32_t used = std::min<std::uint32_t>(players.playerCount, kMaxSlots);
+    const bool local = (rules.goalFlags & kLocalMultiplayer) != 0;
     for (std::uint32_t i = 0; i < used; ++i) {
-        PlayerSlot& slot = slots[i];
+        PlayerSlot& slot = players.slots[i];
         if (slot.character)
             continue;
         if (local) {
@@ -210,7 +196,7 @@ void Maze::BuildCharacters()
             std::snprintf(name, sizeof name, "Player%u", i);
             slot.SetName(name);
         }
-        if (goalFlags & kNetworkModes)
+        if (rules.goalFlags & kNetworkModes)
             slot.controller
                 = slot.networkId != engine::LocalPlayerId ? PlayerSlot::kRemotePlayer : PlayerSlot::kLocalHuman;
         const CastRole role = RoleOfController(slot.controller);
@@ -219,9 +205,9 @@ void Maze::BuildCharacters()
             continue;
         if (role == CastRole::LocalHuman && !local) {
             cast_->UseVirtualJoystick(*character);
-            localSlot = i;
+            players.localSlot = i;
         }
-        if (goalFlags & kNetworkModes)
+        if (rules.goalFlags & kNetworkModes)
             character->SetNetworkOwner(slot.networkId);
         const Hero& hero = HeroOf(slot.hero);
         character->SetCharacterCode(hero.code, hero.model);
@@ -232,26 +218,26 @@ void Maze::BuildCharacters()
     MuteAllCharacters();
     for (std::uint32_t i = 0; i < used; ++i) {
         Pieces().ShowProgress();
-        if (SlotCharacter* character = slots[i].character)
+        if (SlotCharacter* character = players.slots[i].character)
             cast_->EnterLevel(*character, local, i);
     }
 }
 
 void Maze::CreateLights()
 {
-    lightA = std::make_unique<engine::DirectionalLight>(
+    look.lightA = std::make_unique<engine::DirectionalLight>(
         engine::TheRenderer(), std::array<float, 3> { 0.5f, 0.5f, 0.5f }, std::array<float, 3> { 1.0f, 0.0f, 0.0f });
-    lightB = std::make_unique<engine::DirectionalLight>(
+    look.lightB = std::make_unique<engine::DirectionalLight>(
         engine::TheRenderer(), std::array<float, 3> { 1.0f, 1.0f, 1.0f }, std::array<float, 3> { 0.0f, 1.0f, 0.0f });
     if (platform::Viewport3D* viewport = engine::TheViewport()) {
-        lightA->Use(*viewport);
-        lightB->Use(*viewport);
+        look.lightA->Use(*viewport);
+        look.lightB->Use(*viewport);
     }
 }
 
 void Maze::AimLights()
 {
-    if (!lightA || !lightB || !cast_)
+    if (!look.lightA || !look.lightB || !cast_)
         return;
     const engine::Matrix m = cast_->GetCameraMatrix();
     std::array<float, 3> v { 0.707f * (m[0][0] + m[0][2]), 0.707f * (m[1][0] + m[1][2]), 0.707f * (m[2][0] + m[2][2]) };
@@ -260,9 +246,9 @@ void Maze::AimLights()
         length = 1.0f;
     for (float& c : v)
         c /= length;
-    lightA->record.direction = { .x = -v[0], .y = -v[1], .z = -v[2] };
-    lightB->record.direction = { .x = v[0], .y = v[1], .z = v[2] };
-    for (engine::DirectionalLight* light : { lightA.get(), lightB.get() }) {
+    look.lightA->record.direction = { .x = -v[0], .y = -v[1], .z = -v[2] };
+    look.lightB->record.direction = { .x = v[0], .y = v[1], .z = v[2] };
+    for (engine::DirectionalLight* light : { look.lightA.get(), look.lightB.get() }) {
         light->changed = true;
         if (platform::Viewport3D* viewport = engine::TheViewport())
             light->Use(*viewport);
@@ -271,7 +257,7 @@ void Maze::AimLights()
 
 void Maze::DeleteSlotCharacters()
 {
-    for (PlayerSlot& slot : slots) {
+    for (PlayerSlot& slot : players.slots) {
         if (slot.character && cast_)
             cast_->DeleteCharacter(slot.character);
         slot.character = nullptr;
@@ -280,10 +266,10 @@ void Maze::DeleteSlotCharacters()
 
 void Maze::Teardown()
 {
-    goalFlags &= ~kGoalBits;
-    rail.reset();
-    backdrop.Deactivate();
-    if (engine::TheScene && engine::TheScene->backdrop == &backdrop)
+    rules.goalFlags &= ~kGoalBits;
+    look.rail.reset();
+    look.backdrop.Deactivate();
+    if (engine::TheScene && engine::TheScene->backdrop == &look.backdrop)
         engine::TheScene->SetBackdrop(nullptr);
     if (cast_)
         cast_->RemoveCheese();
@@ -292,20 +278,19 @@ void Maze::Teardown()
     if (cast_)
         cast_->DeletePowerUpTemplate();
     DeleteSlotCharacters();
-    marker.reset();
-    effects.clear();
+    look.marker.reset();
+    look.effects.clear();
     if (platform::Viewport3D* viewport = engine::TheViewport()) {
-        for (engine::DirectionalLight* light : { lightA.get(), lightB.get() })
+        for (engine::DirectionalLight* light : { look.lightA.get(), look.lightB.get() })
             if (light)
                 viewport->DeleteLight(light->Handle());
     }
-    lightA.reset();
-    lightB.reset();
+    look.lightA.reset();
+    look.lightB.reset();
     // The music plays on until the next screen ends it: the menus fade it out, the next maze's
     // build cuts it.
-    engine::SoundManager().DeleteAllSoundsBut(music);
-    music = nullptr;
-    theme.reset();
+    engine::SoundManager().DeleteAllSoundsBut(look.theme.Music());
+    look.theme.Drop();
     engine::TheJoystickTable.next = 1;
     engine::TheMaterialLibrary().Clear();
     engine::TheTextureManager().Clear();

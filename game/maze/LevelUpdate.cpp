@@ -33,7 +33,7 @@ void Maze::Update()
     AimLights();
     UpdateRailGlow();
     Pieces().UpdateCells();
-    if (MazeRunning)
+    if (clock.Running())
         UpdateCharacters();
     UpdateEffects();
     if (cast_)
@@ -44,27 +44,27 @@ void Maze::Update()
 
 void Maze::UpdateEffects()
 {
-    for (auto it = effects.begin(); it != effects.end();) {
+    for (auto it = look.effects.begin(); it != look.effects.end();) {
         (*it)->Update();
-        it = (*it)->active ? it + 1 : effects.erase(it);
+        it = (*it)->active ? it + 1 : look.effects.erase(it);
     }
 }
 
 void Maze::UpdateRailGlow()
 {
-    if (!rail)
+    if (!look.rail)
         return;
-    if (railPulseFrame < kRailPulseFrames) {
-        for (float& channel : railGlow)
-            channel = std::clamp(channel + railPulseStep, 0.0f, 1.0f);
-        if (rail->GetModel(0))
-            rail->SetEmissive(0, 0, railGlow[0], railGlow[1], railGlow[2]);
-        ++railPulseFrame;
+    if (look.railPulseFrame < kRailPulseFrames) {
+        for (float& channel : look.railGlow)
+            channel = std::clamp(channel + look.railPulseStep, 0.0f, 1.0f);
+        if (look.rail->GetModel(0))
+            look.rail->SetEmissive(0, 0, look.railGlow[0], look.railGlow[1], look.railGlow[2]);
+        ++look.railPulseFrame;
     } else {
-        railPulseStep = -railPulseStep;
-        railPulseFrame = 0;
+        look.railPulseStep = -look.railPulseStep;
+        look.railPulseFrame = 0;
     }
-    rail->Update();
+    look.rail->Update();
 }
 
 void Maze::UpdateCharacters()
@@ -86,10 +86,10 @@ void Maze::UpdateCheeseHolder(std::size_t slot, SlotCharacter& character)
         const std::uint32_t held = cast_->GetFrameTime(character) - cast_->GetCheeseStart(character);
         if (held > 1000) {
             const std::uint32_t seconds = held / 1000;
-            if ((playFlags & kMazeOver) == 0)
-                slots[slot].cheeseTime += seconds;
+            if ((rules.playFlags & kMazeOver) == 0)
+                players.slots[slot].cheeseTime += seconds;
             cast_->SetCheeseStart(character, cast_->GetCheeseStart(character) + seconds * 1000);
-            if (rail)
+            if (look.rail)
                 FadeRailToLeader();
         }
     } else if (state == CheeseState::Lying) {
@@ -97,7 +97,7 @@ void Maze::UpdateCheeseHolder(std::size_t slot, SlotCharacter& character)
         std::uint32_t row = 0;
         cast_->GetCheeseCell(column, row);
         if (column == character.GetColumn() && row == character.GetRow()) {
-            if (goalFlags & kNetworkModes) {
+            if (rules.goalFlags & kNetworkModes) {
                 cast_->ClaimCheese(character);
             } else {
                 cast_->GiveCheese(character);
@@ -110,22 +110,22 @@ void Maze::UpdateCheeseHolder(std::size_t slot, SlotCharacter& character)
 
 void Maze::UpdateMarker()
 {
-    if (!marker)
+    if (!look.marker)
         return;
-    if (marker->active) {
-        if (SlotCharacter* local = CharacterOf(localSlot); local && cast_) {
+    if (look.marker->active) {
+        if (SlotCharacter* local = CharacterOf(players.localSlot); local && cast_) {
             float x = 0.0f;
             float y = 0.0f;
             cast_->GetPosition(*local, x, y);
-            marker->SetPosition(x, y, marker->position[2]);
+            look.marker->SetPosition(x, y, look.marker->position[2]);
         }
-        marker->Update();
-        marker->AdvanceAnimation();
+        look.marker->Update();
+        look.marker->AdvanceAnimation();
     } else if (markerStarted_) {
-        marker.reset();
+        look.marker.reset();
     } else {
-        marker->SetDuration(kMarkerLifeMs);
-        marker->Start();
+        look.marker->SetDuration(kMarkerLifeMs);
+        look.marker->Start();
         markerStarted_ = true;
     }
 }
@@ -139,44 +139,44 @@ void Maze::HandleKeys()
     if (virtualJoystick->WasPressed(kShotButton)) {
         const std::uint32_t current = cast_->GetCameraShot();
         std::uint32_t shot = (current + 1) % kShotCount;
-        while (shot != current && (kShotBits[shot] & playFlags) == 0)
+        while (shot != current && (kShotBits[shot] & rules.playFlags) == 0)
             shot = (shot + 1) % kShotCount;
-        if (shot == current && (kShotBits[shot] & playFlags) == 0) {
-            playFlags |= kShot0 | kShot1 | kShot2;
+        if (shot == current && (kShotBits[shot] & rules.playFlags) == 0) {
+            rules.playFlags |= kShot0 | kShot1 | kShot2;
             shot = 0;
         }
         cast_->SetCameraShot(shot);
         engine::SoundManager().PlaySound(kCameraSound, 0, true, true);
     }
-    const SlotCharacter* local = CharacterOf(localSlot);
+    const SlotCharacter* local = CharacterOf(players.localSlot);
     const bool cursed = local && (cast_->GetFlags(*local) & kCameraCursedFlag);
-    if (!cursed && (playFlags & kCameraKeys)) {
-        if (!spinActive) {
+    if (!cursed && (rules.playFlags & kCameraKeys)) {
+        if (!look.spinActive) {
             if (virtualJoystick->IsDown(kTurnRightButton)) {
-                spinActive = 1;
-                spinStep = kSpinStep;
-                spinCount = 0;
+                look.spinActive = 1;
+                look.spinStep = kSpinStep;
+                look.spinCount = 0;
             } else if (virtualJoystick->IsDown(kTurnLeftButton)) {
-                spinActive = 1;
-                spinStep = -kSpinStep;
-                spinCount = 0;
+                look.spinActive = 1;
+                look.spinStep = -kSpinStep;
+                look.spinCount = 0;
             }
         }
-        if (spinActive) {
-            cast_->SetCameraHeading(cast_->GetCameraHeading() + spinStep);
-            if (++spinCount >= kSpinSteps)
-                spinActive = 0;
+        if (look.spinActive) {
+            cast_->SetCameraHeading(cast_->GetCameraHeading() + look.spinStep);
+            if (++look.spinCount >= kSpinSteps)
+                look.spinActive = 0;
         }
     }
     if (engine::TheKeyboard) {
         const bool lower = engine::TheKeyboard->WasPressed(platform::dik::kF8);
         const bool raise = engine::TheKeyboard->WasPressed(platform::dik::kF9);
         if (lower)
-            AmbientLevel = std::max(AmbientLevel - kAmbientStep, 0);
+            look.ambientLevel = std::max(look.ambientLevel - kAmbientStep, 0);
         if (raise)
-            AmbientLevel = std::min(AmbientLevel + kAmbientStep, kAmbientMax);
+            look.ambientLevel = std::min(look.ambientLevel + kAmbientStep, kAmbientMax);
         if (lower || raise) {
-            const auto level = static_cast<std::uint32_t>(AmbientLevel);
+            const auto level = static_cast<std::uint32_t>(look.ambientLevel);
             if (platform::Device3D* device = engine::TheDevice())
                 device->SetLightState(platform::LightState::Ambient, level * 0x01010101u);
         }

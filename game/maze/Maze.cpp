@@ -9,7 +9,7 @@
 namespace game {
 
 Maze::Maze()
-    : pieces_(std::make_unique<GridPieces>(&goalFlags))
+    : pieces_(std::make_unique<GridPieces>(&rules.goalFlags))
 {
     SetDefaults();
 }
@@ -28,49 +28,50 @@ engine::ClassId Maze::GetClassId() const
 
 void Maze::SetDefaults()
 {
-    playFlags = kShot0 | kShot1 | kShot2;
-    slots = {};
-    localSlot = 0;
-    winnerSlot = -1;
-    playerCount = 1;
-    startCellCount = 0;
-    CopyField(description, kDefaultDescription);
-    CopyField(themeFile, kDefaultTheme);
-    movieFile.fill('\0');
-    width = height = cellCount = 0;
-    goalFlags = 0;
-    timeLimit = secondsLeft = 0;
-    share = 50;
-    tilesNeeded = nearThreshold = 0;
-    cheeseRow = cheeseColumn = 0;
-    railGlow = {};
-    railPulseFrame = 0;
-    railPulseStep = 0.025f;
-    leaderSlot = previousLeader = kNoSlot;
-    colourOwner.fill(kNoSlot);
-    forcedColour = kNoForcedColour;
-    spinActive = 0;
-    spinStep = 0.0;
-    spinCount = 0;
-    startTime = 0;
+    rules.playFlags = kShot0 | kShot1 | kShot2;
+    players.slots = {};
+    players.localSlot = 0;
+    players.winnerSlot = -1;
+    players.playerCount = 1;
+    players.startCellCount = 0;
+    CopyField(look.description, kDefaultDescription);
+    CopyField(look.themeFile, kDefaultTheme);
+    look.movieFile.fill('\0');
+    rules.width = rules.height = rules.cellCount = 0;
+    rules.goalFlags = 0;
+    rules.timeLimit = 0;
+    clock.SetSecondsLeft(0);
+    rules.share = 50;
+    rules.tilesNeeded = rules.nearThreshold = 0;
+    rules.cheeseRow = rules.cheeseColumn = 0;
+    look.railGlow = {};
+    look.railPulseFrame = 0;
+    look.railPulseStep = 0.025f;
+    players.leaderSlot = players.previousLeader = kNoSlot;
+    players.colourOwner.fill(kNoSlot);
+    players.forcedColour = kNoForcedColour;
+    look.spinActive = 0;
+    look.spinStep = 0.0;
+    look.spinCount = 0;
+    clock.Start(0);
     pieces_->Clear();
 }
 
 void Maze::SetWidth(std::uint32_t w)
 {
-    width = w;
-    cellCount = width * height;
+    rules.width = w;
+    rules.cellCount = rules.width * rules.height;
 }
 
 void Maze::SetHeight(std::uint32_t h)
 {
-    height = h;
-    cellCount = width * height;
+    rules.height = h;
+    rules.cellCount = rules.width * rules.height;
 }
 
 void Maze::ClearScores()
 {
-    for (PlayerSlot& slot : slots) {
+    for (PlayerSlot& slot : players.slots) {
         slot.score = 0;
         slot.cheeseTime = 0;
     }
@@ -78,18 +79,18 @@ void Maze::ClearScores()
 
 void Maze::RemovePlayerSlot(std::size_t index)
 {
-    if (index >= playerCount || index >= kMaxSlots)
+    if (index >= players.playerCount || index >= kMaxSlots)
         return;
-    for (std::size_t i = index; i + 1 < playerCount && i + 1 < kMaxSlots; ++i)
-        slots[i] = slots[i + 1];
-    --playerCount;
+    for (std::size_t i = index; i + 1 < players.playerCount && i + 1 < kMaxSlots; ++i)
+        players.slots[i] = players.slots[i + 1];
+    --players.playerCount;
 }
 
 void Maze::AssignColoursAndNames()
 {
-    colourOwner.fill(kNoSlot);
-    for (std::uint32_t i = 0; i < playerCount && i < kMaxSlots; ++i) {
-        PlayerSlot& slot = slots[i];
+    players.colourOwner.fill(kNoSlot);
+    for (std::uint32_t i = 0; i < players.playerCount && i < kMaxSlots; ++i) {
+        PlayerSlot& slot = players.slots[i];
         SlotCharacter* character = slot.character;
         if (!character)
             continue;
@@ -97,16 +98,16 @@ void Maze::AssignColoursAndNames()
         character->SetController(slot.controller);
         character->SetHeroFlags(slot.hero == kKluft);
         // A colour that is out of range or taken gives way to the lowest free one.
-        if (slot.colour >= kNeutralColour || colourOwner[slot.colour] != kNoSlot) {
+        if (slot.colour >= kNeutralColour || players.colourOwner[slot.colour] != kNoSlot) {
             for (std::uint8_t c = 0; c < kNeutralColour; ++c) {
-                if (colourOwner[c] == kNoSlot) {
+                if (players.colourOwner[c] == kNoSlot) {
                     slot.colour = c;
                     break;
                 }
             }
         }
         character->SetColour(slot.colour);
-        colourOwner[slot.colour] = static_cast<std::uint8_t>(i);
+        players.colourOwner[slot.colour] = static_cast<std::uint8_t>(i);
         if (slot.GetName().empty()) {
             char name[PlayerSlot::kNameField] {};
             std::snprintf(name, sizeof name, "%s%s", kColourNames[slot.colour], HeroOf(slot.hero).word);
@@ -122,17 +123,17 @@ void Maze::AssignColoursAndNames()
 
 void Maze::SetDescriptionText(std::string_view text)
 {
-    CopyField(description, text);
+    CopyField(look.description, text);
 }
 
 void Maze::SetThemeFile(std::string_view name)
 {
-    CopyField(themeFile, name);
+    CopyField(look.themeFile, name);
 }
 
 void Maze::SetMovieFile(std::string_view name)
 {
-    CopyField(movieFile, name);
+    CopyField(look.movieFile, name);
 }
 
 } // namespace game

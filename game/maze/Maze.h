@@ -1,15 +1,14 @@
 #pragma once
 
 #include "engine/core/Resource.h"
-#include "engine/render/Light.h"
-#include "engine/render/Sprite2D.h"
 #include "game/files/FixedText.h"
 #include "game/files/MazeBody.h"
+#include "game/maze/LevelLook.h"
 #include "game/maze/LevelPieces.h"
-#include "game/maze/PlayerSlot.h"
-#include "game/object3d/ObjectRGB.h"
+#include "game/maze/MazeClock.h"
+#include "game/maze/MazePlayers.h"
+#include "game/maze/MazeRules.h"
 #include "game/object3d/PlayerColours.h"
-#include "game/object3d/TimedEffect.h"
 
 #include <array>
 #include <cstdint>
@@ -18,14 +17,9 @@
 #include <string_view>
 #include <vector>
 
-namespace engine {
-class StreamedMusic;
-} // namespace engine
-
 namespace game {
 
 class LevelCast;
-class Theme;
 
 // The goal kind of a goal word, each bit tested on its own: time 0x1000, share 0x2000, both 0x4000
 // or time and share together (a source's "BOTH" is 0x3000, the lobby's 0x7000), cheese 0x8000.
@@ -42,20 +36,20 @@ GoalKind DecodeGoal(std::uint32_t goalFlags);
 // the tile counts themselves.
 std::int32_t SharePercent(std::uint32_t score, std::uint32_t cellCount);
 
-// The game session object: the maze being played (size, goal, time limit and share, description,
-// theme and movie), the players of the session and, through the level's pieces, the grids of tiles
-// and wall pieces. The maze files are read into it and written from it.
+// The game session object: the maze being played, in parts that each own one concern (the rules
+// and goal, the clock, the players and their scores, the level's look), and, through the level's
+// pieces, the grids of tiles and wall pieces. The maze files are read into it and written from it.
 class Maze : public engine::Resource {
 public:
     // The session answers the class id of the engine's 3D element.
     static constexpr engine::ClassId kClassId = 0x2107;
-    static constexpr std::size_t kMaxSlots = maze_body::kSlotCount;
+    static constexpr std::size_t kMaxSlots = MazePlayers::kMaxSlots;
     static constexpr std::size_t kMaxCells = LevelPieces::kMaxCells;
-    static constexpr std::size_t kDescriptionField = 128;
-    static constexpr std::size_t kFileNameField = 13;
+    static constexpr std::size_t kDescriptionField = LevelLook::kDescriptionField;
+    static constexpr std::size_t kFileNameField = LevelLook::kFileNameField;
     // Slot index that means "nobody" and the forced colour that means none.
-    static constexpr std::uint8_t kNoSlot = 8;
-    static constexpr std::uint8_t kNoForcedColour = 9;
+    static constexpr std::uint8_t kNoSlot = MazePlayers::kNoSlot;
+    static constexpr std::uint8_t kNoForcedColour = MazePlayers::kNoForcedColour;
 
     // playFlags bits.
     static constexpr std::uint8_t kShot0 = 0x02;
@@ -119,11 +113,11 @@ public:
     void SetDefaults();
     void SetWidth(std::uint32_t w);
     void SetHeight(std::uint32_t h);
-    void SetTimeLimit(std::uint32_t seconds) { timeLimit = seconds; }
+    void SetTimeLimit(std::uint32_t seconds) { rules.timeLimit = seconds; }
     void ClearScores();
     void RemovePlayerSlot(std::size_t index);
     void AssignColoursAndNames();
-    std::uint8_t GetColourOwner(std::uint8_t colour) const { return colourOwner.at(colour); }
+    std::uint8_t GetColourOwner(std::uint8_t colour) const { return players.colourOwner.at(colour); }
 
     // The characters, camera, cheese and power-ups of the level; the build, update and teardown
     // need one.
@@ -152,8 +146,6 @@ public:
 
     // Goal rules and the time limit.
     void StartClock();
-    void ShiftClock(std::int32_t milliseconds) { startTime += static_cast<std::uint32_t>(milliseconds); }
-    std::uint32_t GetSecondsLeft() const { return secondsLeft; }
     // Seconds left; 0 once the time is up; 1 for a goal without a time limit.
     std::uint32_t UpdateTimeLeft();
     // A character claimed the tile of the cell in the colour.
@@ -177,71 +169,32 @@ public:
     // Calls fn(slot index, character) for each used slot that has a character, in slot order.
     template <typename Fn> void ForEachCharacter(Fn fn) const
     {
-        for (std::uint32_t i = 0; i < playerCount && i < kMaxSlots; ++i)
-            if (SlotCharacter* character = slots[i].character)
+        for (std::uint32_t i = 0; i < players.playerCount && i < kMaxSlots; ++i)
+            if (SlotCharacter* character = players.slots[i].character)
                 fn(i, *character);
     }
 
     // Settings of the file apply outside network play; names outside every multiplayer mode.
-    bool SettingsApply() const { return (goalFlags & kNetworkModes) == 0; }
-    bool NamesApply() const { return (goalFlags & kMultiplayerModes) == 0; }
+    bool SettingsApply() const { return (rules.goalFlags & kNetworkModes) == 0; }
+    bool NamesApply() const { return (rules.goalFlags & kMultiplayerModes) == 0; }
 
     // The game world replaces the grid records with its own pieces.
     void SetPieces(std::unique_ptr<LevelPieces> pieces) { pieces_ = std::move(pieces); }
     LevelPieces& Pieces() { return *pieces_; }
     const LevelPieces& Pieces() const { return *pieces_; }
 
-    std::string_view GetDescriptionText() const { return description.data(); }
-    std::string_view GetThemeFile() const { return themeFile.data(); }
-    std::string_view GetMovieFile() const { return movieFile.data(); }
+    std::string_view GetDescriptionText() const { return look.description.data(); }
+    std::string_view GetThemeFile() const { return look.themeFile.data(); }
+    std::string_view GetMovieFile() const { return look.movieFile.data(); }
     void SetDescriptionText(std::string_view text);
     void SetThemeFile(std::string_view name);
     void SetMovieFile(std::string_view name);
 
-    std::uint8_t playFlags = 0;
-    std::array<PlayerSlot, kMaxSlots> slots {};
-    std::uint32_t localSlot = 0;
-    std::int32_t winnerSlot = -1;
-    std::uint32_t playerCount = 1;
-    std::uint32_t startCellCount = 0;
-    std::array<char, kDescriptionField> description {};
-    std::array<char, kFileNameField> themeFile {};
-    std::array<char, kFileNameField> movieFile {};
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    std::uint32_t cellCount = 0;
-    std::uint32_t goalFlags = 0;
-    std::uint32_t timeLimit = 0;
-    std::uint32_t secondsLeft = 0;
-    std::uint32_t share = 50;
-    std::uint32_t tilesNeeded = 0;
-    std::uint32_t nearThreshold = 0;
-    std::uint32_t cheeseRow = 0;
-    std::uint32_t cheeseColumn = 0;
-    std::array<float, 3> railGlow {};
-    std::uint32_t railPulseFrame = 0;
-    float railPulseStep = 0.025f;
-    std::uint8_t leaderSlot = kNoSlot;
-    std::uint8_t previousLeader = kNoSlot;
-    std::array<std::uint8_t, 9> colourOwner {};
-    std::uint8_t forcedColour = kNoForcedColour;
-    std::uint8_t spinActive = 0;
-    double spinStep = 0.0;
-    std::uint8_t spinCount = 0;
-    std::uint32_t startTime = 0;
-
-    // The objects of the level being played, owned until the teardown.
-    std::unique_ptr<ObjectRGB> rail;
-    std::unique_ptr<TimedEffect> marker;
-    std::vector<std::unique_ptr<TimedEffect>> effects;
-    std::unique_ptr<engine::DirectionalLight> lightA;
-    std::unique_ptr<engine::DirectionalLight> lightB;
-    std::unique_ptr<Theme> theme;
-    // The theme's music play list (the sound manager owns it); null when the theme has none.
-    engine::StreamedMusic* music = nullptr;
-    engine::Sprite2D backdrop;
-    // The game file's ASCIIONLY: mazes are read from their sources.
-    bool asciiOnly = false;
+    // The parts of the session, each owning one concern's data.
+    MazeRules rules;
+    MazeClock clock;
+    MazePlayers players;
+    LevelLook look;
 
 private:
     // The characters of the slots: taken or made for each used slot without one, then given
@@ -267,12 +220,6 @@ private:
     bool markerStarted_ = false;
 };
 
-// The light level that F8 and F9 change, 0 to 200.
-extern int AmbientLevel;
-// Set by the run mode while a maze runs; the characters move only then.
-extern bool MazeRunning;
-// The game file's NOBACKDROP: the level is built without its backdrop picture.
-extern bool NoBackdrop;
 // The rail's model for a maze width of 8, 12 or 16; null for any other width.
 const char* RailModelFor(std::uint32_t width);
 // Where the rail stands, the same along x and y: over the middle of the maze's tiles, around which

@@ -46,17 +46,17 @@ void Maze::Save(engine::BinaryFile& file)
     using namespace maze_body;
     file.PutFixedString(GetName(), engine::Named::kNameField);
     file.PutFixedString(GetDescriptionText(), kDescriptionField);
-    file.PutU32(width);
-    file.PutU32(height);
-    file.PutU32(goalFlags & kGoalBits);
-    file.PutU32(timeLimit);
-    file.PutU32(share);
+    file.PutU32(rules.width);
+    file.PutU32(rules.height);
+    file.PutU32(rules.goalFlags & kGoalBits);
+    file.PutU32(rules.timeLimit);
+    file.PutU32(rules.share);
     file.PutFixedString(GetThemeFile(), kFileNameField);
     file.PutFixedString(GetMovieFile(), kFileNameField);
-    file.PutU8(playFlags);
-    file.PutU32(playerCount);
-    file.PutU32(startCellCount);
-    for (const PlayerSlot& slot : slots) {
+    file.PutU8(rules.playFlags);
+    file.PutU32(players.playerCount);
+    file.PutU32(players.startCellCount);
+    for (const PlayerSlot& slot : players.slots) {
         const SlotCharacter* character = slot.character;
         if (character) {
             file.PutU8(character->IsComputerPlayer() ? slot.controller : PlayerSlot::kLocalHuman);
@@ -75,9 +75,9 @@ void Maze::Save(engine::BinaryFile& file)
             file.PutU32(slot.row);
         }
     }
-    file.PutU32(cheeseColumn);
-    file.PutU32(cheeseRow);
-    for (std::size_t cell = 0; cell < cellCount && cell < kMaxCells; ++cell) {
+    file.PutU32(rules.cheeseColumn);
+    file.PutU32(rules.cheeseRow);
+    for (std::size_t cell = 0; cell < rules.cellCount && cell < kMaxCells; ++cell) {
         const CellPieces pieces = Pieces().GetCell(cell);
         file.PutU8(pieces.floor);
         file.PutU16(pieces.item);
@@ -121,21 +121,21 @@ void Maze::Load(engine::BinaryFile& file)
     SetWidth(size);
     SetHeight(size);
     if (settings) {
-        goalFlags = (goalFlags & ~kGoalBits) | (LoadLE32(head + kGoalFlags) & kGoalBits);
-        timeLimit = LoadLE32(head + kTimeLimit);
-        share = LoadLE32(head + kShare);
+        rules.goalFlags = (rules.goalFlags & ~kGoalBits) | (LoadLE32(head + kGoalFlags) & kGoalBits);
+        rules.timeLimit = LoadLE32(head + kTimeLimit);
+        rules.share = LoadLE32(head + kShare);
     }
     SetThemeFile(FieldText(head + kTheme, kFileNameField));
     SetMovieFile(FieldText(head + kMovie, kFileNameField));
-    playFlags = head[kPlayFlags];
+    rules.playFlags = head[kPlayFlags];
     if (settings)
-        playerCount = LoadLE32(head + kPlayerCount);
-    startCellCount = LoadLE32(head + kStartCellCount);
+        players.playerCount = LoadLE32(head + kPlayerCount);
+    players.startCellCount = LoadLE32(head + kStartCellCount);
     Pieces().ShowProgress();
 
     for (std::size_t i = 0; i < kMaxSlots; ++i) {
         const std::uint8_t* record = SlotRecord(head, i);
-        PlayerSlot& slot = slots[i];
+        PlayerSlot& slot = players.slots[i];
         SlotCharacter* character = slot.character;
         if (settings)
             slot.controller = record[kSlotController];
@@ -166,8 +166,8 @@ void Maze::Load(engine::BinaryFile& file)
             character->PlaceAtCell(slot.column, slot.row);
         Pieces().ShowProgress();
     }
-    cheeseColumn = LoadLE32(head + kCheeseColumn);
-    cheeseRow = LoadLE32(head + kCheeseRow);
+    rules.cheeseColumn = LoadLE32(head + kCheeseColumn);
+    rules.cheeseRow = LoadLE32(head + kCheeseRow);
     Pieces().ShowProgress();
 
     for (std::uint32_t r = 0; r < size; ++r) {

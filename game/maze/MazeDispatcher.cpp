@@ -60,9 +60,9 @@ int MazeDispatcher::FindSlot(std::uint32_t playerId) const
 {
     if (playerId == platform::net::kSystemSender)
         return -1;
-    const std::uint32_t count = std::min<std::uint32_t>(maze_.playerCount, Maze::kMaxSlots);
+    const std::uint32_t count = std::min<std::uint32_t>(maze_.players.playerCount, Maze::kMaxSlots);
     for (std::uint32_t i = 0; i < count; ++i)
-        if (maze_.slots[i].networkId == playerId && !left_[i])
+        if (maze_.players.slots[i].networkId == playerId && !left_[i])
             return static_cast<int>(i);
     return -1;
 }
@@ -72,20 +72,20 @@ void MazeDispatcher::MarkLeft(std::size_t slot)
     if (slot >= left_.size() || left_[slot])
         return;
     left_[slot] = true;
-    if (SlotCharacter* character = maze_.slots[slot].character)
+    if (SlotCharacter* character = maze_.players.slots[slot].character)
         actions_.LeaveSession(*character);
 }
 
 SlotCharacter* MazeDispatcher::SlotFromMessage(std::uint8_t slot) const
 {
-    if (slot >= std::min<std::uint32_t>(maze_.playerCount, Maze::kMaxSlots) || left_[slot])
+    if (slot >= std::min<std::uint32_t>(maze_.players.playerCount, Maze::kMaxSlots) || left_[slot])
         return nullptr;
-    return maze_.slots[slot].character;
+    return maze_.players.slots[slot].character;
 }
 
 bool MazeDispatcher::ValidCell(std::uint32_t cell) const
 {
-    return cell < maze_.cellCount && cell < Maze::kMaxCells && maze_.Pieces().HasTile(cell);
+    return cell < maze_.rules.cellCount && cell < Maze::kMaxCells && maze_.Pieces().HasTile(cell);
 }
 
 bool MazeDispatcher::FromHost(const GamePacket& packet) const
@@ -95,7 +95,7 @@ bool MazeDispatcher::FromHost(const GamePacket& packet) const
 
 void MazeDispatcher::ProcessGamePacket(GamePacket& packet)
 {
-    if (maze_.playFlags & Maze::kMazeOver)
+    if (maze_.rules.playFlags & Maze::kMazeOver)
         return;
     const PacketHeader header = PacketHeader::Read(packet.Buffer());
     if (header.type < Type(MessageKind::ObjectState) || header.type > Type(MessageKind::TimeSync))
@@ -106,7 +106,7 @@ void MazeDispatcher::ProcessGamePacket(GamePacket& packet)
     const int slot = FindSlot(packet.GetSenderId());
     if (slot < 0)
         return;
-    if (SlotCharacter* character = maze_.slots[static_cast<std::size_t>(slot)].character)
+    if (SlotCharacter* character = maze_.players.slots[static_cast<std::size_t>(slot)].character)
         Handle(packet, header.type, static_cast<std::size_t>(slot), *character);
 }
 
@@ -164,7 +164,8 @@ bool MazeDispatcher::ValidClaim(std::uint32_t cell, std::uint32_t colour) const
     if (!ValidCell(cell) || colour >= kPlayerColourCount)
         return false;
     bool playersColour = false;
-    maze_.ForEachCharacter([&](std::uint32_t i, SlotCharacter&) { playersColour |= maze_.slots[i].colour == colour; });
+    maze_.ForEachCharacter(
+        [&](std::uint32_t i, SlotCharacter&) { playersColour |= maze_.players.slots[i].colour == colour; });
     return playersColour;
 }
 
@@ -230,7 +231,7 @@ void MazeDispatcher::HandleWallChange(GamePacket& packet, std::uint8_t type, std
     const std::uint32_t column = cellWord & 0x7Fu;
     const std::uint32_t row = cellWord >> 7 & 0x7Fu;
     const std::uint8_t heading = message[pmsg::kRequestHeading];
-    if (column >= maze_.width || row >= maze_.height)
+    if (column >= maze_.rules.width || row >= maze_.rules.height)
         return;
     const auto change = [&](SlotCharacter& character, bool remote) {
         switch (static_cast<MessageKind>(type)) {
@@ -287,9 +288,9 @@ void MazeDispatcher::HandleTimeSync(const GamePacket& packet)
 {
     // The host's time left; a value past the maze's time limit is no time this maze can have.
     const std::uint32_t hostLeft = packet.GetTimeSyncMilliseconds();
-    if (!FromHost(packet) || hostLeft > maze_.timeLimit * 1000u)
+    if (!FromHost(packet) || hostLeft > maze_.rules.timeLimit * 1000u)
         return;
-    maze_.startTime += hostLeft - maze_.GetSecondsLeft() * 1000u;
+    maze_.clock.Shift(static_cast<std::int32_t>(hostLeft - maze_.clock.SecondsLeft() * 1000u));
 }
 
 bool MazeDispatcher::ProcessSystemMessage(GamePacket& packet)
@@ -329,9 +330,9 @@ void MazeDispatcher::FollowNewHost(GamePacket& packet)
     // The session's rule: the survivor with the lowest machine number hosts, and a machine's player
     // ids grow with its number.
     std::uint32_t lowest = 0;
-    const std::uint32_t count = std::min<std::uint32_t>(maze_.playerCount, Maze::kMaxSlots);
+    const std::uint32_t count = std::min<std::uint32_t>(maze_.players.playerCount, Maze::kMaxSlots);
     for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint32_t id = maze_.slots[i].networkId;
+        const std::uint32_t id = maze_.players.slots[i].networkId;
         if (!left_[i] && id != 0 && (lowest == 0 || id < lowest))
             lowest = id;
     }
@@ -371,8 +372,8 @@ void MazeDispatcher::ClaimOwnTilesAgain(GamePacket& packet)
     // The claims this machine sent to the old host that it had not relayed yet are lost with it,
     // and its last relays may have reached some machines only. Every machine claims its tiles
     // again: the new host relays them in one order, so every machine ends with the same owners.
-    const std::uint32_t colour = maze_.slots[std::min<std::size_t>(maze_.localSlot, Maze::kMaxSlots - 1)].colour;
-    const std::uint32_t cells = std::min<std::uint32_t>(maze_.cellCount, Maze::kMaxCells);
+    const std::uint32_t colour = maze_.players.Local().colour;
+    const std::uint32_t cells = std::min<std::uint32_t>(maze_.rules.cellCount, Maze::kMaxCells);
     for (std::uint32_t cell = 0; cell < cells; ++cell)
         if (maze_.Pieces().HasTile(cell) && maze_.Pieces().GetTileColour(cell) == colour)
             SendClaim(packet, cell, colour);

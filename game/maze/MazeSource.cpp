@@ -87,15 +87,15 @@ void Maze::ParseText(engine::File& file)
     }
     SetWidth(w);
     SetHeight(h);
-    for (std::size_t cell = cellCount; cell-- > 0;)
+    for (std::size_t cell = rules.cellCount; cell-- > 0;)
         Pieces().PrepareTile(cell, "Floor1.x");
-    const std::uint32_t players = CellNumber(cells.Cell(22));
+    const std::uint32_t namedPlayers = CellNumber(cells.Cell(22));
     if (settings) {
-        if (players < 1 || players > kMaxSlots) {
+        if (namedPlayers < 1 || namedPlayers > kMaxSlots) {
             file.SetError(kErrorMazeRefused);
             return;
         }
-        playerCount = players;
+        players.playerCount = namedPlayers;
     }
     cells.DropLine();
 
@@ -112,9 +112,9 @@ void Maze::ParseText(engine::File& file)
             bits = kGoalTime;
         else if (goal == "TAG")
             bits = kGoalTime | kGoalCheese;
-        goalFlags |= bits;
+        rules.goalFlags |= bits;
         if (goal == "BOTH" || goal == "PERCENT")
-            share = CellNumber(shareCell);
+            rules.share = CellNumber(shareCell);
         if (goal == "BOTH" || goal == "TIME" || goal == "TAG")
             SetTimeLimit(ParseTime(timeCell));
     }
@@ -129,12 +129,12 @@ void Maze::ParseText(engine::File& file)
         = { { { 26, kShot0 }, { 28, kShot1 }, { 30, kShot2 }, { 32, kShot3 } } };
     for (const auto& [cell, bit] : kShotCells) {
         if (cells.Cell(cell).empty())
-            playFlags &= static_cast<std::uint8_t>(~bit);
+            rules.playFlags &= static_cast<std::uint8_t>(~bit);
         else
-            playFlags |= bit;
+            rules.playFlags |= bit;
     }
-    if ((playFlags & (kShot0 | kShot1 | kShot2 | kShot3)) == 0)
-        playFlags |= kShot0;
+    if ((rules.playFlags & (kShot0 | kShot1 | kShot2 | kShot3)) == 0)
+        rules.playFlags |= kShot0;
     cells.DropLine();
     cells.DropLine();
     cells.DropLine();
@@ -158,12 +158,12 @@ void Maze::ParseText(engine::File& file)
             }
             if (indexCell.empty() || index >= kMaxSlots)
                 continue; // an entry without a slot (0 to 7) describes nobody
-            PlayerSlot& slot = slots[index];
+            PlayerSlot& slot = players.slots[index];
             slot.colour = static_cast<std::uint8_t>(colour);
             slot.hero = hero == kHeroes[kKluft].word ? kKluft : kZorby;
             slot.controller = static_cast<std::uint8_t>(controller);
             if (kind == "USER")
-                localSlot = index;
+                players.localSlot = index;
             // Names come from the file only outside multiplayer, as with the binary form.
             if (!names)
                 continue;
@@ -178,21 +178,21 @@ void Maze::ParseText(engine::File& file)
     cells.DropLine();
 
     std::uint32_t startCells = 0; // a bit for each slot whose start cell was seen
-    for (std::uint32_t r = 0; r < height; ++r) {
+    for (std::uint32_t r = 0; r < rules.height; ++r) {
         cells.Next();
-        for (std::uint32_t c = 0; c < width; ++c) {
-            const std::size_t cell = std::size_t { r } * width + c;
+        for (std::uint32_t c = 0; c < rules.width; ++c) {
+            const std::size_t cell = std::size_t { r } * rules.width + c;
             const std::string code = cells.Next();
             const std::uint16_t item = PowerUpClassOfCode(code);
             if (const int slot = StartSlot(code); slot >= 0) {
-                slots[slot].column = c;
-                slots[slot].row = r;
+                players.slots[slot].column = c;
+                players.slots[slot].row = r;
                 // The count is raised to cover the highest start cell, not counted cell by cell.
-                startCellCount = std::max<std::uint32_t>(startCellCount, slot + 1);
+                players.startCellCount = std::max<std::uint32_t>(players.startCellCount, slot + 1);
                 startCells |= 1u << slot;
             } else if (code == "CH") {
-                cheeseColumn = c;
-                cheeseRow = r;
+                rules.cheeseColumn = c;
+                rules.cheeseRow = r;
             }
             const std::uint32_t number = CellNumber(code);
             Pieces().SetTileKind(cell, number == 21 ? kFloorSlippery : number == 22 ? kFloorSticky : kFloorPlain);
@@ -202,15 +202,15 @@ void Maze::ParseText(engine::File& file)
         }
         cells.DropLine();
         cells.Next();
-        for (std::uint32_t c = 0; c < width; ++c) {
-            PlaceSourceWall(WallGrid::B, std::size_t { r } * width + c, cells.Next());
+        for (std::uint32_t c = 0; c < rules.width; ++c) {
+            PlaceSourceWall(WallGrid::B, std::size_t { r } * rules.width + c, cells.Next());
             cells.Next();
         }
         cells.DropLine();
     }
     // Every player the source names needs a start cell of its own; without them (a source cut
     // short after its cells' heading, for one) the maze cannot be played.
-    const std::uint32_t needed = (1u << std::min<std::uint32_t>(players, kMaxSlots)) - 1;
+    const std::uint32_t needed = (1u << std::min<std::uint32_t>(namedPlayers, kMaxSlots)) - 1;
     if ((startCells & needed) != needed)
         file.SetError(kErrorMazeStartCells);
 }

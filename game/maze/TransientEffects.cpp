@@ -23,10 +23,10 @@ constexpr EffectLook kGroundFlash { "bb02.x", "bb02_mtl", "Bb_gnd.uva", 1.0f };
 
 } // namespace
 
-void Maze::SpawnEffect(std::uint32_t column, std::uint32_t row, const EffectLook& look)
+void Maze::SpawnEffect(std::uint32_t column, std::uint32_t row, const EffectLook& kind)
 {
     auto effect = std::make_unique<TimedEffect>();
-    effect->SetFileName(look.model);
+    effect->SetFileName(kind.model);
     effect->SetDescription(engine::ArtFolder.c_str());
     effect->Activate();
     effect->ShowError(engine::ErrorBox::kStop, engine::ErrorBox::kOk);
@@ -35,9 +35,9 @@ void Maze::SpawnEffect(std::uint32_t column, std::uint32_t row, const EffectLook
     if (effect->GetModel(0)) {
         effect->SetEmissive(0, 0, 1.0f, 1.0f, 1.0f);
         effect->SetKeyColor(0, 0, 0);
-        if (engine::Material* material = effect->GetMaterial(0, look.material)) {
-            engine::AnimUVController* controller = engine::TheAnimUVControllerLibrary().Add(look.animation, material);
-            controller->anim = engine::TheAnimUVLibrary().Add(look.animation);
+        if (engine::Material* material = effect->GetMaterial(0, kind.material)) {
+            engine::AnimUVController* controller = engine::TheAnimUVControllerLibrary().Add(kind.animation, material);
+            controller->anim = engine::TheAnimUVLibrary().Add(kind.animation);
             controller->owner = material;
             controller->SetFrameRate(kEffectFrameRate);
             controller->PlayOnce();
@@ -45,11 +45,11 @@ void Maze::SpawnEffect(std::uint32_t column, std::uint32_t row, const EffectLook
         }
     }
     effect->PlaceAtCell(column, row);
-    if (look.height != 0.0f)
-        effect->SetPosition(effect->position[0], effect->position[1], look.height);
+    if (kind.height != 0.0f)
+        effect->SetPosition(effect->position[0], effect->position[1], kind.height);
     effect->SetDuration(kEffectLifeMs);
     effect->Start();
-    effects.push_back(std::move(effect));
+    look.effects.push_back(std::move(effect));
 }
 
 void Maze::SpawnPortalFlash(std::uint32_t column, std::uint32_t row)

@@ -49,7 +49,7 @@ void GameOverMode::HandOver()
 {
     Maze& maze = GameSession();
     maze.MuteAllCharacters();
-    const std::uint32_t mode = maze.goalFlags & kPlayModeBits;
+    const std::uint32_t mode = maze.rules.goalFlags & kPlayModeBits;
     if (won_ && mode == Maze::kSeries)
         PlayMazeMovie(maze);
     if (TheModeHost)

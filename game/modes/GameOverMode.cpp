@@ -36,8 +36,8 @@ void GameOverMode::Activate()
     Maze& maze = GameSession();
     const MazeOutcome outcome = DecideOutcome(maze);
     share_ = outcome.share;
-    won_ = maze.localSlot < Maze::kMaxSlots && outcome.won[maze.localSlot];
-    const SlotCharacter* hero = maze.CharacterOf(maze.localSlot);
+    won_ = maze.players.localSlot < Maze::kMaxSlots && outcome.won[maze.players.localSlot];
+    const SlotCharacter* hero = maze.CharacterOf(maze.players.localSlot);
     kluft_ = hero && hero->GetCharacterCode() == kHeroes[kKluft].code;
     PrepareVoice();
     const char* picture = kluft_ ? (won_ ? kKluftWon : kKluftLost) : (won_ ? kZorbyWon : kZorbyLost);

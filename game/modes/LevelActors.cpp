@@ -353,7 +353,7 @@ void LevelActors::RemoveCheese()
 
 std::unique_ptr<GameObject3D> LevelActors::MakePowerUp(std::uint16_t classId)
 {
-    std::unique_ptr<PowerUp> item = CreatePowerUp(classId, maze_.goalFlags);
+    std::unique_ptr<PowerUp> item = CreatePowerUp(classId, maze_.rules.goalFlags);
     if (!item)
         return nullptr;
     item->Activate();

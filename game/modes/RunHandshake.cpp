@@ -66,22 +66,22 @@ bool RunHandshake::TakeLaunchRequest(const GamePacket& packet)
         return false;
     const int slot = dispatcher_.FindSlot(packet.GetSenderId());
     if (engine::HostingFlag && slot >= 0 && header.length == FindMessageKind(kRequestType)->length)
-        maze_.slots[static_cast<std::size_t>(slot)].ready = 1;
+        maze_.players.slots[static_cast<std::size_t>(slot)].ready = 1;
     return true;
 }
 
 bool RunHandshake::AllReady() const
 {
-    const std::uint32_t count = std::min<std::uint32_t>(maze_.playerCount, Maze::kMaxSlots);
+    const std::uint32_t count = std::min<std::uint32_t>(maze_.players.playerCount, Maze::kMaxSlots);
     for (std::uint32_t i = 0; i < count; ++i)
-        if (!maze_.slots[i].ready && !dispatcher_.HasLeft(i))
+        if (!maze_.players.slots[i].ready && !dispatcher_.HasLeft(i))
             return false;
     return true;
 }
 
 void RunHandshake::RunHost(GamePacket& packet)
 {
-    maze_.slots[std::min<std::size_t>(maze_.localSlot, Maze::kMaxSlots - 1)].ready = 1;
+    maze_.players.Local().ready = 1;
     platform::Clock& clock = *engine::Engine::Platform().clock;
     const std::uint32_t start = clock.Milliseconds();
     while (!AllReady()) {
@@ -111,12 +111,12 @@ void RunHandshake::RunHost(GamePacket& packet)
 
 void RunHandshake::DropUnready(GamePacket& packet)
 {
-    const std::uint32_t count = std::min<std::uint32_t>(maze_.playerCount, Maze::kMaxSlots);
+    const std::uint32_t count = std::min<std::uint32_t>(maze_.players.playerCount, Maze::kMaxSlots);
     for (std::uint32_t i = 0; i < count; ++i) {
-        if (maze_.slots[i].ready || dispatcher_.HasLeft(i))
+        if (maze_.players.slots[i].ready || dispatcher_.HasLeft(i))
             continue;
-        if (maze_.slots[i].networkId != packet.GetPlayerId())
-            engine::DestroyDirectPlayPlayer(maze_.slots[i].networkId);
+        if (maze_.players.slots[i].networkId != packet.GetPlayerId())
+            engine::DestroyDirectPlayPlayer(maze_.players.slots[i].networkId);
         dispatcher_.MarkLeft(i);
         if (hooks_.playerDropped)
             hooks_.playerDropped(i);
@@ -125,7 +125,7 @@ void RunHandshake::DropUnready(GamePacket& packet)
 
 void RunHandshake::ClearReadyFlags()
 {
-    for (PlayerSlot& slot : maze_.slots)
+    for (PlayerSlot& slot : maze_.players.slots)
         slot.ready = 0;
 }
 

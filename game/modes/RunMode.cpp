@@ -147,11 +147,11 @@ void RunMode::Activate()
     Maze& maze = GameSession();
     engine::DisplayOptions& display = engine::TheDisplayOptions;
     // 1. A new run: nothing started, nothing asked by other machines, the maze not over.
-    MazeRunning = false;
+    GameSession().clock.SetRunning(false);
     started_ = false;
     ending_ = false;
     pause_ = RunPause();
-    maze.playFlags &= static_cast<std::uint8_t>(~Maze::kMazeOver);
+    maze.rules.playFlags &= static_cast<std::uint8_t>(~Maze::kMazeOver);
     dispatcher_.BeginRun();
     run_session::Begin();
     // 2. The 8-bit colour display draws with the rasteriser.
@@ -196,7 +196,7 @@ void RunMode::Activate()
     maze.Activate();
     ShowErrorOf(maze);
     // 15.
-    const std::uint32_t shot = ChooseCameraShot(GamePreferences().cameraShot, maze.playFlags);
+    const std::uint32_t shot = ChooseCameraShot(GamePreferences().cameraShot, maze.rules.playFlags);
     if (cast_)
         cast_->SetCameraShot(shot);
     // 16.
@@ -233,10 +233,10 @@ void RunMode::Activate()
 void RunMode::ApplySettingsAndPlayers(bool quickStart)
 {
     Maze& maze = GameSession();
-    const bool multiplayer = (maze.goalFlags & Maze::kMultiplayerModes) != 0;
-    const bool series = (maze.goalFlags & Maze::kSeries) != 0;
+    const bool multiplayer = (maze.rules.goalFlags & Maze::kMultiplayerModes) != 0;
+    const bool series = (maze.rules.goalFlags & Maze::kSeries) != 0;
     if (!quickStart && !multiplayer) {
-        PlayerSlot& local = maze.slots.at(maze.localSlot % Maze::kMaxSlots);
+        PlayerSlot& local = maze.players.slots.at(maze.players.localSlot % Maze::kMaxSlots);
         const PlayerPrefs& player = PlayerPreferences();
         local.colour = player.colour;
         local.controller = PlayerSlot::kLocalHuman;
@@ -373,7 +373,7 @@ void RunMode::Render()
 
 void RunMode::StartRun()
 {
-    MazeRunning = true;
+    GameSession().clock.SetRunning(true);
     started_ = true;
     MazeInPlay = true;
     Maze& maze = GameSession();
@@ -383,7 +383,8 @@ void RunMode::StartRun()
     TheHud().displayMode = GamePreferences().hudMode;
     engine::SetApplicationState(engine::kStateRunning);
     maze.SetVoiceForLocalPlayers();
-    engine::DebugTrace("run started " + std::string(maze.GetName()) + " slot " + std::to_string(maze.localSlot));
+    engine::DebugTrace(
+        "run started " + std::string(maze.GetName()) + " slot " + std::to_string(maze.players.localSlot));
 }
 
 void RunMode::RestoreMenuDisplay()

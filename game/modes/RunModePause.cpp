@@ -62,7 +62,7 @@ bool RunMode::ReceiveMessages()
 {
     if (!run_session::ReceiveMessages(TheGamePacket, dispatcher_, &handshake_))
         return false;
-    if (engine::StreamedMusic* music = GameSession().music)
+    if (engine::StreamedMusic* music = GameSession().look.theme.Music())
         music->FadeTo(kLostSessionVolume, kLostSessionFadeMs);
     ExitRun(screen::kMainMenu, true);
     return true;
@@ -73,7 +73,7 @@ void RunMode::SendTimeSync()
     const std::uint32_t now = engine::CurrentTime;
     if (!NetworkGame || !MazeInPlay || !HostingGame || now - lastTimeSync_ < kTimeSyncMs)
         return;
-    TheGamePacket.BuildTimeSync(GameSession().GetSecondsLeft() * 1000);
+    TheGamePacket.BuildTimeSync(GameSession().clock.SecondsLeft() * 1000);
     TheGamePacket.SendToAll(false);
     lastTimeSync_ = now;
 }

@@ -64,7 +64,7 @@ void RunMode::Update()
         return;
     }
     if (!started_) {
-        const bool singlePlayer = (GameSession().goalFlags & Maze::kMultiplayerModes) == 0;
+        const bool singlePlayer = (GameSession().rules.goalFlags & Maze::kMultiplayerModes) == 0;
         if (singlePlayer && !descriptionClosed_)
             UpdateDescription();
         else if (countdownStart_ == 0)
@@ -102,7 +102,7 @@ void RunMode::UpdateDescription()
 
 void RunMode::PlayMazeMusic()
 {
-    engine::StreamedMusic* music = GameSession().music;
+    engine::StreamedMusic* music = GameSession().look.theme.Music();
     if (music) {
         music->PlayRandomTrack(0, 0);
         music->Pause();
@@ -151,8 +151,8 @@ void RunMode::UpdateEnding()
         Deactivate();
         MazeInPlay = false;
         engine::SwitchToScreen(nullptr, screen::kGameOver);
-        if (maze.music)
-            maze.music->SetVolume(kEndingMusicVolume);
+        if (maze.look.theme.Music())
+            maze.look.theme.Music()->SetVolume(kEndingMusicVolume);
     }
     engine::TheScreen().Flip();
 }
@@ -189,9 +189,9 @@ void RunMode::BeginEnding()
     ending_ = true;
     Maze& maze = GameSession();
     maze.MuteAllCharacters();
-    if (maze.music)
-        maze.music->PlayRandomTrack(0, 0);
-    maze.playFlags |= Maze::kMazeOver;
+    if (maze.look.theme.Music())
+        maze.look.theme.Music()->PlayRandomTrack(0, 0);
+    maze.rules.playFlags |= Maze::kMazeOver;
     GamePrefs& prefs = GamePreferences();
     const std::uint32_t shot = cast_ ? cast_->GetCameraShot() : 0;
     prefs.cameraShot = shot < kStoredShots ? shot : 0;

@@ -23,7 +23,7 @@ bool RunPause::Resume(Maze& maze, bool started, std::uint32_t now)
 {
     engine::SetApplicationState(engine::kStateRunning);
     if (started) {
-        maze.ShiftClock(static_cast<std::int32_t>(now - pauseStart));
+        maze.clock.Shift(static_cast<std::int32_t>(now - pauseStart));
         engine::DebugTrace("run resumed");
         return false;
     }

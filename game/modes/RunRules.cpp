@@ -32,22 +32,22 @@ template <typename... Args> std::string Format(const char* format, Args... args)
 
 std::string GoalText(const Maze& maze)
 {
-    if (maze.goalFlags & Maze::kSeries)
+    if (maze.rules.goalFlags & Maze::kSeries)
         return std::string(maze.GetDescriptionText());
-    if (maze.goalFlags & Maze::kGoalBoth)
-        return Format("Claim at least %d%% of the maze before time runs out.", static_cast<int>(maze.share));
-    if (maze.goalFlags & Maze::kGoalShare)
-        return Format("Claim at least %d%% of the maze.", static_cast<int>(maze.share));
-    if (maze.goalFlags & Maze::kGoalTime) {
-        const auto minutes = static_cast<int>(maze.timeLimit / 60);
-        const auto seconds = static_cast<int>(maze.timeLimit % 60);
+    if (maze.rules.goalFlags & Maze::kGoalBoth)
+        return Format("Claim at least %d%% of the maze before time runs out.", static_cast<int>(maze.rules.share));
+    if (maze.rules.goalFlags & Maze::kGoalShare)
+        return Format("Claim at least %d%% of the maze.", static_cast<int>(maze.rules.share));
+    if (maze.rules.goalFlags & Maze::kGoalTime) {
+        const auto minutes = static_cast<int>(maze.rules.timeLimit / 60);
+        const auto seconds = static_cast<int>(maze.rules.timeLimit % 60);
         if (minutes == 0)
             return Format("Be the leader after %d second(s).", seconds);
         if (seconds == 0)
             return Format("Be the leader after %d minute(s).", minutes);
         return Format("Be the leader after %d minute(s) and %d second(s).", minutes, seconds);
     }
-    if (maze.goalFlags & Maze::kGoalCheese)
+    if (maze.rules.goalFlags & Maze::kGoalCheese)
         return "Hold onto the cheese longer than your opponent(s).";
     return {};
 }
@@ -67,38 +67,39 @@ std::uint32_t ChooseCameraShot(std::uint32_t preferred, std::uint8_t& playFlags)
 
 void SetUpComputerPlayers(Maze& maze, const AIConfig& config)
 {
-    const std::uint32_t wanted
-        = maze.startCellCount == 0 ? kMaxComputerPlayers : std::min(maze.startCellCount - 1, kMaxComputerPlayers);
+    const std::uint32_t wanted = maze.players.startCellCount == 0
+        ? kMaxComputerPlayers
+        : std::min(maze.players.startCellCount - 1, kMaxComputerPlayers);
     std::uint32_t filled = 0;
     std::uint32_t slot = 0;
     for (std::size_t entry = 0; entry < kComputerEntries && filled < wanted; ++entry) {
         if (config.hero[entry] == AIConfig::kNoOpponent)
             continue;
-        if (slot == maze.localSlot)
+        if (slot == maze.players.localSlot)
             ++slot;
         if (slot >= Maze::kMaxSlots)
             break;
-        PlayerSlot& player = maze.slots[slot++];
+        PlayerSlot& player = maze.players.slots[slot++];
         player.hero = config.hero[entry] == AIConfig::kKluft ? 1 : 0;
         const std::uint8_t skill = config.skill[entry];
         player.controller = skill >= kLowestSkill && skill <= kHighestSkill ? skill : kLowestSkill;
         ++filled;
     }
-    maze.playerCount = 1 + filled;
+    maze.players.playerCount = 1 + filled;
 }
 
 void ApplyTournamentEntry(Maze& maze, const MazeConfig& entry)
 {
-    maze.goalFlags = (maze.goalFlags & kPlayModeBits) | (entry.goalFlags & ~kPlayModeBits);
-    maze.share = entry.share;
+    maze.rules.goalFlags = (maze.rules.goalFlags & kPlayModeBits) | (entry.goalFlags & ~kPlayModeBits);
+    maze.rules.share = entry.share;
     maze.SetTimeLimit(entry.timeLimit);
-    if (maze.goalFlags & Maze::kLocalMultiplayer)
+    if (maze.rules.goalFlags & Maze::kLocalMultiplayer)
         return;
-    std::uint8_t flags = maze.playFlags & static_cast<std::uint8_t>(~kListShotBits);
+    std::uint8_t flags = maze.rules.playFlags & static_cast<std::uint8_t>(~kListShotBits);
     for (std::size_t shot = 0; shot < 3; ++shot)
         if (entry.shotFlags[shot])
             flags |= kShotBits[shot];
-    maze.playFlags = flags;
+    maze.rules.playFlags = flags;
 }
 
 bool RasterisedDisplay(bool eightBit, bool windowed)

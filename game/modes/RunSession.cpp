@@ -76,7 +76,7 @@ const char* ScreenAfterRun(const char* screenName, const Maze& maze)
         return screenName;
     if (NetworkGame)
         return screen::kMainMenu;
-    if (maze.goalFlags & Maze::kSeries)
+    if (maze.rules.goalFlags & Maze::kSeries)
         return screen::kLevelList;
     return screen::kMazeOptions;
 }

@@ -41,7 +41,7 @@ void ScoreMode::Activate()
     Maze& maze = GameSession();
     if (NetworkGame)
         FollowPlayers(maze);
-    players_ = std::min<std::uint32_t>(maze.playerCount, Maze::kMaxSlots);
+    players_ = std::min<std::uint32_t>(maze.players.playerCount, Maze::kMaxSlots);
     const MazeOutcome outcome = DecideOutcome(maze);
     share_ = outcome.share;
     for (std::uint32_t i = 0; i < players_; ++i) {
@@ -55,7 +55,7 @@ void ScoreMode::Activate()
     mazesPlayed_ = tournament.currentEntry;
     std::string line = "score";
     for (std::uint32_t i = 0; i < players_; ++i)
-        line += " " + std::string(maze.slots[i].GetName()) + ":" + std::to_string(wins_[i]) + ":"
+        line += " " + std::string(maze.players.slots[i].GetName()) + ":" + std::to_string(wins_[i]) + ":"
             + std::to_string(mazesPlayed_ - wins_[i]);
     engine::DebugTrace(line);
 }
@@ -64,9 +64,9 @@ void ScoreMode::FollowPlayers(const Maze& maze)
 {
     std::array<std::uint32_t, Maze::kMaxSlots> wins {};
     std::array<std::uint32_t, Maze::kMaxSlots> ids {};
-    const std::uint32_t count = std::min<std::uint32_t>(maze.playerCount, Maze::kMaxSlots);
+    const std::uint32_t count = std::min<std::uint32_t>(maze.players.playerCount, Maze::kMaxSlots);
     for (std::uint32_t i = 0; i < count; ++i) {
-        ids[i] = maze.slots[i].networkId;
+        ids[i] = maze.players.slots[i].networkId;
         const auto before = std::find(playerIds_.begin(), playerIds_.begin() + players_, ids[i]);
         if (before != playerIds_.begin() + players_)
             wins[i] = wins_[static_cast<std::size_t>(before - playerIds_.begin())];
@@ -126,7 +126,7 @@ void ScoreMode::DrawTable() const
     for (std::uint32_t i = 0; i < players_; ++i) {
         const std::int32_t y = kFirstRowY + kRowHeight * static_cast<std::int32_t>(i);
         const auto losses = static_cast<std::int32_t>(mazesPlayed_ - wins_[i]);
-        font_->DrawString(kNameX, y, maze.slots[i].GetName(), 0, nullptr);
+        font_->DrawString(kNameX, y, maze.players.slots[i].GetName(), 0, nullptr);
         font_->DrawString(kWinsX, y, std::to_string(wins_[i]), 0, nullptr);
         font_->DrawString(kLossesX, y, std::to_string(losses), 0, nullptr);
     }

@@ -62,7 +62,7 @@ void PUSpeed::Begin()
     if (!OwnedByLocalHuman())
         return;
     engine::SoundManager().PlaySound(kSound, 0, true, true);
-    if (engine::StreamedMusic* music = GameSession().music)
+    if (engine::StreamedMusic* music = GameSession().look.theme.Music())
         music->PlayTrack(Theme::kSpeedTrack, 0, 0);
 }
 
@@ -75,7 +75,7 @@ void PUSpeed::Tick()
 void PUSpeed::End()
 {
     if (OwnedByLocalHuman())
-        if (engine::StreamedMusic* music = GameSession().music)
+        if (engine::StreamedMusic* music = GameSession().look.theme.Music())
             music->PlayRandomTrack(0, 0);
     owner->motion.speedFactor = 1.0f;
 }

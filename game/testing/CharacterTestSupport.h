@@ -100,10 +100,10 @@ protected:
     {
         env.folder.Write("ART/Hero.met", HeroCharacterText());
         TheCellGrid.SetSize(side, side);
-        GameSession().width = GameSession().height = side;
-        GameSession().cellCount = side * side;
-        GameSession().playerCount = 0;
-        GameSession().colourOwner.fill(Maze::kNoSlot);
+        GameSession().rules.width = GameSession().rules.height = side;
+        GameSession().rules.cellCount = side * side;
+        GameSession().players.playerCount = 0;
+        GameSession().players.colourOwner.fill(Maze::kNoSlot);
         GameSession().SetPieces(std::make_unique<CellGridPieces>());
         for (std::uint32_t i = 0; i < side * side; ++i) {
             tiles[i].SetKind(Tile::kPlain);
@@ -132,7 +132,7 @@ protected:
         character->GoIdle();
         T& added = *character;
         Maze& maze = GameSession();
-        maze.slots[maze.playerCount++].character = character.get();
+        maze.players.slots[maze.players.playerCount++].character = character.get();
         characters.push_back(std::move(character));
         return added;
     }
@@ -176,7 +176,7 @@ protected:
     ~CharacterEffectsTest() override
     {
         engine::ErrorBox::SetHandler(nullptr);
-        GameSession().effects.clear();
+        GameSession().look.effects.clear();
     }
 
     int errorBoxes = 0;

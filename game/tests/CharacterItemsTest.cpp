@@ -41,7 +41,7 @@ TEST_F(CharacterTest, ACarriedItemSwapsWithTheTilesWhenItLetsGo)
         EXPECT_EQ(tiles[hero.cellIndex].GetItem(), letsGo ? static_cast<GameObject3D*>(old) : lying) << letsGo;
         EXPECT_EQ(hero.powerUps.held.size(), 1u);
         tiles[hero.cellIndex].TakeItem().reset();
-        GameSession().playerCount = 0;
+        GameSession().players.playerCount = 0;
     }
 }
 

@@ -86,8 +86,8 @@ TEST_F(CharacterTest, ClaimsAreScoredByTheSession)
     Character& remote = Add(3, 0);
     Maze& maze = GameSession();
     for (std::uint8_t i = 0; i < 3; ++i)
-        maze.slots[i].colour = i;
-    maze.slots[2].controller = Character::kRemote;
+        maze.players.slots[i].colour = i;
+    maze.players.slots[2].controller = Character::kRemote;
     maze.AssignColoursAndNames();
 
     // Each step claims the cell it starts from for slot 0.
@@ -96,24 +96,24 @@ TEST_F(CharacterTest, ClaimsAreScoredByTheSession)
     for (int i = 0; i < 12; ++i)
         hero.Move();
     EXPECT_EQ(hero.cellY, 2u);
-    EXPECT_EQ(maze.slots[0].score, 2u);
+    EXPECT_EQ(maze.players.slots[0].score, 2u);
     EXPECT_EQ(tiles[1].GetOwnerColor(), 0u);
 
     // A claim of another player's tile moves the point; a remote character's claim is left to the
     // machine that steers it.
     rival.ClaimTile(1);
     remote.ClaimTile(0);
-    EXPECT_EQ(maze.slots[0].score, 1u);
-    EXPECT_EQ(maze.slots[1].score, 1u);
-    EXPECT_EQ(maze.slots[2].score, 0u);
+    EXPECT_EQ(maze.players.slots[0].score, 1u);
+    EXPECT_EQ(maze.players.slots[1].score, 1u);
+    EXPECT_EQ(maze.players.slots[2].score, 0u);
     EXPECT_EQ(tiles[0].GetOwnerColor(), 0u);
 
     // While a colour is forced every claim paints it.
-    maze.playFlags |= Maze::kForcedColour;
-    maze.forcedColour = 1;
+    maze.rules.playFlags |= Maze::kForcedColour;
+    maze.players.forcedColour = 1;
     hero.ClaimTile(5);
     EXPECT_EQ(tiles[5].GetOwnerColor(), 1u);
-    EXPECT_EQ(maze.slots[1].score, 2u);
+    EXPECT_EQ(maze.players.slots[1].score, 2u);
 }
 
 TEST_F(CharacterTest, SolidWallsStopAndFalseWallsLetThrough)
@@ -173,7 +173,7 @@ TEST_F(PortalTest, PortalEntranceOnlyFromItsSideAndAligned)
         TheCellGrid.Clear();
         for (std::uint32_t i = 0; i < 16; ++i)
             TheCellGrid.SetTile(i, &tiles[i]);
-        GameSession().playerCount = 0;
+        GameSession().players.playerCount = 0;
     }
 }
 
@@ -199,19 +199,19 @@ TEST_F(PortalTest, PortalExitsTurnTheCharacterAwayFromTheWallUnderAFlash)
         EXPECT_EQ(hero.motion.target.y, c.y) << c.kind;
         EXPECT_EQ(hero.Heading(), c.heading) << c.kind;
         // The arrival flash stands on the cell the character comes out on.
-        ASSERT_EQ(GameSession().effects.size(), 1u) << c.kind;
-        EXPECT_EQ(GameSession().effects[0]->position[0], c.x) << c.kind;
-        EXPECT_EQ(GameSession().effects[0]->position[1], c.y) << c.kind;
-        GameSession().effects.clear();
+        ASSERT_EQ(GameSession().look.effects.size(), 1u) << c.kind;
+        EXPECT_EQ(GameSession().look.effects[0]->position[0], c.x) << c.kind;
+        EXPECT_EQ(GameSession().look.effects[0]->position[1], c.y) << c.kind;
+        GameSession().look.effects.clear();
         TheCellGrid.Clear();
-        GameSession().playerCount = 0;
+        GameSession().players.playerCount = 0;
     }
 
     Character& stranded = Add(1, 1);
     const float targetX = stranded.motion.target.x;
     stranded.ExitPortal(9);
     EXPECT_EQ(stranded.motion.target.x, targetX) << "no exit carries the id: the character stays";
-    EXPECT_TRUE(GameSession().effects.empty()) << "and nothing flashes";
+    EXPECT_TRUE(GameSession().look.effects.empty()) << "and nothing flashes";
 }
 
 TEST_F(CharacterTest, WallEndsAtTheCellCornersStopAndSlide)
@@ -245,7 +245,7 @@ TEST_F(CharacterTest, WallEndsAtTheCellCornersStopAndSlide)
         TheCellGrid.Clear();
         for (std::uint32_t i = 0; i < 16; ++i)
             TheCellGrid.SetTile(i, &tiles[i]);
-        GameSession().playerCount = 0;
+        GameSession().players.playerCount = 0;
     }
 }
 
@@ -280,7 +280,7 @@ TEST_F(CharacterTest, SlipperyFloorSlipsOnceOrTwiceAndFalls)
         }
         EXPECT_EQ(loops, c.loops) << c.speed;
         EXPECT_EQ(fell, c.falls) << c.speed;
-        GameSession().playerCount = 0;
+        GameSession().players.playerCount = 0;
     }
 }
 
@@ -326,7 +326,7 @@ TEST_F(CharacterTest, HeadOnBumpsFallAboveTheFallingSpeed)
         EXPECT_EQ(mover.action.state == State::Fall, c.fall) << c.speed;
         EXPECT_EQ(mover.motion.stunned, c.fall ? 1 : 0);
         EXPECT_EQ(mover.motion.speed, 2.0f);
-        GameSession().playerCount = 0;
+        GameSession().players.playerCount = 0;
     }
 }
 
@@ -348,7 +348,7 @@ TEST_F(CharacterTest, RunningAtAnotherCharacterSlidesAwayFromIt)
         mover.motion.speed = 4.0f;
         mover.Move();
         EXPECT_NEAR(mover.position[1], c.wantY, 1e-4f) << c.moverY << " " << int { c.heading };
-        GameSession().playerCount = 0;
+        GameSession().players.playerCount = 0;
     }
 }
 

@@ -55,8 +55,8 @@ TEST_F(NetworkTest, RemoteCharacterFollowsItsPlayersMessages)
 {
     Character& sender = Add(1, 1);
     Character& remote = Add(1, 1, Character::kRemote);
-    GameSession().playerCount = 1; // the two stand for one player on two machines: no bumps
-    GameSession().slots[0].character = &remote;
+    GameSession().players.playerCount = 1; // the two stand for one player on two machines: no bumps
+    GameSession().players.slots[0].character = &remote;
     TheGamePacket.SetPlayerId(kJoiner);
     sender.SetHeading(64);
     sender.SetPosition(14.5f, 16.0f, 0.0f);

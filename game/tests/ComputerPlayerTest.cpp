@@ -30,8 +30,8 @@ protected:
         drawing_ = std::make_unique<test::DrawnMaze>(TheCellGrid, picture);
         const std::uint32_t side = TheCellGrid.Width();
         Maze& maze = GameSession();
-        maze.width = maze.height = side;
-        maze.cellCount = side * side;
+        maze.rules.width = maze.rules.height = side;
+        maze.rules.cellCount = side * side;
     }
     Tile& TileOf(std::uint32_t x, std::uint32_t y) { return *drawing_->tiles[x * TheCellGrid.Width() + y]; }
 
@@ -40,7 +40,7 @@ protected:
     ComputerPlayer& AddComputer(std::uint32_t x, std::uint32_t y, std::uint8_t level = 3, std::uint8_t heading = 0)
     {
         ComputerPlayer& computer = Add<ComputerPlayer>(x, y, level);
-        computer.order = static_cast<std::uint8_t>(GameSession().playerCount - 1);
+        computer.order = static_cast<std::uint8_t>(GameSession().players.playerCount - 1);
         computer.colour = 0;
         computer.Restart();
         computer.SeedRandom(7);
@@ -141,7 +141,7 @@ TEST_F(ComputerPlayerTest, AWanderingPlayerPlansARouteOnlyOnceItsIntervalHasPass
             EXPECT_EQ(computer.goalY, 4u);
         }
         characters.clear();
-        GameSession().playerCount = 0;
+        GameSession().players.playerCount = 0;
     }
 }
 
@@ -174,7 +174,7 @@ TEST_F(ComputerPlayerTest, BlockedDirectionsComeFromWallsEdgesAndOtherCharacters
         ComputerPlayer& computer = AddComputer(c.x, c.y);
         EXPECT_EQ(int(computer.BlockedDirections()), int(c.blocked));
         characters.clear();
-        GameSession().playerCount = 0;
+        GameSession().players.playerCount = 0;
         TheCellGrid.Clear();
     }
 }
@@ -200,7 +200,7 @@ TEST_F(ComputerPlayerTest, DiagonalsAreBlockedByEitherWallTheyCrossOrTheWallsOfT
         ComputerPlayer& computer = AddComputer(1, 1);
         EXPECT_NE(computer.BlockedDirections() & (1u << c.diagonal), 0u);
         characters.clear();
-        GameSession().playerCount = 0;
+        GameSession().players.playerCount = 0;
         TheCellGrid.Clear();
         Draw(kOwnedThreeByThree);
     }
@@ -217,7 +217,7 @@ TEST_F(ComputerPlayerTest, ADiagonalPastAWallCornerScoresThreeLess)
     baseline.ChooseDirection(Now());
     const std::array<std::int32_t, 8> before = baseline.scores;
     characters.clear();
-    GameSession().playerCount = 0;
+    GameSession().players.playerCount = 0;
 
     struct Case {
         std::int32_t diagonal;
@@ -241,7 +241,7 @@ TEST_F(ComputerPlayerTest, ADiagonalPastAWallCornerScoresThreeLess)
         for (std::int32_t d = 0; d < 8; d += 2)
             EXPECT_EQ(computer.scores[d], before[d]) << "axis " << d;
         characters.clear();
-        GameSession().playerCount = 0;
+        GameSession().players.playerCount = 0;
     }
 }
 
@@ -388,9 +388,9 @@ TEST_F(ComputerPlayerTest, TheHunterGoesAfterTheLocalPlayerOnceItHoldsAFifthOfTh
 
     Draw(kOwnedThreeByThree);
     Maze& maze = GameSession();
-    maze.tilesNeeded = 50;
-    maze.localSlot = 0;
-    maze.slots[0].colour = 5;
+    maze.rules.tilesNeeded = 50;
+    maze.players.localSlot = 0;
+    maze.players.slots[0].colour = 5;
     struct Case {
         std::uint32_t goal;
         std::uint32_t localScore;
@@ -404,17 +404,17 @@ TEST_F(ComputerPlayerTest, TheHunterGoesAfterTheLocalPlayerOnceItHoldsAFifthOfTh
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.goal << std::dec << " score " << c.localScore);
-        maze.goalFlags = c.goal;
-        maze.slots[0].score = c.localScore;
+        maze.rules.goalFlags = c.goal;
+        maze.players.slots[0].score = c.localScore;
         ComputerPlayer& hunter = AddComputer(1, 1, 3);
         EXPECT_EQ(hunter.ShouldHuntLocal(), c.hunts);
         characters.clear();
-        maze.playerCount = 0;
+        maze.players.playerCount = 0;
     }
 
     // The player of slot 2 at level 3 switches its goal colour as it enters cells; others never.
-    maze.goalFlags = Maze::kGoalShare;
-    maze.slots[0].score = 0;
+    maze.rules.goalFlags = Maze::kGoalShare;
+    maze.players.slots[0].score = 0;
     AddComputer(0, 0, 1);
     ComputerPlayer& other = AddComputer(2, 2, 3);
     ComputerPlayer& hunter = AddComputer(1, 1, 3);
@@ -424,7 +424,7 @@ TEST_F(ComputerPlayerTest, TheHunterGoesAfterTheLocalPlayerOnceItHoldsAFifthOfTh
     MoveTo(hunter, 1, 2, 2);
     ThinkOnce(hunter, heading);
     EXPECT_EQ(hunter.Search().targetKind, PathSearch::kNotOwnColour);
-    maze.slots[0].score = 11;
+    maze.players.slots[0].score = 11;
     MoveTo(hunter, 1, 1, 6);
     ThinkOnce(hunter, heading);
     EXPECT_EQ(hunter.Search().targetKind, 5u);
@@ -561,7 +561,7 @@ TEST_F(ComputerPlayerTest, WallsAheadArePushedOrBrokenByChanceAndOtherWallsClose
         computer.powerUps.carried = nullptr;
         computer.powerUps.held.clear();
         characters.clear();
-        GameSession().playerCount = 0;
+        GameSession().players.playerCount = 0;
     }
 
     // The breaker breaks a wall that moves but cannot be pushed (against the edge).
@@ -632,7 +632,7 @@ TEST_F(ComputerPlayerTest, RunningOntoSlipperyOrStickyFloorJumpsAsOftenAsTheLeve
         EXPECT_GE(jumps, c.least);
         EXPECT_LE(jumps, c.most);
         characters.clear();
-        GameSession().playerCount = 0;
+        GameSession().players.playerCount = 0;
     }
 }
 
@@ -721,7 +721,7 @@ TEST_F(ComputerPlayerTest, TheNeighbourMaskMarksOccupiedCellsAndPartsCharactersS
 TEST_F(ComputerPlayerTest, AChaserSteersForTheCheeseAlongAPlannedRoute)
 {
     Draw(test::OpenPicture(5));
-    GameSession().goalFlags = Maze::kGoalCheese | Maze::kGoalTime;
+    GameSession().rules.goalFlags = Maze::kGoalCheese | Maze::kGoalTime;
     Cheese cheese;
     cheese.state = Cheese::kLying;
     cheese.SetPosition(34.5f, 34.5f, 0.0f);

@@ -77,13 +77,13 @@ protected:
         Maze& maze = GameSession();
         maze.SetWidth(8);
         maze.SetHeight(8);
-        maze.playerCount = 1;
-        maze.localSlot = 0;
-        maze.slots[0].character = &hero;
+        maze.players.playerCount = 1;
+        maze.players.localSlot = 0;
+        maze.players.slots[0].character = &hero;
     }
     ~EndModesTest() override
     {
-        GameSession().slots[0].character = nullptr;
+        GameSession().players.slots[0].character = nullptr;
         TheModeHost = nullptr;
     }
 

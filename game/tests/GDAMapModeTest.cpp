@@ -69,7 +69,7 @@ TEST_F(GDAMapModeTest, LevelTwentyOneLoopsPicturesNineToSeventeenTwoTicksEach)
 
 TEST_F(GDAMapModeTest, StartsTheUnlockedMazeAfterFiveSeconds)
 {
-    GameSession().goalFlags = Maze::kSeries | Maze::kGoalShare;
+    GameSession().rules.goalFlags = Maze::kSeries | Maze::kGoalShare;
     map->level = 11;
     map->Activate();
     engine::ModeTime = 5000;
@@ -79,7 +79,7 @@ TEST_F(GDAMapModeTest, StartsTheUnlockedMazeAfterFiveSeconds)
     map->Update();
     EXPECT_EQ(PendingName(), screen::kRun);
     EXPECT_EQ(map->Animation(), nullptr);
-    EXPECT_EQ(GameSession().goalFlags & Maze::kGoalBits, 0u) << "the level was torn down";
+    EXPECT_EQ(GameSession().rules.goalFlags & Maze::kGoalBits, 0u) << "the level was torn down";
 }
 
 } // namespace

@@ -44,9 +44,9 @@ struct GameCameraTest : ::testing::Test {
     GameCameraTest()
     {
         Maze& session = GameSession();
-        session.width = session.height = 16;
-        session.localSlot = 0;
-        session.slots[0].character = &hero;
+        session.rules.width = session.rules.height = 16;
+        session.players.localSlot = 0;
+        session.players.slots[0].character = &hero;
         hero.SetPosition(35.0f, 45.0f, 0.0f);
     }
     engine::test::TestPlatform env;
@@ -73,7 +73,7 @@ TEST_F(GameCameraTest, OverviewCirclesTheMazeCentreBySize)
     const Case cases[] = { { 8, 150.0f, 150.5f }, { 12, 200.5f, 170.0f }, { 16, 240.0f, 280.5f } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.side);
-        GameSession().width = GameSession().height = c.side;
+        GameSession().rules.width = GameSession().rules.height = c.side;
         camera.SetViewMode(GameCamera::kOverview);
         const float centre = 5.0f * static_cast<float>(c.side);
         EXPECT_FLOAT_EQ(camera.CentreX(), centre);
@@ -154,7 +154,7 @@ TEST_F(GameCameraTest, StillViewKeepsTheLastMatrix)
 
 TEST_F(GameCameraTest, WithoutAHeroTheFollowViewsStayPut)
 {
-    GameSession().slots[0].character = nullptr;
+    GameSession().players.slots[0].character = nullptr;
     camera.SetViewMode(GameCamera::kHighFollow);
     const engine::Matrix before = camera.view;
     camera.Update();
@@ -177,7 +177,7 @@ TEST_F(GameCameraTest, CurseSpinsTheViewOnlyWhereCameraKeysAreAllowed)
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kindFlags) * 1000 + c.playFlags);
         hero.kindFlags = c.kindFlags;
-        GameSession().playFlags = c.playFlags;
+        GameSession().rules.playFlags = c.playFlags;
         camera.SetViewMode(GameCamera::kOverview);
         camera.heading = 1.0f;
         camera.Update();

@@ -18,10 +18,10 @@ protected:
         Maze& maze = GameSession();
         maze.SetName(LevelName(index).c_str());
         maze.SetFileName(LevelFile(index).c_str());
-        maze.goalFlags = Maze::kSeries | Maze::kGoalShare;
-        maze.tilesNeeded = 32;
-        maze.slots[0].score = win ? 40 : 3;
-        maze.slots[0].character = &hero;
+        maze.rules.goalFlags = Maze::kSeries | Maze::kGoalShare;
+        maze.rules.tilesNeeded = 32;
+        maze.players.slots[0].score = win ? 40 : 3;
+        maze.players.slots[0].character = &hero;
     }
     std::uint32_t RecordOnDisk() const
     {
@@ -47,12 +47,12 @@ TEST_F(GameOverModeTest, PictureAndVoiceLineByHeroAndResult)
         { false, true, GameOverMode::kZorbyWon, "Zwin", 7 },
     };
     Maze& maze = GameSession();
-    maze.goalFlags = Maze::kSeries | Maze::kGoalShare;
-    maze.tilesNeeded = 10;
+    maze.rules.goalFlags = Maze::kSeries | Maze::kGoalShare;
+    maze.rules.tilesNeeded = 10;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picture);
         hero.code = c.kluft ? 81 : 80;
-        maze.slots[0].score = c.won ? 10 : 0;
+        maze.players.slots[0].score = c.won ? 10 : 0;
         std::set<std::string> heard;
         for (std::uint32_t seed = 0; seed < 200; ++seed) {
             engine::SeedRandom(seed);
@@ -134,7 +134,7 @@ TEST_F(GameOverModeTest, SeriesRecordSavedAndTheScreenThatFollows)
         EXPECT_EQ(host.menuAudio, c.menuAudio);
         EXPECT_EQ(host.startResets, c.startResets);
         EXPECT_EQ(host.menuCursors, 1) << "the menus' cursor shows, whatever comes next";
-        EXPECT_EQ((GameSession().goalFlags & Maze::kGoalBits) == 0, c.tornDown) << "the teardown clears the goal";
+        EXPECT_EQ((GameSession().rules.goalFlags & Maze::kGoalBits) == 0, c.tornDown) << "the teardown clears the goal";
         if (std::string(c.screen) == screen::kLevelMap)
             EXPECT_EQ(map->level, 11);
         EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
@@ -168,8 +168,8 @@ TEST_F(GameOverModeTest, TournamentMovesItsListOnToTheScoreTable)
         SCOPED_TRACE(c.entry);
         WriteList("SAVES/", 3, c.entry);
         Maze& maze = GameSession();
-        maze.goalFlags = Maze::kSingleTournament | Maze::kGoalShare;
-        maze.playerCount = 2;
+        maze.rules.goalFlags = Maze::kSingleTournament | Maze::kGoalShare;
+        maze.players.playerCount = 2;
         maze.SetFileName(LevelFile(c.entry).c_str());
         score->nextMaze = !c.nextMaze;
         PlayGameOver();
@@ -179,7 +179,7 @@ TEST_F(GameOverModeTest, TournamentMovesItsListOnToTheScoreTable)
         MazeList saved;
         saved.LoadFile("");
         EXPECT_EQ(saved.currentEntry, c.entry + 1);
-        EXPECT_NE(maze.goalFlags & Maze::kGoalBits, 0u) << "the score table tears the level down";
+        EXPECT_NE(maze.rules.goalFlags & Maze::kGoalBits, 0u) << "the score table tears the level down";
         EXPECT_EQ(host.menuAudio, 0);
     }
 }

@@ -15,16 +15,16 @@ protected:
     {
         maze.SetWidth(side);
         maze.SetHeight(side);
-        for (std::size_t i = 0; i < maze.cellCount; ++i)
+        for (std::size_t i = 0; i < maze.rules.cellCount; ++i)
             maze.Pieces().PrepareTile(i, "Floor1.x");
-        maze.goalFlags = goal;
-        maze.playerCount = players;
-        maze.share = shareValue;
-        maze.timeLimit = limitSeconds;
+        maze.rules.goalFlags = goal;
+        maze.players.playerCount = players;
+        maze.rules.share = shareValue;
+        maze.rules.timeLimit = limitSeconds;
         maze.SetCast(&cast);
         for (std::uint32_t i = 0; i < players; ++i) {
-            maze.slots[i].colour = static_cast<std::uint8_t>(i);
-            maze.slots[i].character = cast.TakeCharacter(CastRole::Computer, false);
+            maze.players.slots[i].colour = static_cast<std::uint8_t>(i);
+            maze.players.slots[i].character = cast.TakeCharacter(CastRole::Computer, false);
         }
         maze.AssignColoursAndNames();
         maze.ComputeThresholds();
@@ -33,9 +33,9 @@ protected:
     // The player claims the next n cells that are not its own yet.
     void Claim(std::uint32_t slot, std::uint32_t n)
     {
-        for (std::size_t i = 0; i < maze.cellCount && n > 0; ++i)
+        for (std::size_t i = 0; i < maze.rules.cellCount && n > 0; ++i)
             if (maze.Pieces().GetTileColour(i) == kNeutralColour) {
-                maze.ColourTile(i, maze.slots[slot].colour);
+                maze.ColourTile(i, maze.players.slots[slot].colour);
                 --n;
             }
     }
@@ -64,10 +64,10 @@ TEST_F(GoalRulesTest, ThresholdsPerMazeSize)
         Maze m;
         m.SetWidth(c.side);
         m.SetHeight(c.side);
-        m.share = c.share;
+        m.rules.share = c.share;
         m.ComputeThresholds();
-        EXPECT_EQ(m.tilesNeeded, c.needed);
-        EXPECT_EQ(m.nearThreshold, c.near);
+        EXPECT_EQ(m.rules.tilesNeeded, c.needed);
+        EXPECT_EQ(m.rules.nearThreshold, c.near);
     }
 }
 
@@ -146,13 +146,13 @@ TEST_F(GoalRulesTest, OutcomeOfEachGoal)
 TEST_F(GoalRulesTest, CheeseGoalGoesToTheLongestHolder)
 {
     Make(8, 0x9000, 3);
-    maze.slots[1].cheeseTime = 7;
-    maze.slots[2].cheeseTime = 7;
+    maze.players.slots[1].cheeseTime = 7;
+    maze.players.slots[2].cheeseTime = 7;
     Advance(30000);
     EXPECT_EQ(maze.CheckGameOver(true), -1);
     Advance(31000);
     EXPECT_EQ(maze.CheckGameOver(false), 1) << "of equal times the lower slot";
-    maze.slots[1].cheeseTime = maze.slots[2].cheeseTime = 0;
+    maze.players.slots[1].cheeseTime = maze.players.slots[2].cheeseTime = 0;
     EXPECT_EQ(maze.CheckGameOver(false), 8) << "nobody held the cheese";
 }
 
@@ -160,25 +160,25 @@ TEST_F(GoalRulesTest, ColourTileMovesOnePointAndKeepsSameColour)
 {
     Make(8, 0x1000, 2);
     maze.ColourTile(5, 0);
-    EXPECT_EQ(maze.slots[0].score, 1u);
+    EXPECT_EQ(maze.players.slots[0].score, 1u);
     maze.ColourTile(5, 0);
-    EXPECT_EQ(maze.slots[0].score, 1u) << "the same colour changes nothing";
+    EXPECT_EQ(maze.players.slots[0].score, 1u) << "the same colour changes nothing";
     maze.ColourTile(5, 1);
-    EXPECT_EQ(maze.slots[0].score, 0u);
-    EXPECT_EQ(maze.slots[1].score, 1u);
+    EXPECT_EQ(maze.players.slots[0].score, 0u);
+    EXPECT_EQ(maze.players.slots[1].score, 1u);
     EXPECT_EQ(maze.Pieces().GetTileColour(5), 1u);
     maze.ColourTile(500, 1);
-    EXPECT_EQ(maze.slots[1].score, 1u) << "a cell outside the maze changes nothing";
+    EXPECT_EQ(maze.players.slots[1].score, 1u) << "a cell outside the maze changes nothing";
 
-    maze.SetForcedColour(*maze.slots[0].character);
+    maze.SetForcedColour(*maze.players.slots[0].character);
     maze.ColourTile(6, 1);
     EXPECT_EQ(maze.Pieces().GetTileColour(6), 0u) << "the forced colour paints whoever walks";
-    EXPECT_EQ(maze.slots[0].score, 1u);
+    EXPECT_EQ(maze.players.slots[0].score, 1u);
     maze.ClearForcedColour();
 
-    maze.playFlags |= Maze::kMazeOver;
+    maze.rules.playFlags |= Maze::kMazeOver;
     maze.ColourTile(7, 1);
-    EXPECT_EQ(maze.slots[1].score, 1u) << "once the maze is over scores stay";
+    EXPECT_EQ(maze.players.slots[1].score, 1u) << "once the maze is over scores stay";
     EXPECT_EQ(maze.Pieces().GetTileColour(7), 1u);
 }
 
@@ -195,23 +195,23 @@ TEST_F(GoalRulesTest, UpdateTimeLeftBoundaries)
     Advance(1);
     EXPECT_EQ(maze.UpdateTimeLeft(), 0u) << "exactly at the limit";
     Advance(1);
-    maze.secondsLeft = 77;
+    maze.clock.SetSecondsLeft(77);
     EXPECT_EQ(maze.UpdateTimeLeft(), 0u);
-    EXPECT_EQ(maze.secondsLeft, 77u) << "past the limit nothing is stored";
+    EXPECT_EQ(maze.clock.SecondsLeft(), 77u) << "past the limit nothing is stored";
 
-    maze.goalFlags = 0x2000;
+    maze.rules.goalFlags = 0x2000;
     EXPECT_EQ(maze.UpdateTimeLeft(), 1u) << "no time limit";
-    maze.goalFlags = 0x4000;
+    maze.rules.goalFlags = 0x4000;
     maze.StartClock();
     EXPECT_EQ(maze.UpdateTimeLeft(), 10u);
-    maze.ShiftClock(-2000);
+    maze.clock.Shift(-2000);
     EXPECT_EQ(maze.UpdateTimeLeft(), 8u) << "a negative shift moves the start back";
 }
 
 TEST_F(GoalRulesTest, LastSecondsVoiceLinesForTimeGoals)
 {
     Make(8, 0x1000, 2, 50, 20);
-    auto& local = cast.Of(*maze.slots[0].character);
+    auto& local = cast.Of(*maze.players.slots[0].character);
     Advance(5000);
     maze.UpdateTimeLeft();
     EXPECT_TRUE(local.lines.empty());
@@ -228,70 +228,70 @@ TEST_F(GoalRulesTest, LastSecondsVoiceLinesForTimeGoals)
 TEST_F(GoalRulesTest, LeaderTiesAndRailColour)
 {
     Make(8, 0x1000, 3);
-    maze.rail = std::make_unique<ObjectRGB>();
+    maze.look.rail = std::make_unique<ObjectRGB>();
     maze.ColourTile(0, 1);
-    EXPECT_EQ(maze.leaderSlot, 8) << "time goals take the leader only when asked";
+    EXPECT_EQ(maze.players.leaderSlot, 8) << "time goals take the leader only when asked";
     EXPECT_EQ(maze.UpdateLeader(), 1);
     maze.ColourTile(1, 2);
     EXPECT_EQ(maze.UpdateLeader(), 1) << "an equal score does not take the lead";
     maze.ColourTile(2, 2);
     EXPECT_EQ(maze.UpdateLeader(), 2);
-    EXPECT_EQ(maze.previousLeader, 1);
+    EXPECT_EQ(maze.players.previousLeader, 1);
 }
 
 TEST_F(GoalRulesTest, RailFadesToNeutralWhenNobodyLeads)
 {
     Make(8, 0x2000, 2);
-    maze.rail = std::make_unique<ObjectRGB>();
+    maze.look.rail = std::make_unique<ObjectRGB>();
     maze.ColourTile(0, 1);
-    EXPECT_EQ(maze.leaderSlot, 1);
-    EXPECT_EQ(maze.rail->toColour, TableColour(1));
-    EXPECT_EQ(maze.railPulseFrame, 0u);
+    EXPECT_EQ(maze.players.leaderSlot, 1);
+    EXPECT_EQ(maze.look.rail->toColour, TableColour(1));
+    EXPECT_EQ(maze.look.railPulseFrame, 0u);
     // The only claimed tile goes back to nobody: no slot leads, and the rail shows the neutral
     // colour instead of reading past the slots.
     maze.ColourTile(0, kNeutralColour);
-    EXPECT_EQ(maze.leaderSlot, 8);
-    EXPECT_EQ(maze.rail->toColour, TableColour(kNeutralColour));
+    EXPECT_EQ(maze.players.leaderSlot, 8);
+    EXPECT_EQ(maze.look.rail->toColour, TableColour(kNeutralColour));
     const Rgb& neutral = TableColour(kNeutralColour);
-    EXPECT_FLOAT_EQ(maze.railGlow[0], neutral.red);
+    EXPECT_FLOAT_EQ(maze.look.railGlow[0], neutral.red);
 }
 
 TEST_F(GoalRulesTest, RailGlowClimbsAndFalls)
 {
     Make(8, 0x1000, 1);
-    maze.rail = std::make_unique<ObjectRGB>();
-    maze.railGlow = { 0.2f, 0.0f, 0.99f };
+    maze.look.rail = std::make_unique<ObjectRGB>();
+    maze.look.railGlow = { 0.2f, 0.0f, 0.99f };
     for (int i = 0; i < 20; ++i)
         maze.Update();
-    EXPECT_NEAR(maze.railGlow[0], 0.7f, 1e-5f);
-    EXPECT_FLOAT_EQ(maze.railGlow[1], 0.5f);
-    EXPECT_FLOAT_EQ(maze.railGlow[2], 1.0f) << "clamped";
+    EXPECT_NEAR(maze.look.railGlow[0], 0.7f, 1e-5f);
+    EXPECT_FLOAT_EQ(maze.look.railGlow[1], 0.5f);
+    EXPECT_FLOAT_EQ(maze.look.railGlow[2], 1.0f) << "clamped";
     maze.Update(); // the turn
-    EXPECT_FLOAT_EQ(maze.railPulseStep, -0.025f);
+    EXPECT_FLOAT_EQ(maze.look.railPulseStep, -0.025f);
     for (int i = 0; i < 20; ++i)
         maze.Update();
-    EXPECT_NEAR(maze.railGlow[0], 0.2f, 1e-5f);
+    EXPECT_NEAR(maze.look.railGlow[0], 0.2f, 1e-5f);
 }
 
 TEST_F(GoalRulesTest, FreezeAndCursesReachEveryoneButTheOwner)
 {
     Make(8, 0x1000, 4);
-    SlotCharacter* owner = maze.slots[1].character;
+    SlotCharacter* owner = maze.players.slots[1].character;
     maze.FreezeOthers(owner);
     for (std::uint32_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ((cast.GetFlags(*maze.slots[i].character) & kFrozenFlag) != 0, i != 1);
+        EXPECT_EQ((cast.GetFlags(*maze.players.slots[i].character) & kFrozenFlag) != 0, i != 1);
     }
     maze.UnfreezeOthers(owner);
     for (std::uint32_t i = 0; i < 4; ++i)
-        EXPECT_EQ(cast.GetFlags(*maze.slots[i].character) & kFrozenFlag, 0u);
+        EXPECT_EQ(cast.GetFlags(*maze.players.slots[i].character) & kFrozenFlag, 0u);
 
     cast.heading = 100.0 * 3.141592653589793 / 180.0;
     maze.CurseOthersCameras(owner);
-    EXPECT_NE(cast.GetFlags(*maze.slots[0].character) & kCameraCursedFlag, 0u);
+    EXPECT_NE(cast.GetFlags(*maze.players.slots[0].character) & kCameraCursedFlag, 0u);
     EXPECT_EQ(cast.GetFlags(*owner) & kCameraCursedFlag, 0u);
     maze.EndCameraCurses(owner);
-    EXPECT_EQ(cast.GetFlags(*maze.slots[0].character) & kCameraCursedFlag, 0u);
+    EXPECT_EQ(cast.GetFlags(*maze.players.slots[0].character) & kCameraCursedFlag, 0u);
     EXPECT_NEAR(cast.heading, 90.0 * 3.141592653589793 / 180.0, 1e-9) << "the spun camera rests on 45 degrees";
 }
 

@@ -78,7 +78,7 @@ protected:
             return engine::ErrorBox::kAnswerGiveUp;
         });
         SetSide(side);
-        maze.slots[0].character = &character;
+        maze.players.slots[0].character = &character;
     }
     ~HudTest() override
     {
@@ -88,8 +88,8 @@ protected:
 
     void SetSide(std::uint32_t side)
     {
-        maze.width = maze.height = side;
-        maze.cellCount = side * side;
+        maze.rules.width = maze.rules.height = side;
+        maze.rules.cellCount = side * side;
         grid.SetSize(side, side);
         tiles = std::vector<Tile>(side * side);
         for (std::size_t i = 0; i < tiles.size(); ++i)
@@ -298,7 +298,7 @@ TEST(TheHud, OneDisplayOverTheSessionThatStartsAsConstructed)
     EXPECT_EQ(hud.carriedIcon, 0u);
     EXPECT_EQ(hud.mapScale, 5u);
     hud.carriedIcon = 9;
-    GameSession().width = 8;
+    GameSession().rules.width = 8;
     TheCellGrid.SetSize(8, 8);
     EXPECT_EQ(hud.ReadMap().width, 8u) << "it reads the session and the maze's grid";
     engine::globals::ResetAll();

@@ -137,9 +137,9 @@ TEST_F(LevelActorsTest, TheSessionRunsTheCheeseAndItsTeardownLeavesNoActorBehind
 {
     Maze& maze = GameSession();
     maze.SetCast(&cast);
-    maze.playerCount = 2;
-    maze.slots[0].character = cast.TakeCharacter(CastRole::Computer, false);
-    maze.slots[1].character = cast.TakeCharacter(CastRole::Remote, true);
+    maze.players.playerCount = 2;
+    maze.players.slots[0].character = cast.TakeCharacter(CastRole::Computer, false);
+    maze.players.slots[1].character = cast.TakeCharacter(CastRole::Remote, true);
     cast.PlaceCheese(1, 1);
     engine::FrameTime = 700;
     maze.Update();
@@ -150,7 +150,7 @@ TEST_F(LevelActorsTest, TheSessionRunsTheCheeseAndItsTeardownLeavesNoActorBehind
     EXPECT_EQ(cast.GetCheeseState(), CheeseState::None);
     EXPECT_EQ(TheCheese, nullptr);
     EXPECT_EQ(cast.CharacterCount(), 0u);
-    EXPECT_EQ(maze.slots[0].character, nullptr);
+    EXPECT_EQ(maze.players.slots[0].character, nullptr);
     EXPECT_EQ(TheCharacterPool.Count(), 0u);
     maze.SetCast(nullptr);
 }

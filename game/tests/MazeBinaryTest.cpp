@@ -47,25 +47,25 @@ protected:
         maze.SetDescriptionText("Claim half of the moon.");
         maze.SetWidth(8);
         maze.SetHeight(8);
-        maze.goalFlags = 0x3001;
-        maze.timeLimit = 150;
-        maze.share = 60;
+        maze.rules.goalFlags = 0x3001;
+        maze.rules.timeLimit = 150;
+        maze.rules.share = 60;
         maze.SetThemeFile("Gda.zkt");
         maze.SetMovieFile("Win1.mpg");
-        maze.playFlags = 0x06;
-        maze.playerCount = 2;
-        maze.startCellCount = 2;
+        maze.rules.playFlags = 0x06;
+        maze.players.playerCount = 2;
+        maze.players.startCellCount = 2;
         human.computer = false;
         human.code = kHeroes[kKluft].code;
         human.colour = 3;
         human.column = 4;
         human.row = 6;
-        maze.slots[0] = { .column = 1, .row = 1, .controller = 3, .hero = 0, .colour = 0, .character = &human };
-        maze.slots[0].SetName("PLAYER");
-        maze.slots[1] = { .column = 7, .row = 7, .controller = 2, .hero = 1, .colour = 5 };
-        maze.slots[1].SetName("Computer");
-        maze.cheeseColumn = 3;
-        maze.cheeseRow = 5;
+        maze.players.slots[0] = { .column = 1, .row = 1, .controller = 3, .hero = 0, .colour = 0, .character = &human };
+        maze.players.slots[0].SetName("PLAYER");
+        maze.players.slots[1] = { .column = 7, .row = 7, .controller = 2, .hero = 1, .colour = 5 };
+        maze.players.slots[1].SetName("Computer");
+        maze.rules.cheeseColumn = 3;
+        maze.rules.cheeseRow = 5;
         for (std::size_t cell = 0; cell < 64; ++cell) {
             maze.Pieces().PrepareTile(cell, "Floor1.x");
             maze.Pieces().SetTileKind(cell, kFloorPlain);
@@ -154,33 +154,33 @@ TEST_F(MazeBinaryTest, ReadBackGivesTheSameMazeAndPieces)
     const Bytes saved = SaveBody(written);
 
     Maze read;
-    read.goalFlags = 0x001; // the single-player series
+    read.rules.goalFlags = 0x001; // the single-player series
     GamePreferences().SetPlayerName("ANNE");
     FakeCharacter character;
-    read.slots[0].character = &character;
+    read.players.slots[0].character = &character;
     EXPECT_EQ(LoadBody(read, saved), engine::kNoError);
     EXPECT_EQ(read.GetName(), "FIRST STEPS");
     EXPECT_EQ(read.GetDescriptionText(), "Claim half of the moon.");
-    EXPECT_EQ(read.cellCount, 64u);
-    EXPECT_EQ(read.goalFlags, 0x3001u);
-    EXPECT_EQ(read.timeLimit, 150u);
-    EXPECT_EQ(read.share, 60u);
+    EXPECT_EQ(read.rules.cellCount, 64u);
+    EXPECT_EQ(read.rules.goalFlags, 0x3001u);
+    EXPECT_EQ(read.rules.timeLimit, 150u);
+    EXPECT_EQ(read.rules.share, 60u);
     EXPECT_EQ(read.GetThemeFile(), "Gda.zkt");
     EXPECT_EQ(read.GetMovieFile(), "Win1.mpg");
-    EXPECT_EQ(read.playFlags, 0x06);
-    EXPECT_EQ(read.playerCount, 2u);
-    EXPECT_EQ(read.slots[0].GetName(), "ANNE") << "a local human takes the player's name";
+    EXPECT_EQ(read.rules.playFlags, 0x06);
+    EXPECT_EQ(read.players.playerCount, 2u);
+    EXPECT_EQ(read.players.slots[0].GetName(), "ANNE") << "a local human takes the player's name";
     EXPECT_EQ(character.name, "ANNE");
     EXPECT_EQ(character.code, 81) << "Kluft's kind code";
     EXPECT_EQ(character.model, "Kluft.x");
     EXPECT_EQ(character.colour, 3u);
     EXPECT_EQ(character.column, 4u);
     EXPECT_EQ(character.row, 6u);
-    EXPECT_EQ(read.slots[1].GetName(), "Computer");
-    EXPECT_EQ(read.slots[1].colour, 5);
-    EXPECT_EQ(read.slots[1].controller, 2);
-    EXPECT_EQ(read.cheeseColumn, 3u);
-    EXPECT_EQ(read.cheeseRow, 5u);
+    EXPECT_EQ(read.players.slots[1].GetName(), "Computer");
+    EXPECT_EQ(read.players.slots[1].colour, 5);
+    EXPECT_EQ(read.players.slots[1].controller, 2);
+    EXPECT_EQ(read.rules.cheeseColumn, 3u);
+    EXPECT_EQ(read.rules.cheeseRow, 5u);
     for (std::size_t cell = 0; cell < 64; ++cell) {
         const CellPieces a = written.Pieces().GetCell(cell);
         const CellPieces b = read.Pieces().GetCell(cell);
@@ -206,28 +206,28 @@ TEST_F(MazeBinaryTest, NetworkPlayKeepsTheLobbySettings)
     const Bytes saved = SaveBody(written);
 
     Maze read;
-    read.goalFlags = 0x020 | 0x7000; // TCP/IP, both goals from the lobby
-    read.timeLimit = 300;
-    read.share = 40;
-    read.playerCount = 4;
-    read.slots[1] = { .controller = 4, .hero = 0, .colour = 6 };
-    read.slots[1].SetName("REMOTE");
+    read.rules.goalFlags = 0x020 | 0x7000; // TCP/IP, both goals from the lobby
+    read.rules.timeLimit = 300;
+    read.rules.share = 40;
+    read.players.playerCount = 4;
+    read.players.slots[1] = { .controller = 4, .hero = 0, .colour = 6 };
+    read.players.slots[1].SetName("REMOTE");
     ASSERT_EQ(LoadBody(read, saved), engine::kNoError);
-    EXPECT_EQ(read.goalFlags, 0x7020u);
-    EXPECT_EQ(read.timeLimit, 300u);
-    EXPECT_EQ(read.share, 40u);
-    EXPECT_EQ(read.playerCount, 4u);
-    EXPECT_EQ(read.slots[1].controller, 4);
-    EXPECT_EQ(read.slots[1].hero, 0);
-    EXPECT_EQ(read.slots[1].colour, 6);
-    EXPECT_EQ(read.slots[1].GetName(), "REMOTE") << "names stay in every multiplayer mode";
+    EXPECT_EQ(read.rules.goalFlags, 0x7020u);
+    EXPECT_EQ(read.rules.timeLimit, 300u);
+    EXPECT_EQ(read.rules.share, 40u);
+    EXPECT_EQ(read.players.playerCount, 4u);
+    EXPECT_EQ(read.players.slots[1].controller, 4);
+    EXPECT_EQ(read.players.slots[1].hero, 0);
+    EXPECT_EQ(read.players.slots[1].colour, 6);
+    EXPECT_EQ(read.players.slots[1].GetName(), "REMOTE") << "names stay in every multiplayer mode";
     // The rest comes from the file.
     EXPECT_EQ(read.GetName(), "FIRST STEPS");
     EXPECT_EQ(read.GetThemeFile(), "Gda.zkt");
-    EXPECT_EQ(read.playFlags, 0x06);
-    EXPECT_EQ(read.startCellCount, 2u);
-    EXPECT_EQ(read.slots[1].column, 7u);
-    EXPECT_EQ(read.cheeseRow, 5u);
+    EXPECT_EQ(read.rules.playFlags, 0x06);
+    EXPECT_EQ(read.players.startCellCount, 2u);
+    EXPECT_EQ(read.players.slots[1].column, 7u);
+    EXPECT_EQ(read.rules.cheeseRow, 5u);
     EXPECT_EQ(read.Pieces().GetCell(12).wallBKind, 132);
 }
 
@@ -301,13 +301,13 @@ TEST_F(MazeBinaryTest, BodiesThatFailACheckAreRefusedWhole)
         read.SetName("BEFORE");
         EXPECT_EQ(LoadBody(read, bytes), kErrorMazeRefused) << damage.what;
         EXPECT_EQ(read.GetName(), "BEFORE") << damage.what;
-        EXPECT_EQ(read.cellCount, 0u) << damage.what;
+        EXPECT_EQ(read.rules.cellCount, 0u) << damage.what;
     }
 
     Maze shortRead;
     Bytes cut(good.begin(), good.end() - 1);
     EXPECT_NE(LoadBody(shortRead, cut), engine::kNoError) << "a short body";
-    EXPECT_EQ(shortRead.cellCount, 0u);
+    EXPECT_EQ(shortRead.rules.cellCount, 0u);
 }
 
 } // namespace

@@ -97,21 +97,21 @@ protected:
     {
         maze.SetWidth(12);
         maze.SetHeight(12);
-        for (std::size_t i = 0; i < maze.cellCount; ++i)
+        for (std::size_t i = 0; i < maze.rules.cellCount; ++i)
             maze.Pieces().PrepareTile(i, "Floor1.x");
-        maze.playerCount = 3;
+        maze.players.playerCount = 3;
         const std::uint32_t ids[] = { kHost, kJoinerA, kJoinerB };
         for (std::uint32_t i = 0; i < 3; ++i) {
             characters[i].slot = i;
-            maze.slots[i].column = 5;
-            maze.slots[i].row = 5;
-            maze.slots[i].character = &characters[i];
-            maze.slots[i].networkId = ids[i];
-            maze.slots[i].colour = static_cast<std::uint8_t>(i + 2);
+            maze.players.slots[i].column = 5;
+            maze.players.slots[i].row = 5;
+            maze.players.slots[i].character = &characters[i];
+            maze.players.slots[i].networkId = ids[i];
+            maze.players.slots[i].colour = static_cast<std::uint8_t>(i + 2);
         }
         maze.AssignColoursAndNames();
-        maze.timeLimit = 120;
-        maze.goalFlags = Maze::kGoalTime;
+        maze.rules.timeLimit = 120;
+        maze.rules.goalFlags = Maze::kGoalTime;
         maze.StartClock();
         engine::HostPlayerId = kHost;
         NetworkGame = true;
@@ -154,13 +154,13 @@ TEST_F(MazeDispatcherTest, HostColoursAJoinersClaimAndRelaysItEvenWhenTheTileHas
     Be(true);
     Deliver(kJoinerA, Message(11, 8, { { 4, 17 }, { 5, 3 } }));
     EXPECT_EQ(maze.Pieces().GetTileColour(17), 3u);
-    EXPECT_EQ(maze.slots[1].score, 1u);
+    EXPECT_EQ(maze.players.slots[1].score, 1u);
     ASSERT_EQ(net.fake->sent.size(), 1u);
     EXPECT_EQ(net.fake->sent[0].to, platform::net::kAllPlayers);
     EXPECT_EQ(net.fake->sent[0].bytes, Message(11, 8, { { 4, 17 }, { 5, 3 } }));
 
     Deliver(kJoinerA, Message(11, 8, { { 4, 17 }, { 5, 3 } }));
-    EXPECT_EQ(maze.slots[1].score, 1u) << "the same colour again changes nothing";
+    EXPECT_EQ(maze.players.slots[1].score, 1u) << "the same colour again changes nothing";
     EXPECT_EQ(net.fake->sent.size(), 2u) << "but the host still relays it";
 }
 
@@ -193,7 +193,7 @@ TEST_F(MazeDispatcherTest, ClaimsOutsideTheMazeOrTheColoursOrFromTheWrongSenderC
     EXPECT_EQ(maze.Pieces().GetTileColour(17), 4u) << "the host's relay is taken";
     EXPECT_TRUE(net.fake->sent.empty()) << "a joiner relays nothing";
     maze.Pieces().SetTileColour(17, kNeutralColour);
-    maze.slots[2].score = 0;
+    maze.players.slots[2].score = 0;
 }
 
 TEST_F(MazeDispatcherTest, CellItemRequestIsGrantedToAllOrRefusedToTheRequesterAlone)
@@ -310,20 +310,20 @@ TEST_F(MazeDispatcherTest, TimeSyncFromTheHostMovesTheClock)
     Be(false);
     net.test.clock->Advance(10000);
     maze.UpdateTimeLeft();
-    const std::uint32_t left = maze.GetSecondsLeft();
-    const std::uint32_t start = maze.startTime;
+    const std::uint32_t left = maze.clock.SecondsLeft();
+    const std::uint32_t start = maze.clock.StartTime();
     GamePacket& packet = TheGamePacket;
     packet.BuildTimeSync((left + 2) * 1000);
     const Bytes sync(packet.Buffer(), packet.Buffer() + 8);
     Deliver(kJoinerB, sync);
-    EXPECT_EQ(maze.startTime, start) << "only the host's clock counts";
+    EXPECT_EQ(maze.clock.StartTime(), start) << "only the host's clock counts";
     Deliver(kHost, sync);
-    EXPECT_EQ(maze.startTime, start + 2000);
+    EXPECT_EQ(maze.clock.StartTime(), start + 2000);
     EXPECT_EQ(maze.UpdateTimeLeft(), left + 2);
 
     packet.BuildTimeSync(121 * 1000);
     Deliver(kHost, Bytes(packet.Buffer(), packet.Buffer() + 8));
-    EXPECT_EQ(maze.startTime, start + 2000) << "more time than the maze has is no time";
+    EXPECT_EQ(maze.clock.StartTime(), start + 2000) << "more time than the maze has is no time";
 }
 
 TEST_F(MazeDispatcherTest, PauseToggleNamesItsSenderAndNothingIsTakenOnceTheMazeIsOver)
@@ -332,7 +332,7 @@ TEST_F(MazeDispatcherTest, PauseToggleNamesItsSenderAndNothingIsTakenOnceTheMaze
     Deliver(kJoinerB, Message(22, 4));
     EXPECT_EQ(pauses, (std::vector<std::uint32_t> { kJoinerB }));
 
-    maze.playFlags |= Maze::kMazeOver;
+    maze.rules.playFlags |= Maze::kMazeOver;
     Deliver(kJoinerB, Message(22, 4));
     Deliver(kHost, Message(11, 8, { { 4, 17 }, { 5, 2 } }));
     Deliver(kJoinerB, Message(15, 29));
@@ -364,7 +364,7 @@ TEST_F(MazeDispatcherTest, TheNextRunHearsThePlayerWhoMovedIntoTheSlotOfOneWhoLe
     Be(true);
     EXPECT_TRUE(DeliverSystem(platform::net::MakeDestroyPlayerMessage({ kJoinerA, 0, "A", false })));
     maze.RemovePlayerSlot(1);
-    maze.slots[1].character = &characters[1];
+    maze.players.slots[1].character = &characters[1];
     dispatcher.BeginRun();
     EXPECT_FALSE(dispatcher.HasLeft(1));
     EXPECT_EQ(dispatcher.FindSlot(kJoinerB), 1);
@@ -402,7 +402,7 @@ TEST_F(MazeDispatcherTest, WhenTheHostLeavesEachMachineClaimsItsTilesAgainAndTak
 {
     engine::HostingFlag = 0;
     TheGamePacket.SetPlayerId(kJoinerB);
-    maze.localSlot = 2; // colour 4
+    maze.players.localSlot = 2; // colour 4
     maze.ColourTile(7, 4);
     maze.ColourTile(8, 3);
     maze.ColourTile(9, 4);
@@ -423,7 +423,7 @@ TEST_F(MazeDispatcherTest, WhenTheHostLeavesEachMachineClaimsItsTilesAgainAndTak
 TEST_F(MazeDispatcherTest, TheNewHostTakesAndRelaysTheClaimsSentToItBeforeItSawTheOldHostLeave)
 {
     Be(false);
-    maze.localSlot = 1; // colour 3
+    maze.players.localSlot = 1; // colour 3
     maze.ColourTile(5, 3);
     Deliver(kJoinerB, Message(11, 8, { { 4, 30 }, { 5, 4 } }));
     EXPECT_EQ(maze.Pieces().GetTileColour(30), kNeutralColour);

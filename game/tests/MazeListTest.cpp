@@ -21,11 +21,11 @@ protected:
         maze.SetName(name);
         maze.SetWidth(12);
         maze.SetHeight(12);
-        maze.goalFlags = 0x2000;
-        maze.share = 70;
-        maze.timeLimit = 90;
-        maze.playFlags = shots;
-        maze.startCellCount = 3;
+        maze.rules.goalFlags = 0x2000;
+        maze.rules.share = 70;
+        maze.rules.timeLimit = 90;
+        maze.rules.playFlags = shots;
+        maze.players.startCellCount = 3;
         std::filesystem::create_directories(Path("SAVES/MAZES/USER"));
         engine::BinaryFile out;
         ASSERT_TRUE(out.Create((engine::SavesFolder + kUserSet).c_str(), file.c_str(), kMazeFileTitle));

@@ -29,10 +29,10 @@ TEST(MazeOutcome, WinnersByTileCountsSharesInWholePercent)
         Maze maze;
         maze.SetWidth(c.side);
         maze.SetHeight(c.side);
-        maze.goalFlags = c.goal;
-        maze.playerCount = static_cast<std::uint32_t>(c.tiles.size());
+        maze.rules.goalFlags = c.goal;
+        maze.players.playerCount = static_cast<std::uint32_t>(c.tiles.size());
         for (std::size_t i = 0; i < c.tiles.size(); ++i)
-            maze.slots[i].score = c.tiles[i];
+            maze.players.slots[i].score = c.tiles[i];
         const MazeOutcome outcome = DecideOutcome(maze);
         for (std::size_t i = 0; i < c.tiles.size(); ++i) {
             EXPECT_EQ(outcome.share[i], c.shares[i]) << "slot " << i;
@@ -54,9 +54,9 @@ protected:
     }
     void Players(std::uint32_t count)
     {
-        maze.playerCount = count;
+        maze.players.playerCount = count;
         for (std::uint32_t i = 0; i < count; ++i)
-            maze.slots[i].character = cast.TakeCharacter(CastRole::Computer, false);
+            maze.players.slots[i].character = cast.TakeCharacter(CastRole::Computer, false);
     }
 
     engine::test::TestPlatform env;
@@ -67,13 +67,13 @@ protected:
 TEST_F(MazeOutcomeRulesTest, OnePlayerWinsOnlyWhenTheRulesNameIt)
 {
     Players(1);
-    maze.goalFlags = 0x2000;
-    maze.tilesNeeded = 32;
-    maze.slots[0].score = 31;
+    maze.rules.goalFlags = 0x2000;
+    maze.rules.tilesNeeded = 32;
+    maze.players.slots[0].score = 31;
     EXPECT_FALSE(DecideOutcome(maze).won[0]) << "short of the share";
-    maze.slots[0].score = 0;
+    maze.players.slots[0].score = 0;
     EXPECT_FALSE(DecideOutcome(maze).won[0]) << "no tile at all";
-    maze.slots[0].score = 32;
+    maze.players.slots[0].score = 32;
     const MazeOutcome outcome = DecideOutcome(maze);
     EXPECT_TRUE(outcome.won[0]);
     EXPECT_EQ(outcome.share[0], 50u);
@@ -82,14 +82,14 @@ TEST_F(MazeOutcomeRulesTest, OnePlayerWinsOnlyWhenTheRulesNameIt)
 TEST_F(MazeOutcomeRulesTest, CheeseGoesToTheSlotNamedAtTheEndAndNobodyWhenNobodyHeldIt)
 {
     Players(3);
-    maze.goalFlags = 0x9000;
-    maze.timeLimit = 0;
+    maze.rules.goalFlags = 0x9000;
+    maze.rules.timeLimit = 0;
     maze.StartClock();
     env.clock->Advance(10);
-    maze.slots[0].score = 40; // tiles count for nothing in a cheese maze
-    maze.slots[2].cheeseTime = 9;
+    maze.players.slots[0].score = 40; // tiles count for nothing in a cheese maze
+    maze.players.slots[2].cheeseTime = 9;
     EXPECT_EQ(DecideOutcome(maze).won, (std::array<bool, 8> { false, false, true }));
-    maze.slots[2].cheeseTime = 0;
+    maze.players.slots[2].cheeseTime = 0;
     EXPECT_EQ(DecideOutcome(maze).won, (std::array<bool, 8> {})) << "nobody leads";
 }
 

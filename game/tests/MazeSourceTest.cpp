@@ -44,15 +44,15 @@ TEST_F(MazeSourceTest, HeadLines)
     ASSERT_EQ(Parse(maze, sheet), engine::kNoError);
     EXPECT_EQ(maze.GetName(), "MOON WALK");
     EXPECT_EQ(maze.GetDescriptionText(), "Walk the moon") << "case kept, runs of blanks folded";
-    EXPECT_EQ(maze.width, 12u);
-    EXPECT_EQ(maze.cellCount, 144u);
-    EXPECT_EQ(maze.playerCount, 3u);
-    EXPECT_EQ(maze.goalFlags, 0x1000u);
-    EXPECT_EQ(maze.timeLimit, 65u);
-    EXPECT_EQ(maze.share, 50u) << "TIME leaves the share alone";
+    EXPECT_EQ(maze.rules.width, 12u);
+    EXPECT_EQ(maze.rules.cellCount, 144u);
+    EXPECT_EQ(maze.players.playerCount, 3u);
+    EXPECT_EQ(maze.rules.goalFlags, 0x1000u);
+    EXPECT_EQ(maze.rules.timeLimit, 65u);
+    EXPECT_EQ(maze.rules.share, 50u) << "TIME leaves the share alone";
     EXPECT_EQ(maze.GetThemeFile(), "AVERYLONGTHE") << "names are cut to 12 characters";
     EXPECT_EQ(maze.GetMovieFile(), "WIN.MPG");
-    EXPECT_EQ(maze.playFlags & 0x1E, 0x02) << "no camera cell filled: only shot 0";
+    EXPECT_EQ(maze.rules.playFlags & 0x1E, 0x02) << "no camera cell filled: only shot 0";
 }
 
 TEST_F(MazeSourceTest, GoalWords)
@@ -73,9 +73,9 @@ TEST_F(MazeSourceTest, GoalWords)
         sheet.Set(5, 10, c.word).Set(5, 22, "66").Set(5, 34, "2:30");
         Maze maze;
         ASSERT_EQ(Parse(maze, sheet), engine::kNoError) << c.word;
-        EXPECT_EQ(maze.goalFlags, c.goal) << c.word;
-        EXPECT_EQ(maze.share, c.share) << c.word;
-        EXPECT_EQ(maze.timeLimit, c.time) << c.word;
+        EXPECT_EQ(maze.rules.goalFlags, c.goal) << c.word;
+        EXPECT_EQ(maze.rules.share, c.share) << c.word;
+        EXPECT_EQ(maze.rules.timeLimit, c.time) << c.word;
     }
 }
 
@@ -84,10 +84,10 @@ TEST_F(MazeSourceTest, CameraCellsAreReadInEveryPlayMode)
     MazeSheet sheet;
     sheet.Set(8, 28, "x").Set(8, 32, "x");
     Maze maze;
-    maze.goalFlags = 0x010;
-    maze.playFlags = 0x42;
+    maze.rules.goalFlags = 0x010;
+    maze.rules.playFlags = 0x42;
     ASSERT_EQ(Parse(maze, sheet), engine::kNoError);
-    EXPECT_EQ(maze.playFlags, 0x40 | 0x04 | 0x10);
+    EXPECT_EQ(maze.rules.playFlags, 0x40 | 0x04 | 0x10);
 }
 
 TEST_F(MazeSourceTest, PlayerLines)
@@ -99,17 +99,17 @@ TEST_F(MazeSourceTest, PlayerLines)
         .Set(12, 6, "1").Set(12, 8, "4").Set(12, 14, "HUMAN").Set(12, 16, "2")
         .Set(12, 22, "9").Set(12, 30, "AI");
     Maze maze;
-    maze.slots[1].SetName("KEPT");
+    maze.players.slots[1].SetName("KEPT");
     ASSERT_EQ(Parse(maze, sheet), engine::kNoError);
-    EXPECT_EQ(maze.slots[0].hero, 1);
-    EXPECT_EQ(maze.slots[0].colour, 2);
-    EXPECT_EQ(maze.slots[0].controller, 1);
-    EXPECT_EQ(maze.slots[0].GetName(), "Computer");
-    EXPECT_EQ(maze.localSlot, 3u) << "the second player of line 11 is the local one";
-    EXPECT_EQ(maze.slots[3].GetName(), "Player");
-    EXPECT_EQ(maze.slots[3].colour, 6);
-    EXPECT_EQ(maze.slots[1].GetName(), "KEPT") << "a first player of another kind keeps its name";
-    EXPECT_EQ(maze.slots[1].controller, 2);
+    EXPECT_EQ(maze.players.slots[0].hero, 1);
+    EXPECT_EQ(maze.players.slots[0].colour, 2);
+    EXPECT_EQ(maze.players.slots[0].controller, 1);
+    EXPECT_EQ(maze.players.slots[0].GetName(), "Computer");
+    EXPECT_EQ(maze.players.localSlot, 3u) << "the second player of line 11 is the local one";
+    EXPECT_EQ(maze.players.slots[3].GetName(), "Player");
+    EXPECT_EQ(maze.players.slots[3].colour, 6);
+    EXPECT_EQ(maze.players.slots[1].GetName(), "KEPT") << "a first player of another kind keeps its name";
+    EXPECT_EQ(maze.players.slots[1].controller, 2);
 }
 
 TEST_F(MazeSourceTest, SlotNamesOnlyOutsideMultiplayer)
@@ -117,11 +117,11 @@ TEST_F(MazeSourceTest, SlotNamesOnlyOutsideMultiplayer)
     MazeSheet sheet;
     sheet.Set(11, 14, "USER").Set(11, 8, "3");
     Maze maze;
-    maze.goalFlags = 0x100; // local multiplayer: settings apply, names do not
-    maze.slots[0].SetName("PAD ONE");
+    maze.rules.goalFlags = 0x100; // local multiplayer: settings apply, names do not
+    maze.players.slots[0].SetName("PAD ONE");
     ASSERT_EQ(Parse(maze, sheet), engine::kNoError);
-    EXPECT_EQ(maze.slots[0].colour, 3);
-    EXPECT_EQ(maze.slots[0].GetName(), "PAD ONE");
+    EXPECT_EQ(maze.players.slots[0].colour, 3);
+    EXPECT_EQ(maze.players.slots[0].GetName(), "PAD ONE");
 }
 
 TEST_F(MazeSourceTest, NetworkPlayKeepsTheLobbySettings)
@@ -129,21 +129,21 @@ TEST_F(MazeSourceTest, NetworkPlayKeepsTheLobbySettings)
     MazeSheet sheet;
     sheet.Set(4, 22, "2").Set(5, 10, "TIME").Set(5, 34, "1:00").Set(11, 8, "4").Set(11, 16, "2").Code(3, 3, "P0");
     Maze maze;
-    maze.goalFlags = 0x010 | 0x7000;
-    maze.playerCount = 6;
-    maze.share = 33;
-    maze.timeLimit = 500;
-    maze.slots[0] = { .controller = 4, .hero = 1, .colour = 7 };
-    maze.slots[0].SetName("HOST");
+    maze.rules.goalFlags = 0x010 | 0x7000;
+    maze.players.playerCount = 6;
+    maze.rules.share = 33;
+    maze.rules.timeLimit = 500;
+    maze.players.slots[0] = { .controller = 4, .hero = 1, .colour = 7 };
+    maze.players.slots[0].SetName("HOST");
     ASSERT_EQ(Parse(maze, sheet), engine::kNoError);
-    EXPECT_EQ(maze.goalFlags, 0x7010u);
-    EXPECT_EQ(maze.playerCount, 6u);
-    EXPECT_EQ(maze.timeLimit, 500u);
-    EXPECT_EQ(maze.share, 33u);
-    EXPECT_EQ(maze.slots[0].colour, 7);
-    EXPECT_EQ(maze.slots[0].controller, 4);
-    EXPECT_EQ(maze.slots[0].GetName(), "HOST");
-    EXPECT_EQ(maze.slots[0].column, 3u) << "start cells come from the file";
+    EXPECT_EQ(maze.rules.goalFlags, 0x7010u);
+    EXPECT_EQ(maze.players.playerCount, 6u);
+    EXPECT_EQ(maze.rules.timeLimit, 500u);
+    EXPECT_EQ(maze.rules.share, 33u);
+    EXPECT_EQ(maze.players.slots[0].colour, 7);
+    EXPECT_EQ(maze.players.slots[0].controller, 4);
+    EXPECT_EQ(maze.players.slots[0].GetName(), "HOST");
+    EXPECT_EQ(maze.players.slots[0].column, 3u) << "start cells come from the file";
     EXPECT_EQ(maze.GetName(), "TEST");
 }
 
@@ -175,12 +175,12 @@ TEST_F(MazeSourceTest, RowsCodesAndWalls)
     EXPECT_EQ(pieces.GetCell(2).floor, kFloorPlain);
     EXPECT_EQ(pieces.GetCell(3).item, 0) << "RND makes nothing";
     EXPECT_EQ(pieces.GetCell(4 * 8 + 4).item, 0x2845);
-    EXPECT_EQ(maze.slots[3].column, 5u);
-    EXPECT_EQ(maze.slots[3].row, 2u);
-    EXPECT_EQ(maze.startCellCount, 4u) << "raised to the highest start cell plus one";
-    EXPECT_EQ(maze.slots[1].row, 1u);
-    EXPECT_EQ(maze.cheeseColumn, 7u);
-    EXPECT_EQ(maze.cheeseRow, 7u);
+    EXPECT_EQ(maze.players.slots[3].column, 5u);
+    EXPECT_EQ(maze.players.slots[3].row, 2u);
+    EXPECT_EQ(maze.players.startCellCount, 4u) << "raised to the highest start cell plus one";
+    EXPECT_EQ(maze.players.slots[1].row, 1u);
+    EXPECT_EQ(maze.rules.cheeseColumn, 7u);
+    EXPECT_EQ(maze.rules.cheeseRow, 7u);
     EXPECT_EQ(pieces.GetCell(8).wallAKind, 70);
     EXPECT_EQ(pieces.GetCell(8).wallAPortal, 2);
     EXPECT_EQ(pieces.GetCell(9).wallAKind, 3);
@@ -216,7 +216,7 @@ TEST_F(MazeSourceTest, RefusedSources)
         sheet.Set(c.line, c.cell, c.text);
         Maze maze;
         EXPECT_EQ(Parse(maze, sheet), kErrorMazeRefused) << c.what;
-        EXPECT_LE(maze.cellCount, 256u) << c.what;
+        EXPECT_LE(maze.rules.cellCount, 256u) << c.what;
     }
 }
 

@@ -185,12 +185,12 @@ protected:
         NetworkedGame = true;
         engine::HostPlayerId = kHost;
         TheGamePacket.SetPlayerId(kMe);
-        GameSession().localSlot = 1;
+        GameSession().players.localSlot = 1;
     }
     ~NetworkPlayerTest() override
     {
         NetworkedGame = false;
-        MazeRunning = false;
+        GameSession().clock.SetRunning(false);
     }
     std::vector<engine::test::FakeNetService::Sent> SentOfKind(MessageKind kind) const
     {
@@ -255,7 +255,7 @@ TEST_F(NetworkPlayerTest, MotionIsSentOnlyWhenItChangesAndHoldsOffTheKeepAlive)
     EXPECT_EQ(motion[1].bytes[msg::kBit] & 1, 0);
     EXPECT_EQ(player.lastSendTime, 5000u);
 
-    MazeRunning = true;
+    GameSession().clock.SetRunning(true);
     fake->sent.clear();
     engine::ModeTime = 5999;
     player.Update();

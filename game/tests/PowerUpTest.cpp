@@ -139,12 +139,12 @@ TEST_F(PowerUpTest, ColourCurseForcesTheOwnersColourAndEnds)
     hero.colour = 5;
     auto colour = Make<PUColor>(0x2833);
     colour->PickUp(hero);
-    EXPECT_EQ(GameSession().forcedColour, 5);
-    EXPECT_NE(GameSession().playFlags & Maze::kForcedColour, 0);
+    EXPECT_EQ(GameSession().players.forcedColour, 5);
+    EXPECT_NE(GameSession().rules.playFlags & Maze::kForcedColour, 0);
     Advance(15000);
     EXPECT_TRUE(colour->IsOver());
-    EXPECT_EQ(GameSession().playFlags & Maze::kForcedColour, 0);
-    EXPECT_EQ(GameSession().forcedColour, Maze::kNoForcedColour);
+    EXPECT_EQ(GameSession().rules.playFlags & Maze::kForcedColour, 0);
+    EXPECT_EQ(GameSession().players.forcedColour, Maze::kNoForcedColour);
 }
 
 TEST_F(PowerUpTest, SlipperyLaysTheTileBehindByMotionCode)
@@ -175,7 +175,7 @@ TEST_F(PowerUpTest, SlipperyLaysTheTileBehindByMotionCode)
         for (Tile& tile : tiles)
             tile.SetKind(Tile::kPlain);
         characters.clear();
-        GameSession().playerCount = 0;
+        GameSession().players.playerCount = 0;
         Character& hero = Add(c.row, c.column);
         hero.motion.direction = c.motion;
         auto oil = Make<PUTilePack>(0x2843);
@@ -246,7 +246,7 @@ TEST_F(PowerUpTest, ZapJumpsTheHeldSecondsAhead)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.heldMs + c.heading);
         characters.clear();
-        GameSession().playerCount = 0;
+        GameSession().players.playerCount = 0;
         Character& hero = Add(c.row, c.column);
         hero.SetHeading(c.heading);
         auto zap = Make<PUZap>(0x2846);
@@ -259,8 +259,8 @@ TEST_F(PowerUpTest, ZapJumpsTheHeldSecondsAhead)
         EXPECT_EQ(hero.GetRow(), c.wantRow);
         EXPECT_EQ(zap->valueB, 4u);
         EXPECT_EQ(zap->zapStart, 0u);
-        ASSERT_FALSE(GameSession().effects.empty());
-        EXPECT_EQ(GameSession().effects.back()->GetFileName(), "bb01.x") << "the zap flash at the target";
+        ASSERT_FALSE(GameSession().look.effects.empty());
+        EXPECT_EQ(GameSession().look.effects.back()->GetFileName(), "bb01.x") << "the zap flash at the target";
     }
 }
 
@@ -310,7 +310,7 @@ TEST_F(PowerUpTest, GrenadeWaitsASecondThenFliesByTheHeldTime)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.heldMs);
         characters.clear();
-        GameSession().playerCount = 0;
+        GameSession().players.playerCount = 0;
         Character& hero = Add(1, 0);
         hero.SetHeading(64); // along the columns, from the first one so the edge rule keeps the speed
         Advance(100);
@@ -360,8 +360,8 @@ TEST_F(PowerUpTest, GrenadeClaimsTheCellsAroundItsLanding)
             const bool inBlast = std::abs(r - row) <= 1 && std::abs(c - column) <= 1;
             EXPECT_EQ(tiles[r * 8 + c].GetOwnerColor() == 6u, inBlast) << r << "," << c;
         }
-    ASSERT_FALSE(GameSession().effects.empty());
-    EXPECT_EQ(GameSession().effects.back()->GetFileName(), "bb02.x") << "the ground flash at the landing";
+    ASSERT_FALSE(GameSession().look.effects.empty());
+    EXPECT_EQ(GameSession().look.effects.back()->GetFileName(), "bb02.x") << "the ground flash at the landing";
 }
 
 TEST_F(PowerUpTest, GrenadeThrownTowardsTheEdgeLandsInside)
@@ -566,9 +566,9 @@ protected:
         music = new engine::StreamedMusic("MzMus1.wav");
         music->AddTrack(Theme::kSpeedTrack, true);
         music->PlayTrack("MzMus1.wav", 0, 0);
-        GameSession().music = music;
+        GameSession().look.theme.SetMusic(music);
     }
-    ~SpeedMusicTest() override { GameSession().music = nullptr; }
+    ~SpeedMusicTest() override { GameSession().look.theme.SetMusic(nullptr); }
 
     // A seed whose next random track choice is the first track, so that a return to a random track
     // shows as a switch away from the speed track.

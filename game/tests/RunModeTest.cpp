@@ -52,9 +52,9 @@ class GoalTextTest : public testing::TestWithParam<GoalTextCase> { };
 TEST_P(GoalTextTest, FirstGoalBitChoosesTheText)
 {
     Maze maze;
-    maze.goalFlags = GetParam().goalFlags;
-    maze.share = GetParam().share;
-    maze.timeLimit = GetParam().timeLimit;
+    maze.rules.goalFlags = GetParam().goalFlags;
+    maze.rules.share = GetParam().share;
+    maze.rules.timeLimit = GetParam().timeLimit;
     maze.SetDescriptionText("Climb the moon's first wall.");
     EXPECT_EQ(GoalText(maze), GetParam().text);
 }
@@ -97,22 +97,22 @@ INSTANTIATE_TEST_SUITE_P(Shots, CameraShotTest,
 TEST(ComputerPlayersTest, FirstFourEntriesThatNameAHeroFillTheSlotsAfterTheLocalOne)
 {
     Maze maze;
-    maze.startCellCount = 5;
-    maze.localSlot = 1;
+    maze.players.startCellCount = 5;
+    maze.players.localSlot = 1;
     AIConfig config;
     config.hero = { AIConfig::kKluft, AIConfig::kNoOpponent, AIConfig::kZorby, AIConfig::kKluft, AIConfig::kKluft,
         AIConfig::kKluft, AIConfig::kKluft };
     config.skill = { 3, 1, 2, 9, 1, 1, 1 };
     SetUpComputerPlayers(maze, config);
-    EXPECT_EQ(maze.playerCount, 4u);
+    EXPECT_EQ(maze.players.playerCount, 4u);
     // Slot 1 is the local player's; the "none" entry is skipped.
-    EXPECT_EQ(maze.slots[0].hero, 1);
-    EXPECT_EQ(maze.slots[0].controller, 3);
-    EXPECT_EQ(maze.slots[2].hero, 0);
-    EXPECT_EQ(maze.slots[2].controller, 2);
+    EXPECT_EQ(maze.players.slots[0].hero, 1);
+    EXPECT_EQ(maze.players.slots[0].controller, 3);
+    EXPECT_EQ(maze.players.slots[2].hero, 0);
+    EXPECT_EQ(maze.players.slots[2].controller, 2);
     // A skill out of range plays as the easiest, never as a local or remote player.
-    EXPECT_EQ(maze.slots[3].hero, 1);
-    EXPECT_EQ(maze.slots[3].controller, 1);
+    EXPECT_EQ(maze.players.slots[3].hero, 1);
+    EXPECT_EQ(maze.players.slots[3].controller, 1);
 }
 
 TEST(ComputerPlayersTest, StartCellsLimitTheComputerPlayers)
@@ -121,10 +121,10 @@ TEST(ComputerPlayersTest, StartCellsLimitTheComputerPlayers)
     config.hero.fill(AIConfig::kZorby);
     for (const auto& [cells, players] : { std::pair { 2u, 2u }, std::pair { 1u, 1u }, std::pair { 0u, 5u } }) {
         Maze maze;
-        maze.startCellCount = cells;
+        maze.players.startCellCount = cells;
         SetUpComputerPlayers(maze, config);
         // Only the first four entries are read, however many the maze could take.
-        EXPECT_EQ(maze.playerCount, players) << cells << " start cells";
+        EXPECT_EQ(maze.players.playerCount, players) << cells << " start cells";
     }
 }
 
@@ -136,21 +136,21 @@ TEST(TournamentEntryTest, EntryDecidesGoalShareTimeAndShots)
     entry.timeLimit = 150;
     entry.shotFlags = { 0, 1, 1, 0 };
     Maze maze;
-    maze.goalFlags = 0x2002;
-    maze.playFlags = 0x42;
+    maze.rules.goalFlags = 0x2002;
+    maze.rules.playFlags = 0x42;
     ApplyTournamentEntry(maze, entry);
-    EXPECT_EQ(maze.goalFlags, 0x4002u);
-    EXPECT_EQ(maze.share, 70u);
-    EXPECT_EQ(maze.timeLimit, 150u);
-    EXPECT_EQ(maze.playFlags, 0x4C);
+    EXPECT_EQ(maze.rules.goalFlags, 0x4002u);
+    EXPECT_EQ(maze.rules.share, 70u);
+    EXPECT_EQ(maze.rules.timeLimit, 150u);
+    EXPECT_EQ(maze.rules.playFlags, 0x4C);
 
     // A local game keeps its own shots.
     Maze local;
-    local.goalFlags = 0x1100;
-    local.playFlags = 0x02;
+    local.rules.goalFlags = 0x1100;
+    local.rules.playFlags = 0x02;
     ApplyTournamentEntry(local, entry);
-    EXPECT_EQ(local.goalFlags, 0x4100u);
-    EXPECT_EQ(local.playFlags, 0x02);
+    EXPECT_EQ(local.rules.goalFlags, 0x4100u);
+    EXPECT_EQ(local.rules.playFlags, 0x02);
 }
 
 struct DisplayCase {
@@ -294,7 +294,7 @@ protected:
         engine::ScreenList().Append(mainMenu);
         engine::ScreenList().Append(mode);
         // The level's pieces as records: the run needs no 3D world here.
-        GameSession().SetPieces(std::make_unique<GridPieces>(&GameSession().goalFlags));
+        GameSession().SetPieces(std::make_unique<GridPieces>(&GameSession().rules.goalFlags));
         auto cast = std::make_unique<FakeLevelCast>();
         actors = cast.get();
         mode->SetCast(std::move(cast));
@@ -308,7 +308,7 @@ protected:
 
     void Start(std::uint32_t goalFlags)
     {
-        GameSession().goalFlags = goalFlags;
+        GameSession().rules.goalFlags = goalFlags;
         Frame(1000);
         mode->Activate();
     }
@@ -365,10 +365,10 @@ TEST_F(RunModeTest, SinglePlayerMazeWaitsOnItsDescriptionThenCountsDownAndStarts
     // The first frame after 4000 ms starts the maze.
     Update(10001);
     EXPECT_TRUE(mode->Started());
-    EXPECT_TRUE(MazeRunning);
+    EXPECT_TRUE(GameSession().clock.Running());
     EXPECT_TRUE(MazeInPlay);
     EXPECT_EQ(engine::ApplicationState, engine::kStateRunning);
-    EXPECT_EQ(GameSession().startTime, 10001u);
+    EXPECT_EQ(GameSession().clock.StartTime(), 10001u);
 }
 
 TEST_F(RunModeTest, MultiplayerMazeSkipsTheDescriptionAndQuickStartSkipsTheCountdown)
@@ -412,7 +412,7 @@ TEST_F(RunModeTest, TimeUpEndsTheRunAndFiveSecondsLaterGameOverFollowsEvenWithAK
     EXPECT_FALSE(mode->Ending());
     Update(3001);
     ASSERT_TRUE(mode->Ending());
-    EXPECT_TRUE(GameSession().playFlags & Maze::kMazeOver);
+    EXPECT_TRUE(GameSession().rules.playFlags & Maze::kMazeOver);
     // The preferences keep the shot and the display mode of the run's end.
     EXPECT_EQ(GamePreferences().hudMode, TheHud().displayMode);
     Update(8001, { platform::dik::kSpace });
@@ -429,7 +429,7 @@ TEST_F(RunModeTest, PauseStopsTheClockAndResumeMovesTheMazeOnByThePausedTime)
     Start(Maze::kSingleTournament | Maze::kGoalTime);
     GameSession().SetTimeLimit(60);
     Update(2000);
-    const std::uint32_t start = GameSession().startTime;
+    const std::uint32_t start = GameSession().clock.StartTime();
     // Escape is the keyboard's pause button.
     Update(2100, { platform::dik::kEscape });
     EXPECT_EQ(engine::ApplicationState, engine::kStateClockStopped);
@@ -439,7 +439,7 @@ TEST_F(RunModeTest, PauseStopsTheClockAndResumeMovesTheMazeOnByThePausedTime)
     Update(7100, { platform::dik::kEscape });
     EXPECT_EQ(engine::ApplicationState, engine::kStateRunning);
     EXPECT_TRUE(frontEnd->pause.IsClosed());
-    EXPECT_EQ(GameSession().startTime, start + 5000);
+    EXPECT_EQ(GameSession().clock.StartTime(), start + 5000);
 }
 
 TEST_F(RunModeTest, QuittingFromThePauseAsksAndEndsTheProgramOnYes)
@@ -489,10 +489,10 @@ TEST_F(RunModeTest, PlayersWhoLeaveAndAHostMoveDuringANetworkRunAreKeptForTheLob
     NetworkGame = true;
     engine::HostingFlag = 1;
     Maze& maze = GameSession();
-    maze.playerCount = 3;
+    maze.players.playerCount = 3;
     const std::uint32_t ids[] = { 1, 0x20001, 0x30001 };
     for (std::uint32_t i = 0; i < 3; ++i)
-        maze.slots[i].networkId = ids[i];
+        maze.players.slots[i].networkId = ids[i];
     TheGamePacket.SetPlayerId(ids[0]);
     for (const std::uint32_t leaver : { ids[1], ids[2] })
         fake->inbox.push_back({ platform::net::kSystemSender, ids[0],

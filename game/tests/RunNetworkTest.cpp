@@ -59,15 +59,15 @@ protected:
     {
         maze.SetWidth(8);
         maze.SetHeight(8);
-        maze.playerCount = 3;
+        maze.players.playerCount = 3;
         maze.SetCast(&cast);
         const std::uint32_t ids[] = { kHost, kJoinerA, kJoinerB };
         for (std::uint32_t i = 0; i < 3; ++i) {
-            maze.slots[i].networkId = ids[i];
-            maze.slots[i].character = cast.TakeCharacter(CastRole::Remote, false);
+            maze.players.slots[i].networkId = ids[i];
+            maze.players.slots[i].character = cast.TakeCharacter(CastRole::Remote, false);
         }
-        maze.timeLimit = 60;
-        maze.goalFlags = Maze::kGoalTime;
+        maze.rules.timeLimit = 60;
+        maze.rules.goalFlags = Maze::kGoalTime;
         engine::HostPlayerId = kHost;
         NetworkGame = true;
     }
@@ -75,7 +75,7 @@ protected:
     {
         engine::HostingFlag = host ? 1 : 0;
         TheGamePacket.SetPlayerId(host ? kHost : kJoinerA);
-        maze.localSlot = host ? 0 : 1;
+        maze.players.localSlot = host ? 0 : 1;
     }
     void Queue(std::uint32_t from, const Bytes& bytes)
     {
@@ -114,7 +114,7 @@ TEST_F(RunNetworkTest, JoinerAsksByNameAndStartsOnALaunchInItsLastWait)
         if (keepAlives == RunHandshake::kJoinerTries)
             Queue(kHost, Header(8, 4));
     };
-    maze.slots[1].ready = 1;
+    maze.players.slots[1].ready = 1;
     const std::uint32_t start = net.test.clock->Milliseconds();
     EXPECT_EQ(handshake.Run(TheGamePacket, "KIM"), engine::kNoError);
     EXPECT_EQ(keepAlives, RunHandshake::kJoinerTries);
@@ -124,7 +124,7 @@ TEST_F(RunNetworkTest, JoinerAsksByNameAndStartsOnALaunchInItsLastWait)
     request[5] = 'I';
     request[6] = 'M';
     EXPECT_EQ(SentTo(kHost), std::vector<Bytes> { request });
-    EXPECT_EQ(maze.slots[1].ready, 0) << "the ready flags are cleared";
+    EXPECT_EQ(maze.players.slots[1].ready, 0) << "the ready flags are cleared";
 }
 
 TEST_F(RunNetworkTest, JoinerWithoutALaunchGivesUpAfterThirtyWaits)
@@ -138,7 +138,7 @@ TEST_F(RunNetworkTest, JoinerWithoutALaunchGivesUpAfterThirtyWaits)
 TEST_F(RunNetworkTest, HostAloneLaunchesAtOnce)
 {
     Be(true);
-    maze.playerCount = 1;
+    maze.players.playerCount = 1;
     EXPECT_EQ(handshake.Run(TheGamePacket, "HOST"), engine::kNoError);
     EXPECT_EQ(SentTo(platform::net::kAllPlayers), std::vector<Bytes> { Header(8, 4) });
     EXPECT_EQ(keepAlives, 0u);
@@ -150,7 +150,7 @@ TEST_F(RunNetworkTest, HostLaunchesOnceEveryJoinerAskedCountingAnEarlyRequest)
     // Joiner B asked while the host was still playing the countdown out.
     Queue(kJoinerB, Header(7, 16));
     ASSERT_FALSE(run_session::ReceiveMessages(TheGamePacket, dispatcher, &handshake));
-    EXPECT_EQ(maze.slots[2].ready, 1);
+    EXPECT_EQ(maze.players.slots[2].ready, 1);
     onKeepAlive = [this] {
         if (keepAlives == 50) {
             Queue(kJoinerA, Header(7, 12)); // a request of the wrong length counts for nothing
@@ -163,7 +163,7 @@ TEST_F(RunNetworkTest, HostLaunchesOnceEveryJoinerAskedCountingAnEarlyRequest)
     EXPECT_GE(keepAlives, 100u);
     EXPECT_EQ(SentTo(platform::net::kAllPlayers), std::vector<Bytes> { Header(8, 4) });
     EXPECT_TRUE(dropped.empty());
-    for (const PlayerSlot& slot : maze.slots)
+    for (const PlayerSlot& slot : maze.players.slots)
         EXPECT_EQ(slot.ready, 0);
 }
 
@@ -209,8 +209,8 @@ TEST_F(RunNetworkTest, PauseKeepsTheTimeLeftAndASecondPauseDoesNothing)
     maze.StartClock();
     net.test.clock->Advance(10000);
     maze.UpdateTimeLeft();
-    const std::uint32_t left = maze.GetSecondsLeft();
-    const std::uint32_t startTime = maze.startTime;
+    const std::uint32_t left = maze.clock.SecondsLeft();
+    const std::uint32_t startTime = maze.clock.StartTime();
 
     pause.PauseHere(TheGamePacket, net.test.clock->Milliseconds());
     EXPECT_EQ(engine::ApplicationState, engine::kStateClockStopped);
@@ -222,7 +222,7 @@ TEST_F(RunNetworkTest, PauseKeepsTheTimeLeftAndASecondPauseDoesNothing)
 
     EXPECT_TRUE(pause.ResumeFromPause(maze, TheGamePacket, true, true, net.test.clock->Milliseconds(), 0));
     EXPECT_EQ(engine::ApplicationState, engine::kStateRunning);
-    EXPECT_EQ(maze.startTime, startTime + 12000) << "the whole pause, from its first press";
+    EXPECT_EQ(maze.clock.StartTime(), startTime + 12000) << "the whole pause, from its first press";
     EXPECT_EQ(maze.UpdateTimeLeft(), left);
     EXPECT_EQ(SentTo(platform::net::kAllPlayers).size(), 2u) << "the others resume";
     EXPECT_FALSE(pause.pausedHere);
@@ -264,10 +264,10 @@ TEST_F(RunNetworkTest, ResumeRestartsTheCountdownOnlyOutsideANetworkGameAndResta
     EXPECT_TRUE(pause.Resume(maze, false, 500));
 
     cast.cheese = CheeseState::Carried;
-    cast.carrier = maze.slots[2].character;
+    cast.carrier = maze.players.slots[2].character;
     pause.Pause(1000);
     pause.ResumeFromPause(maze, TheGamePacket, true, true, 4000, 3990);
-    EXPECT_EQ(cast.GetCheeseStart(*maze.slots[2].character), 3990u);
+    EXPECT_EQ(cast.GetCheeseStart(*maze.players.slots[2].character), 3990u);
 }
 
 TEST_F(RunNetworkTest, SessionLostEndsTheRunAndAPlayerLeavingDoesNot)
@@ -296,7 +296,7 @@ TEST_F(RunNetworkTest, LeavingTheRun)
     };
     for (const Case& c : cases) {
         NetworkGame = c.network;
-        maze.goalFlags = c.goal;
+        maze.rules.goalFlags = c.goal;
         EXPECT_STREQ(run_session::ScreenAfterRun(c.asked, maze), c.next);
     }
 

@@ -14,10 +14,10 @@ protected:
     {
         WriteList("SAVES/", 5, finished);
         Maze& maze = GameSession();
-        maze.goalFlags = Maze::kSingleTournament | goal;
-        maze.playerCount = static_cast<std::uint32_t>(tiles.size());
+        maze.rules.goalFlags = Maze::kSingleTournament | goal;
+        maze.players.playerCount = static_cast<std::uint32_t>(tiles.size());
         for (std::size_t i = 0; i < tiles.size(); ++i)
-            maze.slots[i].score = tiles[i];
+            maze.players.slots[i].score = tiles[i];
     }
 };
 
@@ -55,7 +55,7 @@ TEST_F(ScoreModeTest, WinsFollowTheirPlayersWhenOneLeavesANetworkTournament)
     TournamentMaze(Maze::kGoalShare, { 1, 2, 9 }, 1);
     const std::uint32_t ids[] = { 1, 0x20001, 0x30001 };
     for (std::uint32_t i = 0; i < 3; ++i)
-        maze.slots[i].networkId = ids[i];
+        maze.players.slots[i].networkId = ids[i];
     score->Activate();
     EXPECT_EQ(score->Wins(2), 1u);
     score->Deactivate();
@@ -73,14 +73,14 @@ TEST_F(ScoreModeTest, WinsFollowTheirPlayersWhenOneLeavesANetworkTournament)
 TEST_F(ScoreModeTest, CheeseCreditsOnlyTheNamedSlot)
 {
     TournamentMaze(0x9000, { 30, 1 }, 1);
-    GameSession().slots[1].cheeseTime = 12;
+    GameSession().players.slots[1].cheeseTime = 12;
     score->Activate();
     EXPECT_EQ(score->Wins(0), 0u);
     EXPECT_EQ(score->Wins(1), 1u);
     score->Deactivate();
     // Nobody held the cheese: nobody leads, nobody gains.
     TournamentMaze(0x9000, { 30, 1 }, 2);
-    GameSession().slots[1].cheeseTime = 0;
+    GameSession().players.slots[1].cheeseTime = 0;
     score->Activate();
     EXPECT_EQ(score->Wins(0), 0u);
     EXPECT_EQ(score->Wins(1), 1u);
@@ -102,7 +102,7 @@ TEST_F(ScoreModeTest, LeavesAfterThreeSecondsForTheNextMazeOrTheLobby)
         score->Update();
         EXPECT_EQ(PendingName(), next ? screen::kRun : screen::kMazeOptions);
         EXPECT_EQ(host.menuAudio, next ? 0 : 1);
-        EXPECT_EQ(GameSession().goalFlags & Maze::kGoalBits, 0u) << "the level was torn down";
+        EXPECT_EQ(GameSession().rules.goalFlags & Maze::kGoalBits, 0u) << "the level was torn down";
     }
 }
 

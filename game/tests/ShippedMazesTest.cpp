@@ -64,7 +64,7 @@ protected:
 // The cells a start cell reaches without passing a wall (false walls let characters through).
 std::set<std::uint32_t> Reachable(const Maze& maze, std::uint32_t start)
 {
-    const std::uint32_t n = maze.width;
+    const std::uint32_t n = maze.rules.width;
     auto open = [&](std::uint32_t cell, WallGrid grid) {
         const CellPieces pieces = maze.Pieces().GetCell(cell);
         const std::uint16_t kind = grid == WallGrid::A ? pieces.wallAKind : pieces.wallBKind;
@@ -112,13 +112,15 @@ TEST_F(ShippedMazesTest, EveryCacheIsItsSourceRebuiltAndEveryMazeIsSolvable)
             ASSERT_TRUE(file.Open((dist_ + "DATA\\" + set).c_str(), name.c_str()));
             maze.Load(file);
             ASSERT_FALSE(file.HasError());
-            EXPECT_EQ(maze.startCellCount, maze.playerCount) << "one start cell per player";
-            for (std::uint32_t slot = 0; slot < maze.playerCount; ++slot) {
-                const std::uint32_t start = maze.slots[slot].row * maze.width + maze.slots[slot].column;
-                EXPECT_EQ(Reachable(maze, start).size(), maze.cellCount) << "from the start cell of slot " << slot;
+            EXPECT_EQ(maze.players.startCellCount, maze.players.playerCount) << "one start cell per player";
+            for (std::uint32_t slot = 0; slot < maze.players.playerCount; ++slot) {
+                const std::uint32_t start
+                    = maze.players.slots[slot].row * maze.rules.width + maze.players.slots[slot].column;
+                EXPECT_EQ(Reachable(maze, start).size(), maze.rules.cellCount)
+                    << "from the start cell of slot " << slot;
             }
-            if (maze.goalFlags & Maze::kGoalCheese) {
-                EXPECT_NE(maze.cheeseColumn + maze.cheeseRow, 0u) << "the cheese has a cell of its own";
+            if (maze.rules.goalFlags & Maze::kGoalCheese) {
+                EXPECT_NE(maze.rules.cheeseColumn + maze.rules.cheeseRow, 0u) << "the cheese has a cell of its own";
             }
             ++mazes;
         }

@@ -25,8 +25,8 @@ WorldPieces::~WorldPieces()
 
 bool WorldPieces::SyncSize()
 {
-    if (TheCellGrid.Width() != maze_.width || TheCellGrid.Height() != maze_.height)
-        return TheCellGrid.SetSize(maze_.width, maze_.height);
+    if (TheCellGrid.Width() != maze_.rules.width || TheCellGrid.Height() != maze_.rules.height)
+        return TheCellGrid.SetSize(maze_.rules.width, maze_.rules.height);
     return true;
 }
 
@@ -54,7 +54,7 @@ void WorldPieces::SetTileKind(std::size_t cell, std::uint8_t kind)
 
 bool WorldPieces::PlacePowerUp(std::size_t cell, std::uint16_t classId)
 {
-    if (cell >= kMaxCells || !IsPlaceablePowerUp(classId, maze_.goalFlags))
+    if (cell >= kMaxCells || !IsPlaceablePowerUp(classId, maze_.rules.goalFlags))
         return false;
     powerUps_[cell] = classId;
     return true;
@@ -124,7 +124,7 @@ void WorldPieces::Clear()
         engine::TheScene->graph.RemoveNode(floor_.get());
     floor_.reset();
     DeleteWallTemplate();
-    if (CurrentTheme == maze_.theme.get())
+    if (CurrentTheme == maze_.look.theme.Get())
         CurrentTheme = nullptr;
 }
 
@@ -138,7 +138,7 @@ void WorldPieces::BuildFloor()
 
 void WorldPieces::BuildCells(LevelCast& cast)
 {
-    CurrentTheme = maze_.theme.get();
+    CurrentTheme = maze_.look.theme.Get();
     CreateWallTemplate();
     ShowProgress();
     Tile* first = nullptr;

@@ -143,22 +143,23 @@ int Dump(const std::string& path)
         return 1;
     std::printf("name        %s\n", std::string(maze.GetName()).c_str());
     std::printf("description %s\n", std::string(maze.GetDescriptionText()).c_str());
-    std::printf("size        %u x %u\n", maze.width, maze.height);
-    std::printf("goal        0x%04X  time %u s  share %u %%\n", maze.goalFlags, maze.timeLimit, maze.share);
+    std::printf("size        %u x %u\n", maze.rules.width, maze.rules.height);
+    std::printf(
+        "goal        0x%04X  time %u s  share %u %%\n", maze.rules.goalFlags, maze.rules.timeLimit, maze.rules.share);
     std::printf("theme       %s\n", std::string(maze.GetThemeFile()).c_str());
     std::printf("movie       %s\n", std::string(maze.GetMovieFile()).c_str());
-    std::printf("shots       0x%02X\n", maze.playFlags);
-    std::printf("players     %u  start cells %u  cheese at column %u row %u\n", maze.playerCount, maze.startCellCount,
-        maze.cheeseColumn, maze.cheeseRow);
-    for (std::uint32_t i = 0; i < maze.playerCount; ++i) {
-        const game::PlayerSlot& slot = maze.slots[i];
+    std::printf("shots       0x%02X\n", maze.rules.playFlags);
+    std::printf("players     %u  start cells %u  cheese at column %u row %u\n", maze.players.playerCount,
+        maze.players.startCellCount, maze.rules.cheeseColumn, maze.rules.cheeseRow);
+    for (std::uint32_t i = 0; i < maze.players.playerCount; ++i) {
+        const game::PlayerSlot& slot = maze.players.slots[i];
         std::printf("slot %u      %-13s controller %u hero %u colour %u start column %u row %u\n", i,
             std::string(slot.GetName()).c_str(), slot.controller, slot.hero, slot.colour, slot.column, slot.row);
     }
-    for (std::uint32_t r = 0; r < maze.height; ++r) {
+    for (std::uint32_t r = 0; r < maze.rules.height; ++r) {
         std::printf("row %2u     ", r);
-        for (std::uint32_t c = 0; c < maze.width; ++c) {
-            const game::CellPieces cell = maze.Pieces().GetCell(r * maze.width + c);
+        for (std::uint32_t c = 0; c < maze.rules.width; ++c) {
+            const game::CellPieces cell = maze.Pieces().GetCell(r * maze.rules.width + c);
             std::printf(" %02X:%04X:%u.%u:%u.%u", cell.floor, cell.item, cell.wallAKind, cell.wallAPortal,
                 cell.wallBKind, cell.wallBPortal);
         }

@@ -116,8 +116,9 @@ public:
             for (int round = 0; round < 2; ++round)
                 for (const std::string& file : options.mazes) {
                     Build(file);
-                    Log("built " + file + " round=" + std::to_string(round) + " cells="
-                        + std::to_string(maze_.cellCount) + " characters=" + std::to_string(cast_->CharacterCount()));
+                    Log("built " + file + " round=" + std::to_string(round)
+                        + " cells=" + std::to_string(maze_.rules.cellCount)
+                        + " characters=" + std::to_string(cast_->CharacterCount()));
                     maze_.Teardown();
                 }
         } else if (!options.mazes.empty()) {
@@ -137,11 +138,11 @@ private:
         maze_.SetFileName(file.c_str());
         maze_.Prepare();
         if (options.goal)
-            maze_.goalFlags = (maze_.goalFlags & ~game::Maze::kGoalBits) | options.goal;
+            maze_.rules.goalFlags = (maze_.rules.goalFlags & ~game::Maze::kGoalBits) | options.goal;
         if (options.share)
-            maze_.share = options.share;
+            maze_.rules.share = options.share;
         if (options.limit)
-            maze_.timeLimit = options.limit;
+            maze_.rules.timeLimit = options.limit;
         for (const auto& step : options.beforeBuild)
             step(maze_);
         maze_.Activate();
@@ -174,7 +175,7 @@ private:
         maze_.ClearScores();
         maze_.StartClock();
         maze_.SetVoiceForLocalPlayers();
-        game::MazeRunning = true;
+        game::GameSession().clock.SetRunning(true);
         const std::uint64_t frameLimit = options.minutes ? std::uint64_t { options.minutes } * 60 * kFramesPerSecond
                                                          : std::uint64_t { 60 } * 60 * kFramesPerSecond;
         const std::uint32_t start = clock_->Milliseconds();
@@ -211,13 +212,14 @@ private:
         const auto total = Clock::now() - began;
         for (const auto& step : options.afterPlay)
             step(maze_);
-        game::MazeRunning = false;
-        maze_.playFlags |= game::Maze::kMazeOver;
+        game::GameSession().clock.SetRunning(false);
+        maze_.rules.playFlags |= game::Maze::kMazeOver;
         const std::int32_t final = maze_.CheckGameOver(false);
-        Log("outcome decided=" + std::to_string(outcome) + " final=" + std::to_string(final) + " frames="
-            + std::to_string(frame) + " game-seconds=" + std::to_string(frame / kFramesPerSecond) + " needed="
-            + std::to_string(maze_.tilesNeeded) + " goal=" + std::to_string(maze_.goalFlags & game::Maze::kGoalBits)
-            + " players=" + std::to_string(maze_.playerCount) + " " + Scores());
+        Log("outcome decided=" + std::to_string(outcome) + " final=" + std::to_string(final)
+            + " frames=" + std::to_string(frame) + " game-seconds=" + std::to_string(frame / kFramesPerSecond)
+            + " needed=" + std::to_string(maze_.rules.tilesNeeded)
+            + " goal=" + std::to_string(maze_.rules.goalFlags & game::Maze::kGoalBits)
+            + " players=" + std::to_string(maze_.players.playerCount) + " " + Scores());
         for (const auto& lines : options.report)
             Log(lines(maze_));
         const double all = Seconds(total);
@@ -237,9 +239,9 @@ private:
     {
         std::string tiles = "scores=";
         std::string cheese = "cheese=";
-        for (std::uint32_t i = 0; i < maze_.playerCount && i < game::Maze::kMaxSlots; ++i) {
-            tiles += (i ? "," : "") + std::to_string(maze_.slots[i].score);
-            cheese += (i ? "," : "") + std::to_string(maze_.slots[i].cheeseTime);
+        for (std::uint32_t i = 0; i < maze_.players.playerCount && i < game::Maze::kMaxSlots; ++i) {
+            tiles += (i ? "," : "") + std::to_string(maze_.players.slots[i].score);
+            cheese += (i ? "," : "") + std::to_string(maze_.players.slots[i].cheeseTime);
         }
         return tiles + " " + cheese;
     }
@@ -247,7 +249,7 @@ private:
     void Report(std::uint64_t second, std::uint32_t left)
     {
         Log("second " + std::to_string(second) + " left=" + std::to_string(left)
-            + " leader=" + std::to_string(maze_.leaderSlot) + " " + Scores());
+            + " leader=" + std::to_string(maze_.players.leaderSlot) + " " + Scores());
     }
 
     std::unique_ptr<Scene> scene_;

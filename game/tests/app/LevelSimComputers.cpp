@@ -119,25 +119,25 @@ void SetUpSlots(Maze& maze)
     if (levels.empty())
         return;
     const std::size_t count = std::min(levels.size(), Maze::kMaxSlots);
-    maze.playerCount = static_cast<std::uint32_t>(count);
+    maze.players.playerCount = static_cast<std::uint32_t>(count);
     // Nobody plays at this machine: the local slot is one past the players, whom the level-3
     // hunter never finds ahead.
-    maze.localSlot = static_cast<std::uint32_t>(std::min(count, Maze::kMaxSlots - 1));
+    maze.players.localSlot = static_cast<std::uint32_t>(std::min(count, Maze::kMaxSlots - 1));
     for (std::size_t i = 0; i < count; ++i) {
-        PlayerSlot& slot = maze.slots[i];
+        PlayerSlot& slot = maze.players.slots[i];
         slot.controller = levels[i];
         slot.colour = static_cast<std::uint8_t>(i);
-        if (i < maze.startCellCount)
+        if (i < maze.players.startCellCount)
             continue;
         // A slot past the maze's start cells starts on the cell farthest from those taken.
         std::int64_t farthest = -1;
-        for (std::uint32_t row = 0; row < maze.height; ++row) {
-            for (std::uint32_t column = 0; column < maze.width; ++column) {
+        for (std::uint32_t row = 0; row < maze.rules.height; ++row) {
+            for (std::uint32_t column = 0; column < maze.rules.width; ++column) {
                 std::int64_t nearest = INT64_MAX;
                 for (std::size_t taken = 0; taken < i; ++taken)
                     nearest = std::min<std::int64_t>(nearest,
-                        std::abs(static_cast<std::int64_t>(maze.slots[taken].row) - row)
-                            + std::abs(static_cast<std::int64_t>(maze.slots[taken].column) - column));
+                        std::abs(static_cast<std::int64_t>(maze.players.slots[taken].row) - row)
+                            + std::abs(static_cast<std::int64_t>(maze.players.slots[taken].column) - column));
                 if (nearest > farthest) {
                     farthest = nearest;
                     slot.row = row;

@@ -233,17 +233,17 @@ void SetUpNetworkSlots(Maze& maze)
     engine::HostPlayerId = ids.front();
     std::string list;
     for (std::uint32_t i = 0; i < players && i < Maze::kMaxSlots; ++i) {
-        PlayerSlot& slot = maze.slots[i];
+        PlayerSlot& slot = maze.players.slots[i];
         slot.networkId = ids[i];
         slot.controller = ids[i] == self ? 1 : PlayerSlot::kRemotePlayer;
         if (ids[i] == self)
-            maze.localSlot = i;
+            maze.players.localSlot = i;
         list += (i ? "," : "") + std::to_string(ids[i]);
     }
     NetworkGame = true;
     run_session::Begin();
     MazeInPlay = true;
-    NetLog("slots local=" + std::to_string(maze.localSlot) + " ids=" + list);
+    NetLog("slots local=" + std::to_string(maze.players.localSlot) + " ids=" + list);
 }
 
 void Handshake()
@@ -264,7 +264,7 @@ void StartPlay(Maze& maze)
                                  NetLog("dropped slot=" + std::to_string(slot) + " " + RunHandshake::kDroppedText);
                              } });
     DispatchGamePacket = [](GamePacket& packet) { role.dispatcher->ProcessGamePacket(packet); };
-    role.shownColours.assign(maze.cellCount, ~0u);
+    role.shownColours.assign(maze.rules.cellCount, ~0u);
     Handshake();
     Handshake();
     role.playStart = SteadyMs();
@@ -275,7 +275,7 @@ void StartPlay(Maze& maze)
 // Changes of a tile's colour since the last look, stamped with the time given.
 void LogTileChanges(const Maze& maze, std::uint64_t now)
 {
-    for (std::uint32_t cell = 0; cell < maze.cellCount; ++cell) {
+    for (std::uint32_t cell = 0; cell < maze.rules.cellCount; ++cell) {
         const std::uint32_t colour = maze.Pieces().GetTileColour(cell);
         if (colour != role.shownColours[cell]) {
             if (role.shownColours[cell] != ~0u)
@@ -288,7 +288,7 @@ void LogTileChanges(const Maze& maze, std::uint64_t now)
 void LogLeavers(const Maze& maze, std::vector<bool>& known)
 {
     known.resize(Maze::kMaxSlots);
-    for (std::uint32_t i = 0; i < maze.playerCount && i < Maze::kMaxSlots; ++i)
+    for (std::uint32_t i = 0; i < maze.players.playerCount && i < Maze::kMaxSlots; ++i)
         if (role.dispatcher->HasLeft(i) && !known[i]) {
             known[i] = true;
             NetLog("left slot=" + std::to_string(i));
@@ -303,7 +303,7 @@ bool FollowPause(Maze& maze, std::uint32_t now)
         role.pause.PauseForRemote(now);
         NetLog("paused by " + std::to_string(role.pause.remotePauser) + " left=" + left());
     }
-    const std::uint32_t played = maze.timeLimit - std::min(maze.timeLimit, maze.GetSecondsLeft());
+    const std::uint32_t played = maze.rules.timeLimit - std::min(maze.rules.timeLimit, maze.clock.SecondsLeft());
     if (role.pauseAt && !role.pausedOnce && engine::ApplicationState == engine::kStateRunning
         && played >= role.pauseAt) {
         role.pausedOnce = true;
@@ -361,7 +361,7 @@ std::vector<std::vector<std::uint8_t>> ForgedMessages(std::uint8_t slot)
 
 void SendForged(const Maze& maze)
 {
-    const auto forged = ForgedMessages(static_cast<std::uint8_t>(maze.localSlot));
+    const auto forged = ForgedMessages(static_cast<std::uint8_t>(maze.players.localSlot));
     for (const auto& bytes : forged) {
         std::copy(bytes.begin(), bytes.end(), TheGamePacket.Buffer());
         TheGamePacket.SendToAll(true);
@@ -381,20 +381,21 @@ bool PlayFrame(Maze& maze)
     if (run_session::ReceiveMessages(TheGamePacket, *role.dispatcher, &*role.handshake)) {
         NetLog("session-lost");
         // Nothing more can come: the time is up at once.
-        maze.startTime -= maze.timeLimit * 1000u;
+        maze.clock.Shift(-static_cast<std::int32_t>(maze.rules.timeLimit * 1000u));
         return true;
     }
     LogLeavers(maze, leavers);
     LogTileChanges(maze, role.lastFrame);
     if (!FollowPause(maze, now))
         return false;
-    if (role.forgeAt && !role.forged && maze.timeLimit - std::min(maze.timeLimit, maze.GetSecondsLeft()) >= role.forgeAt) {
+    if (role.forgeAt && !role.forged
+        && maze.rules.timeLimit - std::min(maze.rules.timeLimit, maze.clock.SecondsLeft()) >= role.forgeAt) {
         role.forged = true;
         SendForged(maze);
     }
     if (engine::HostingFlag && now - role.lastSync >= kTimeSyncMs) {
         maze.UpdateTimeLeft();
-        TheGamePacket.BuildTimeSync(maze.GetSecondsLeft() * 1000u);
+        TheGamePacket.BuildTimeSync(maze.clock.SecondsLeft() * 1000u);
         TheGamePacket.SendToAll(false);
         role.lastSync = now;
     }
@@ -416,7 +417,7 @@ void EndPlay(Maze& maze)
     if (!role.dispatcher)
         return;
     const double seconds = static_cast<double>(SteadyMs() - role.playStart) / 1000.0;
-    MazeRunning = false;
+    GameSession().clock.SetRunning(false);
     Handshake();
     run_session::ReceiveMessages(TheGamePacket, *role.dispatcher, &*role.handshake);
     const double settled = static_cast<double>(SteadyMs() - role.playStart) / 1000.0 - seconds;
@@ -443,7 +444,7 @@ void TakeRole(std::string_view value)
     if (role.name.empty())
         role.name = role.host ? "HOST" : "JOINER";
     options.realTime = true;
-    options.makeComputer = [] { return MakeWanderingPlayer(role.seed * 7919u + GameSession().localSlot); };
+    options.makeComputer = [] { return MakeWanderingPlayer(role.seed * 7919u + GameSession().players.localSlot); };
     // Added here, after the players' switch has added its own set-up, which this one overrides.
     options.beforeBuild.emplace_back(SetUpNetworkSlots);
     options.beforePlay.emplace_back(StartPlay);

@@ -21,13 +21,13 @@ void SetPlayers(Maze& maze)
     const std::uint32_t players = TheOptions().players;
     if (players == 0)
         return;
-    maze.playerCount = players;
+    maze.players.playerCount = players;
     for (std::uint32_t i = 0; i < Maze::kMaxSlots; ++i) {
-        PlayerSlot& slot = maze.slots[i];
+        PlayerSlot& slot = maze.players.slots[i];
         slot.controller = 1;
         slot.colour = static_cast<std::uint8_t>(i);
-        slot.column = (i * 5) % maze.width;
-        slot.row = (i * 3) % maze.height;
+        slot.column = (i * 5) % maze.rules.width;
+        slot.row = (i * 3) % maze.rules.height;
     }
 }
 

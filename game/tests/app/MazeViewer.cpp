@@ -121,7 +121,7 @@ public:
             return;
         BuildLevel();
         StartCamera();
-        Log("maze " + mazeFile + " size=" + std::to_string(maze_.width) + "x" + std::to_string(maze_.height)
+        Log("maze " + mazeFile + " size=" + std::to_string(maze_.rules.width) + "x" + std::to_string(maze_.rules.height)
             + " theme=" + std::string(maze_.GetThemeFile()) + " mode=" + std::to_string(TheDisplayOptions.renderMode)
             + " walls=" + std::to_string(CountWalls()));
         LogProbes();
@@ -244,7 +244,8 @@ private:
             game::Tile* tile = game::TheCellGrid.TileAt(i);
             if (!tile)
                 continue;
-            tile->PlaceAtCell(static_cast<std::uint32_t>(i % maze_.width), static_cast<std::uint32_t>(i / maze_.width));
+            tile->PlaceAtCell(
+                static_cast<std::uint32_t>(i % maze_.rules.width), static_cast<std::uint32_t>(i / maze_.rules.width));
             if (first)
                 tile->ActivateAsCloneOf(*first);
             else
@@ -263,12 +264,12 @@ private:
                     wall->Reset();
                     wall->AddToWorld();
                 }
-        if (const char* railModel = game::RailModelFor(maze_.width)) {
+        if (const char* railModel = game::RailModelFor(maze_.rules.width)) {
             rail_ = std::make_unique<game::ObjectRGB>();
             rail_->SetFileName(railModel);
             rail_->SetDescription(ArtFolder.c_str());
             rail_->Activate();
-            const float a = game::RailPosition(maze_.width);
+            const float a = game::RailPosition(maze_.rules.width);
             rail_->SetPosition(a, a, 0.0f);
             // Nobody leads before play: the rail shows the neutral colour, as the level build has it.
             rail_->SetColour(game::kNeutralColour);
@@ -397,8 +398,8 @@ private:
     {
         namespace wc = game::wall_changes;
         for (std::uint32_t i = game::TheCellGrid.CellCount(); i-- > 0;) {
-            const std::uint32_t c = i % maze_.width;
-            const std::uint32_t r = i / maze_.width;
+            const std::uint32_t c = i % maze_.rules.width;
+            const std::uint32_t r = i / maze_.rules.width;
             if (game::Wall* wall = wc::FindPushableWall(game::TheCellGrid, c, r, 0)) {
                 const float x = wall->position[0];
                 const float y = wall->position[1];
@@ -416,9 +417,9 @@ private:
     void Build()
     {
         namespace wc = game::wall_changes;
-        for (std::uint32_t i = game::TheCellGrid.CellCount() - maze_.width; i-- > 0;) {
-            const std::uint32_t c = i % maze_.width;
-            const std::uint32_t r = i / maze_.width;
+        for (std::uint32_t i = game::TheCellGrid.CellCount() - maze_.rules.width; i-- > 0;) {
+            const std::uint32_t c = i % maze_.rules.width;
+            const std::uint32_t r = i / maze_.rules.width;
             if (!game::TheCellGrid.WallBAt(i) && !game::TheCellGrid.WallAAt(i) && c > 0
                 && !game::TheCellGrid.GetWallOnSide(c, r, 192)) {
                 if (game::Wall* wall = wc::BuildWall(game::TheCellGrid, c, r, 0, false, {})) {
@@ -442,7 +443,7 @@ private:
                 const game::Wall* wall = heading == 0 ? game::TheCellGrid.WallBAt(i) : game::TheCellGrid.WallAAt(i);
                 if (wall && wall != pushed_ && wall != built_ && wall->kind == game::kPlainWall) {
                     LogPoint("broken", wall->position[0], wall->position[1], 3.0f);
-                    wc::BreakWall(game::TheCellGrid, i % maze_.width, i / maze_.width, heading);
+                    wc::BreakWall(game::TheCellGrid, i % maze_.rules.width, i / maze_.rules.width, heading);
                     Log("break cell=" + std::to_string(i));
                     return;
                 }
@@ -454,7 +455,7 @@ private:
     // The first row's tiles take the player colours in turn.
     void Claim()
     {
-        for (std::uint32_t c = 0; c < maze_.width; ++c)
+        for (std::uint32_t c = 0; c < maze_.rules.width; ++c)
             if (game::Tile* tile = game::TheCellGrid.GetTile(c, 0))
                 tile->SetOwnerColor(c % game::kPlayerColourCount);
         Log("claim row=0");

@@ -176,9 +176,9 @@ void ViewerHero::Activate()
     other_->voices.muted = 1;
     other_->colour = 1;
     Maze& session = GameSession();
-    session.playerCount = 2;
-    session.slots[0].character = hero_.get();
-    session.slots[1].character = other_.get();
+    session.players.playerCount = 2;
+    session.players.slots[0].character = hero_.get();
+    session.players.slots[1].character = other_.get();
     cheese_->SetFileName("Cheeze01.x");
     cheese_->SetDescription(engine::ArtFolder.c_str());
     cheese_->Activate();
@@ -192,8 +192,8 @@ void ViewerHero::Activate()
 void ViewerHero::Deactivate()
 {
     Maze& session = GameSession();
-    session.playerCount = 0;
-    session.slots[0].character = session.slots[1].character = nullptr;
+    session.players.playerCount = 0;
+    session.players.slots[0].character = session.players.slots[1].character = nullptr;
     TheCheese = nullptr;
     if (powerUpRun_)
         EndPowerUpRun();
@@ -370,7 +370,7 @@ void ViewerHero::LogChanges()
                 ++claimed;
         log_("hero cell=" + Cell(*hero_) + " claimed=" + std::to_string(claimed) + t);
     }
-    if (const auto& effects = GameSession().effects; !effects.empty() && effects.back().get() != loggedFlash_) {
+    if (const auto& effects = GameSession().look.effects; !effects.empty() && effects.back().get() != loggedFlash_) {
         loggedFlash_ = effects.back().get();
         log_("flash cell=" + std::to_string(CellGrid::RowFromX(effects.back()->position[0])) + ","
             + std::to_string(CellGrid::ColumnFromY(effects.back()->position[1])) + t);

@@ -40,20 +40,20 @@ ViewerHud::~ViewerHud() = default;
 void ViewerHud::Activate()
 {
     // The local player in the first colour at the first cell, a second player in the second.
-    maze_.playerCount = 2;
-    maze_.localSlot = 0;
-    maze_.slots[0].colour = 0;
-    maze_.slots[0].character = &local_;
-    maze_.slots[1].colour = 1;
-    maze_.slots[1].character = nullptr;
-    maze_.slots[0].score = maze_.slots[1].score = 0;
-    maze_.colourOwner.fill(Maze::kNoSlot);
-    maze_.colourOwner[0] = 0;
-    maze_.colourOwner[1] = 1;
-    maze_.goalFlags = (maze_.goalFlags & ~Maze::kGoalBits) | Maze::kGoalTime | Maze::kGoalShare;
-    if (maze_.timeLimit == 0)
+    maze_.players.playerCount = 2;
+    maze_.players.localSlot = 0;
+    maze_.players.slots[0].colour = 0;
+    maze_.players.slots[0].character = &local_;
+    maze_.players.slots[1].colour = 1;
+    maze_.players.slots[1].character = nullptr;
+    maze_.players.slots[0].score = maze_.players.slots[1].score = 0;
+    maze_.players.colourOwner.fill(Maze::kNoSlot);
+    maze_.players.colourOwner[0] = 0;
+    maze_.players.colourOwner[1] = 1;
+    maze_.rules.goalFlags = (maze_.rules.goalFlags & ~Maze::kGoalBits) | Maze::kGoalTime | Maze::kGoalShare;
+    if (maze_.rules.timeLimit == 0)
         maze_.SetTimeLimit(kDefaultTimeLimit);
-    maze_.secondsLeft = maze_.timeLimit;
+    maze_.clock.SetSecondsLeft(maze_.rules.timeLimit);
     maze_.StartClock();
     local_.PlaceAtCell(0, 0);
     local_.heading = kNextColumn;
@@ -71,7 +71,7 @@ void ViewerHud::Activate()
 void ViewerHud::Deactivate()
 {
     hud_.Deactivate();
-    maze_.slots[0].character = nullptr;
+    maze_.players.slots[0].character = nullptr;
 }
 
 void ViewerHud::EnsureFonts()
@@ -106,11 +106,11 @@ void ViewerHud::Walk()
         for (std::uint32_t i = 0; i < TheCellGrid.CellCount(); ++i) {
             const Tile* tile = TheCellGrid.TileAt(i);
             if (tile && tile->GetItem() && CarriedIconOf(static_cast<std::uint16_t>(tile->GetItem()->kind))) {
-                local_.PlaceAtCell(i % maze_.width, i / maze_.width);
+                local_.PlaceAtCell(i % maze_.rules.width, i / maze_.rules.width);
                 break;
             }
         }
-    } else if (local_.column + 1 < maze_.width) {
+    } else if (local_.column + 1 < maze_.rules.width) {
         local_.PlaceAtCell(local_.column + 1, local_.row);
     }
     local_.heading = kNextColumn;
@@ -123,7 +123,7 @@ void ViewerHud::ClaimUnder(StandIn& player)
     Tile* tile = TheCellGrid.GetTile(player.column, player.row);
     if (!tile)
         return;
-    maze_.ColourTile(player.row * maze_.width + player.column, player.colour);
+    maze_.ColourTile(player.row * maze_.rules.width + player.column, player.colour);
     // A carryable power-up is taken off the tile, as a pick-up does.
     if (const GameObject3D* item = tile->GetItem())
         if (const std::optional<std::uint32_t> icon = CarriedIconOf(static_cast<std::uint16_t>(item->kind))) {
@@ -137,8 +137,8 @@ void ViewerHud::ClaimUnder(StandIn& player)
 std::string ViewerHud::State() const
 {
     return "cell=" + std::to_string(local_.column) + "," + std::to_string(local_.row)
-        + " score=" + std::to_string(maze_.slots[0].score) + " cells=" + std::to_string(maze_.cellCount)
-        + " seconds=" + std::to_string(maze_.secondsLeft) + " carried=" + std::to_string(local_.carried)
+        + " score=" + std::to_string(maze_.players.slots[0].score) + " cells=" + std::to_string(maze_.rules.cellCount)
+        + " seconds=" + std::to_string(maze_.clock.SecondsLeft()) + " carried=" + std::to_string(local_.carried)
         + " icon=" + std::to_string(hud_.carriedIcon) + " mode=" + std::to_string(hud_.displayMode);
 }
 

@@ -78,12 +78,12 @@ void ViewerHero::StartPowerUpRun()
 {
     PowerUp::CreateTemplate();
     Maze& session = GameSession();
-    session.localSlot = 0;
+    session.players.localSlot = 0;
     // The second character claims the tiles it crosses on this machine, so that a colour curse
     // shows on its claims.
     other_->controller = Character::kNoController;
     // The camera curse spins the view only where the camera keys are allowed.
-    session.playFlags |= Maze::kCameraKeys;
+    session.rules.playFlags |= Maze::kCameraKeys;
 }
 
 void ViewerHero::EndPowerUpRun()
@@ -97,7 +97,7 @@ void ViewerHero::EndPowerUpRun()
         if (Tile* tile = TheCellGrid.TileAt(i); tile && dynamic_cast<PowerUp*>(tile->GetItem()))
             if (std::unique_ptr<GameObject3D> item = tile->TakeItem())
                 item->RemoveFromWorld();
-    GameSession().effects.clear();
+    GameSession().look.effects.clear();
     PowerUp::DeleteTemplate();
 }
 
@@ -119,7 +119,7 @@ void ViewerHero::EndPowerUps()
 void ViewerHero::LayPowerUp(Character& taker, std::uint16_t classId)
 {
     Tile* tile = TheCellGrid.TileAt(taker.cellIndex);
-    std::unique_ptr<PowerUp> item = CreatePowerUp(classId, GameSession().goalFlags);
+    std::unique_ptr<PowerUp> item = CreatePowerUp(classId, GameSession().rules.goalFlags);
     if (!tile || !item) {
         log_("power-up " + Hex(classId) + " not laid");
         return;
@@ -164,7 +164,8 @@ void ViewerHero::LogPowerUpEffects()
 {
     const Maze& session = GameSession();
     std::string line = "effects speed=" + std::to_string(hero_->motion.speedFactor).substr(0, 4);
-    line += " forced=" + (session.playFlags & Maze::kForcedColour ? std::to_string(session.forcedColour) : "none");
+    line += " forced="
+        + (session.rules.playFlags & Maze::kForcedColour ? std::to_string(session.players.forcedColour) : "none");
     line += " heroflags=" + Hex(hero_->kindFlags & (Character::kCameraCursed | Character::kFrozen));
     line += " otherflags=" + Hex(other_->kindFlags & (Character::kCameraCursed | Character::kFrozen));
     std::string held;
@@ -196,7 +197,7 @@ void ViewerHero::LogPowerUpEffects()
     }
     line += " tiles=" + std::to_string(mine) + "/" + std::to_string(theirs) + " slippery=" + std::to_string(slippery)
         + " sticky=" + std::to_string(sticky) + " walls=" + std::to_string(walls)
-        + " flashes=" + std::to_string(session.effects.size()) + " other=" + std::to_string(other_->cellX) + ","
+        + " flashes=" + std::to_string(session.look.effects.size()) + " other=" + std::to_string(other_->cellX) + ","
         + std::to_string(other_->cellY);
     if (line != loggedEffects_) {
         loggedEffects_ = line;
