@@ -26,11 +26,11 @@
 #include "game/world/Wall.h"
 #include "game/world/WallChanges.h"
 #include "platform/bytes/LittleEndian.h"
+#include "platform/text/AsciiCase.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 #include <vector>
 
 namespace game {
@@ -206,7 +206,7 @@ void Player::IdleState()
         SendMotion(direction, 0);
         if (!SnippetEnded())
             return;
-        if (strcasecmp(snippetName.data(), "IDLE") != 0) {
+        if (!platform::EqualsIgnoreCase(snippetName.data(), "IDLE")) {
             SetAnimation("IDLE", State::Idle, false);
             return;
         }
@@ -233,7 +233,7 @@ void Player::PlayFootsteps()
     const auto crossed = [&](float at) { return p < at && at <= s; };
     bool left = false;
     bool right = false;
-    if (strcasecmp(snippetName.data(), "Run") == 0) {
+    if (platform::EqualsIgnoreCase(snippetName.data(), "Run")) {
         left = crossed(1.0f);
         right = !left && crossed(6.0f);
         if (!left && !right && s > 10.0f)
