@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string>
 
 namespace engine {
@@ -39,7 +40,6 @@ struct DrawBuffers {
     std::vector<Vector4> world;
     std::vector<PipelineVertex> vertices;
     std::vector<std::uint16_t> clipped;
-    std::vector<platform::TLVertex> transformed;
 };
 
 DrawBuffers& Buffers()
@@ -486,13 +486,9 @@ void BRep::DrawBySoftware(DrawContext& context, bool allInside)
             platform::Device3D* device = TheDevice();
             if (!device)
                 continue;
-            buffers.transformed.resize(clip.vertexCount);
-            for (std::size_t i = 0; i < clip.vertexCount; ++i) {
-                const PipelineVertex& v = buffers.vertices[i];
-                buffers.transformed[i] = { v.x, v.y, v.z, v.w, v.colour, v.specular, v.tu, v.tv };
-            }
             group.material->Select(*device);
-            if (device->DrawIndexedPrimitive(platform::PrimitiveType::TriangleList, buffers.transformed,
+            if (device->DrawIndexedPrimitive(platform::PrimitiveType::TriangleList,
+                    std::span<const platform::TLVertex>(buffers.vertices.data(), clip.vertexCount),
                     { buffers.clipped.data(), clip.indexCount })
                 != 0)
                 ErrorBox::Show(ErrorBox::kStop, ErrorBox::kOk, FormatText(kDrawFailed, { GetName() }));

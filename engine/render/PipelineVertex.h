@@ -1,23 +1,14 @@
 #pragma once
 
-#include <cstdint>
+#include "platform/d3d/Types3D.h"
 
 namespace engine {
 
-// A transformed-and-lit vertex: a clip-space position until it is projected, then screen x and y,
-// depth (0 near to 1 far) and reciprocal w; the diffuse colour 0xAARRGGBB; the specular colour
-// whose top byte is the fog factor; the texture coordinates.
-struct PipelineVertex {
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-    float w = 0.0f;
-    std::uint32_t colour = 0;
-    std::uint32_t specular = 0;
-    float tu = 0.0f;
-    float tv = 0.0f;
-};
-static_assert(sizeof(PipelineVertex) == 32);
+// The engine's pipeline works on the device's transformed-and-lit vertex, so that what it
+// projects reaches the device and the rasteriser as it is: x, y, z and, in rhw, the clip-space w
+// until ProjectToScreen turns them into screen x and y, depth (0 near to 1 far) and reciprocal w.
+// The pipeline sets every field that it draws with, so the type's defaults never reach a picture.
+using PipelineVertex = platform::TLVertex;
 
 // A position or a normal as the meshes keep them: x, y, z, w.
 struct Vector4 {

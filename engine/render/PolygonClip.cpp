@@ -49,7 +49,7 @@ PipelineVertex Cross(const PipelineVertex& p, const PipelineVertex& c, bool vert
         v.y = line;
     }
     v.z = p.z + (c.z - p.z) * t;
-    v.w = p.w + (c.w - p.w) * t;
+    v.rhw = p.rhw + (c.rhw - p.rhw) * t;
     v.colour = 0;
     for (int shift = 0; shift < 32; shift += 8)
         v.colour |= LerpByte(p.colour, c.colour, shift, t) << shift;

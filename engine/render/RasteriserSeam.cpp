@@ -5,7 +5,6 @@
 #include "engine/render/SoftwareRasteriser.h"
 
 #include <algorithm>
-#include <array>
 
 namespace engine {
 
@@ -14,18 +13,14 @@ void RasteriserSeam::DrawPolygon(const platform::PaletteTarget& target, const pl
 {
     if (polygon.size() > kMaxClipOutput)
         return;
-    std::array<PipelineVertex, kMaxClipOutput> vertices;
-    for (std::size_t i = 0; i < polygon.size(); ++i) {
-        const platform::TLVertex& v = polygon[i];
-        vertices[i] = { v.x, v.y, v.z, v.rhw, v.colour, v.specular, v.tu, v.tv };
-    }
+    // The polygon is the device's scratch copy: the textured fill scales its coordinates in place.
     if (texture && texture->format.Palettised()) {
-        FillPolygonTexturedZ(target, vertices.data(), polygon.size(),
-            { texture->bits, texture->pitch, texture->width, texture->height });
+        FillPolygonTexturedZ(
+            target, polygon.data(), polygon.size(), { texture->bits, texture->pitch, texture->width, texture->height });
     } else if (state.zEnable) {
-        FillPolygonFlatZ(target, vertices.data(), polygon.size());
+        FillPolygonFlatZ(target, polygon.data(), polygon.size());
     } else {
-        FillPolygonFlat(target, vertices.data(), polygon.size());
+        FillPolygonFlat(target, polygon.data(), polygon.size());
     }
 }
 

@@ -61,7 +61,7 @@ void TransformPoints(const Matrix& m, std::size_t count, const Vector4* source, 
         v.x = p.x * m[0][0] + p.y * m[1][0] + p.z * m[2][0] + m[3][0];
         v.y = p.x * m[0][1] + p.y * m[1][1] + p.z * m[2][1] + m[3][1];
         v.z = p.x * m[0][2] + p.y * m[1][2] + p.z * m[2][2] + m[3][2];
-        v.w = p.x * m[0][3] + p.y * m[1][3] + p.z * m[2][3] + m[3][3];
+        v.rhw = p.x * m[0][3] + p.y * m[1][3] + p.z * m[2][3] + m[3][3];
     }
 }
 
@@ -79,7 +79,7 @@ void ClipEdge(PipelineVertex& out, const PipelineVertex& a, const PipelineVertex
     out.x = Lerp(a.x, b.x, t);
     out.y = Lerp(a.y, b.y, t);
     out.z = 0.0f;
-    out.w = Lerp(a.w, b.w, t);
+    out.rhw = Lerp(a.rhw, b.rhw, t);
     out.tu = Lerp(a.tu, b.tu, t);
     out.tv = Lerp(a.tv, b.tv, t);
     out.colour = LerpBytes(a.colour, b.colour, t);
@@ -144,18 +144,18 @@ void ProjectToScreen(std::size_t count, PipelineVertex* vertices, std::uint32_t 
     const float hh = static_cast<float>(height) * 0.5f;
     for (std::size_t i = 0; i < count; ++i) {
         PipelineVertex& v = vertices[i];
-        if (v.w == 0.0f) {
+        if (v.rhw == 0.0f) {
             v.x = 0.0f;
             v.y = 0.0f;
             v.z = 0.0f;
-            v.w = 1.0f;
+            v.rhw = 1.0f;
             continue;
         }
-        const float z = v.z / v.w;
-        v.x = (v.x / v.w + 1.0f) * hw;
-        v.y = hh - (v.y / v.w) * hw;
+        const float z = v.z / v.rhw;
+        v.x = (v.x / v.rhw + 1.0f) * hw;
+        v.y = hh - (v.y / v.rhw) * hw;
         v.z = z;
-        v.w = z == -1.0f ? 1.0f : 1.0f / (z + 1.0f);
+        v.rhw = z == -1.0f ? 1.0f : 1.0f / (z + 1.0f);
     }
 }
 

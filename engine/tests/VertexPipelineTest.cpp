@@ -13,7 +13,7 @@ PipelineVertex ClipVertex(float x, float y, float z, float w = 1.0f)
     v.x = x;
     v.y = y;
     v.z = z;
-    v.w = w;
+    v.rhw = w;
     return v;
 }
 
@@ -110,7 +110,7 @@ TEST(NearPlaneClip, EdgeCrossing)
     EXPECT_FLOAT_EQ(out.x, 2);
     EXPECT_FLOAT_EQ(out.y, 1);
     EXPECT_EQ(out.z, 0.0f);
-    EXPECT_FLOAT_EQ(out.w, 3);
+    EXPECT_FLOAT_EQ(out.rhw, 3);
     EXPECT_FLOAT_EQ(out.tu, 0.25f);
     // 200 -> 100 gives 175; 16 -> 48 gives 24; 255 -> 1 gives 191.5 and 255 -> 0 191.25, truncated.
     EXPECT_EQ(out.colour, 0xBF18AFBFu);
@@ -144,7 +144,7 @@ TEST(ProjectToScreen, DivideAndMap)
         EXPECT_FLOAT_EQ(v.x, c.out[0]);
         EXPECT_FLOAT_EQ(v.y, c.out[1]);
         EXPECT_FLOAT_EQ(v.z, c.out[2]);
-        EXPECT_FLOAT_EQ(v.w, c.out[3]);
+        EXPECT_FLOAT_EQ(v.rhw, c.out[3]);
     }
 }
 
@@ -163,11 +163,12 @@ TEST(VertexTransforms, PointsVectorsAndNormals)
     EXPECT_EQ(vectors[0].w, 1);
 
     PipelineVertex points[1];
+    points[0].rhw = 0;
     points[0].colour = 0x12345678;
     const Vector4 noW[1] = { { 1, 2, 3, 0 } }; // w is not read
     TransformPoints(m, 1, noW, points);
     EXPECT_EQ(points[0].x, 8);
-    EXPECT_EQ(points[0].w, 1);
+    EXPECT_EQ(points[0].rhw, 1);
     EXPECT_EQ(points[0].colour, 0x12345678u);
 
     const Vector4 normals[1] = { { 3, 0, 0, 7 } };

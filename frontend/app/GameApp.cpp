@@ -34,15 +34,14 @@
 #include "game/modes/ScreenNames.h"
 #include "game/settings/GamePrefs.h"
 #include "platform/d3d/Device3D.h"
-
-#include <strings.h>
+#include "platform/text/AsciiCase.h"
 
 namespace frontend {
 namespace {
 
 bool CurrentScreenIs(const char* name)
 {
-    return engine::CurrentScreen && strcasecmp(std::string(engine::CurrentScreen->GetName()).c_str(), name) == 0;
+    return engine::CurrentScreen && platform::EqualsIgnoreCase(engine::CurrentScreen->GetName(), name);
 }
 
 // The maze run when it is the current screen.
@@ -70,6 +69,7 @@ GameApp::GameApp()
 {
     engine::SetFrameRate(kFrameRate);
     game::TheModeHost = this;
+    TheMenuHost = this;
     game::TheGameCamera = &gameCamera;
 }
 
@@ -77,6 +77,8 @@ GameApp::~GameApp()
 {
     if (game::TheModeHost == this)
         game::TheModeHost = nullptr;
+    if (TheMenuHost == this)
+        TheMenuHost = nullptr;
     if (game::TheGameCamera == &gameCamera)
         game::TheGameCamera = nullptr;
     if (engine::ThePostQueue == ownQueue.get())
@@ -148,6 +150,11 @@ void GameApp::ResetLevelListStarts()
 void GameApp::ShowMenuCursor()
 {
     SelectMenuCursor();
+}
+
+TournamentLink* GameApp::Tournament()
+{
+    return TheNetProcess ? &tournament_ : nullptr;
 }
 
 void GameApp::ChooseFirstScreen()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/app/Application.h"
+#include "frontend/app/NetProcessLink.h"
+#include "frontend/menus/MenuHost.h"
 #include "game/actors/GameCamera.h"
 #include "game/modes/ModeHost.h"
 
@@ -25,9 +27,9 @@ class QuitDialog;
 
 // The game's one application object: it names the window, raises the frame rate, reads the game
 // file, builds every screen and mode at start-up, switches the sound tables, pauses and resumes
-// play with the window's focus and asks before the program closes. It is the modes' host while it
-// lives.
-class GameApp : public engine::Application, public game::ModeHost {
+// play with the window's focus and asks before the program closes. It is the host of the modes and
+// of the menus while it lives.
+class GameApp : public engine::Application, public game::ModeHost, public MenuHost {
 public:
     static constexpr const char* kTitle = "Zorby and the Kluft Demo";
     static constexpr float kFrameRate = 17.0f;
@@ -89,11 +91,11 @@ public:
     void Pause() override;
 
     // Shows the farewell picture until it closes by itself.
-    void ShowExitDialog();
+    void ShowExitDialog() override;
 
     // The sound tables.
-    void StartInterfaceAudio();
-    void PlayInterfaceMusic();
+    void StartInterfaceAudio() override;
+    void PlayInterfaceMusic() override;
     void EndInterfaceMusic();
     void LoadGameSounds();
     // The interface set and the interface music playing, as play returns to the menus.
@@ -101,6 +103,8 @@ public:
     // Through the level list screen, when the game has it.
     void ResetLevelListStarts() override;
     void ShowMenuCursor() override;
+    // The tournament process while TheNetProcess runs.
+    TournamentLink* Tournament() override;
 
     // The game file: from its binary twin while that is up to date, else from the text, which
     // then writes the twin anew. Both stand in `folder`.
@@ -147,6 +151,7 @@ private:
     // The application state before the focus went, given back to a run that it did not pause; none
     // while the program has the focus.
     std::optional<std::uint32_t> stateBeforeFocusLoss_;
+    NetProcessLink tournament_;
 };
 
 // The application object as the game's, or null when there is none.

@@ -12,11 +12,11 @@
 #include "engine/render/kaListFontSL.h"
 #include "frontend/app/GameApp.h"
 #include "game/maze/GameSession.h"
+#include "platform/text/AsciiCase.h"
 
 #include <array>
 #include <cstdio>
 #include <sstream>
-#include <strings.h>
 
 namespace frontend {
 namespace {
@@ -157,7 +157,7 @@ void GameApp::ReadQuickStart(engine::File& file)
         if ((gameFileFlags & kQuickStart) == 0)
             return;
         for (const QuickStartKind& kind : kQuickStartKinds) {
-            if (strcasecmp(line.c_str(), kind.line) == 0) {
+            if (platform::EqualsIgnoreCase(line.c_str(), kind.line)) {
                 game::GameSession().rules.goalFlags = kind.kind;
                 game::NetworkGame = kind.networked;
                 return;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frontend/lobby/ColourChoice.h"
 #include "frontend/menus/CharacterColours.h"
+#include "frontend/menus/ColourChoice.h"
 
 namespace frontend {
 

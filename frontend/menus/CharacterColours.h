@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frontend/lobby/ColourChoice.h"
+#include "frontend/menus/ColourChoice.h"
 
 #include <array>
 #include <cstdint>

@@ -23,10 +23,11 @@
 #include "engine/ui/gadget/Button.h"
 #include "engine/ui/gadget/Cursor.h"
 #include "engine/ui/gadget/RadioBox.h"
-#include "frontend/lobby/NetProcess.h"
 #include "frontend/menus/GameKind.h"
 #include "frontend/menus/MenuButtons.h"
 #include "frontend/menus/MenuCursor.h"
+#include "frontend/menus/MenuHost.h"
+#include "frontend/menus/TournamentLink.h"
 #include "game/files/SoundKeys.h"
 #include "game/maze/GameSession.h"
 #include "game/modes/ScreenNames.h"
@@ -137,8 +138,8 @@ void ChooseCharacterMenu::MakeLights()
 void ChooseCharacterMenu::Activate()
 {
     // The lobby's messages are handled while the player chooses.
-    if (TheNetProcess)
-        TheNetProcess->pumpEnabled = true;
+    if (TournamentLink* tournament = RunningTournament())
+        tournament->EnablePump();
     for (std::size_t i = 0; i < CharacterColours::kColours; ++i) {
         colours_.Box(i)->Enable();
         colours_.Box(i)->ClearClick();
@@ -280,26 +281,28 @@ bool ChooseCharacterMenu::SwitchHero(
 void ChooseCharacterMenu::PickColour(std::uint32_t colour)
 {
     engine::CheckBox* box = colours_.Box(colour);
-    if (!game::NetworkGame || TheNetProcess == nullptr) {
+    TournamentLink* tournament = RunningTournament();
+    if (!game::NetworkGame || tournament == nullptr) {
         box->ProcessClick();
         colours_.SelectColour(colour, true);
     } else if (engine::HostingFlag) {
         // The host settles colours: the roster puts every player's colour back on the boxes.
         colours_.SelectColour(colour, false);
-        TheNetProcess->SendRosterPacket();
+        tournament->SendRoster();
     } else {
         // A joiner asks; its colour changes when the host's roster comes.
         box->ClearClick();
-        TheNetProcess->SendCharInfoPacket(static_cast<std::uint8_t>(colour));
+        tournament->SendCharacter(static_cast<std::uint8_t>(colour));
     }
 }
 
 void ChooseCharacterMenu::SendCharacter()
 {
-    if (!game::NetworkGame || TheNetProcess == nullptr)
+    TournamentLink* tournament = RunningTournament();
+    if (!game::NetworkGame || tournament == nullptr)
         return;
     if (!engine::HostingFlag) {
-        TheNetProcess->SendCharInfoPacket(static_cast<std::uint8_t>(colours_.colour));
+        tournament->SendCharacter(static_cast<std::uint8_t>(colours_.colour));
         return;
     }
     game::PlayerSlot& own = game::GameSession().players.slots[0];
@@ -307,7 +310,7 @@ void ChooseCharacterMenu::SendCharacter()
     own.colour = static_cast<std::uint8_t>(colours_.colour);
     own.networkId = game::TheGamePacket.GetPlayerId();
     own.SetName(game::GamePreferences().GetPlayerName());
-    TheNetProcess->SendRosterPacket();
+    tournament->SendRoster();
 }
 
 void ChooseCharacterMenu::Update()
@@ -328,8 +331,8 @@ void ChooseCharacterMenu::Update()
         current_->SetAngles(HeadingAt(engine::ModeTime), current_->angles[1], current_->angles[2]);
     if (engine::TheScene)
         engine::TheScene->Update();
-    if (TheNetProcess)
-        TheNetProcess->Render(true);
+    if (TournamentLink* tournament = RunningTournament())
+        tournament->DrawRoster();
     if (engine::TheMouse && engine::TheMouse->CurrentCursor)
         engine::TheMouse->CurrentCursor->Render();
     screen.Flip();

@@ -10,7 +10,7 @@
 #include "engine/ui/gadget/ListBox.h"
 #include "engine/ui/gadget/ScrollbarV.h"
 #include "engine/ui/gadget/TextBox.h"
-#include "frontend/dialogs/ContinueDialog.h"
+#include "frontend/menus/ContinueDialog.h"
 #include "frontend/menus/ListScrollbar.h"
 #include "frontend/menus/MenuButtons.h"
 #include "frontend/menus/MenuCursor.h"

@@ -9,8 +9,8 @@
 #include "engine/ui/MenuBuilder.h"
 #include "engine/ui/Object2D.h"
 #include "engine/ui/gadget/Button.h"
-#include "frontend/app/GameApp.h"
 #include "frontend/menus/MenuCursor.h"
+#include "frontend/menus/MenuHost.h"
 #include "game/files/SoundKeys.h"
 #include "game/maze/GameSession.h"
 #include "game/modes/ScreenNames.h"
@@ -86,8 +86,8 @@ MainMenu::MainMenu()
 void MainMenu::Activate()
 {
     if (!engine::SoundManager().HasSound(game::kOvalSelect1)) {
-        if (GameApp* app = TheGameApp())
-            app->StartInterfaceAudio();
+        if (TheMenuHost)
+            TheMenuHost->StartInterfaceAudio();
     }
     SelectMenuCursor();
     kaMenu::Activate();
@@ -100,8 +100,8 @@ void MainMenu::Activate()
         engine::TheMouse->MoveTo({ kPointerX, kPointerY });
     else
         engine::MousePoint = { kPointerX, kPointerY };
-    if (GameApp* app = TheGameApp())
-        app->PlayInterfaceMusic();
+    if (TheMenuHost)
+        TheMenuHost->PlayInterfaceMusic();
     game::NetworkGame = false;
 }
 
@@ -133,8 +133,8 @@ void MainMenu::Select(Which which)
         PlaySound(spec.selectSound);
     }
     if (which == kQuit) {
-        if (GameApp* app = TheGameApp())
-            app->ShowExitDialog();
+        if (TheMenuHost)
+            TheMenuHost->ShowExitDialog();
         engine::SetApplicationState(engine::kStateQuit);
         return;
     }

@@ -2,8 +2,8 @@
 
 #include "engine/ui/gadget/Button.h"
 #include "engine/ui/gadget/CheckBox.h"
-#include "frontend/lobby/ColourChoice.h"
 #include "frontend/lobby/NetProcess.h"
+#include "frontend/menus/ColourChoice.h"
 #include "frontend/tests/SinglePlayerFixture.h"
 #include "game/modes/ScreenNames.h"
 #include "game/object3d/GameObject3D.h"

@@ -2,10 +2,10 @@
 #include "engine/render/DisplayState.h"
 #include "engine/testing/GadgetTestSupport.h"
 #include "engine/ui/gadget/Button.h"
-#include "frontend/dialogs/ContinueDialog.h"
 #include "frontend/dialogs/EscapeDialog.h"
 #include "frontend/dialogs/ExitDialog.h"
 #include "frontend/dialogs/QuitDialog.h"
+#include "frontend/menus/ContinueDialog.h"
 
 #include <gtest/gtest.h>
 #include <utility>

@@ -4,7 +4,7 @@
 #include "engine/ui/gadget/ListBox.h"
 #include "engine/ui/gadget/TextBox.h"
 #include "frontend/app/GameApp.h"
-#include "frontend/dialogs/ContinueDialog.h"
+#include "frontend/menus/ContinueDialog.h"
 #include "frontend/tests/SinglePlayerFixture.h"
 #include "game/files/MazeFolders.h"
 #include "game/files/MazeList.h"

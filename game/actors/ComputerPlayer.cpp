@@ -5,10 +5,10 @@
 #include "game/maze/Maze.h"
 #include "game/object3d/GameClock.h"
 #include "game/world/CellGrid.h"
+#include "platform/text/AsciiCase.h"
 
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 
 namespace game {
 namespace {
@@ -256,7 +256,8 @@ bool ComputerPlayer::Think(std::uint8_t& heading)
             }
         }
 
-        busy = strcasecmp(lastSnippet.data(), "RUN") != 0 && strcasecmp(lastSnippet.data(), "IDLE") != 0;
+        busy = !platform::EqualsIgnoreCase(lastSnippet.data(), "RUN")
+            && !platform::EqualsIgnoreCase(lastSnippet.data(), "IDLE");
         const std::int32_t d = ChooseDirection(now);
         noWay = d == kNoWay;
         if (d == kNoWay)

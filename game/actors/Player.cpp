@@ -27,11 +27,11 @@
 #include "game/world/Wall.h"
 #include "game/world/WallChanges.h"
 #include "platform/bytes/LittleEndian.h"
+#include "platform/text/AsciiCase.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 #include <vector>
 
 namespace game {
@@ -205,7 +205,7 @@ void Player::IdleState()
         SendMotion(motion.direction, 0);
         if (!SnippetEnded())
             return;
-        if (strcasecmp(action.snippet.data(), "IDLE") != 0) {
+        if (!platform::EqualsIgnoreCase(action.snippet.data(), "IDLE")) {
             SetAnimation("IDLE", State::Idle, false);
             return;
         }
@@ -232,7 +232,7 @@ void Player::PlayFootsteps()
     const auto crossed = [&](float at) { return p < at && at <= s; };
     bool left = false;
     bool right = false;
-    if (strcasecmp(action.snippet.data(), "Run") == 0) {
+    if (platform::EqualsIgnoreCase(action.snippet.data(), "Run")) {
         left = crossed(1.0f);
         right = !left && crossed(6.0f);
         if (!left && !right && s > 10.0f)

@@ -311,12 +311,8 @@ void Hud::DrawMapWithRasteriser(const std::array<platform::TLVertex, 4>& corners
     const engine::RasterTarget target { bits, screen.LockDescription().pitch, screen.width, screen.height };
     const engine::ClipRect clip { 0.0f, static_cast<float>(screen.height - 1), static_cast<float>(screen.width - 1),
         0.0f };
-    const auto toPipeline = [](const platform::TLVertex& v) {
-        return engine::PipelineVertex { v.x, v.y, v.z, v.rhw, v.colour, v.specular, v.tu, v.tv };
-    };
     for (const auto& [a, b, c] : { std::array { 0, 1, 2 }, std::array { 0, 2, 3 } }) {
-        const engine::PipelineVertex triangle[3]
-            = { toPipeline(corners[a]), toPipeline(corners[b]), toPipeline(corners[c]) };
+        const engine::PipelineVertex triangle[3] = { corners[a], corners[b], corners[c] };
         engine::PipelineVertex clipped[engine::kMaxClipOutput];
         const std::size_t count = engine::ClipPolygonTextured(clip, clipped, triangle, 3);
         if (count >= 3)

@@ -8,8 +8,7 @@
 #include "engine/input/Mouse.h"
 #include "engine/input/VJoystick.h"
 #include "game/settings/GameVJoystick.h"
-
-#include <strings.h>
+#include "platform/text/AsciiCase.h"
 
 namespace game {
 namespace {
@@ -74,9 +73,9 @@ std::uint8_t GetGamepadKind()
 std::uint8_t GamepadKindOfName(std::string_view productName)
 {
     const std::string name(productName);
-    if (strcasecmp(name.c_str(), "Gravis GrIP") == 0)
+    if (platform::EqualsIgnoreCase(name.c_str(), "Gravis GrIP"))
         return 1;
-    if (strcasecmp(name.c_str(), "Microsoft SideWinder game pad") == 0)
+    if (platform::EqualsIgnoreCase(name.c_str(), "Microsoft SideWinder game pad"))
         return 2;
     // Only this name is looked for inside the product name, and with its case.
     if (productName.find("Microsoft SideWinder Freestyle") != std::string_view::npos)

@@ -1,4 +1,4 @@
-#include "frontend/dialogs/ContinueDialog.h"
+#include "frontend/menus/ContinueDialog.h"
 
 #include "engine/core/ProgramGlobals.h"
 #include "engine/sound/Sound.h"
