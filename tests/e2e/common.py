@@ -293,7 +293,6 @@ def start_xvfb():
     return server, ":" + number.decode().strip()
 
 
-
 @contextlib.contextmanager
 def virtual_display():
     """The display name of a virtual X server (start_xvfb) for the block; the test is skipped when
