@@ -32,7 +32,7 @@ import common
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from common import expect, read_bmp, report, require  # noqa: E402
 from support.movies import (HEIGHT, Picture, RATE, SECONDS, SLOW_SECONDS, SOUND_AFTER, WIDTH,  # noqa: E402
-    make_fixture, pixel, to565, widened)
+                            make_fixture, pixel, to565, widened)
 
 FRAME_MS = 1000 // RATE
 PICTURES = RATE * SECONDS

@@ -22,12 +22,11 @@ import struct
 import sys
 import time
 
-
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import common  # noqa: E402
 from common import expect, report  # noqa: E402
 from support.net import (BROADCAST, Node, Relay, SESSION, SETTLE_S, exchange, free_udp_port, loss,  # noqa: E402
-    start_session, wait_all_known)
+                         start_session, wait_all_known)
 
 KEEP_ALIVE_S = 5.0
 

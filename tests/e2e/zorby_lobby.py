@@ -42,7 +42,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import common  # noqa: E402
 from common import expect, read_bmp, report, require  # noqa: E402
 from support.lobby import (AVAILABLE_ROWS, AWAY, CHARACTER_GO, FIRST_SESSION, GAME_NAME_FIELD,  # noqa: E402
-    GAME_NAME_GO, JOIN, MESSAGE_OK, MORE_PLAYERS, Machine, START, STEP_S, colour_box, to_session_screen)
+                           GAME_NAME_GO, JOIN, MESSAGE_OK, MORE_PLAYERS, Machine, START, STEP_S, colour_box,
+                           to_session_screen)
 from support.net import private_network  # noqa: E402
 from support.screens import compose, mismatches  # noqa: E402
 

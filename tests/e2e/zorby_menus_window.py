@@ -23,7 +23,7 @@ from common import read_bmp  # noqa: E402
 from support.screens import mismatches  # noqa: E402
 from support.window import xdotool  # noqa: E402
 from support.zorby_in_window import (ADD, BACK, GO, back_to_main_menu, quit_from_main_menu, run_in_window,  # noqa: E402
-    to_single_games)
+                                     to_single_games)
 from support.zorby_menus import find_file  # noqa: E402
 
 OPTIONS = (105, 44)

@@ -32,9 +32,10 @@ from support.window import xdotool  # noqa: E402
 from support.zorby_in_window import back_to_main_menu, quit_from_main_menu, run_in_window, to_single_games  # noqa: E402
 from support.zorby_menus import CHARACTER_GO, GO, SERIES, find_file  # noqa: E402
 from support.zorby_runs import (CLOCK_BOX, COUNTDOWN, DESCRIPTIONS, DESCRIPTION_CELL, FEW_TILES,  # noqa: E402
-    HERO_PIXELS, HUD_FONT, LIST_REST, LOSE_PICTURE, LOST_ON_TIME, MAZE, NAME_CELL, NEXT_MAZE, OK_CLICK,
-    OTHER_VIEW_SHARE, PLAYER, WIN_PICTURE, change_maze, changed_share, countdown_seen, description_mismatches,
-    hero_pixels, listed_levels, matches, shows_banner, source_cell)
+                                HERO_PIXELS, HUD_FONT, LIST_REST, LOSE_PICTURE, LOST_ON_TIME, MAZE, NAME_CELL,
+                                NEXT_MAZE, OK_CLICK, OTHER_VIEW_SHARE, PLAYER, WIN_PICTURE, change_maze, changed_share,
+                                countdown_seen, description_mismatches, hero_pixels, listed_levels, matches,
+                                shows_banner, source_cell)
 
 # The longest a phase may take on a loaded machine: the countdown, a run of ten seconds, the
 # ending's five seconds, the game over.

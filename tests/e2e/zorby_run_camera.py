@@ -24,7 +24,7 @@ import common
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from support.zorby_runs import (HERO_PIXELS, LOST_ON_TIME, OTHER_VIEW_SHARE, TIME_CELL, changed_share,  # noqa: E402
-    hero_pixels, in_hud, quick_start_tree, run_zorby)
+                                hero_pixels, in_hud, quick_start_tree, run_zorby)
 from support.zorby_startup import Script  # noqa: E402
 
 # The source sheet's camera cells, one a view: overview, high follow, low follow, from the hero.

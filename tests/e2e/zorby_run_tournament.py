@@ -16,7 +16,7 @@ import common
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from support.zorby_runs import (TIME_CELL, TOURNAMENT_KIND, TOURNAMENT_MAZE, check_tournament,  # noqa: E402
-    quick_start_tree, run_traced, shots_then_close)
+                                quick_start_tree, run_traced, shots_then_close)
 
 SHOTS_UNTIL = 24000
 

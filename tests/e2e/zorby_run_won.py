@@ -19,8 +19,9 @@ import common
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from support.screens import mismatches  # noqa: E402
 from support.zorby_runs import (CLOCK_BOX, FEW_TILES, HOLDS, HUD_BAR, LOST_ON_TIME, MAZE, WIN_PICTURE,  # noqa: E402
-    change_maze, check_lost_on_time, check_win_shown, first, last_maze_completed, listed_levels, lost_on_time_script,
-    matches, quick_start_game_file, quick_start_tree, run_zorby, set_last_maze_completed, shots_then_close)
+                                change_maze, check_lost_on_time, check_win_shown, first, last_maze_completed,
+                                listed_levels, lost_on_time_script, matches, quick_start_game_file, quick_start_tree,
+                                run_zorby, set_last_maze_completed, shots_then_close)
 
 SHOTS_UNTIL = 16000
 # The eleventh maze (its own computer player left out) opens the map's stretch to the twelfth.

@@ -25,7 +25,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from common import read_bmp  # noqa: E402
 from support.screens import compose, mismatches  # noqa: E402
 from support.zorby_menus import (AWAY, CHARACTER_GO, GO, KLUFT_0, Path, SERIES, SINGLE_PLAYER, TOURNAMENT,  # noqa: E402
-    ZORBY_BOX, find_file, run_path)
+                                 ZORBY_BOX, find_file, run_path)
 
 BACK = (320, 421)
 COLOUR_4 = (113, 298)

@@ -24,8 +24,9 @@ from common import read_bmp  # noqa: E402
 from support.screens import mismatches  # noqa: E402
 from support.zorby_menus import CHARACTER_GO, GO, Path, SERIES, find_file, run_path  # noqa: E402
 from support.zorby_runs import (COUNTDOWN, DESCRIPTIONS, DESCRIPTION_CELL, FEW_TILES, HOLDS, HUD_BAR,  # noqa: E402
-    HUD_FONT, LIST_REST, LOST_ON_TIME, MAZE, NAME_CELL, NEXT_MAZE, OK_CLICK, PLAYER, change_maze, check_lost_on_time,
-    check_win_shown, countdown_seen, description_mismatches, install_copy, listed_levels, source_cell)
+                                HUD_FONT, LIST_REST, LOST_ON_TIME, MAZE, NAME_CELL, NEXT_MAZE, OK_CLICK, PLAYER,
+                                change_maze, check_lost_on_time, check_win_shown, countdown_seen,
+                                description_mismatches, install_copy, listed_levels, source_cell)
 
 # The local player's row of the HUD's bar, with its share.
 SHARE_ROW = (0, 110, 54, 136)

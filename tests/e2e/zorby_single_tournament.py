@@ -22,7 +22,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from support.zorby_in_window import ADD  # noqa: E402
 from support.zorby_menus import AWAY, CHARACTER_GO, GO, KLUFT_0, Path, TOURNAMENT, ZORBY_BOX  # noqa: E402
 from support.zorby_runs import (TIME_CELL, TOURNAMENT_MAZE, change_maze, check_tournament, install_copy,  # noqa: E402
-    run_traced)
+                                run_traced)
 
 SHOTS = 28
 

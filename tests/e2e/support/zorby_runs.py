@@ -272,6 +272,8 @@ def lose_on_time(args=(), check=None):
         common.expect_equal("a lost maze leaves the player's progress at the start", last_maze_completed(tree), 0)
 
 
+# ---- A maze won: the win picture after the end banner ----
+
 # A share that a few tiles reach: the maze's 64 tiles times 5 % is 4 of them.
 FEW_TILES = {GOAL_CELL: "PERCENT", SHARE_CELL: "5"}
 WIN_PICTURE = "WINLOSE2.BMP"
@@ -296,6 +298,8 @@ def check_win_shown(art, shots):
     common.require("the win picture gives way", after is not None)
     return ending, after
 
+
+# ---- The camera: the hero found on screen, and how much a view changes ----
 
 # Kluft, the hero of the first series maze, wears these colours and nothing else in the maze does:
 # his orange skin and his purple suit (with some room for shading).
@@ -340,6 +344,8 @@ def changed_share(a, b):
     return changed / total
 
 
+# ---- A tournament against the computer: its lose picture and the score table ----
+
 TOURNAMENT_MAZE = "Single01.maz"
 
 
@@ -381,6 +387,8 @@ def check_tournament(art, shots, trace):
                   None not in at and at == sorted(at), f"{screens}")
     common.expect("the score table's line", "score Player:0:1 Computer:1:0" in trace, f"{trace}")
 
+
+# ---- The series: the mazes' descriptions, the countdown ----
 
 NEXT_MAZE = "Level02.maz"
 # Where the pointer rests on the level list: inside the frame that the list draws over its
