@@ -28,7 +28,7 @@ import tempfile
 
 import common
 from common import expect, read_bmp, require
-from gadget_window import LogReader, find_window, xdotool
+from support.window import LogReader, find_window, xdotool
 
 APP = "EngineTestApp"
 SWITCHES = {0: [], 1: ["/M"], 2: ["/S"]}

@@ -14,8 +14,8 @@ import re
 import sys
 import tempfile
 
-import assimp_json
 import common
+from support import assimp_json
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "heroes"))

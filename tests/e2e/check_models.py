@@ -19,8 +19,8 @@ import common
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "models"))
 
-import assimp_json  # noqa: E402
 import catalogue  # noqa: E402
+from support import assimp_json  # noqa: E402
 
 
 def expected(model):

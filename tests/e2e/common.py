@@ -1,5 +1,7 @@
 """What every end-to-end script shares: one way to report failures, running a program with a time
-limit, and an independent reader for the bitmap files the programs write and read.
+limit, and an independent reader for the bitmap files the programs write and read. What only some
+scripts share (screens, windows, the network, the game's runs...) lives in the support package
+beside it; no script imports another script (script_imports_test.py checks it).
 
 Time limits go through `limit` (and `run`, which uses it): E2E_TIME_SCALE multiplies them all, for
 trees whose programs run slower (the sanitizer builds), so no script keeps a limit of its own.
@@ -291,7 +293,6 @@ def start_xvfb():
         server.wait()
         return None, None
     return server, ":" + number.decode().strip()
-
 
 
 @contextlib.contextmanager

@@ -25,8 +25,8 @@ import sys
 import tempfile
 
 import common
-import level_sim
-from level_sim import fields, numbers
+from support import level_simulation
+from support.level_simulation import fields, numbers
 
 LEVEL_NAMES = {1: "L1", 2: "L2", 3: "L3", 4: "L4", 5: "decoy"}
 ROTATIONS = [[1, 2, 3], [2, 3, 1], [3, 1, 2]]
@@ -63,7 +63,7 @@ def arguments(maze, levels, seed):
 
 
 def play(dist, tool, folder, name, maze, levels):
-    return read_run(name, maze, level_sim.run(dist, tool, folder, name, arguments(maze, levels, SEED)))
+    return read_run(name, maze, level_simulation.run(dist, tool, folder, name, arguments(maze, levels, SEED)))
 
 
 def play_comparison(dist, tool, folder):
@@ -72,8 +72,8 @@ def play_comparison(dist, tool, folder):
     os.makedirs(place)
     env = common.headless_environment(place)
     common.install(tool, dist, env)
-    program = os.path.join(place, level_sim.APP)
-    shutil.copy2(os.path.join(dist, level_sim.APP), program)
+    program = os.path.join(place, level_simulation.APP)
+    shutil.copy2(os.path.join(dist, level_simulation.APP), program)
     runs = []
     for name, maze, levels, seed in COMPARISON:
         result = common.run([program] + arguments(maze, levels, seed), env=env, cwd=place, capture_output=True,

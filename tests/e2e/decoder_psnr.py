@@ -8,12 +8,12 @@ audio track, and must decode as well as the bare streams do.
 
 usage: decoder_psnr.py <qstdecode> <fixture folder>
 """
-import math
 import os
 import sys
 import tempfile
 
 import common
+from support.movies import psnr
 
 # Fixture, width, height, minimum luma PSNR, minimum chroma PSNR (dB). Intra pictures differ from
 # an exact inverse transform only by the 16-bit basis; predicted pictures also drift within their
@@ -34,13 +34,6 @@ SYSTEM_CASES = [
 ]
 TOO_LARGE = "too_large_352x288.m1v"
 TOO_LARGE_STATUS = "800F010D"
-
-
-def psnr(a, b):
-    error = sum((x - y) * (x - y) for x, y in zip(a, b))
-    if error == 0:
-        return 99.0
-    return 10.0 * math.log10(255.0 * 255.0 * len(a) / error)
 
 
 def decode_reference(path, out):

@@ -17,7 +17,7 @@ import common
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from common import read_bmp  # noqa: E402
-from screen_shots import screen_565, close  # noqa: E402
+from support.screens import compose, draw_text, mismatches  # noqa: E402
 
 APP = "EngineTestApp"
 STEP_MS = 150
@@ -155,46 +155,6 @@ def build_script():
     s.shot("final")
     s.at("close")
     return s
-
-
-def compose(art, backdrop, pictures):
-    """The backdrop with pictures drawn over it: (name, x, y) with black transparent."""
-    rows = [list(r) for r in backdrop]
-    for name, x, y in pictures:
-        picture = read_bmp(os.path.join(art, name))
-        pixels = picture.rows
-        for py in range(picture.height):
-            for px in range(picture.width):
-                if pixels[py][px] != (0, 0, 0) and 0 <= x + px < 640 and 0 <= y + py < 480:
-                    rows[y + py][x + px] = pixels[py][px]
-    return rows
-
-
-def draw_text(rows, font, cell, text, x, y, spacing=0):
-    width, height = cell
-    for i, c in enumerate(text):
-        index = ord(c) - 32
-        cx, cy = (index % 32) * width, (index // 32) * height
-        for py in range(height):
-            for px in range(width):
-                pixel = font[cy + py][cx + px]
-                if pixel != (0, 0, 0):
-                    rows[y + py][x + i * (width + spacing) + px] = pixel
-
-
-def mismatches(shot, expected, box, skip=None):
-    x0, y0, x1, y1 = box
-    bad = []
-    for y in range(y0, y1):
-        shot_row, expected_row = shot[y], expected[y]
-        for x in range(x0, x1):
-            if skip and skip[0] <= x < skip[2] and skip[1] <= y < skip[3]:
-                continue
-            # Pictures hold 5 bits a channel; the 16-bit screen widens green to 6 bits on its own terms.
-            shown, screen = shot_row[x], screen_565(expected_row[x])
-            if shown != screen and not close(shown, screen, 4):
-                bad.append((x, y, shown, expected_row[x]))
-    return bad
 
 
 def check_shot(label, shot, art, fonts, mouse):

@@ -19,6 +19,7 @@ import tempfile
 
 import common
 from common import read_bmp
+from support.maze_viewing import fields
 
 APP = "MazeViewer"
 SWITCHES = {0: [], 1: ["/M"], 2: ["/S"]}
@@ -75,10 +76,6 @@ def run(dist, tool, mode, folder):
     common.require("the viewer ran", result.returncode == 0,
                    "status %d\n%s\n%s" % (result.returncode, result.stdout, result.stderr))
     return result.stdout.splitlines()
-
-
-def fields(line):
-    return dict(part.split("=", 1) for part in line.split() if "=" in part)
 
 
 def states_of(log, station):

@@ -12,10 +12,9 @@ import sys
 import tempfile
 
 import common
-import maze_viewer
-import maze_viewer_window
 from common import read_bmp
-from hero_viewer import fields
+from support import maze_viewing
+from support.maze_viewing import fields
 
 MAZE = "Level09.maz"
 # Each key and the line that shows the hero took it in.
@@ -27,7 +26,7 @@ def main():
     tool = sys.argv[2]
     with common.virtual_display() as display:
         with tempfile.TemporaryDirectory() as folder:
-            log = maze_viewer_window.run_in_window(dist, tool, folder, display, ("maze=" + MAZE, "hero=1"),
+            log = maze_viewing.run_in_window(dist, tool, folder, display, ("maze=" + MAZE, "hero=1"),
                                                    "station 0 run", PRESSES)
             states = [fields(line)["state"] for line in log if line.startswith("hero state=")]
             common.expect("the hero jumped", "Jump" in states, str(states))
@@ -41,7 +40,7 @@ def main():
             x, y = (int(v) for v in fields(shot_lines[0])["hero"].split(","))
             # The hero's body is drawn around its middle in strong colours, unlike the greyish blue floor
             # and the backdrop's dark sky.
-            around = [maze_viewer.colour_at(shot, (x + dx, y + dy)) for dx in range(-4, 5, 2) for dy in range(-6, 7, 2)]
+            around = [maze_viewing.colour_at(shot, (x + dx, y + dy)) for dx in range(-4, 5, 2) for dy in range(-6, 7, 2)]
             strong = [c for c in around if c and max(c) - min(c) > 100]
             common.expect("the hero is drawn where the log says (%d,%d)" % (x, y), len(strong) >= 3, str(around))
     common.report("hero viewer window: the hero jumps and runs on key presses in the window")

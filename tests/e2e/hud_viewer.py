@@ -22,6 +22,7 @@ import tempfile
 
 import common
 from common import read_bmp
+from support.maze_viewing import Glyphs, LAYOUTS, fields
 
 APP = "MazeViewer"
 MAZES = {"high": ("Level16.maz", 8), "low": ("Level35.maz", 16)}
@@ -49,11 +50,6 @@ SCRIPT = """0 activate
 """
 SHOTS = ("Tssr0000.bmp", "Tssr0001.bmp", "Tssr0002.bmp", "Tssr0003.bmp")
 PLAYER_ZERO = (16, 247, 204)
-# The layouts: font, cell size, time position, share of row 0 and the icon spot.
-LAYOUTS = {
-    "high": dict(font="HUDFONT.BMP", cell=(12, 16), time=(16, 21), share=(2, 117), icon=(1, 399), scales={8: 5, 12: 4, 16: 4}),
-    "low": dict(font="FONTWHIT.BMP", cell=(5, 7), time=(9, 6), share=(2, 46), icon=(1, 166), scales={8: 5, 12: 4, 16: 3}),
-}
 CARRIED_PICTURES = {0x2847: "pq34b000.bmp", 0x2846: "pq35b000.bmp", 0x2848: "pq36b000.bmp", 0x2844: "pq37b000.bmp",
                     0x2843: "pq38b000.bmp", 0x2841: "pq39b000.bmp", 0x2845: "pq39b030.bmp", 0x2842: "pq41b000.bmp"}
 
@@ -62,39 +58,6 @@ def art_variant(mode, resolution):
     if mode == 1:
         return "8bit" if resolution == "low" else "8bitHi"
     return "lowres" if resolution == "low" else ""
-
-
-def fields(line):
-    return dict(part.split("=", 1) for part in line.split() if "=" in part)
-
-
-def whiteish(colour):
-    return min(colour) > 190
-
-
-class Glyphs:
-    """The font's characters as sets of ink pixels, read from its bitmap: 32 cells a row from the
-    blank (code 32) on."""
-
-    def __init__(self, path, cell):
-        self.cell = cell
-        font = read_bmp(path)
-        w, h = cell
-        self.masks = {}
-        for ch in "0123456789:% ":
-            i = ord(ch) - 32
-            x0, y0 = (i % 32) * w, (i // 32) * h
-            self.masks[ch] = {(x, y) for y in range(h) for x in range(w) if whiteish(font.colour(x0 + x, y0 + y))}
-
-    def read(self, shot, x, y, count):
-        w, h = self.cell
-        text = ""
-        for k in range(count):
-            ink = {(dx, dy) for dy in range(h) for dx in range(w)
-                   if whiteish(shot.colour(x + k * w + dx, y + dy))}
-            best = min(self.masks, key=lambda ch: len(self.masks[ch] ^ ink))
-            text += best
-        return text
 
 
 def map_point(width, side, heading, shown, scale, column, row):

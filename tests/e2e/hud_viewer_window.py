@@ -13,10 +13,9 @@ import sys
 import tempfile
 
 import common
-import hud_viewer
-import maze_viewer_window
 from common import read_bmp
-from hud_viewer import fields
+from support import maze_viewing
+from support.maze_viewing import fields
 
 MAZE = "Level16.maz"
 PRESSES = [("F12", "shot "), ("h", "hud mode="), ("F12", "shot ")]
@@ -33,7 +32,7 @@ def main():
     tool = sys.argv[2]
     with common.virtual_display() as display:
         with tempfile.TemporaryDirectory() as folder:
-            log = maze_viewer_window.run_in_window(dist, tool, folder, display, ("maze=" + MAZE, "hud=1"),
+            log = maze_viewing.run_in_window(dist, tool, folder, display, ("maze=" + MAZE, "hud=1"),
                                                    "hud cell=", PRESSES)
             shots_logged = [fields(line) for line in log if line.startswith("shot ")]
             common.require("two shots logged", len(shots_logged) == 2, "\n".join(log))
@@ -42,8 +41,8 @@ def main():
             shots = [read_bmp(os.path.join(folder, name)) for name in SHOTS]
             for shot in shots:
                 common.require("shot size", (shot.width, shot.height) == (640, 480))
-            layout = hud_viewer.LAYOUTS["high"]
-            glyphs = hud_viewer.Glyphs(os.path.join(dist, "ART", "HUDFONT.BMP"), layout["cell"])
+            layout = maze_viewing.LAYOUTS["high"]
+            glyphs = maze_viewing.Glyphs(os.path.join(dist, "ART", "HUDFONT.BMP"), layout["cell"])
             before, after = (time_text(state) for state in shots_logged)
             common.expect_equal("the panel's time reads", glyphs.read(shots[0], *layout["time"], len(before)), before)
             gone = glyphs.read(shots[1], *layout["time"], len(after))

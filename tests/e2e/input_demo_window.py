@@ -17,7 +17,7 @@ import tempfile
 import time
 
 import common
-from gadget_window import LogReader, xdotool
+from support.window import LogReader, xdotool
 
 WINDOW_TITLE = "Input demo"
 TAPS = 10

@@ -11,13 +11,12 @@ twice in one process (the sanitizer tree's leak check covers the run).
   level_sim.py <dist> <install tool> goals|build-teardown
 """
 import os
-import shutil
 import sys
 import tempfile
 
 import common
+from support.level_simulation import fields, numbers, run
 
-APP = "LevelSim"
 # name, maze, switches; each run ends in the outcome the rules give for its final scores.
 RUNS = [
     ("time", "Level16.maz", ["goal=0x1000", "limit=40", "players=4"]),
@@ -29,19 +28,6 @@ RUNS = [
     ("cheese", "Level16.maz", ["goal=0x9000", "limit=60", "players=4"]),
     ("16 x 16, eight players, maze's own goal", "Level35.maz", ["players=8"]),
 ]
-
-
-def fields(line):
-    found = {}
-    for word in line.split()[1:]:
-        if "=" in word:
-            key, value = word.split("=", 1)
-            found[key] = value
-    return found
-
-
-def numbers(text):
-    return [int(v) for v in text.split(",")]
 
 
 def leader(values):
@@ -66,22 +52,6 @@ def expected_outcome(goal, scores, cheese, needed, players):
     if cheese_goal:
         return leader(cheese)
     return leader(scores)
-
-
-def run(dist, tool, folder, name, arguments):
-    place = os.path.join(folder, name.replace(" ", "_").replace(",", ""))
-    os.makedirs(place)
-    env = common.headless_environment(place)
-    common.install(tool, dist, env)
-    program = os.path.join(place, APP)
-    shutil.copy2(os.path.join(dist, APP), program)
-    result = common.run([program] + arguments, env=env, cwd=place, capture_output=True, text=True,
-                        timeout=common.limit(120))
-    common.require("%s: the simulation ran" % name, result.returncode == 0,
-                   "status %d\n%s\n%s" % (result.returncode, result.stdout[-2000:], result.stderr[-2000:]))
-    common.expect("%s: no error box" % name, "[message box]" not in result.stdout + result.stderr,
-                  result.stdout[-2000:] + result.stderr[-2000:])
-    return result.stdout.splitlines()
 
 
 def check_goals(dist, tool, folder):

@@ -23,7 +23,7 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import common  # noqa: E402
 from common import expect, report, require  # noqa: E402
-from net_session import BROADCAST, LineProcess, Relay, free_udp_port  # noqa: E402
+from support.net import BROADCAST, LineProcess, Relay, free_udp_port  # noqa: E402
 
 APP = "LevelSim"
 MAZE = "Level35.maz"  # 16 x 16

@@ -31,7 +31,7 @@ import time
 
 import common
 from common import expect, read_bmp
-from gadget_window import LogReader
+from support.window import LogReader
 
 LUMO, RENDER, DIST = (os.path.abspath(p) for p in sys.argv[1:4])
 

@@ -14,7 +14,7 @@ import tempfile
 
 import common
 from common import expect
-from mazetool_bad_input import maze_sheet
+from support.maze_sheets import maze_sheet
 
 APP = "MazeViewer"
 SCRIPT = """0 activate

@@ -20,6 +20,7 @@ import tempfile
 
 import common
 from common import read_bmp
+from support.maze_viewing import colour_at, probes
 
 APP = "MazeViewer"
 SWITCHES = {0: [], 1: ["/M"], 2: ["/S"]}
@@ -60,23 +61,6 @@ def run(dist, tool, mode, folder, maze):
     common.require("%s: the viewer ran" % maze, result.returncode == 0,
                    "status %d\n%s\n%s" % (result.returncode, result.stdout, result.stderr))
     return place, result.stdout.splitlines()
-
-
-def probes(log):
-    found = {}
-    for line in log:
-        if line.startswith("probe "):
-            _, name, x, y = line.split()
-            found[name] = (int(x), int(y))
-    return found
-
-
-def colour_at(shot, point):
-    x, y = point
-    if not (0 <= x < shot.width and 0 <= y < shot.height):
-        return None
-    pixel = shot.rows[y][x]
-    return tuple(shot.palette[pixel][:3]) if shot.bits == 8 else tuple(pixel[:3])
 
 
 def near(a, b, tolerance):

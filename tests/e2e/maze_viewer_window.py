@@ -9,43 +9,15 @@ picture. Skipped (exit code 77) when Xvfb cannot start.
   maze_viewer_window.py <dist> <install tool>
 """
 import os
-import shutil
-import subprocess
 import sys
 import tempfile
 
 import common
-import gadget_window as window
-import maze_viewer
 from common import read_bmp
+from support import maze_viewing
+from support.maze_viewing import run_in_window
 
-APP = "MazeViewer"
-MAZE = "Level35.maz"
-# Each key and the line that shows the program took it in.
-PRESSES = [("F12", "shot heading=128"), ("o", "turn heading=96"), ("F12", "shot heading=96")]
 SHOTS = ("Tssr0000.bmp", "Tssr0001.bmp")
-
-
-def run_in_window(dist, tool, folder, display, arguments=("maze=" + MAZE,), ready="maze " + MAZE, presses=PRESSES):
-    """Runs the viewer with `arguments` in the window, waits for its log line `ready` and presses
-    the keys of `presses`; answers the program's log."""
-    env = common.window_environment(display, folder)
-    os.makedirs(folder, exist_ok=True)
-    common.install(tool, dist, env)
-    program = os.path.join(folder, APP)
-    shutil.copy2(os.path.join(dist, APP), program)
-    process = subprocess.Popen([program, *arguments], env=env, cwd=folder, stdout=subprocess.PIPE,
-                               stderr=subprocess.PIPE, text=True)
-    log = window.LogReader(process.stdout)
-    try:
-        window.xdotool(env, "windowfocus", "--sync", window.find_window(env, process))
-        log.wait_for(ready, 60)
-        window.press_keys(env, log, presses)
-        common.wait_for_shots(folder, sum(1 for line in log.lines if line.startswith("shot ")), process)
-    finally:
-        common.end(process, "the maze viewer")
-        log.thread.join(timeout=10)
-    return log.lines
 
 
 def main():
@@ -58,12 +30,12 @@ def main():
             for name, shot in zip(SHOTS, shots):
                 common.require("%s: size" % name, (shot.width, shot.height) == (640, 480))
                 white = sum(1 for y in range(0, 480, 4) for x in range(0, 640, 4)
-                            if maze_viewer.colour_at(shot, (x, y)) == (255, 255, 255))
+                            if maze_viewing.colour_at(shot, (x, y)) == (255, 255, 255))
                 common.expect("%s: the backdrop is drawn, not left white (%d white samples)" % (name, white),
                               white < 500)
-            tile = maze_viewer.probes(log).get("tile0")
+            tile = maze_viewing.probes(log).get("tile0")
             common.require("the viewer names the first tile's place", tile is not None, str(log))
-            floor = maze_viewer.colour_at(shots[0], tile)
+            floor = maze_viewing.colour_at(shots[0], tile)
             common.expect("the first tile shows the bluish unclaimed floor, not %s" % (floor,),
                           floor is not None and floor[2] > floor[0] + 40)
             changed = sum(1 for y in range(0, 480, 4) for x in range(0, 640, 4)

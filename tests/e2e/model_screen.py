@@ -23,7 +23,7 @@ import tempfile
 
 import common
 from common import read_bmp
-from screen_shots import screen_565
+from support.screens import screen_565
 
 APP = "EngineTestApp"
 MODEL = "PowerUp.x"

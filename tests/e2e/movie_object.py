@@ -34,8 +34,7 @@ import common
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from common import expect, read_bmp, report, require  # noqa: E402
-from display_pictures import Picture, pixel, widened  # noqa: E402
-from movie_playback import to565  # noqa: E402
+from support.movies import Picture, pixel, to565, widened  # noqa: E402
 
 APP = "EngineTestApp"
 LIBRARIES = ("libQuilst32.so", "libquils555.so", "libquils565.so")

@@ -31,25 +31,14 @@ import common
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from common import expect, read_bmp, report, require  # noqa: E402
-from display_pictures import Picture, pixel, widened  # noqa: E402
+from support.movies import (HEIGHT, Picture, RATE, SECONDS, SLOW_SECONDS, SOUND_AFTER, WIDTH,  # noqa: E402
+                            make_fixture, pixel, to565, widened)
 
-WIDTH, HEIGHT, RATE, SECONDS, SLOW_SECONDS = 352, 240, 25, 2, 8
 FRAME_MS = 1000 // RATE
 PICTURES = RATE * SECONDS
-SOUND_AFTER = 0.6
 SLOW_DECODE_MS = 100
 START_LEVEL = 9  # adaptive play starts here without saved levels
 SHOWN, DROPPED, END = 0x000F0103, 0x000F010B, 0x400F0012
-
-def make_fixture(folder, seconds):
-    """A movie whose sound goes on for SOUND_AFTER seconds after its last picture."""
-    path = folder / f"movie{seconds}.mpg"
-    common.run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-y",
-                    "-f", "lavfi", "-t", str(seconds), "-i", f"testsrc=size={WIDTH}x{HEIGHT}:rate={RATE}",
-                    "-f", "lavfi", "-t", str(seconds + SOUND_AFTER), "-i", "sine=frequency=440:sample_rate=44100",
-                    "-c:v", "mpeg1video", "-g", "12", "-bf", "2", "-b:v", "300k",
-                    "-c:a", "mp2", "-b:a", "64k", "-ac", "1", "-f", "mpeg", str(path)], check=True)
-    return path
 
 
 def play(qstplay, movie, folder, name, delay=0, address=None):
@@ -133,11 +122,6 @@ def check_slow(work, shown):
     for frame, target, clock in shown[len(shown) // 2:]:
         expect(f"slow: picture {frame} keeps up with the sound", abs(clock - target) <= FRAME_MS + SLOW_DECODE_MS,
                f"shown at {clock}, due at {target}")
-
-
-def to565(blue, green, red):
-    """The 16-bit pixel that the screen-shot writer widened to these bytes."""
-    return round(red * 31 / 255) << 11 | round(green * 63 / 255) << 5 | round(blue * 31 / 255)
 
 
 def check_picture(movie, run_dir):

@@ -24,7 +24,7 @@ import common
 from common import expect, read_bmp, require
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from movie_playback import make_fixture  # noqa: E402
+from support.movies import make_fixture  # noqa: E402
 
 SECONDS = 2
 SDL, CURL = "libSDL2-2.0.so", "libcurl.so"

@@ -21,7 +21,7 @@ import tempfile
 
 import common
 from common import read_bmp
-from hero_viewer import fields
+from support.maze_viewing import fields
 
 APP = "MazeViewer"
 SWITCHES = {0: [], 1: ["/M"], 2: ["/S"]}

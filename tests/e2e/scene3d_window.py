@@ -12,9 +12,9 @@ import sys
 import tempfile
 
 import common
-import gadget_window as window
-import scene3d
 from common import read_bmp
+from support import scene3d_runs
+from support import window
 
 # Each key and the line that shows the program took it in.
 PRESSES = [("F12", "shot heading=0"), ("t", "turn heading=8"), ("F12", "shot heading=8")]
@@ -24,7 +24,7 @@ def run_in_window(dist, tool, mode, folder, display):
     """Runs the 3D screen in the window and presses the keys; answers the program's log."""
     env = common.window_environment(display, folder)
     window.prepare(folder, dist, tool, env)
-    process = window.run(folder, env, ["scene3d"] + scene3d.SWITCHES[mode])
+    process = window.run(folder, env, ["scene3d"] + scene3d_runs.SWITCHES[mode])
     log = window.LogReader(process.stdout)
     try:
         window.xdotool(env, "windowfocus", "--sync", window.find_window(env, process))
@@ -45,16 +45,16 @@ def main():
         with tempfile.TemporaryDirectory() as root:
             quiet = os.path.join(root, "headless")
             os.makedirs(quiet)
-            result = scene3d.run(dist, tool, mode, quiet)
+            result = scene3d_runs.run(dist, tool, mode, quiet)
             common.require("the headless run", result.returncode == 0,
                            "status %d\n%s\n%s" % (result.returncode, result.stdout, result.stderr))
 
             shown = os.path.join(root, "window")
             log = run_in_window(dist, tool, mode, shown, display)
-            scene3d.check_log(log, mode)
-            shots = scene3d.read_shots(shown, mode)
-            scene3d.check_shots(shots, mode, os.path.join(dist, "ART"))
-            for name, (_, rows) in zip(scene3d.SHOTS, shots):
+            scene3d_runs.check_log(log, mode)
+            shots = scene3d_runs.read_shots(shown, mode)
+            scene3d_runs.check_shots(shots, mode, os.path.join(dist, "ART"))
+            for name, (_, rows) in zip(scene3d_runs.SHOTS, shots):
                 headless = read_bmp(os.path.join(quiet, name)).rows
                 differing = sum(1 for row_a, row_b in zip(headless, rows) for p, q in zip(row_a, row_b) if p != q)
                 common.expect_equal("%s: pixels where the window's shot differs from the headless one" % name,

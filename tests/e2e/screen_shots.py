@@ -10,7 +10,6 @@ the shots must show each scripted text for exactly its frames, and the branch th
 
   screen_shots.py <dist> <install tool>
 """
-import functools
 import os
 import shutil
 import sys
@@ -18,6 +17,7 @@ import tempfile
 
 import common
 from common import read_bmp
+from support.screens import close, screen_565
 
 APP = "EngineTestApp"
 
@@ -43,15 +43,6 @@ SCRIPTED_TEXTS = [("Script: hello", (40, 80), 4 + 1), ("Branch one", (40, 120), 
 # Texts of the branches that key 2 did not choose, drawn at the chosen branch's place.
 OTHER_BRANCHES = ["Branch zero", "Branch two"]
 SCRIPTED_SHOTS = 16
-
-
-@functools.lru_cache(maxsize=None)
-def screen_565(rgb):
-    """A colour as the 16-bit screen stores it and the screen shot widens it again (255/31 in
-    single precision gives 254 for a full 5-bit channel)."""
-    r, g, b = rgb
-    r5, g6, b5 = r >> 3, g >> 2, b >> 3
-    return (int(r5 * 8.2258062), int(g6 / 63.0 * 255.0), int(b5 * 8.2258062))
 
 
 # The 2D layer as the screen test draws it.
@@ -166,10 +157,6 @@ def check_scripted(folder, art, backdrop, log):
                       str(lines))
     common.expect("the sign's one message",
                   lines[-1]["messages"] == "1" and lines[-1]["message"] == "160/MENU_MAIN/SIGN", str(lines[-1]))
-
-
-def close(a, b, tolerance):
-    return all(abs(x - y) <= tolerance for x, y in zip(a, b))
 
 
 def main():

@@ -17,7 +17,7 @@ import tempfile
 import common
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from decoder_psnr import psnr  # noqa: E402
+from support.movies import psnr  # noqa: E402
 
 PAST_END_STATUS = "000F010F"
 # Fixture, width, height, minimum luma and chroma PSNR (dB; the decoder test's thresholds where it

@@ -1,4 +1,4 @@
-"""Movies whose sequence headers lie about the picture size (make_size_lying_movies.py) played by
+"""Movies whose sequence headers lie about the picture size (support/lying_movies.py) played by
 every host of the movie library: qstplay and qstprobe on every movie, and the game's movie object
 (EngineTestApp) on those with sound. Each host must end within its time limit with a clear
 status: the movie played to its end, or refused at once with the library's error. Sizes that
@@ -19,7 +19,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import common  # noqa: E402
 from common import expect  # noqa: E402
-from make_size_lying_movies import make  # noqa: E402
+from support.lying_movies import make  # noqa: E402
 
 END_OF_STREAM = 0x400F0012
 PICTURE_TOO_LARGE = 0x800F010D

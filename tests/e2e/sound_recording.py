@@ -9,17 +9,14 @@ the attenuation of its master volume (the volume keys lower them); a looping sou
 data; the music goes on after a release and restore of the device with the track that was
 playing, from where it was, not with track 0 from its start.
 """
-import array
-import math
 import os
 import sys
 import tempfile
-import wave
 
 import common
+from support.sound import gain, ms_to_frame, read_wav, volume_table
 
 APP = "SoundTestApp"
-RATE = 22050
 SCRIPT = ("600 keydown F2\n"
           "760 keyup F2\n"
           "6500 deactivate\n"
@@ -27,28 +24,6 @@ SCRIPT = ("600 keydown F2\n"
           "8500 keydown F4\n"
           "8620 keyup F4\n"
           "10000 close\n")
-
-
-def read_wav(path):
-    with wave.open(path) as w:
-        common.require(f"{path} is 16-bit mono at {RATE} Hz",
-                       (w.getframerate(), w.getnchannels(), w.getsampwidth()) == (RATE, 1, 2))
-        samples = array.array("h")
-        samples.frombytes(w.readframes(w.getnframes()))
-        return samples
-
-
-def volume_table(i):
-    # Attenuation in hundredths of a decibel; halves every 10 steps (computed here independently).
-    return -10000 - math.trunc(-10000 * (1 - 2 ** (-i / 10)))
-
-
-def gain(attenuation):
-    return 10 ** (attenuation / 2000)
-
-
-def ms_to_frame(ms):
-    return int(ms * RATE / 1000)
 
 
 def find_in_source(recording, at, source, g, length=200, tolerance=3, search=None):

@@ -35,7 +35,7 @@ import common
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from common import expect, report, require  # noqa: E402
-from display_pictures import Picture, colour_entry, pixel, spot_factor, widened  # noqa: E402
+from support.movies import Picture, colour_entry, pixel, spot_factor, widened  # noqa: E402
 
 WIDTH, HEIGHT, FRAMES = 352, 240, 4
 FILL = 0x0821

@@ -20,8 +20,8 @@ import shutil
 import sys
 import tempfile
 
-import assimp_json
 import common
+from support import assimp_json
 
 # Positions, normals and texture coordinates are folded into distinct vertices at this many
 # decimals and then compared within TOLERANCE.

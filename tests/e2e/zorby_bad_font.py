@@ -16,7 +16,7 @@ import tempfile
 import common
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from zorby_start import close_script  # noqa: E402
+from support.zorby_startup import close_script  # noqa: E402
 
 APP = "Zorby"
 FONT_LINE = re.compile(r"(FONT\s+HUDFONT\s+HUDFONT\.BMP\s+TRANSPARENT)\s+\d+\s+\d+", re.I)

@@ -16,9 +16,9 @@ import common
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from common import read_bmp  # noqa: E402
-from zorby_run import (GOAL_CELL, MAZE, TIME_CELL, change_maze, install_copy, last_maze_completed,  # noqa: E402
-                       quick_start_game_file, run_zorby)
-from zorby_start import Script  # noqa: E402
+from support.zorby_runs import (GOAL_CELL, MAZE, TIME_CELL, change_maze, install_copy,  # noqa: E402
+                                last_maze_completed, quick_start_game_file, run_zorby)
+from support.zorby_startup import Script  # noqa: E402
 
 # The keys of the virtual buttons 0 to 8 (the digits of a code): the keyboard record's defaults and,
 # for button 8, the virtual joystick's own key. Escape (button 9) pauses and resumes the run.

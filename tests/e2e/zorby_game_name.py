@@ -16,8 +16,8 @@ import common
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from common import read_bmp  # noqa: E402
-from gadget_screen import mismatches  # noqa: E402
-from zorby_lobby import AWAY, START, Machine, to_session_screen  # noqa: E402
+from support.lobby import AWAY, Machine, START, to_session_screen  # noqa: E402
+from support.screens import mismatches  # noqa: E402
 
 BACKDROP = "gamename.BMP"
 # The dialog's size and its corner once centred on the 640 x 480 screen.

@@ -17,9 +17,9 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import common  # noqa: E402
 from common import expect, expect_equal, read_bmp, report  # noqa: E402
-from zorby_lobby import Machine  # noqa: E402
-from zorby_run import listed_levels  # noqa: E402
-from zorby_single_player import CHARACTER_BACK, GO, SERIES, find_file  # noqa: E402
+from support.lobby import Machine  # noqa: E402
+from support.zorby_menus import CHARACTER_BACK, GO, SERIES, find_file  # noqa: E402
+from support.zorby_runs import listed_levels  # noqa: E402
 
 PLAYER = "SKIP"
 STARTS_BEFORE_THE_OFFER = 4

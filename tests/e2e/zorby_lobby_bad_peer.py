@@ -34,8 +34,8 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from common import expect, report, require  # noqa: E402
-from net_session import LineProcess, private_network  # noqa: E402
-import zorby_lobby as lobby  # noqa: E402
+from support import lobby  # noqa: E402
+from support.net import LineProcess, private_network  # noqa: E402
 
 # How long one step may take for a program to answer.
 STEP_S = lobby.STEP_S

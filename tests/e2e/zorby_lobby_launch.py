@@ -23,8 +23,8 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import common  # noqa: E402
 from common import expect, expect_equal, report, require  # noqa: E402
-from net_session import free_udp_port, private_network  # noqa: E402
-from zorby_lobby import APP, CHARACTER_GO, STEP_S, Machine, colour_box, install_copy  # noqa: E402
+from support.lobby import APP, CHARACTER_GO, Machine, STEP_S, colour_box, install_copy  # noqa: E402
+from support.net import free_udp_port, private_network  # noqa: E402
 
 SESSION = "LAUNCH%04d" % (os.getpid() % 10000)
 HOST_NAME = "ALEXANDRA"

@@ -13,35 +13,25 @@ cannot start.
   zorby_menus_window.py <dist> <install tool>
 """
 import os
-import shutil
 import struct
-import subprocess
 import sys
-import tempfile
-import time
 
 import common
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from common import read_bmp  # noqa: E402
-from gadget_screen import compose, mismatches  # noqa: E402
-from gadget_window import LogReader, find_window, xdotool  # noqa: E402
-from zorby_single_player import install_copy  # noqa: E402
-from zorby_start import QUIT  # noqa: E402
-from zorby_window import shoot  # noqa: E402
+from support.screens import mismatches  # noqa: E402
+from support.window import xdotool  # noqa: E402
+from support.zorby_in_window import (ADD, BACK, GO, back_to_main_menu, quit_from_main_menu, run_in_window,  # noqa: E402
+                                     to_single_games)
+from support.zorby_menus import find_file  # noqa: E402
 
-APP = "Zorby"
-SINGLE_PLAYER = (320, 195)
 OPTIONS = (105, 44)
-FIELD = (300, 314)
-GO = (320, 372)
-BACK = (320, 421)
 TOURNAMENT = (320, 292)
 LEVELS = (320, 195)
 KLUFT_0 = (214, 182)
 CHARACTER_GO = (320, 370)
 CHARACTER_BACK = (320, 420)
-ADD = (268, 226)
 KEYBOARD = (416, 340)
 JUMP_SLOT = (330, 189)
 SETUP_BACK = (320, 421)
@@ -54,88 +44,8 @@ CHOSEN = (83, 257, 403, 325)
 AWAY = (620, 470)
 
 
-class Window:
-    def __init__(self, env, folder, window, art, log):
-        self.env = env
-        self.folder = folder
-        self.window = window
-        self.art = art
-        # The program's debug output (a LogReader).
-        self.log = log
-
-    def shot(self):
-        """An F12 shot taken in the window; answers its pixels."""
-        return read_bmp(self.shoot()).rows
-
-    def shoot(self):
-        """An F12 shot taken in the window; answers its file. A press repeated while the program
-        was busy may have written more shots than were asked for: the next one is numbered on."""
-        taken = sum(1 for name in os.listdir(self.folder) if name.startswith("Tssr"))
-        return shoot(self.env, self.folder, taken)
-
-    def move(self, point):
-        xdotool(self.env, "mousemove", "--window", self.window, str(point[0]), str(point[1]))
-        self.log.wait_frames(common.FrameCounter.ROLLED_ON)
-
-    def click(self, point):
-        self.move(point)
-        # Down until a frame has read it, so that the program sees a press and then its release.
-        xdotool(self.env, "mousedown", "1")
-        self.log.wait_frames(common.FrameCounter.READ)
-        xdotool(self.env, "mouseup", "1")
-        self.log.wait_frames(common.FrameCounter.READ)
-
-    def keys(self, *names):
-        """Real key presses, each down until a frame has read it; "shift+z" holds shift around z."""
-        for name in names:
-            parts = name.split("+")
-            for part in parts:
-                xdotool(self.env, "keydown", part)
-            self.log.wait_frames(common.FrameCounter.READ)
-            for part in reversed(parts):
-                xdotool(self.env, "keyup", part)
-            self.log.wait_frames(common.FrameCounter.READ)
-
-    def wait_for(self, label, backdrop, box, pictures=()):
-        """Shoots until the box of a shot shows the backdrop (with pictures drawn over it)."""
-        expected = compose(self.art, read_bmp(os.path.join(self.art, backdrop)).rows, list(pictures))
-        return self.wait_until(label, lambda shot: not mismatches(shot, expected, box))[-1]
-
-    def wait_until(self, label, shows, seconds=60):
-        """Shoots until a shot `shows` what is waited for; answers the shots taken, that one last."""
-        deadline = time.time() + common.limit(seconds)
-        shots = []
-        while time.time() < deadline:
-            shots.append(self.shot())
-            if shows(shots[-1]):
-                return shots
-            time.sleep(0.5)
-        common.require(f"{label} shows within {seconds} s", False)
-
-
 def shows_more_than_backdrop(art, shot, backdrop, box):
     return len(mismatches(shot, read_bmp(os.path.join(art, backdrop)).rows, box)) > 20
-
-
-def find_file(tree, name):
-    folder = os.path.join(tree, "DATA")
-    for entry in os.listdir(folder):
-        if entry.lower() == name.lower():
-            with open(os.path.join(folder, entry), "rb") as f:
-                return f.read()
-    common.fail(f"{name} is saved", f"not in {sorted(os.listdir(folder))}")
-    return b""
-
-
-def to_single_games(w):
-    """From the main menu to the single games, the name ZED typed in the name entry."""
-    w.wait_for("the main menu", "PS01B000.BMP", (0, 0, 170, 480))
-    w.click(SINGLE_PLAYER)
-    w.wait_for("the name entry", "PS51B000.BMP", (0, 0, 640, 150))
-    w.click(FIELD)
-    w.keys(*["BackSpace"] * 6, "shift+z", "shift+e", "shift+d", "Return")
-    w.click(GO)
-    w.wait_for("the single games", "PS42B000.BMP", (0, 0, 640, 120))
 
 
 def single_play(w, art):
@@ -171,15 +81,6 @@ def single_play(w, art):
     back_to_main_menu(w)
 
 
-def back_to_main_menu(w):
-    """From the level list back through the single games and the name entry."""
-    w.click(BACK)
-    w.wait_for("the single games at last", "PS42B000.BMP", (0, 0, 640, 120))
-    w.click(BACK)
-    w.wait_for("the name entry again", "PS51B000.BMP", (0, 0, 640, 150))
-    w.click(BACK)
-
-
 def options(w):
     w.wait_for("the main menu", "PS01B000.BMP", (0, 0, 170, 30))
     w.click(OPTIONS)
@@ -203,40 +104,6 @@ def options(w):
     w.wait_for("the options again", "PQ46b002.bmp", (0, 0, 640, 120))
     w.click(SETUP_BACK)
     quit_from_main_menu(w)
-
-
-def quit_from_main_menu(w):
-    w.wait_for("the main menu again", "PS01B000.BMP", (0, 0, 170, 30))
-    w.click((QUIT[0] + 60, QUIT[1] + 12))
-
-
-def run_in_window(dist, tool, play, prepare=None, check=None):
-    """Runs Zorby in its window under Xvfb from a copy of the installation (`prepare` changes the
-    copy's tree first); `play` drives it (a Window) until it quits, and `check` reads the tree's
-    saves afterwards. The program writes its debug output with its frames, which the Window's log
-    reads. Skips (exit code 77) when Xvfb cannot start."""
-    with common.virtual_display() as display:
-        with tempfile.TemporaryDirectory() as folder:
-            tree = install_copy(dist, folder)
-            if prepare:
-                prepare(tree)
-            env = common.window_environment(display, folder, backend=None)
-            common.install(tool, tree, env)
-            env.update(PLATFORM_DEBUG_OUTPUT="1", PLATFORM_DEBUG_FRAMES="1")
-            shutil.copy2(os.path.join(dist, APP), folder)
-            shutil.copy2(os.path.join(dist, "Tessaron.gam"), folder)
-            process = subprocess.Popen([os.path.join(folder, APP)], env=env, cwd=folder, stdout=subprocess.PIPE,
-                                       stderr=subprocess.PIPE, text=True)
-            try:
-                window = find_window(env, process)
-                xdotool(env, "windowfocus", "--sync", window)
-                play(Window(env, folder, window, os.path.join(dist, "ART"), LogReader(process.stderr)))
-                status = process.wait(timeout=common.limit(60))
-                common.expect_equal("Zorby's exit status after Quit", status, 0)
-            finally:
-                common.end(process, "Zorby")
-            if check:
-                check(tree)
 
 
 def check_saves(tree):

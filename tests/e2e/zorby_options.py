@@ -13,7 +13,6 @@ the main menu.
 """
 import os
 import shutil
-import struct
 import sys
 import tempfile
 
@@ -21,9 +20,10 @@ import common
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from common import read_bmp  # noqa: E402
-from gadget_screen import compose, draw_text, mismatches  # noqa: E402
-from sound_recording import gain, read_wav, volume_table  # noqa: E402
-from zorby_start import MENU_AT, QUIT, Script  # noqa: E402
+from support.screens import compose, draw_text, mismatches  # noqa: E402
+from support.sound import gain, read_wav, volume_table  # noqa: E402
+from support.zorby_prefs import DEFAULT_VOLUMES, J, JUMP_BINDING, heard_at, read_prefs  # noqa: E402
+from support.zorby_startup import MENU_AT, QUIT, Script  # noqa: E402
 
 APP = "Zorby"
 PAD = "Microsoft SideWinder game pad"
@@ -41,13 +41,6 @@ SLOTS = [(109, 178), (270, 178), (449, 178), (270, 220), (449, 220), (225, 279),
 SLOT = (120, 22)
 KEY_NAMES = {42: "L Shft", 29: "L Ctl", 56: "L Alt", 57: "Space", 1: "Escape", 46: "C", 44: "Z", 45: "X", 35: "H",
              203: "Left", 205: "Right", 200: "Up", 208: "Down", 36: "J"}
-J = 36
-DEFAULT_VOLUMES = (100, 75, 30)
-# The preferences file: the header, then the gamepad's and the keyboard's controller records.
-HEADER = 128
-PAD_AT = 17 + 8 + 13
-KEYS_AT = PAD_AT + 59
-JUMP_BINDING = 1
 # Where the pointer rests while a screen is shot: the cursor (32 x 32) keeps itself on the screen,
 # so these are places where it fits whole, away from every button.
 REST = (10, 440)
@@ -142,30 +135,6 @@ def run_zorby(dist, tool, folder, script, record=None):
     return [read_bmp(os.path.join(folder, name)).rows for name in shots]
 
 
-def prefs_path(folder):
-    return os.path.join(folder, "tree", "DATA", "zatk.dat")
-
-
-def read_prefs(folder):
-    with open(prefs_path(folder), "rb") as f:
-        body = f.read()[HEADER:]
-    valid, effects, voice, music = struct.unpack_from("<4I", body, 0)
-    low = body[16]
-    controllers = []
-    for at in (PAD_AT, KEYS_AT):
-        bindings = list(struct.unpack_from("<14I", body, at))
-        controllers.append((bindings, body[at + 56], body[at + 57], body[at + 58]))
-    return {"valid": valid, "volumes": (effects, voice, music), "low": low, "pad": controllers[0],
-            "keys": controllers[1]}
-
-
-def rebind_key(folder, binding, key):
-    """Binds the keyboard's `binding` (0-13) to the scan code `key` in the preferences file."""
-    with open(prefs_path(folder), "r+b") as f:
-        f.seek(HEADER + KEYS_AT + 4 * binding)
-        f.write(struct.pack("<I", key))
-
-
 def first_run_script():
     s = Script()
     s.at(0, "joystick plain 10 " + PAD)
@@ -248,18 +217,6 @@ def check_first_run(folder, expected, recording, audio):
         g = gain(volume_table(level))
         common.expect(f"the {name} test sound is heard at level {level}", heard_at(mix, source, g),
                       f"gain {g:.3f}")
-
-
-def heard_at(mix, source, g, tolerance=3, length=200):
-    """Whether the mix holds the source from its start, scaled by g, sample for sample."""
-    lead = next(i for i, v in enumerate(source) if abs(v) > 200)
-    first = source[lead] * g
-    for at in range(len(mix) - length):
-        if abs(mix[at] - first) > tolerance:
-            continue
-        if all(abs(mix[at + i] - source[lead + i] * g) <= tolerance for i in range(length)):
-            return True
-    return False
 
 
 def cursor_box(point):

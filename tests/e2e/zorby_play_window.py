@@ -27,18 +27,15 @@ import common
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from common import read_bmp  # noqa: E402
-from gadget_screen import mismatches  # noqa: E402
-from gadget_window import xdotool  # noqa: E402
-from zorby_menus_window import (back_to_main_menu, find_file, quit_from_main_menu, run_in_window,  # noqa: E402
-                                to_single_games)
-from zorby_run import CLOCK_BOX, LOSE_PICTURE, LOST_ON_TIME, MAZE, change_maze, listed_levels  # noqa: E402
-from zorby_run import matches, shows_banner  # noqa: E402
-from zorby_run_camera import HERO_PIXELS, OTHER_VIEW_SHARE, changed_share, hero_pixels  # noqa: E402
-from zorby_run_won import FEW_TILES, WIN_PICTURE  # noqa: E402
-from zorby_single_player import CHARACTER_GO, GO, SERIES  # noqa: E402
-from zorby_single_series import (COUNTDOWN, DESCRIPTION_CELL, DESCRIPTIONS, HUD_FONT, LIST_REST,  # noqa: E402
-                                 NAME_CELL, NEXT_MAZE, OK_CLICK, PLAYER, countdown_seen, description_mismatches,
-                                 source_cell)
+from support.screens import mismatches  # noqa: E402
+from support.window import xdotool  # noqa: E402
+from support.zorby_in_window import back_to_main_menu, quit_from_main_menu, run_in_window, to_single_games  # noqa: E402
+from support.zorby_menus import CHARACTER_GO, GO, SERIES, find_file  # noqa: E402
+from support.zorby_runs import (CLOCK_BOX, COUNTDOWN, DESCRIPTIONS, DESCRIPTION_CELL, FEW_TILES,  # noqa: E402
+                                HERO_PIXELS, HUD_FONT, LIST_REST, LOSE_PICTURE, LOST_ON_TIME, MAZE, NAME_CELL,
+                                NEXT_MAZE, OK_CLICK, OTHER_VIEW_SHARE, PLAYER, WIN_PICTURE, change_maze, changed_share,
+                                countdown_seen, description_mismatches, hero_pixels, listed_levels, matches,
+                                shows_banner, source_cell)
 
 # The longest a phase may take on a loaded machine: the countdown, a run of ten seconds, the
 # ending's five seconds, the game over.

@@ -14,8 +14,8 @@ import tempfile
 import common
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from zorby_run import (LOST_ON_TIME, first, last_maze_completed, lost_on_time_script, quick_start_tree,  # noqa: E402
-                       run_traced)
+from support.zorby_runs import (LOST_ON_TIME, first, last_maze_completed, lost_on_time_script,  # noqa: E402
+                                quick_start_tree, run_traced)
 
 SCREENS = ["screen MODE_RUN", "screen GAME_OVER", "screen MENU_GDA"]
 # A drawn maze has far more colours than a cleared or single-picture screen.

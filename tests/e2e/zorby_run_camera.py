@@ -23,36 +23,26 @@ import tempfile
 import common
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from zorby_run import CLOCK_BOX, LOST_ON_TIME, TIME_CELL, quick_start_tree, run_zorby  # noqa: E402
-from zorby_start import Script  # noqa: E402
+from support.zorby_runs import (HERO_PIXELS, LOST_ON_TIME, OTHER_VIEW_SHARE, TIME_CELL, changed_share,  # noqa: E402
+                                hero_pixels, in_hud, quick_start_tree, run_zorby)
+from support.zorby_startup import Script  # noqa: E402
 
 # The source sheet's camera cells, one a view: overview, high follow, low follow, from the hero.
 CAMERA_CELLS = {(8, 26): "X", (8, 28): "X", (8, 30): "X", (8, 32): "X"}
 RUNNING = {**LOST_ON_TIME, TIME_CELL: "1:30", **CAMERA_CELLS}
 VIEWS = ["overview", "high follow", "low follow", "from the hero"]
 
-# Kluft, the hero of the first series maze, wears these colours and nothing else in the maze does:
-# his orange skin and his purple suit (with some room for shading).
-HERO_ORANGE = ((180, 240), (95, 145), (30, 80))
-HERO_PURPLE = ((100, 150), (16, 50), (75, 120))
-# Pixels of the hero's colours that show it is on screen, in the overview's far corner and in the
-# view from the hero (where its shoulders fill the bottom of the picture) alike.
-HERO_PIXELS = 12
 # The crates' lit brown, and how many pixels of it the maze's crates show in the right half of the
 # floor's rows at 320 x 200 in a window, whose picture is shown doubled (the 8-bit rasteriser drew
 # into the window's deeper pixels squeezed into the left half, in wrong colours).
 CRATE = (131, 85, 41)
 LOW_FLOOR_ROWS = (120, 420)
 LOW_CRATE_PIXELS = 1000
-# The head-up display: the clock panel, the bar of players, and the mini-map in the top right.
-HUD_BOXES = [CLOCK_BOX, (0, 96, 54, 390), (500, 0, 640, 140)]
 # The unclaimed floor's colour.
 FLOOR = (148, 170, 205)
 # A view that moves with the hero changes at least this share of the picture's pixels between two
 # shots a half second apart.
 MOVING_SHARE = 0.25
-# A different view, or the view turned by half a turn, differs over at least this share.
-OTHER_VIEW_SHARE = 0.25
 # The same view again differs only where something moves on its own: the hero's idle animation, the
 # spinning gift and the rail, which takes the leader's colour as the hero claims tiles.
 SAME_VIEW_SHARE = 0.1
@@ -64,32 +54,6 @@ SHOT_EVERY = 500
 # Each view: the hero runs for a while with these keys held, one after another.
 RUN_KEYS = ["DOWN", "RIGHT", "UP", "LEFT"]
 RUN_MS = 2500
-
-
-def in_range(colour, ranges):
-    return all(low <= c <= high for c, (low, high) in zip(colour, ranges))
-
-
-def in_hud(x, y):
-    return any(x0 <= x < x1 and y0 <= y < y1 for x0, y0, x1, y1 in HUD_BOXES)
-
-
-def hero_pixels(shot):
-    """The pixels of the hero's colours outside the head-up display."""
-    return [(x, y) for y, row in enumerate(shot) for x, colour in enumerate(row)
-            if (in_range(colour, HERO_ORANGE) or in_range(colour, HERO_PURPLE)) and not in_hud(x, y)]
-
-
-def changed_share(a, b):
-    """The share of the pixels outside the head-up display that differ between two shots."""
-    changed = total = 0
-    for y, (row_a, row_b) in enumerate(zip(a, b)):
-        for x, (pa, pb) in enumerate(zip(row_a, row_b)):
-            if in_hud(x, y):
-                continue
-            total += 1
-            changed += max(abs(p - q) for p, q in zip(pa, pb)) > 8
-    return changed / total
 
 
 def centre(points):

@@ -14,9 +14,9 @@ import tempfile
 import common
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gadget_screen import compose, mismatches  # noqa: E402
-from zorby_run import (TIME_CELL, first, last_maze_completed, listed_levels, matches, maze_set,  # noqa: E402
-                       quick_start_tree, run_boxes, run_zorby, shots_then_close, shows_banner)
+from support.screens import compose, mismatches  # noqa: E402
+from support.zorby_runs import (TIME_CELL, first, last_maze_completed, listed_levels, matches, maze_set,  # noqa: E402
+                                quick_start_tree, run_boxes, run_zorby, shots_then_close, shows_banner)
 
 CHEESE_MAZE = "Level09.maz"
 # Its place in the series, counted from 0: a win raises the progress to the maze after it.

@@ -15,9 +15,9 @@ import tempfile
 import common
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gadget_screen import mismatches  # noqa: E402
-from zorby_run import CLOCK_BOX, LOST_ON_TIME, quick_start_tree, run_zorby, shows_banner  # noqa: E402
-from zorby_start import Script  # noqa: E402
+from support.screens import mismatches  # noqa: E402
+from support.zorby_runs import CLOCK_BOX, LOST_ON_TIME, quick_start_tree, run_zorby, shows_banner  # noqa: E402
+from support.zorby_startup import Script  # noqa: E402
 
 SHOT_EVERY = 1000
 # The focus goes early in the maze and comes back twenty seconds later.

@@ -17,8 +17,8 @@ import common
 from common import read_bmp
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from zorby_run import LOST_ON_TIME, TIME_CELL, quick_start_tree, run_zorby  # noqa: E402
-from zorby_start import Script  # noqa: E402
+from support.zorby_runs import LOST_ON_TIME, TIME_CELL, quick_start_tree, run_zorby  # noqa: E402
+from support.zorby_startup import Script  # noqa: E402
 
 # The first series maze's player, made Zorby; time enough to stand.
 HERO_CELL = (11, 10)

@@ -14,10 +14,10 @@ import tempfile
 import common
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from sound_recording import gain, ms_to_frame, read_wav, volume_table  # noqa: E402
-from zorby_options import DEFAULT_VOLUMES, J, JUMP_BINDING, heard_at, read_prefs, rebind_key  # noqa: E402
-from zorby_run import LOST_ON_TIME, TIME_CELL, quick_start_tree, run_zorby  # noqa: E402
-from zorby_start import Script  # noqa: E402
+from support.sound import gain, ms_to_frame, read_wav, volume_table  # noqa: E402
+from support.zorby_prefs import DEFAULT_VOLUMES, J, JUMP_BINDING, heard_at, read_prefs, rebind_key  # noqa: E402
+from support.zorby_runs import LOST_ON_TIME, TIME_CELL, quick_start_tree, run_zorby  # noqa: E402
+from support.zorby_startup import Script  # noqa: E402
 
 LEFT_CTRL = 29
 # Time enough to stand and jump before the window is closed.

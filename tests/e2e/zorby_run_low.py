@@ -14,8 +14,8 @@ import common
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from common import read_bmp  # noqa: E402
-from gadget_screen import draw_text, mismatches  # noqa: E402
-from zorby_run import LOW_ART, LOW_CLOCK_BOX, first, lose_on_time, low_resolution, shows_banner  # noqa: E402
+from support.screens import draw_text, mismatches  # noqa: E402
+from support.zorby_runs import LOW_ART, LOW_CLOCK_BOX, first, lose_on_time, low_resolution, shows_banner  # noqa: E402
 
 COMMAND_LINE = ("/S", "/L")
 # The low-resolution HUD's font: figures in cells of 5 x 7 pixels; the clock's place on the panel.

@@ -23,9 +23,9 @@ import common
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from common import read_bmp  # noqa: E402
-from gadget_screen import mismatches  # noqa: E402
-from zorby_run import GOAL_CELL, TIME_CELL, quick_start_tree, run_zorby  # noqa: E402
-from zorby_start import Script  # noqa: E402
+from support.screens import mismatches  # noqa: E402
+from support.zorby_runs import GOAL_CELL, TIME_CELL, quick_start_tree, run_zorby  # noqa: E402
+from support.zorby_startup import Script  # noqa: E402
 
 SIDE = 8
 START = (3, 3)  # (row, column) of the local player's start cell

@@ -17,18 +17,12 @@ import tempfile
 import common
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gadget_screen import mismatches  # noqa: E402
-from zorby_run import (CLOCK_BOX, GOAL_CELL, HUD_BAR, LOST_ON_TIME, MAZE, SHARE_CELL,  # noqa: E402
-                       change_maze, check_lost_on_time, first, last_maze_completed, listed_levels,
-                       lost_on_time_script, matches, quick_start_game_file, quick_start_tree, run_zorby,
-                       set_last_maze_completed, shots_then_close, shows_banner)
+from support.screens import mismatches  # noqa: E402
+from support.zorby_runs import (CLOCK_BOX, FEW_TILES, HOLDS, HUD_BAR, LOST_ON_TIME, MAZE, WIN_PICTURE,  # noqa: E402
+                                change_maze, check_lost_on_time, check_win_shown, first, last_maze_completed,
+                                listed_levels, lost_on_time_script, matches, quick_start_game_file, quick_start_tree,
+                                run_zorby, set_last_maze_completed, shots_then_close)
 
-# A share that a few tiles reach: the maze's 64 tiles times 5 % is 4 of them.
-FEW_TILES = {GOAL_CELL: "PERCENT", SHARE_CELL: "5"}
-WIN_PICTURE = "WINLOSE2.BMP"
-# The player holds the key that runs down the maze's left edge, then the one along its bottom;
-# shots follow the run through the ending and the game over into the next maze.
-HOLDS = [("DOWN", 1000, 5000), ("RIGHT", 5000, 8000)]
 SHOTS_UNTIL = 16000
 # The eleventh maze (its own computer player left out) opens the map's stretch to the twelfth.
 MAP_MAZE = "Level11.maz"
@@ -37,23 +31,6 @@ PLAYERS_CELL = (4, 22)
 MAP_BACKDROP = "pq01b001.bmp"
 MAP_STRETCH = ["pq01b%03d.bmp" % i for i in range(2, 9)]
 MAP_SHOTS_UNTIL = 20000
-
-
-def check_win_shown(art, shots):
-    """Checks the run, the end banner and the win picture that the shots show in turn; answers the
-    indices of the first shot with the banner and of the first one after the win picture."""
-    won = lambda shot: matches(shot, art, [], (0, 0, 640, 480), WIN_PICTURE)
-    ending = first(shots, lambda shot: shows_banner(art, shot))
-    common.require("the end banner is drawn once the player holds the tiles", ending is not None and ending >= 2)
-    # Beyond the clock, the screen changes while the player runs.
-    run = shots[:ending]
-    moved = [bool(mismatches(a, b, (0, 0, 640, 480), CLOCK_BOX)) for a, b in zip(run, run[1:])]
-    common.expect("the run: the held keys move the player and the view", any(moved), f"{moved}")
-    picture = first(shots, won, ending)
-    common.require("the game over shows the win picture of the player's hero", picture is not None)
-    after = first(shots, lambda shot: not won(shot), picture)
-    common.require("the win picture gives way", after is not None)
-    return ending, after
 
 
 def check_won(art, shots):

@@ -24,8 +24,8 @@ import tempfile
 import common
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from zorby_run import install_copy  # noqa: E402
-from zorby_single_player import GO, KLUFT_0, TOURNAMENT, Path  # noqa: E402
+from support.zorby_menus import GO, KLUFT_0, Path, TOURNAMENT  # noqa: E402
+from support.zorby_runs import install_copy  # noqa: E402
 
 APP = "Zorby"
 NAME = "ZED"

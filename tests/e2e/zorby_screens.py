@@ -19,11 +19,11 @@ from dataclasses import dataclass, field
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import common  # noqa: E402
-import zorby_lobby as lobby  # noqa: E402
-from net_session import private_network  # noqa: E402
-from screen_shots import close, screen_565  # noqa: E402
-from zorby_run import quick_start_tree, run_traced  # noqa: E402
-from zorby_single_player import find_file, run_path  # noqa: E402
+from support import lobby  # noqa: E402
+from support.net import private_network  # noqa: E402
+from support.screens import close, screen_565  # noqa: E402
+from support.zorby_menus import find_file, run_path  # noqa: E402
+from support.zorby_runs import quick_start_tree, run_traced  # noqa: E402
 
 AWAY = (600, 20)
 CURSOR = 32

@@ -16,7 +16,6 @@ stands on a tile of the colour its box shows.
 """
 import colorsys
 import os
-import shutil
 import sys
 import tempfile
 
@@ -24,22 +23,12 @@ import common
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from common import read_bmp  # noqa: E402
-from gadget_screen import compose, mismatches  # noqa: E402
-from zorby_run import install_copy  # noqa: E402
-from zorby_start import MENU_AT, Script  # noqa: E402
+from support.screens import compose, mismatches  # noqa: E402
+from support.zorby_menus import (AWAY, CHARACTER_GO, GO, KLUFT_0, Path, SERIES, SINGLE_PLAYER, TOURNAMENT,  # noqa: E402
+                                 ZORBY_BOX, find_file, run_path)
 
-APP = "Zorby"
-GO = (320, 372)
 BACK = (320, 421)
-CHARACTER_GO = (320, 370)
-CHARACTER_BACK = (320, 420)
-SINGLE_PLAYER = (320, 195)
-SERIES = (320, 195)
-TOURNAMENT = (320, 292)
-FIELD = (300, 314)
-ZORBY_BOX = (124, 167)
 COLOUR_4 = (113, 298)
-KLUFT_0 = (214, 182)
 # Where the character choice draws its heroes and tile over the backdrop.
 SCENE = (200, 60, 440, 345)
 # Where a hero face's own colour lies in its picture (below the eyes and the mouth), and a colour box's
@@ -53,55 +42,7 @@ SCENE_COVER = 150
 # The level list's frame, with the rows, the marker and the scroll bar.
 LIST = (0, 118, 640, 350)
 NAME_FIELD = (216, 300, 404, 328)
-# Where the pointer rests between clicks, and the corner it passes through on its way.
-AWAY = (600, 20)
 POINTER_REST = [(600, 20, 632, 52), (0, 0, 32, 32)]
-# The folder of the installation tree that the program writes its saves to.
-WRITTEN = "DATA"
-
-
-class Path(Script):
-    def __init__(self):
-        super().__init__()
-        self.t = MENU_AT
-
-    def step(self, ms):
-        self.t += ms
-        return self.t
-
-    def goto(self, point, wait=200):
-        # One move a frame: to the corner, then to the point.
-        self.at(self.step(wait), "mousemove -4000 -4000")
-        self.at(self.step(100), "mousemove %d %d" % point)
-
-    def click(self, point, wait=300):
-        self.goto(point, wait)
-        self.at(self.step(200), "mousedown 0")
-        self.at(self.step(100), "mouseup 0")
-
-    def key(self, name, *held):
-        t = self.step(200)
-        self.at(t, *["keydown " + h for h in held], "keydown " + name)
-        self.at(t + 100, "keyup " + name, *["keyup " + h for h in held])
-
-    def snap(self, label, wait=600):
-        self.shot(self.step(wait), label)
-        self.step(400)
-
-    def enter_name(self, letters, underscore=False):
-        """From the main menu to the single games: the name field emptied, the letters typed (the
-        capitals with shift; a shifted minus for an underscore), Return, Go."""
-        self.click(SINGLE_PLAYER, wait=300)
-        self.snap("name", 900)
-        self.click(FIELD)
-        for _ in range(6):
-            self.key("BACK")
-        for letter in letters:
-            self.key(letter.upper(), *(["LSHIFT"] if letter.isupper() else []))
-        if underscore:
-            self.key("MINUS", "LSHIFT")
-        self.key("RETURN")
-        self.click(GO)
 
 
 def path_script():
@@ -140,27 +81,6 @@ def path_script():
     return s
 
 
-def run_path(dist, tool, folder, script, tree=None, lost_in_loading=0, **extra):
-    """Runs Zorby along the script from the installation's copy `tree` (a fresh one by default),
-    `extra` added to its environment; answers the tree and the shots by their labels. A maze that
-    loads holds the frame loop: up to `lost_in_loading` shots scripted meanwhile are never taken,
-    and the labels after them go to the shots that follow."""
-    tree = tree or install_copy(dist, folder)
-    env = common.headless_environment(folder, "\n".join(script.lines) + "\n", **extra)
-    common.install(tool, tree, env)
-    program = os.path.join(folder, APP)
-    shutil.copy2(os.path.join(dist, APP), program)
-    shutil.copy2(os.path.join(dist, "Tessaron.gam"), folder)
-    result = common.run([program], env=env, cwd=folder, capture_output=True, text=True, timeout=300)
-    common.require("Zorby ended with status 0", result.returncode == 0,
-                   f"status {result.returncode}\n{result.stdout}\n{result.stderr}")
-    shots = sorted(f for f in os.listdir(folder) if f.startswith("Tssr"))
-    common.require("a screen shot for each scripted one",
-                   len(script.shots) - lost_in_loading <= len(shots) <= len(script.shots),
-                   f"{shots} for {script.shots}")
-    return tree, dict(zip(script.shots, (read_bmp(os.path.join(folder, n)).rows for n in shots)))
-
-
 def bad_pixels(shot, expected, skips):
     bad = mismatches(shot, expected, (0, 0, 640, 480))
     return [b for b in bad if not any(x0 <= b[0] < x1 and y0 <= b[1] < y1 for x0, y0, x1, y1 in skips)]
@@ -172,16 +92,6 @@ def check(art, shots, label, backdrop, pictures, pointer=None, skips=()):
     bad = bad_pixels(shots[label], expected, boxes)
     common.expect(f"{label}: the screen as its pictures compose it", not bad, f"{len(bad)} pixels differ, {bad[:3]}")
     return expected
-
-
-def find_file(tree, name):
-    folder = os.path.join(tree, WRITTEN)
-    for entry in os.listdir(folder):
-        if entry.lower() == name.lower():
-            with open(os.path.join(folder, entry), "rb") as f:
-                return f.read()
-    common.fail(f"{name} is saved", f"not in {sorted(os.listdir(folder))}")
-    return b""
 
 
 def main():

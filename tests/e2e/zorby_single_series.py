@@ -21,44 +21,19 @@ import common
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from common import read_bmp  # noqa: E402
-from gadget_screen import compose, draw_text, mismatches  # noqa: E402
-from zorby_run import (HUD_BAR, LOST_ON_TIME, MAZE, change_maze, check_lost_on_time, install_copy,  # noqa: E402
-                       listed_levels, matches, maze_set)
-from zorby_run_won import FEW_TILES, HOLDS, check_win_shown  # noqa: E402
-from zorby_single_player import CHARACTER_GO, GO, SERIES, Path, find_file, run_path  # noqa: E402
+from support.screens import mismatches  # noqa: E402
+from support.zorby_menus import CHARACTER_GO, GO, Path, SERIES, find_file, run_path  # noqa: E402
+from support.zorby_runs import (COUNTDOWN, DESCRIPTIONS, DESCRIPTION_CELL, FEW_TILES, HOLDS, HUD_BAR,  # noqa: E402
+                                HUD_FONT, LIST_REST, LOST_ON_TIME, MAZE, NAME_CELL, NEXT_MAZE, OK_CLICK, PLAYER,
+                                change_maze, check_lost_on_time, check_win_shown, countdown_seen,
+                                description_mismatches, install_copy, listed_levels, source_cell)
 
-NEXT_MAZE = "Level02.maz"
-# Where the pointer rests on the level list: inside the frame that the list draws over its
-# backdrop, beside the rows.
-LIST_REST = (100, 300)
-# The source sheet's cells (line, cell; counted from 1) of the maze's name and description.
-NAME_CELL = (1, 10)
-DESCRIPTION_CELL = (2, 10)
-DESCRIPTIONS = {MAZE: "Claim four tiles of the crater floor", NEXT_MAZE: "Wait here until the time runs out"}
-# The description dialog: its backdrop centred on the screen, the title and the text in the HUD
-# font inside its margin, the OK button centred at its foot.
-DESCRIPTION = (120, 110, 520, 370)
-DESCRIPTION_BACKDROP = "MenuDesc.bmp"
-MARGIN = 5
-HUD_FONT = "HUDFONT.BMP"
-FONT_CELL = (12, 16)
-OK_BUTTON = (280, 337)
-OK_HIGHLIGHTED = "gobutn1.bmp"
-OK_CLICK = (OK_BUTTON[0] + 40, OK_BUTTON[1] + 14)
 # The local player's row of the HUD's bar, with its share.
 SHARE_ROW = (0, 110, 54, 136)
-# The countdown's pictures in the order they are shown, centred on the screen.
-COUNTDOWN = ["count3.bmp", "count2.bmp", "count1.bmp", "go.bmp"]
-PLAYER = "ZED"
 # The shots a second from the countdown's end until Space closes the next maze's description, and
 # after that; the shot taken while the next maze loads is lost.
 AFTER_WIN = 24
 AFTER_SPACE = 22
-
-
-def source_cell(tree, maze, cell):
-    with open(os.path.join(tree, "DATARAW", maze_set(tree, maze), maze), newline="") as file:
-        return file.read().split("\r\n")[cell[0] - 1].split(",")[cell[1] - 1]
 
 
 def series_script():
@@ -93,59 +68,10 @@ def series_script():
     return s
 
 
-def description_picture(art, font, title, text):
-    """The description dialog as its pictures and font draw it, on black."""
-    x0, y0, x1, _ = DESCRIPTION
-    black = [[(0, 0, 0)] * 640 for _ in range(480)]
-    picture = compose(art, black, [(DESCRIPTION_BACKDROP, x0, y0), (OK_HIGHLIGHTED, *OK_BUTTON)])
-    width = FONT_CELL[0]
-    draw_text(picture, font, FONT_CELL, title, x0 + (x1 - x0 - width * len(title)) // 2, y0 + MARGIN)
-    per_line = (x1 - x0 - MARGIN) // width
-    lines, line = [], ""
-    for word in text.split():
-        if line and len(line) + 1 + len(word) > per_line:
-            lines.append(line)
-            line = word
-        else:
-            line = (line + " " + word).strip()
-    lines.append(line)
-    for i, line in enumerate(lines):
-        draw_text(picture, font, FONT_CELL, line, x0 + MARGIN, y0 + FONT_CELL[1] + 4 * MARGIN + i * FONT_CELL[1])
-    return picture
-
-
 def check_description(art, font, shot, label, title, text):
     bad = description_mismatches(art, font, shot, title, text)
     common.expect(f"{label}: the description dialog with the maze's name, its description and OK", not bad,
                   f"{len(bad)} pixels differ, {bad[:3]}")
-
-
-def description_mismatches(art, font, shot, title, text):
-    """The pixels where the shot does not show the description dialog."""
-    expected = description_picture(art, font, title, text)
-    # Black in the dialog's picture is transparent: only the drawn pixels are compared. The mouse
-    # cursor is drawn over the dialog wherever the pointer is: its arrow's tip is the first pixel
-    # that differs.
-    differ = lambda picture: [b for b in mismatches(shot, picture, DESCRIPTION) if picture[b[1]][b[0]] != (0, 0, 0)]
-    bad = differ(expected)
-    if bad:
-        tip = min((b[1], b[0]) for b in bad)
-        bad = min((differ(compose(art, expected, [("cursor%02d.bmp" % frame, tip[1] - dx, tip[0])]))
-                   for frame in range(1, 8) for dx in range(4)), key=len)
-    return bad
-
-
-def countdown_seen(art, shots):
-    """The countdown pictures the shots show, in order, each once."""
-    seen = []
-    for shot in shots:
-        for name in COUNTDOWN:
-            picture = read_bmp(os.path.join(art, name))
-            at = ((640 - picture.width) // 2, (480 - picture.height) // 2)
-            box = (*at, at[0] + picture.width, at[1] + picture.height)
-            if matches(shot, art, [(name, *at)], box) and (not seen or seen[-1] != name):
-                seen.append(name)
-    return seen
 
 
 def check_won(art, countdown, shots):

@@ -19,10 +19,10 @@ import tempfile
 import common
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from zorby_menus_window import ADD  # noqa: E402
-from zorby_run import TIME_CELL, change_maze, install_copy, run_traced  # noqa: E402
-from zorby_run_tournament import TOURNAMENT_MAZE, check_tournament  # noqa: E402
-from zorby_single_player import AWAY, CHARACTER_GO, GO, KLUFT_0, TOURNAMENT, ZORBY_BOX, Path  # noqa: E402
+from support.zorby_in_window import ADD  # noqa: E402
+from support.zorby_menus import AWAY, CHARACTER_GO, GO, KLUFT_0, Path, TOURNAMENT, ZORBY_BOX  # noqa: E402
+from support.zorby_runs import (TIME_CELL, TOURNAMENT_MAZE, change_maze, check_tournament, install_copy,  # noqa: E402
+                                run_traced)
 
 SHOTS = 28
 

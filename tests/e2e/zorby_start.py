@@ -17,33 +17,15 @@ import common
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from common import read_bmp  # noqa: E402
-from gadget_screen import compose, mismatches  # noqa: E402
+from support.screens import compose  # noqa: E402
+from support.zorby_startup import MENU_AT, QUIT, Script, check_menu, close_script, differences  # noqa: E402
 
 APP = "Zorby"
 LOGOS = ["DRLogo.bmp", "Cordv.bmp", "Tessaron.bmp"]
 # The logos start after two seconds and show two seconds each: a shot every second from 1.5 s
 # sees each of them at least once, then the menu.
 LOGO_SHOTS = [1500 + 1000 * i for i in range(9)]
-MENU_AT = 11000
-QUIT = (47, 87)
 QUIT_SIZE = (120, 26)
-# The buttons whose screens the game does not have yet show their disabled pictures.
-DISABLED = []
-
-
-class Script:
-    def __init__(self):
-        self.lines = ["0 activate"]
-        self.shots = []
-
-    def at(self, t, *events):
-        self.lines.extend("%d %s" % (t, e) for e in events)
-
-    def shot(self, t, label, *with_events):
-        # Held long enough for a frame to see it, however much clock a frame takes.
-        self.shots.append(label)
-        self.at(t, "keydown F12", *with_events)
-        self.at(t + 400, "keyup F12")
 
 
 def quit_button_script():
@@ -58,16 +40,6 @@ def quit_button_script():
     # The press shows the pressed picture for its frame; the button acts in the next one.
     s.shot(MENU_AT + 1600, "pressed", "mousedown 0")
     s.at(MENU_AT + 2000, "mouseup 0")
-    return s
-
-
-def close_script():
-    s = Script()
-    s.shot(MENU_AT, "menu")
-    s.at(MENU_AT + 300, "close")
-    # The quit dialog opens with Yes highlighted and the pointer on it: a click confirms.
-    s.at(MENU_AT + 800, "mousedown 0")
-    s.at(MENU_AT + 900, "mouseup 0")
     return s
 
 
@@ -88,10 +60,6 @@ def run_zorby(dist, tool, folder, script):
     return [read_bmp(os.path.join(folder, name)).rows for name in shots]
 
 
-def differences(shot, expected, box=(0, 0, 640, 480), skip=None):
-    return len(mismatches(shot, expected, box, skip))
-
-
 def check_logos(art, shots):
     pictures = {name: read_bmp(os.path.join(art, name)).rows for name in LOGOS}
     seen = []
@@ -101,20 +69,6 @@ def check_logos(art, shots):
                 if not seen or seen[-1] != name:
                     seen.append(name)
     common.expect_equal("the logos, in order", seen, LOGOS)
-
-
-def menu_picture(art, quit_picture=None):
-    backdrop = read_bmp(os.path.join(art, "PS01B000.BMP")).rows
-    pictures = list(DISABLED) + ([(quit_picture, *QUIT)] if quit_picture else [])
-    return compose(art, backdrop, pictures)
-
-
-def check_menu(art, shot, label, quit_picture=None, pointer=None):
-    expected = menu_picture(art, quit_picture)
-    cursor_box = (pointer[0], pointer[1], pointer[0] + 32, pointer[1] + 32) if pointer else (320, 240, 352, 272)
-    bad = differences(shot, expected, skip=cursor_box)
-    common.expect(f"{label}: the main menu as its pictures compose it", bad == 0, f"{bad} pixels differ")
-    return expected, cursor_box
 
 
 def check_cursor(art, shot, expected, pointer, frames, label):

@@ -17,31 +17,11 @@ import time
 import common
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from common import read_bmp  # noqa: E402
-from gadget_window import find_window, xdotool  # noqa: E402
-from zorby_start import QUIT, check_menu, differences, menu_picture  # noqa: E402
+from support.window import find_window, xdotool  # noqa: E402
+from support.zorby_in_window import take_shot  # noqa: E402
+from support.zorby_startup import QUIT, check_menu, differences, menu_picture  # noqa: E402
 
 APP = "Zorby"
-
-
-def take_shot(env, folder, taken):
-    """Presses F12 until the shot numbered `taken` is written; answers its pixels."""
-    return read_bmp(shoot(env, folder, taken)).rows
-
-
-def shoot(env, folder, taken):
-    """Presses F12 until the shot numbered `taken` is written; answers its path."""
-    path = os.path.join(folder, "Tssr%04d.bmp" % taken)
-    deadline = time.time() + common.limit(30)
-    while time.time() < deadline:
-        xdotool(env, "keydown", "F12")
-        time.sleep(0.15)
-        xdotool(env, "keyup", "F12")
-        for _ in range(10):
-            if os.path.exists(path):  # a shot appears under its name only when written whole
-                return path
-            time.sleep(0.1)
-    common.require("an F12 shot is written in the window", False)
 
 
 def wait_for_menu(env, folder, art):

@@ -3,7 +3,7 @@ pictures (two seconds, a sequence header before every third picture), then the s
 headers are rewritten. Each base stream (system stream with and without sound, bare video stream)
 gets every lie of LIES.
 
-    make_size_lying_movies.py <folder>      writes the movies there and lists them
+    python3 -m support.lying_movies <folder>      (in tests/e2e) writes the movies there and lists them
 """
 import os
 import subprocess
