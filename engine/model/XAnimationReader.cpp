@@ -146,13 +146,22 @@ void AnimationReader::ReadAnimation()
     const std::string frame = words_.NextWord() ? words_.Word() : std::string();
     long earliest = 0, latest = 0;
     auto rotations = ReadKeys<KeyframeTransform::RotationKey>(
-        words_, 4, [](float t, const float* v) { return KeyframeTransform::RotationKey { t, v[1], v[2], v[3], v[0] }; },
+        words_, 4,
+        [](float t, const float* v) {
+            return KeyframeTransform::RotationKey { t, v[1], v[2], v[3], v[0] };
+        },
         earliest, latest);
     auto scales = ReadKeys<KeyframeTransform::ScaleKey>(
-        words_, 3, [](float t, const float* v) { return KeyframeTransform::ScaleKey { t, v[0], v[1], v[2] }; },
+        words_, 3,
+        [](float t, const float* v) {
+            return KeyframeTransform::ScaleKey { t, v[0], v[1], v[2] };
+        },
         earliest, latest);
     auto positions = ReadKeys<KeyframeTransform::PositionKey>(
-        words_, 3, [](float t, const float* v) { return KeyframeTransform::PositionKey { t, v[0], v[1], v[2], 0.0f }; },
+        words_, 3,
+        [](float t, const float* v) {
+            return KeyframeTransform::PositionKey { t, v[0], v[1], v[2], 0.0f };
+        },
         earliest, latest);
     KeyframeTransform* node = FindNode(frame);
     if (!node)

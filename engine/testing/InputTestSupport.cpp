@@ -53,7 +53,8 @@ void InputRig::FrameAt(std::uint32_t time)
 void InputRig::Hold(const std::vector<std::uint32_t>& keys)
 {
     for (std::uint32_t key = 0; key < 256; ++key)
-        input->Current().keys.Set(static_cast<std::uint8_t>(key), std::find(keys.begin(), keys.end(), key) != keys.end());
+        input->Current().keys.Set(
+            static_cast<std::uint8_t>(key), std::find(keys.begin(), keys.end(), key) != keys.end());
 }
 
 void InputRig::Frame()

@@ -8,8 +8,8 @@
 #include "engine/core/Menu.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/testing/FakeNetService.h"
-#include "engine/testing/TestPlatform.h"
 #include "engine/testing/InputTestSupport.h"
+#include "engine/testing/TestPlatform.h"
 #include "platform/process/ModulePath.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "engine/render/ByteAngle.h"
+
 #include "engine/render/Element3D.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <numbers>
 
 namespace engine {
@@ -95,8 +95,7 @@ TEST(ByteAngleRotation, ZeroAngleShortcutsMatchTheGeneralFormula)
                 Matrix m;
                 RotationMatrixFromByteAngles(m, { a0, a1, a2 });
                 ExpectRows(m,
-                    { { { c1 * c0, c1 * s0, s1, 0 },
-                        { -c2 * s0 - s2 * s1 * c0, c2 * c0 - s2 * s1 * s0, s2 * c1, 0 },
+                    { { { c1 * c0, c1 * s0, s1, 0 }, { -c2 * s0 - s2 * s1 * c0, c2 * c0 - s2 * s1 * s0, s2 * c1, 0 },
                         { s2 * s0 - c2 * s1 * c0, -s2 * c0 - c2 * s1 * s0, c2 * c1, 0 }, { 0, 0, 0, 1 } } });
             }
 }

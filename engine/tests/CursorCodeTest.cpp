@@ -96,11 +96,9 @@ TEST(CodeEntry, ArmsThenTriggersAnywhereInTheRing)
         bool armed, triggered;
     };
     const Case cases[] = {
-        { "8697", true, false },
-        { "12386974", true, false },       // other digits before the code
-        { "7958", false, false },          // the trigger alone does nothing
-        { "86977958", true, true },
-        { "0000000000000000869", false, false },
+        { "8697", true, false }, { "12386974", true, false }, // other digits before the code
+        { "7958", false, false }, // the trigger alone does nothing
+        { "86977958", true, true }, { "0000000000000000869", false, false },
         { "00000000000000000086977958", false, false }, // the arming code across the wrap is not seen
     };
     for (const Case& c : cases) {

@@ -1,5 +1,6 @@
-#include "engine/testing/GadgetTestSupport.h"
 #include "engine/ui/gadget/EditField.h"
+
+#include "engine/testing/GadgetTestSupport.h"
 #include "platform/input/ScanCode.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +20,11 @@ TEST(EditField, KeyTableGivesTheUnitedStatesCharacters)
         char plain;
         char shifted;
     };
-    const Case cases[] = { { dik::kDigit1, '1', '!' }, { dik::kDigit2, '2', '@' }, { dik::kDigit0, '0', ')' },
-        { dik::kQ, 'q', 'Q' }, { dik::kL, 'l', 'L' }, { dik::kM, 'm', 'M' }, { dik::kSlash, '/', '?' },
-        { dik::kLBracket, '[', '{' }, { dik::kApostrophe, '\'', '"' }, { dik::kGrave, '`', '~' },
-        { dik::kBackslash, '\\', '|' }, { dik::kMinus, '-', '_' }, { dik::kEquals, '=', '+' },
-        { dik::kF1, 0, 0 }, { dik::kNumpad7, 0, 0 } };
+    const Case cases[]
+        = { { dik::kDigit1, '1', '!' }, { dik::kDigit2, '2', '@' }, { dik::kDigit0, '0', ')' }, { dik::kQ, 'q', 'Q' },
+              { dik::kL, 'l', 'L' }, { dik::kM, 'm', 'M' }, { dik::kSlash, '/', '?' }, { dik::kLBracket, '[', '{' },
+              { dik::kApostrophe, '\'', '"' }, { dik::kGrave, '`', '~' }, { dik::kBackslash, '\\', '|' },
+              { dik::kMinus, '-', '_' }, { dik::kEquals, '=', '+' }, { dik::kF1, 0, 0 }, { dik::kNumpad7, 0, 0 } };
     for (const Case& c : cases) {
         EXPECT_EQ(EditField::CharacterForKey(c.key, false), c.plain) << c.key;
         EXPECT_EQ(EditField::CharacterForKey(c.key, true), c.shifted) << c.key;
@@ -156,8 +157,8 @@ TEST(EditFieldAtOnce, TakesKeysWithoutTheFocusAndEndsOnAClickBesideIt)
 TEST_F(EditFieldTest, CursorCharacterBlinksWithTheScreenClock)
 {
     StartEditing();
-    const std::pair<std::uint32_t, char> steps[] = { { 0, '_' }, { 249, '_' }, { 250, ' ' }, { 499, ' ' },
-        { 500, '_' }, { 760, ' ' } };
+    const std::pair<std::uint32_t, char> steps[]
+        = { { 0, '_' }, { 249, '_' }, { 250, ' ' }, { 499, ' ' }, { 500, '_' }, { 760, ' ' } };
     for (const auto& [time, shown] : steps) {
         ModeTime = time;
         Frame({});

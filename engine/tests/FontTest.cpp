@@ -6,8 +6,8 @@
 #include "engine/render/FontNumbers.h"
 #include "engine/render/Screen.h"
 #include "engine/render/kaListFontSL.h"
-#include "engine/testing/TestPlatform.h"
 #include "engine/testing/ScreenFixture.h"
+#include "engine/testing/TestPlatform.h"
 #include "tests/support/BmpFixture.h"
 
 #include <functional>

@@ -28,7 +28,8 @@ TEST(Gadget, ClickTimingGivesDoubleClicksWithinOneSecond)
         FrameTime = 1;
         button.Click();
         button.ProcessClick(); // the frame after the first click: the timer starts
-        EXPECT_EQ(button.State() & (Gadget::kClicked | Gadget::kDoubleClick | Gadget::kClickTimer), Gadget::kClickTimer);
+        EXPECT_EQ(
+            button.State() & (Gadget::kClicked | Gadget::kDoubleClick | Gadget::kClickTimer), Gadget::kClickTimer);
         FrameTime = c.gapMs;
         button.Gadget::Update();
         button.Click();
@@ -70,8 +71,8 @@ TEST(Gadget, HoverEdgesAreInclusiveAndKeyboardFocusPlacesThePointer)
         std::int32_t x, y;
         bool over;
     };
-    const Case cases[] = { { 100, 50, true }, { 140, 70, true }, { 141, 70, false }, { 140, 71, false },
-        { 99, 60, false } };
+    const Case cases[]
+        = { { 100, 50, true }, { 140, 70, true }, { 141, 70, false }, { 140, 71, false }, { 99, 60, false } };
     for (const Case& c : cases) {
         MousePoint = { c.x, c.y };
         EXPECT_EQ(button.IsMouseOver(), c.over) << c.x << "," << c.y;
@@ -126,12 +127,12 @@ TEST(Gadget, FocusWalksTheChainSkippingDisabledGadgetsAndWraps)
     const Case cases[] = {
         { {}, 0, false, "B" },
         { { 1, 2 }, 0, false, "D" },
-        { {}, 4, false, "A" },           // the last wraps to the first
-        { { 0 }, 4, false, "B" },        // ... the first enabled one
+        { {}, 4, false, "A" }, // the last wraps to the first
+        { { 0 }, 4, false, "B" }, // ... the first enabled one
         { { 0, 1, 2, 3 }, 4, false, "E" }, // the only enabled gadget rolls off and on again
         { {}, 4, true, "D" },
         { { 3 }, 4, true, "C" },
-        { {}, 0, true, "E" },            // the first wraps to the last
+        { {}, 0, true, "E" }, // the first wraps to the last
         { { 4, 3 }, 0, true, "C" },
     };
     for (const Case& c : cases) {
@@ -251,8 +252,9 @@ TEST(Gadget2D, CentringAGadgetLargerThanTheScreenPutsItAtTheEdge)
 TEST(Gadget2D, AnimationBlockForAGadgetWithoutAVisualMakesOne)
 {
     GadgetRig g;
-    g.rig.test.folder.Write("gadget.txt", "{\nANIMATION\n{\nCEL N PIC.bmp TRANSPARENT\nANIM 0 0\n{\nFRAME 0 N 7 9 1\n}\n}\n"
-                                          "BOGUS\n}\nNEXT\n");
+    g.rig.test.folder.Write("gadget.txt",
+        "{\nANIMATION\n{\nCEL N PIC.bmp TRANSPARENT\nANIM 0 0\n{\nFRAME 0 N 7 9 1\n}\n}\n"
+        "BOGUS\n}\nNEXT\n");
     g.rig.test.folder.Write("PIC.bmp", testsupport::Bmp24(8, 4, [](int, int) { return 0xFFFFFFu; }));
     File file;
     ASSERT_TRUE(file.Open(g.rig.test.folder.Prefix().c_str(), "gadget.txt", File::kRead, false));

@@ -10,8 +10,8 @@
 #include "engine/render/ScreenDevice3D.h"
 #include "engine/render/TextureManager.h"
 #include "engine/render/VertexLighting.h"
-#include "engine/testing/TestPlatform.h"
 #include "engine/testing/ScreenFixture.h"
+#include "engine/testing/TestPlatform.h"
 #include "tests/support/BmpFixture.h"
 
 #include <cfloat>

@@ -7,8 +7,8 @@
 #include "engine/render/Render3DHooks.h"
 #include "engine/render/Screen.h"
 #include "engine/render/TextureManager.h"
-#include "engine/testing/TestPlatform.h"
 #include "engine/testing/ScreenFixture.h"
+#include "engine/testing/TestPlatform.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -171,8 +171,7 @@ TEST(Mouse, PointIsWhereTheSystemShowsThePointerAndTheMovementLeadsThere)
         DirectionCode direction;
     };
     const Step steps[] = {
-        { { 100, 50 }, { 100, 50 }, { 100, 50 }, 11 },
-        { { 90, 60 }, { 90, 60 }, { -10, 10 }, 7 },
+        { { 100, 50 }, { 100, 50 }, { 100, 50 }, 11 }, { { 90, 60 }, { 90, 60 }, { -10, 10 }, 7 },
         { { 90, 60 }, { 90, 60 }, { 0, 0 }, 0 },
         { { 700, -5 }, { 639, 0 }, { 549, -60 }, 13 }, // kept on the screen's pixels
     };

@@ -1,6 +1,5 @@
-#include "engine/script/Operator.h"
-
 #include "engine/core/NamedReference.h"
+#include "engine/script/Operator.h"
 #include "engine/tests/ScriptFixture.h"
 
 #include <climits>
@@ -86,15 +85,9 @@ TEST_F(ScriptExpressionTest, AssignmentsStoreAndAnswerTheRightOperand)
         std::int32_t stored;
     };
     const Case cases[] = {
-        { "X = 2 + 3 * 4", 14, 14 },
-        { "X = A + 1 == 2", 1, 1 }, // assignment binds loosest
-        { "X += 2", 2, 7 },
-        { "X -= 2", 2, 3 },
-        { "X *= 3", 3, 15 },
-        { "X /= 2", 2, 2 },
-        { "X %= 3", 3, 2 },
-        { "X /= 0", 0, 0 },
-        { "X %= 0", 0, 0 },
+        { "X = 2 + 3 * 4", 14, 14 }, { "X = A + 1 == 2", 1, 1 }, // assignment binds loosest
+        { "X += 2", 2, 7 }, { "X -= 2", 2, 3 }, { "X *= 3", 3, 15 }, { "X /= 2", 2, 2 }, { "X %= 3", 3, 2 },
+        { "X /= 0", 0, 0 }, { "X %= 0", 0, 0 },
         { "X = RANDOM 1 TO 6", 6, 6 }, // the first number of seed 1 is 41: 41 % 6 + 1
     };
     for (const Case& c : cases) {
@@ -242,7 +235,13 @@ TEST_F(ScriptExpressionTest, BinaryOperatorsStoreTheSecondOperandFirst)
     parsed.ParseText(Open("A - 3"));
     Stored([&](BinaryFile& out) { SaveExpression(out, &parsed); });
     const std::string bytes = env.folder.ReadAll("script.bin").substr(128);
-    std::string expected("\x11\0\0\0" "\x01\0\0\0" "\x03\0\0\0" "\x02\0\0\0" "\x01" "A", 18);
+    std::string expected("\x11\0\0\0"
+                         "\x01\0\0\0"
+                         "\x03\0\0\0"
+                         "\x02\0\0\0"
+                         "\x01"
+                         "A",
+        18);
     expected += std::string(31, '\0');
     EXPECT_EQ(bytes, expected);
 }

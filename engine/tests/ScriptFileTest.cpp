@@ -1,9 +1,8 @@
-#include "engine/script/Script.h"
-
 #include "engine/core/ErrorCode.h"
 #include "engine/core/kaListSL.h"
 #include "engine/script/FlowCommands.h"
 #include "engine/script/Message.h"
+#include "engine/script/Script.h"
 #include "engine/script/ScriptCommandFactory.h"
 #include "engine/script/Select.h"
 #include "engine/script/Set.h"
@@ -275,8 +274,7 @@ TEST_F(ScriptFileTest, BadScriptTextIsReportedAndReadOn)
     };
     const Case cases[] = {
         { "{\nJUMP 3 4\nSET X = 1\n}\nNEXT", "Missing \"}\".", 1, "NEXT" }, // unknown keyword: line dropped
-        { "{\nSET X = 1\n", "Missing \"}\".", 1, "" },
-        { "SET X = 1\n}\nNEXT", "Missing \"{\".", 1, "NEXT" },
+        { "{\nSET X = 1\n", "Missing \"}\".", 1, "" }, { "SET X = 1\n}\nNEXT", "Missing \"{\".", 1, "NEXT" },
         { "{\nIF 1 {\nSET X = 1\n}\n}\nNEXT", "Missing \"ENDIF\".", 2, "NEXT" },
         { "{\nIF 1\nSET X = 1\nENDIF\n}\nNEXT", "Missing \"{\".", 3, "NEXT" },
         { "{\nELSE SET X = 1\n}\nNEXT", "Missing \"{\".", 2, "NEXT" },

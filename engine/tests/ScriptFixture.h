@@ -9,8 +9,8 @@
 #include "engine/script/TextCommandFactory.h"
 #include "engine/script/Variable.h"
 #include "engine/script/kaListVariableSL.h"
-#include "engine/testing/TestPlatform.h"
 #include "engine/testing/ScreenFixture.h"
+#include "engine/testing/TestPlatform.h"
 #include "tests/support/BmpFixture.h"
 
 #include <functional>

@@ -5,8 +5,8 @@
 #include "engine/core/ObjectFactory.h"
 #include "engine/core/ProgramGlobals.h"
 #include "engine/render/Screen.h"
-#include "engine/testing/TestPlatform.h"
 #include "engine/testing/ScreenFixture.h"
+#include "engine/testing/TestPlatform.h"
 #include "tests/support/BmpFixture.h"
 
 #include <gtest/gtest.h>

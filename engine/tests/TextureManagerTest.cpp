@@ -5,8 +5,8 @@
 #include "engine/core/ProgramGlobals.h"
 #include "engine/render/Render3DHooks.h"
 #include "engine/render/ScreenDevice3D.h"
-#include "engine/testing/TestPlatform.h"
 #include "engine/testing/ScreenFixture.h"
+#include "engine/testing/TestPlatform.h"
 #include "tests/support/BmpFixture.h"
 
 #include <gtest/gtest.h>

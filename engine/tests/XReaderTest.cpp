@@ -7,7 +7,6 @@
 #include "engine/tests/ModelFixture.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,7 +38,8 @@ protected:
     // A mesh of four vertices with the given faces and material list.
     static std::string MeshWith(const std::string& faces, const std::string& materialList)
     {
-        return "xof 0302txt 0032\nMaterial A { 1;1;1;1;; 1; 0;0;0;; 0;0;0;; }\nMaterial B { 1;1;1;1;; 1; 0;0;0;; 0;0;0;; }\n"
+        return "xof 0302txt 0032\nMaterial A { 1;1;1;1;; 1; 0;0;0;; 0;0;0;; }\nMaterial B { 1;1;1;1;; 1; 0;0;0;; "
+               "0;0;0;; }\n"
                "Mesh M { 4; 0;0;0;, 1;0;0;, 1;1;0;, 0;1;0;; "
             + faces + " " + materialList + " }\n";
     }
@@ -93,7 +93,8 @@ TEST_F(XReaderTest, FacesAndMaterialListsMakeGroups)
         std::vector<std::vector<std::uint16_t>> groups;
     };
     const std::vector<Case> cases = {
-        { "one index and two indices", "2; 1;2;, 2;0,3;;", "MeshMaterialList { 1; 1; 0;; {A} }", { { 2, 2, 2, 0, 3, 0 } } },
+        { "one index and two indices", "2; 1;2;, 2;0,3;;", "MeshMaterialList { 1; 1; 0;; {A} }",
+            { { 2, 2, 2, 0, 3, 0 } } },
         { "faces sorted by material", "2; 3;0,1,2;, 3;0,2,3;;", "MeshMaterialList { 2; 2; 1, 0;; {A} {B} }",
             { { 0, 2, 3 }, { 0, 1, 2 } } },
         { "fewer entries than faces leave faces out", "3; 3;0,1,2;, 3;0,2,3;, 3;1,2,3;;",
@@ -117,7 +118,7 @@ TEST_F(XReaderTest, FacesAndMaterialListsMakeGroups)
 TEST_F(XReaderTest, OnlyTopLevelMeshesBecomePartsAndKeywordsIgnoreCase)
 {
     const auto model = ReadMesh("xof 0302txt 0032\nFrame F { Mesh Inner { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; } }\n"
-                                 "MESH Outer { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }\n");
+                                "MESH Outer { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }\n");
     ASSERT_EQ(model->PartCount(), 1u);
     EXPECT_EQ(model->Part(0)->GetName(), "Outer");
     EXPECT_EQ(model->Part(0)->GetGroupCount(), 0u);
@@ -187,7 +188,8 @@ TEST_F(XReaderTest, KeyTablesSpanTheKeyTimes)
     auto keysAt = [](std::vector<int> times) {
         std::string text = std::to_string(times.size()) + ";";
         for (std::size_t i = 0; i < times.size(); ++i)
-            text += std::to_string(times[i]) + ";4;" + std::to_string(i) + ",0,0,0;;" + (i + 1 < times.size() ? "," : ";");
+            text += std::to_string(times[i]) + ";4;" + std::to_string(i) + ",0,0,0;;"
+                + (i + 1 < times.size() ? "," : ";");
         return text;
     };
     const std::vector<Case> cases = {
@@ -218,8 +220,9 @@ TEST_F(XReaderTest, FrameWordsCompareExactlyAndNestedMeshesLinkNoNodeToItself)
     EXPECT_EQ(upper.NodeCount(), 0u);
 
     AnimKeys nested("", "t.x");
-    ReadAnimation(nested, "xof 0302txt 0032\nFrame Outer { Mesh M { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }\n"
-                          "  Frame Inner { {M} } }\nFrame Next { }\n");
+    ReadAnimation(nested,
+        "xof 0302txt 0032\nFrame Outer { Mesh M { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }\n"
+        "  Frame Inner { {M} } }\nFrame Next { }\n");
     ASSERT_EQ(nested.NodeCount(), 3u);
     EXPECT_EQ(nested.Node(0)->Parent(), nullptr);
     EXPECT_EQ(nested.Node(1)->Parent(), nested.Node(0));

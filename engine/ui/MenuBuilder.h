@@ -69,15 +69,15 @@ struct AnimSpec {
 // A visual named `name` whose images, named "0", "1", ... in order, read `imageFiles`, all drawn
 // with their key colour transparent or all opaque, and whose animations place and time those
 // images frame by frame (a button drawn over a backdrop at its own place, a cursor's cycle).
-Object2D* MakeVisual(const char* name, const std::vector<const char*>& imageFiles, bool transparent,
-    const std::vector<AnimSpec>& anims);
+Object2D* MakeVisual(
+    const char* name, const std::vector<const char*>& imageFiles, bool transparent, const std::vector<AnimSpec>& anims);
 
 // A still picture that fills the screen or dialog from its corner: a backdrop.
 Object2D* MakeBackdrop(const char* name, const char* file, bool transparent);
 
 // A button of that name over a visual of the same name, built as MakeVisual builds it.
-Button* MakeButton(const char* name, const std::vector<const char*>& imageFiles, bool transparent,
-    const std::vector<AnimSpec>& anims);
+Button* MakeButton(
+    const char* name, const std::vector<const char*>& imageFiles, bool transparent, const std::vector<AnimSpec>& anims);
 
 // A check box named `name` at (x, y); `pictures` are the bitmaps of its seven animations, in the
 // order of CheckBox's animation names ("0" unchecked ... "6" checked and dimmed). Each picture

@@ -123,6 +123,5 @@ int main(int argc, char** argv)
         else
             commandLine += std::string(commandLine.empty() ? "" : " ") + argv[i];
     }
-    return engine::WinMain(
-        *platform, commandLine, { frontend::GameApp::kTitle, [] { return new TimedGameApp(); } });
+    return engine::WinMain(*platform, commandLine, { frontend::GameApp::kTitle, [] { return new TimedGameApp(); } });
 }

@@ -128,8 +128,8 @@ MazeOptionsMenu::MazeOptionsMenu()
 
     available_ = MakeMazeList(
         "MazeListBox", { 83, 127, 403, 184 }, MakeListScrollbar("scrlbar4.bmp", "uparrow1.bmp", "dnarrow1.bmp", true));
-    chosen_ = MakeMazeList(
-        "MazeChoiceListBox", { 83, 257, 403, 325 }, MakeListScrollbar("scrlbar4.bmp", "uparw.bmp", "downarw.bmp", false));
+    chosen_ = MakeMazeList("MazeChoiceListBox", { 83, 257, 403, 325 },
+        MakeListScrollbar("scrlbar4.bmp", "uparw.bmp", "downarw.bmp", false));
     chatEntry_ = new engine::EditField();
     chatEntry_->SetRect({ 363, 359, 539, 375 });
     chatLog_ = engine::WithName(new engine::ListBox(), "Chat Log");
@@ -140,8 +140,8 @@ MazeOptionsMenu::MazeOptionsMenu()
     go_ = MakeBackdropButton("GoButton", kBackGoX, 350, "PS10B010.bmp", "PS10B020.bmp", "PS53B030.bmp");
     remove_ = MakeBackdropButton("RemoveButton", 288, 210, "PS39B030.bmp", "PS39B035.bmp");
     add_ = MakeBackdropButton("AddButton", 252, 210, "PS39B010.bmp", "PS39B020.bmp");
-    for (engine::Gadget* gadget : std::initializer_list<engine::Gadget*> {
-             available_, chosen_, chatEntry_, chatLog_, back_, go_, remove_, add_ })
+    for (engine::Gadget* gadget :
+        std::initializer_list<engine::Gadget*> { available_, chosen_, chatEntry_, chatLog_, back_, go_, remove_, add_ })
         AddGadget(gadget);
 }
 
@@ -198,7 +198,8 @@ void MazeOptionsMenu::Activate()
         chatEntry_->Enable();
     else
         chatEntry_->ResetState();
-    static_cast<engine::Object2D*>(Backdrops().Find("Backdrop"))->SetAnim(kind == game::Maze::kSingleTournament ? "1" : "0");
+    static_cast<engine::Object2D*>(Backdrops().Find("Backdrop"))
+        ->SetAnim(kind == game::Maze::kSingleTournament ? "1" : "0");
     LoadMazes(PlayersToSeat());
 
     available_->Activate();
@@ -228,10 +229,9 @@ void MazeOptionsMenu::LoadMazes(std::uint32_t players)
     const auto inSet = set.entries.begin() + set.count;
     const auto inUser = user.entries.begin() + user.count;
     // User mazes are offered only in single play.
-    const std::uint32_t room = single
-        ? static_cast<std::uint32_t>(std::count_if(set.entries.begin(), inSet, seats)
-            + std::count_if(user.entries.begin(), inUser, seats))
-        : set.count;
+    const std::uint32_t room = single ? static_cast<std::uint32_t>(std::count_if(set.entries.begin(), inSet, seats)
+                                   + std::count_if(user.entries.begin(), inUser, seats))
+                                      : set.count;
     availableMazes_.Reserve(room);
     std::for_each(set.entries.begin(), inSet, [&](const game::MazeConfig& maze) {
         if (seats(maze))
@@ -507,8 +507,8 @@ void MazeOptionsMenu::Go()
 
 void MazeOptionsMenu::Back()
 {
-    engine::SwitchToScreen(this,
-        GameKind() == game::Maze::kLocalMultiplayer ? game::screen::kMainMenu : game::screen::kChooseCharacter);
+    engine::SwitchToScreen(
+        this, GameKind() == game::Maze::kLocalMultiplayer ? game::screen::kMainMenu : game::screen::kChooseCharacter);
 }
 
 void MazeOptionsMenu::Add()

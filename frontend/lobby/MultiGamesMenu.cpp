@@ -285,7 +285,8 @@ void MultiGamesMenu::ShowStatus(const char* text) const
     const engine::Screen& screen = engine::TheScreen();
     const auto width = static_cast<std::int32_t>(std::strlen(text) * font->CellWidth());
     const auto x = (static_cast<std::int32_t>(screen.width) - width) / 2;
-    const auto y = (static_cast<std::int32_t>(screen.height) - static_cast<std::int32_t>(font->CellHeight())) / 2 + kStatusDrop;
+    const auto y
+        = (static_cast<std::int32_t>(screen.height) - static_cast<std::int32_t>(font->CellHeight())) / 2 + kStatusDrop;
     font->DrawString(x, y, text, 0, nullptr);
 }
 

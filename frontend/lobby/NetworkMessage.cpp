@@ -18,7 +18,8 @@ engine::kaMessageDialog* MakeNetworkMessage(
 {
     auto* backdrop = engine::MakeVisual({ { "0", "Error.bmp" } }, 0, 0);
     backdrop->SetName("SessionLostBackdrop");
-    auto* ok = engine::MakeButton("SessionLostOkButton", { "gobutn0.bmp", "gobutn1.bmp", "gobutn2.bmp", "gobutn0.bmp" });
+    auto* ok
+        = engine::MakeButton("SessionLostOkButton", { "gobutn0.bmp", "gobutn1.bmp", "gobutn2.bmp", "gobutn0.bmp" });
     auto* dialog = new engine::kaMessageDialog(nullptr);
     dialog->SetName(dialogName);
     engine::Font* font = engine::FontList().Find(fontName);

@@ -36,9 +36,8 @@ struct SkillBox {
     const char* picture;
     std::int32_t x;
 };
-constexpr std::array<SkillBox, 3> kSkillBoxes
-    = { { { "EasyCheckBox", "ps30b020.bmp", 296 }, { "MediumCheckBox", "ps31b020.bmp", 364 },
-        { "HardCheckBox", "ps32b020.bmp", 472 } } };
+constexpr std::array<SkillBox, 3> kSkillBoxes = { { { "EasyCheckBox", "ps30b020.bmp", 296 },
+    { "MediumCheckBox", "ps31b020.bmp", 364 }, { "HardCheckBox", "ps32b020.bmp", 472 } } };
 constexpr std::size_t kEasyBox = 0;
 constexpr std::size_t kHardBox = 2;
 
@@ -58,7 +57,8 @@ engine::CheckBox* MakeHeroBox(const std::string& name, const char* prefix, std::
     box->SetVisual(engine::MakeVisual(name.c_str(), { pointed.c_str(), chosenPointed.c_str(), chosen.c_str() }, true,
         { { engine::CheckBox::kUncheckedAnim, -1, { { "NONE" } } }, { engine::CheckBox::kCheckedAnim, -1, { { "2" } } },
             { engine::CheckBox::kUncheckedHoverAnim, -1, { { "0" } } },
-            { engine::CheckBox::kCheckedHoverAnim, -1, { { "1" } } }, { engine::CheckBox::kClickAnim, 1, { { "NONE" } } },
+            { engine::CheckBox::kCheckedHoverAnim, -1, { { "1" } } },
+            { engine::CheckBox::kClickAnim, 1, { { "NONE" } } },
             { engine::CheckBox::kUncheckedDisabledAnim, -1, { { "NONE" } } },
             { engine::CheckBox::kCheckedDisabledAnim, -1, { { "NONE" } } } }));
     box->SetPosition(x, y);
@@ -72,7 +72,8 @@ engine::CheckBox* MakeSkillBox(const SkillBox& spec, std::int32_t x, std::int32_
     box->SetVisual(engine::MakeVisual(spec.name, { spec.picture }, true,
         { { engine::CheckBox::kUncheckedAnim, -1, { { "NONE" } } }, { engine::CheckBox::kCheckedAnim, -1, { { "0" } } },
             { engine::CheckBox::kUncheckedHoverAnim, -1, { { "NONE" } } },
-            { engine::CheckBox::kCheckedHoverAnim, -1, { { "0" } } }, { engine::CheckBox::kClickAnim, 1, { { "NONE" } } },
+            { engine::CheckBox::kCheckedHoverAnim, -1, { { "0" } } },
+            { engine::CheckBox::kClickAnim, 1, { { "NONE" } } },
             { engine::CheckBox::kUncheckedDisabledAnim, -1, { { "NONE" } } },
             { engine::CheckBox::kCheckedDisabledAnim, -1, { { "NONE" } } } }));
     box->SetPosition(x, y);

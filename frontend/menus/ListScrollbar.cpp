@@ -19,8 +19,8 @@ engine::Button* MakeBarPart(const char* name, const char* picture, bool transpar
 
 } // namespace
 
-engine::ScrollbarV* MakeListScrollbar(const char* track, const char* upArrow, const char* downArrow,
-    bool transparentArrows)
+engine::ScrollbarV* MakeListScrollbar(
+    const char* track, const char* upArrow, const char* downArrow, bool transparentArrows)
 {
     auto* bar = engine::WithName(new engine::ScrollbarV(), "Scrollbar");
     bar->SetVisual(engine::MakeVisual("Scrollbar", { track }, false, { { "0", -1, { { "0" } } } }));

@@ -1,10 +1,10 @@
 #include "frontend/lobby/MazeOptionsMenu.h"
 
 #include "engine/core/ProgramGlobals.h"
-#include "engine/render/Font.h"
-#include "engine/render/kaListFontSL.h"
 #include "engine/input/JoystickTable.h"
 #include "engine/net/DirectPlay.h"
+#include "engine/render/Font.h"
+#include "engine/render/kaListFontSL.h"
 #include "engine/ui/gadget/Button.h"
 #include "engine/ui/gadget/EditField.h"
 #include "engine/ui/gadget/ListBox.h"

@@ -42,14 +42,14 @@ class MultiGamesMenuTest : public testing::Test {
 protected:
     MultiGamesMenuTest()
     {
-        for (const char* name : { "PS54b000.bmp", "PS58B001.bmp", "PS58B002.bmp", "PS58B003.bmp", "PS58B004.bmp", "PS58B005.bmp", "PS55B010.bmp", "PS55B020.bmp", "PS57B010.bmp", "PS57B020.bmp",
-                 "PS53B010.bmp", "PS53B030.bmp", "PS11B010.bmp", "PS11B020.bmp", "Error.bmp", "gobutn0.bmp",
-                 "gobutn1.bmp", "gobutn2.bmp", "textbox1.bmp", "textbox2.bmp", "pick.bmp" })
+        for (const char* name : { "PS54b000.bmp", "PS58B001.bmp", "PS58B002.bmp", "PS58B003.bmp", "PS58B004.bmp",
+                 "PS58B005.bmp", "PS55B010.bmp", "PS55B020.bmp", "PS57B010.bmp", "PS57B020.bmp", "PS53B010.bmp",
+                 "PS53B030.bmp", "PS11B010.bmp", "PS11B020.bmp", "Error.bmp", "gobutn0.bmp", "gobutn1.bmp",
+                 "gobutn2.bmp", "textbox1.bmp", "textbox2.bmp", "pick.bmp" })
             gadgets.rig.test.folder.Write(name, testsupport::Bmp24(90, 30, [](int, int) { return 0x405080u; }));
         // The game-name dialog's pictures at their sizes, so that its gadgets lie apart as in the game.
-        for (const auto& [name, width, height] : { std::tuple { "gamename.BMP", 320, 140 },
-                 { "goroll.bmp", 60, 30 }, { "godown.bmp", 60, 30 }, { "ritearow.bmp", 20, 20 },
-                 { "leftarow.bmp", 20, 20 } })
+        for (const auto& [name, width, height] : { std::tuple { "gamename.BMP", 320, 140 }, { "goroll.bmp", 60, 30 },
+                 { "godown.bmp", 60, 30 }, { "ritearow.bmp", 20, 20 }, { "leftarow.bmp", 20, 20 } })
             gadgets.rig.test.folder.Write(name, testsupport::Bmp24(width, height, [](int, int) { return 0x405080u; }));
         gadgets.rig.test.platform.createNetService = [this](const platform::Environment&, platform::Clock&) {
             return std::make_unique<net::EnetNetService>(clock, 0);

@@ -29,8 +29,8 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
-#include <string>
 #include <gtest/gtest.h>
+#include <string>
 #include <thread>
 
 namespace frontend::lobby {

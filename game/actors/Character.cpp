@@ -24,7 +24,6 @@
 #include <cmath>
 #include <cstring>
 
-
 namespace game {
 
 namespace {

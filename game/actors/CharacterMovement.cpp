@@ -1,13 +1,12 @@
 // How a character moves through the maze: the motion step with its corrections against the
 // border, walls, false walls, portals and other characters; running, slipping, sticking and
 // pushing; and the tiles it claims on its way.
-#include "game/actors/Character.h"
-
 #include "engine/core/FrameClock.h"
 #include "engine/input/Input.h"
 #include "engine/net/DirectPlay.h"
-#include "game/actors/Cheese.h"
+#include "game/actors/Character.h"
 #include "game/actors/CharacterContacts.h"
+#include "game/actors/Cheese.h"
 #include "game/actors/VoiceLines.h"
 #include "game/files/WallKinds.h"
 #include "game/maze/GameSession.h"

@@ -1,12 +1,11 @@
 // What a character does with power-ups: taking them (asking the host in a network game), merging
 // and carrying them, ticking them, using the carried item through its action state, and showing
 // the effect parts of the hero's model.
-#include "game/actors/Character.h"
-
 #include "engine/core/Random.h"
 #include "engine/model/AnimKeys.h"
 #include "engine/net/DirectPlay.h"
 #include "engine/sound/SoundInstance.h"
+#include "game/actors/Character.h"
 #include "game/actors/VoiceLines.h"
 #include "game/maze/GameSession.h"
 #include "game/net/GameNetwork.h"

@@ -1,8 +1,7 @@
 // The action states of a character that do not move it by themselves: standing, jumping,
 // leaping, breaking, building, falling, skidding, waiting and turning.
-#include "game/actors/Character.h"
-
 #include "engine/core/Random.h"
+#include "game/actors/Character.h"
 #include "game/actors/VoiceLines.h"
 #include "game/net/GameNetwork.h"
 #include "game/net/GamePacket.h"

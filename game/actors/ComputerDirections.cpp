@@ -193,8 +193,7 @@ std::int32_t ComputerPlayer::ChooseDirection(std::uint32_t now)
     // inside its cell, however slowly, is not stuck: a sticky tile takes longer than the stuck time
     // to cross, and one turned back there every time would never leave it.
     const bool moved = cellIndex != lastCell
-        || std::max(std::fabs(position[0] - stuckPosition[0]), std::fabs(position[1] - stuckPosition[1]))
-            >= kHeadway;
+        || std::max(std::fabs(position[0] - stuckPosition[0]), std::fabs(position[1] - stuckPosition[1])) >= kHeadway;
     std::int32_t wanted = best;
     if (!moved && action.state == State::Move && now - stuckTime > kStuckMs) {
         const auto* second

@@ -2,8 +2,8 @@
 
 #include "engine/net/DirectPlay.h"
 #include "game/actors/Character.h"
-#include "game/actors/SessionCharacters.h"
 #include "game/actors/Cheese.h"
+#include "game/actors/SessionCharacters.h"
 #include "game/files/WallKinds.h"
 #include "game/net/GameNetwork.h"
 #include "game/object3d/GameClock.h"
@@ -110,8 +110,8 @@ bool WorldMessageActions::CanClaimCheese(const SlotCharacter& character) const
         return Near(row, character.GetRow()) && Near(column, character.GetColumn());
     }
     const Character* holder = cheese->holder;
-    return cheese->state == Cheese::kHeld && holder && holder != &character && Near(holder->GetRow(), character.GetRow())
-        && Near(holder->GetColumn(), character.GetColumn());
+    return cheese->state == Cheese::kHeld && holder && holder != &character
+        && Near(holder->GetRow(), character.GetRow()) && Near(holder->GetColumn(), character.GetColumn());
 }
 
 void WorldMessageActions::GiveCheese(SlotCharacter& character)

@@ -16,10 +16,10 @@ public:
     bool CellHasItem(std::uint32_t cell) const override;
     void PickUpItem(SlotCharacter& character, std::uint32_t cell) override;
     bool PushWall(std::uint32_t column, std::uint32_t row, std::uint8_t heading, bool remote) override;
-    bool BuildWall(SlotCharacter& character, std::uint32_t column, std::uint32_t row, std::uint8_t heading,
-        bool remote) override;
-    bool BreakWall(SlotCharacter& character, std::uint32_t column, std::uint32_t row, std::uint8_t heading,
-        bool remote) override;
+    bool BuildWall(
+        SlotCharacter& character, std::uint32_t column, std::uint32_t row, std::uint8_t heading, bool remote) override;
+    bool BreakWall(
+        SlotCharacter& character, std::uint32_t column, std::uint32_t row, std::uint8_t heading, bool remote) override;
     bool CanClaimCheese(const SlotCharacter& character) const override;
     void GiveCheese(SlotCharacter& character) override;
     void StopCarriedPowerUp(SlotCharacter& character) override;

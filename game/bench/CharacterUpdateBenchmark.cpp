@@ -12,9 +12,8 @@
 #include "game/world/Tile.h"
 #include "game/world/Wall.h"
 
-#include <benchmark/benchmark.h>
-
 #include <array>
+#include <benchmark/benchmark.h>
 #include <memory>
 
 namespace {

@@ -181,7 +181,8 @@ void MazeDispatcher::HandleTileClaim(GamePacket& packet)
         return;
     if (!hosting && !FromHost(packet)) {
         if (heldClaims_.size() < Maze::kMaxCells)
-            heldClaims_.push_back({ packet.GetSenderId(), static_cast<std::uint8_t>(cell), static_cast<std::uint8_t>(colour) });
+            heldClaims_.push_back(
+                { packet.GetSenderId(), static_cast<std::uint8_t>(cell), static_cast<std::uint8_t>(colour) });
         return;
     }
     maze_.ColourTile(cell, colour);
@@ -205,7 +206,8 @@ void MazeDispatcher::HandleItemRequest(GamePacket& packet, std::size_t slot, Slo
     }
     std::memcpy(packet.Buffer(), message.data(), message.size());
     PacketHeader::WriteTypeAndLength(packet.Buffer(),
-        Type(granted ? MessageKind::CellItemGranted : MessageKind::CellItemRefused), static_cast<std::uint16_t>(message.size()));
+        Type(granted ? MessageKind::CellItemGranted : MessageKind::CellItemRefused),
+        static_cast<std::uint16_t>(message.size()));
     if (granted)
         packet.SendToAll(true);
     else

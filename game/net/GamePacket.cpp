@@ -31,7 +31,8 @@ void GamePacket::BuildPause()
 
 void GamePacket::BuildPowerUpStop()
 {
-    PacketHeader { static_cast<std::uint8_t>(MessageKind::PowerUpStopped), 0, kPowerUpStopLength }.Write(buffer_.data());
+    PacketHeader { static_cast<std::uint8_t>(MessageKind::PowerUpStopped), 0, kPowerUpStopLength }.Write(
+        buffer_.data());
 }
 
 void GamePacket::BuildTimeSync(std::uint32_t millisecondsLeft)

@@ -1,9 +1,9 @@
 #include "game/powerups/PowerUp.h"
 
 #include "engine/core/ErrorBox.h"
-#include "engine/input/Input.h"
 #include "engine/core/GlobalState.h"
 #include "engine/core/ProgramGlobals.h"
+#include "engine/input/Input.h"
 #include "engine/model/AnimUVController.h"
 #include "engine/model/AnimUVLibrary.h"
 #include "engine/render/Camera.h"

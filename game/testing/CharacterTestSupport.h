@@ -23,10 +23,10 @@ namespace game::test {
 // loop), and one transition from IDLE to RUN over three frames.
 inline std::string HeroCharacterText(int length = 4)
 {
-    const char* const names[] = { "IDLE", "IDLE2", "IDLE3", "RUN", "SUPERUN", "STOP", "JUMP", "LEAP", "PUSH",
-        "Push_wall_out", "BREAK", "Break_wall", "Break_wall_out", "BUILD", "Build_wall", "Build_wall_out", "Fall",
-        "Slip", "Stick", "Power_Up", "Zap_in", "Zap", "Zap_out", "Spew_in", "Spew", "Spew_out", "bomb", "Slippery",
-        "Sticky" };
+    const char* const names[]
+        = { "IDLE", "IDLE2", "IDLE3", "RUN", "SUPERUN", "STOP", "JUMP", "LEAP", "PUSH", "Push_wall_out", "BREAK",
+              "Break_wall", "Break_wall_out", "BUILD", "Build_wall", "Build_wall_out", "Fall", "Slip", "Stick",
+              "Power_Up", "Zap_in", "Zap", "Zap_out", "Spew_in", "Spew", "Spew_out", "bomb", "Slippery", "Sticky" };
     std::string text = "CHARACTER HERO\n{\nSNIPPETS\n{\n" + std::to_string(std::size(names)) + "\n";
     int start = 0;
     for (const char* name : names) {
@@ -119,8 +119,8 @@ protected:
         return Adopt(std::make_unique<T>(), row, column, controller);
     }
     // The same for a character made elsewhere.
-    template <typename T> T& Adopt(std::unique_ptr<T> character, std::uint32_t row, std::uint32_t column,
-        std::uint8_t controller = 0)
+    template <typename T>
+    T& Adopt(std::unique_ptr<T> character, std::uint32_t row, std::uint32_t column, std::uint8_t controller = 0)
     {
         character->SetFileName("Hero.x");
         character->SetDescription((env.folder.Prefix() + "ART/").c_str());

@@ -1,5 +1,4 @@
 #include "game/actors/Character.h"
-
 #include "game/actors/Cheese.h"
 #include "game/actors/VoiceLines.h"
 #include "game/powerups/PowerUpKinds.h"

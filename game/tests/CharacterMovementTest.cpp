@@ -1,5 +1,4 @@
 #include "game/actors/Character.h"
-
 #include "game/files/WallKinds.h"
 #include "game/net/GameNetwork.h"
 #include "game/testing/CharacterTestSupport.h"
@@ -146,8 +145,7 @@ TEST_F(PortalTest, PortalEntranceOnlyFromItsSideAndAligned)
     const Case cases[] = {
         { 0x84, 17.0f, 15.0f, true }, // + direction from the owning cell
         { 0x84, 23.0f, 15.0f, false }, // from the other side it is a wall
-        { 0x85, 23.0f, 15.0f, true },
-        { 0x85, 17.0f, 15.0f, false },
+        { 0x85, 23.0f, 15.0f, true }, { 0x85, 17.0f, 15.0f, false },
         { 0x84, 17.0f, 11.0f, false }, // sub-slot 0 across the wall: not lined up
     };
     for (const Case& c : cases) {

@@ -1,7 +1,6 @@
-#include "game/actors/Character.h"
-
 #include "engine/net/DirectPlay.h"
 #include "engine/testing/FakeNetService.h"
+#include "game/actors/Character.h"
 #include "game/actors/Cheese.h"
 #include "game/actors/PlayerMessages.h"
 #include "game/actors/TileClaims.h"
@@ -142,8 +141,8 @@ TEST_F(NetworkTest, TileClaimsFromPeersAreChecked)
         std::uint8_t cell, colour;
         bool applied;
     };
-    const Case cases[] = { { 5, 2, true }, { 15, 7, true }, { 16, 2, false }, { 255, 1, false }, { 3, 8, false },
-        { 3, 200, false } };
+    const Case cases[]
+        = { { 5, 2, true }, { 15, 7, true }, { 16, 2, false }, { 255, 1, false }, { 3, 8, false }, { 3, 200, false } };
     for (const Case& c : cases) {
         std::uint8_t message[8] = { 11, 0, 8, 0, c.cell, c.colour, 0, 0 };
         EXPECT_EQ(ApplyTileClaim(message), c.applied) << int { c.cell } << " " << int { c.colour };

@@ -1,5 +1,4 @@
 #include "game/actors/Character.h"
-
 #include "game/net/GamePacket.h"
 #include "game/powerups/PowerUpKinds.h"
 #include "game/testing/CharacterTestSupport.h"
@@ -193,8 +192,8 @@ TEST_F(CharacterTest, MotionPacketPositionIsClampedToTheMaze)
     struct Case {
         float x, y, wantX, wantY;
     };
-    const Case cases[] = { { 12.0f, 17.0f, 12.0f, 17.0f }, { -500.0f, 3.0e9f, 4.0f, 35.0f }, { 1000.0f, 1.0f, 35.0f, 4.0f },
-        { 0.0f, 0.0f, 0.0f, 0.0f } };
+    const Case cases[] = { { 12.0f, 17.0f, 12.0f, 17.0f }, { -500.0f, 3.0e9f, 4.0f, 35.0f },
+        { 1000.0f, 1.0f, 35.0f, 4.0f }, { 0.0f, 0.0f, 0.0f, 0.0f } };
     for (const Case& c : cases) {
         std::uint8_t* message = TheGamePacket.Buffer();
         std::memset(message, 0, 29);

@@ -1,10 +1,10 @@
 #include "game/modes/LevelActors.h"
 
+#include "engine/core/FrameClock.h"
+#include "engine/input/VJoystick.h"
 #include "game/actors/CharacterPool.h"
 #include "game/actors/GameCamera.h"
 #include "game/actors/Player.h"
-#include "engine/core/FrameClock.h"
-#include "engine/input/VJoystick.h"
 #include "game/maze/GameSession.h"
 #include "game/modes/DrivenPlayer.h"
 #include "game/powerups/PowerUp.h"

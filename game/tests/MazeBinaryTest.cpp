@@ -1,6 +1,6 @@
 #include "engine/sound/SoundMgr.h"
-#include "game/files/MazeBody.h"
 #include "game/files/GameErrors.h"
+#include "game/files/MazeBody.h"
 #include "game/files/MazeFolders.h"
 #include "game/maze/Maze.h"
 #include "game/settings/GamePrefs.h"

@@ -35,12 +35,14 @@ public:
         calls.push_back("push " + Where(column, row, heading, remote));
         return wallAnswer;
     }
-    bool BuildWall(SlotCharacter& c, std::uint32_t column, std::uint32_t row, std::uint8_t heading, bool remote) override
+    bool BuildWall(
+        SlotCharacter& c, std::uint32_t column, std::uint32_t row, std::uint8_t heading, bool remote) override
     {
         Log("build " + Where(column, row, heading, remote), c);
         return wallAnswer;
     }
-    bool BreakWall(SlotCharacter& c, std::uint32_t column, std::uint32_t row, std::uint8_t heading, bool remote) override
+    bool BreakWall(
+        SlotCharacter& c, std::uint32_t column, std::uint32_t row, std::uint8_t heading, bool remote) override
     {
         Log("break " + Where(column, row, heading, remote), c);
         return wallAnswer;
@@ -69,7 +71,8 @@ private:
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes Message(std::uint8_t type, std::uint16_t length, std::initializer_list<std::pair<std::size_t, std::uint8_t>> fields = {})
+Bytes Message(
+    std::uint8_t type, std::uint16_t length, std::initializer_list<std::pair<std::size_t, std::uint8_t>> fields = {})
 {
     Bytes bytes(length, 0);
     bytes[0] = type;
@@ -203,7 +206,8 @@ TEST_F(MazeDispatcherTest, CellItemRequestIsGrantedToAllOrRefusedToTheRequesterA
     EXPECT_EQ(actions.calls, (std::vector<std::string> { "pickup 40 slot2" }));
     ASSERT_EQ(net.fake->sent.size(), 1u);
     EXPECT_EQ(net.fake->sent[0].to, platform::net::kAllPlayers);
-    EXPECT_EQ(net.fake->sent[0].bytes, Message(13, 8, { { 4, 40 }, { 5, 2 } })) << "the taker's slot, not the byte sent";
+    EXPECT_EQ(net.fake->sent[0].bytes, Message(13, 8, { { 4, 40 }, { 5, 2 } }))
+        << "the taker's slot, not the byte sent";
 
     actions.hasItem = false;
     Deliver(kJoinerB, Message(12, 8, { { 4, 41 } }));

@@ -94,10 +94,21 @@ TEST_F(MazeSourceTest, PlayerLines)
 {
     MazeSheet sheet;
     sheet.Set(4, 22, "4")
-        .Set(11, 6, "0").Set(11, 8, "2").Set(11, 10, "kluft").Set(11, 14, "AI").Set(11, 16, "1")
-        .Set(11, 22, "3").Set(11, 24, "6").Set(11, 30, "USER").Set(11, 32, "0")
-        .Set(12, 6, "1").Set(12, 8, "4").Set(12, 14, "HUMAN").Set(12, 16, "2")
-        .Set(12, 22, "9").Set(12, 30, "AI");
+        .Set(11, 6, "0")
+        .Set(11, 8, "2")
+        .Set(11, 10, "kluft")
+        .Set(11, 14, "AI")
+        .Set(11, 16, "1")
+        .Set(11, 22, "3")
+        .Set(11, 24, "6")
+        .Set(11, 30, "USER")
+        .Set(11, 32, "0")
+        .Set(12, 6, "1")
+        .Set(12, 8, "4")
+        .Set(12, 14, "HUMAN")
+        .Set(12, 16, "2")
+        .Set(12, 22, "9")
+        .Set(12, 30, "AI");
     Maze maze;
     maze.players.slots[1].SetName("KEPT");
     ASSERT_EQ(Parse(maze, sheet), engine::kNoError);

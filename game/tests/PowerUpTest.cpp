@@ -1,6 +1,6 @@
 #include "engine/core/ProgramGlobals.h"
-#include "engine/input/InputAI.h"
 #include "engine/core/Random.h"
+#include "engine/input/InputAI.h"
 #include "engine/net/DirectPlay.h"
 #include "engine/sound/StreamedMusic.h"
 #include "engine/testing/FakeNetService.h"
@@ -10,18 +10,18 @@
 #include "game/files/Theme.h"
 #include "game/files/WallKinds.h"
 #include "game/maze/GameSession.h"
+#include "game/net/GameNetwork.h"
 #include "game/powerups/ChargePowerUps.h"
 #include "game/powerups/Grenade.h"
 #include "game/powerups/PowerUpFactory.h"
 #include "game/powerups/Spool.h"
 #include "game/powerups/TimedPowerUps.h"
 #include "game/testing/CharacterTestSupport.h"
-#include "game/net/GameNetwork.h"
 #include "game/world/CellGrid.h"
 
 #include <cstring>
-#include <set>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace game::test {
 namespace {

@@ -119,8 +119,8 @@ SharedMemory::Step SharedMemory::Create(const std::string& posixName, std::size_
     {
         // Held before the block has a name, so every opener waits until it is filled.
         GuardLock guard(fd);
-        void* view = guard.Held() && SetLock(fd, F_RDLCK, kUserByte, false)
-                && ftruncate(fd, static_cast<off_t>(total)) == 0
+        void* view
+            = guard.Held() && SetLock(fd, F_RDLCK, kUserByte, false) && ftruncate(fd, static_cast<off_t>(total)) == 0
             ? mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
             : MAP_FAILED;
         if (view != MAP_FAILED) {
@@ -209,8 +209,7 @@ void SharedMemory::Close()
     {
         GuardLock guard(fd_);
         struct stat info { };
-        if (guard.Held() && fstat(fd_, &info) == 0 && info.st_nlink > 0
-            && CheckOtherUsers(fd_) == OtherUsers::None)
+        if (guard.Held() && fstat(fd_, &info) == 0 && info.st_nlink > 0 && CheckOtherUsers(fd_) == OtherUsers::None)
             shm_unlink(name_.c_str());
     }
     munmap(base_, mappedSize_);

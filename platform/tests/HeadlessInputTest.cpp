@@ -4,10 +4,9 @@
 #include "platform/input/ScanCode.h"
 #include "platform/tests/InputScriptText.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -256,9 +255,11 @@ TEST(InputScript, GateHoldsTheLaterEventsUntilItsFileExists)
     std::filesystem::remove(gate);
     std::vector<std::string> errors;
     InputScript script = ParseScriptText("10 keydown F3\n"
-                                         "20 gate " + gate.string() + "\n"
-                                         "30 keyup F3\n"
-                                         "40 close\n",
+                                         "20 gate "
+            + gate.string()
+            + "\n"
+              "30 keyup F3\n"
+              "40 close\n",
         errors);
     ASSERT_TRUE(errors.empty());
     std::vector<InputEvent> input;

@@ -6,9 +6,9 @@
 
 namespace {
 
+using platform::KeyboardState;
 using platform::KeyChanges;
 using platform::KeyLatch;
-using platform::KeyboardState;
 
 constexpr std::uint8_t kKey = 30;
 
@@ -69,8 +69,7 @@ TEST(KeyLatch, HandsOutTheChangesOfSeveralKeysInTheirOrder)
     };
     const Case cases[] = {
         { "a chord between two reads", "AB", "DD DD" },
-        { "a shift released right after its letter, the shift read down before",
-            "A Bba", "Du DD uu uu" },
+        { "a shift released right after its letter, the shift read down before", "A Bba", "Du DD uu uu" },
         { "a shift and its letter pressed and released between two reads", "ABba", "DD uu uu" },
         { "two letters tapped one after the other", "AaBb", "Du uD uu" },
         { "a key held while another is tapped twice", "ABbBb", "DD Du DD Du" },
@@ -83,7 +82,8 @@ TEST(KeyLatch, HandsOutTheChangesOfSeveralKeysInTheirOrder)
         std::string shown;
         const auto read = [&] {
             latch.Read(changes, state);
-            shown += std::string(shown.empty() ? "" : " ") + (state.keys[kA] ? 'D' : 'u') + (state.keys[kB] ? 'D' : 'u');
+            shown
+                += std::string(shown.empty() ? "" : " ") + (state.keys[kA] ? 'D' : 'u') + (state.keys[kB] ? 'D' : 'u');
         };
         for (const char* change = c.changes; *change; ++change) {
             if (*change == ' ')

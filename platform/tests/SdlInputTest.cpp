@@ -1,7 +1,8 @@
+#include "platform/input/sdl/SdlInput.h"
+
 #include "platform/draw/sdl/SdlPresenter.h"
 #include "platform/input/InputResult.h"
 #include "platform/input/ScanCode.h"
-#include "platform/input/sdl/SdlInput.h"
 #include "platform/window/sdl/SdlAppWindow.h"
 
 #include <SDL.h>

@@ -113,13 +113,14 @@ TEST(SharedMemory, ABlockWithoutUsersIsRemovedAndMadeAnew)
     const Case cases[] = {
         { "its only user was killed", [&](const std::string& name) { killedUser(name, false); } },
         { "its creator was killed while filling it", [&](const std::string& name) { killedUser(name, true); } },
-        { "it was made by hand", [](const std::string& name) {
-             const int fd = shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
-             ASSERT_GE(fd, 0);
-             const std::string junk(100, 'Z');
-             EXPECT_EQ(write(fd, junk.data(), junk.size()), static_cast<ssize_t>(junk.size()));
-             close(fd);
-         } },
+        { "it was made by hand",
+            [](const std::string& name) {
+                const int fd = shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+                ASSERT_GE(fd, 0);
+                const std::string junk(100, 'Z');
+                EXPECT_EQ(write(fd, junk.data(), junk.size()), static_cast<ssize_t>(junk.size()));
+                close(fd);
+            } },
     };
     for (const Case& c : cases) {
         for (const bool create : { false, true }) {

@@ -10,7 +10,10 @@ namespace {
 // the end fails the reader instead of reading on.
 class MidiReader {
 public:
-    explicit MidiReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    explicit MidiReader(std::span<const std::uint8_t> bytes)
+        : bytes_(bytes)
+    {
+    }
 
     bool Ok() const { return ok_; }
     bool AtEnd() const { return pos_ >= bytes_.size(); }
@@ -173,8 +176,8 @@ std::optional<MidiClip> ReadMidiClip(std::span<const std::uint8_t> bytes)
     }
     if (tracksRead != trackCount)
         return std::nullopt;
-    std::stable_sort(clip.events.begin(), clip.events.end(),
-        [](const MidiEvent& a, const MidiEvent& b) { return a.tick < b.tick; });
+    std::stable_sort(
+        clip.events.begin(), clip.events.end(), [](const MidiEvent& a, const MidiEvent& b) { return a.tick < b.tick; });
     return clip;
 }
 
@@ -191,14 +194,14 @@ std::vector<std::uint8_t> WriteMidiClip(const MidiClip& clip)
             track.push_back(event.data2);
     }
     PutVariableLength(track, std::max(clip.lengthTicks, tick) - tick);
-    track.insert(track.end(), {0xFF, 0x2F, 0x00});
+    track.insert(track.end(), { 0xFF, 0x2F, 0x00 });
 
-    std::vector<std::uint8_t> out = {'M', 'T', 'h', 'd'};
+    std::vector<std::uint8_t> out = { 'M', 'T', 'h', 'd' };
     PutBigEndian(out, 6, 4);
     PutBigEndian(out, 0, 2);
     PutBigEndian(out, 1, 2);
     PutBigEndian(out, clip.ticksPerBeat, 2);
-    out.insert(out.end(), {'M', 'T', 'r', 'k'});
+    out.insert(out.end(), { 'M', 'T', 'r', 'k' });
     PutBigEndian(out, static_cast<std::uint32_t>(track.size()), 4);
     out.insert(out.end(), track.begin(), track.end());
     return out;

@@ -1,12 +1,11 @@
 #include "puzzle/music/MusicEngine.h"
 
-#include "puzzle/music/FluidSoftSynth.h"
-
 #include "platform/fs/CurrentDirectory.h"
 #include "platform/fs/WholeFile.h"
+#include "platform/msgbox/MessageBox.h"
 #include "platform/sound/SoundDevice.h"
 #include "platform/sound/SoundResult.h"
-#include "platform/msgbox/MessageBox.h"
+#include "puzzle/music/FluidSoftSynth.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -159,8 +158,8 @@ int MusicEngine::PlayMotifNumber(int number)
     if (number < 0 || static_cast<std::size_t>(number) >= kMotifSlots || motifNames_[number].empty())
         return kFailed;
     const auto& style = *song_->style;
-    const auto motif = std::find_if(
-        style.begin(), style.end(), [&](const NamedMotif& m) { return m.name == motifNames_[number]; });
+    const auto motif
+        = std::find_if(style.begin(), style.end(), [&](const NamedMotif& m) { return m.name == motifNames_[number]; });
     if (motif == style.end())
         return kFailed;
     // The next beat that is still to be written: what the listener hears next, unless the stream
@@ -204,8 +203,8 @@ void MusicEngine::RenderAhead(std::uint64_t untilFrame)
     while (renderedFrames_ < untilFrame) {
         const auto offset = static_cast<std::uint32_t>(renderedFrames_ % kStreamFrames);
         // One lock never wraps: it ends at the target or at the end of the stream.
-        const auto frames = static_cast<std::uint32_t>(
-            std::min<std::uint64_t>(untilFrame - renderedFrames_, kStreamFrames - offset));
+        const auto frames
+            = static_cast<std::uint32_t>(std::min<std::uint64_t>(untilFrame - renderedFrames_, kStreamFrames - offset));
         scratch_.assign(static_cast<std::size_t>(frames) * 2, 0);
 
         due_.clear();

@@ -30,7 +30,8 @@ std::uint64_t MusicTimeline::TicksToSamples(std::uint64_t ticks, std::uint16_t t
 {
     // Whole-number arithmetic in 128 bits, so that repeats never drift and long runs never wrap.
     const unsigned __int128 micros = static_cast<unsigned __int128>(ticks) * microsPerBeat_;
-    return static_cast<std::uint64_t>(micros * sampleRate_ / (static_cast<unsigned __int128>(ticksPerBeat) * 1'000'000));
+    return static_cast<std::uint64_t>(
+        micros * sampleRate_ / (static_cast<unsigned __int128>(ticksPerBeat) * 1'000'000));
 }
 
 std::uint64_t MusicTimeline::SongRepeatStart(std::uint64_t repeat) const
@@ -50,18 +51,18 @@ std::uint64_t MusicTimeline::NextBeat(std::uint64_t sample) const
 
 void MusicTimeline::AddMotif(MidiClip motif, std::uint64_t startSample)
 {
-    motifs_.push_back({std::move(motif), startSample});
+    motifs_.push_back({ std::move(motif), startSample });
 }
 
-void MusicTimeline::CollectClip(const MidiClip& clip, std::uint64_t start, std::uint64_t from, std::uint64_t to,
-    std::vector<TimedEvent>& out) const
+void MusicTimeline::CollectClip(
+    const MidiClip& clip, std::uint64_t start, std::uint64_t from, std::uint64_t to, std::vector<TimedEvent>& out) const
 {
     for (const MidiEvent& event : clip.events) {
         const std::uint64_t at = start + TicksToSamples(event.tick, clip.ticksPerBeat);
         if (at >= to)
             break;
         if (at >= from)
-            out.push_back({at, event});
+            out.push_back({ at, event });
     }
 }
 

@@ -22,7 +22,7 @@ bool MeshBuilder::Load(std::span<const std::uint8_t> xfile)
 void MeshBuilder::Scale(const Vector3& factors)
 {
     for (auto& p : model_.positions)
-        p = {p.x * factors.x, p.y * factors.y, p.z * factors.z};
+        p = { p.x * factors.x, p.y * factors.y, p.z * factors.z };
 }
 
 void MeshBuilder::Translate(const Vector3& offset)
@@ -38,10 +38,10 @@ std::pair<Vector3, Vector3> MeshBuilder::Box() const
     Vector3 lo = model_.positions[0];
     Vector3 hi = lo;
     for (const auto& p : model_.positions) {
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+        lo = { std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z) };
+        hi = { std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z) };
     }
-    return {lo, hi};
+    return { lo, hi };
 }
 
 void MeshBuilder::ApplySphericalWrap(const Vector3& origin, const Vector3& direction, const Vector3& up,
@@ -51,9 +51,9 @@ void MeshBuilder::ApplySphericalWrap(const Vector3& origin, const Vector3& direc
     if (!axes)
         return;
     // The rows of the orientation are the wrap's x, y and z axes.
-    const Vector3 x{axes->m[0][0], axes->m[0][1], axes->m[0][2]};
-    const Vector3 y{axes->m[1][0], axes->m[1][1], axes->m[1][2]};
-    const Vector3 z{axes->m[2][0], axes->m[2][1], axes->m[2][2]};
+    const Vector3 x { axes->m[0][0], axes->m[0][1], axes->m[0][2] };
+    const Vector3 y { axes->m[1][0], axes->m[1][1], axes->m[1][2] };
+    const Vector3 z { axes->m[2][0], axes->m[2][1], axes->m[2][2] };
     for (std::size_t i = 0; i < model_.positions.size(); ++i) {
         const Vector3 d = model_.positions[i] - origin;
         const float px = Dot(d, x);
@@ -61,8 +61,9 @@ void MeshBuilder::ApplySphericalWrap(const Vector3& origin, const Vector3& direc
         const float pz = Dot(d, z);
         const float radius = std::sqrt(px * px + py * py + pz * pz);
         const float u = static_cast<float>(std::atan2(px, pz) / (2 * std::numbers::pi) + 0.5);
-        const float v = radius > 0 ? static_cast<float>(std::acos(std::clamp(py / radius, -1.0f, 1.0f)) / std::numbers::pi) : 0;
-        model_.uvs[i] = {textureOrigin.first + scale.first * u, textureOrigin.second + scale.second * v};
+        const float v
+            = radius > 0 ? static_cast<float>(std::acos(std::clamp(py / radius, -1.0f, 1.0f)) / std::numbers::pi) : 0;
+        model_.uvs[i] = { textureOrigin.first + scale.first * u, textureOrigin.second + scale.second * v };
     }
 }
 
@@ -90,14 +91,15 @@ std::shared_ptr<Mesh> MeshBuilder::CreateMesh() const
             for (std::size_t c = 0; c < face.size(); ++c) {
                 MeshVertex vertex;
                 vertex.position = model_.positions[face[c]];
-                vertex.normal = model_.normals.empty() ? faceNormal : Normalised(model_.normals[model_.faceNormals[f][c]]);
+                vertex.normal
+                    = model_.normals.empty() ? faceNormal : Normalised(model_.normals[model_.faceNormals[f][c]]);
                 std::tie(vertex.u, vertex.v) = model_.uvs[face[c]];
                 group.vertices.push_back(vertex);
             }
             // A polygon is drawn as a fan of triangles from its first corner.
             for (std::size_t c = 1; c + 1 < face.size(); ++c)
                 group.faces.insert(group.faces.end(),
-                    {first, static_cast<std::uint16_t>(first + c), static_cast<std::uint16_t>(first + c + 1)});
+                    { first, static_cast<std::uint16_t>(first + c), static_cast<std::uint16_t>(first + c + 1) });
         }
         if (!group.faces.empty())
             mesh->Groups().push_back(std::move(group));

@@ -15,7 +15,7 @@ namespace {
 struct CameraVertex {
     Vector3 position;
     Colour colour;
-    Colour added{0, 0, 0, 0};
+    Colour added { 0, 0, 0, 0 };
     float u = 0;
     float v = 0;
 };
@@ -24,10 +24,10 @@ CameraVertex Lerp(const CameraVertex& a, const CameraVertex& b, float t)
 {
     CameraVertex out;
     out.position = a.position + (b.position - a.position) * t;
-    out.colour = {a.colour.r + (b.colour.r - a.colour.r) * t, a.colour.g + (b.colour.g - a.colour.g) * t,
-        a.colour.b + (b.colour.b - a.colour.b) * t, a.colour.a + (b.colour.a - a.colour.a) * t};
-    out.added = {a.added.r + (b.added.r - a.added.r) * t, a.added.g + (b.added.g - a.added.g) * t,
-        a.added.b + (b.added.b - a.added.b) * t, 0};
+    out.colour = { a.colour.r + (b.colour.r - a.colour.r) * t, a.colour.g + (b.colour.g - a.colour.g) * t,
+        a.colour.b + (b.colour.b - a.colour.b) * t, a.colour.a + (b.colour.a - a.colour.a) * t };
+    out.added = { a.added.r + (b.added.r - a.added.r) * t, a.added.g + (b.added.g - a.added.g) * t,
+        a.added.b + (b.added.b - a.added.b) * t, 0 };
     out.u = a.u + (b.u - a.u) * t;
     out.v = a.v + (b.v - a.v) * t;
     return out;
@@ -77,7 +77,7 @@ std::vector<Frame*> PathTo(const Frame& frame, const Frame* root)
 } // namespace
 
 struct Viewport::Lights {
-    Colour ambient{0, 0, 0, 1};
+    Colour ambient { 0, 0, 0, 1 };
     std::vector<std::pair<Vector3, Colour>> directional; // towards the light, and its colour
 };
 
@@ -158,8 +158,8 @@ bool Viewport::SetTextureQuality(std::uint32_t quality)
 
 void Viewport::Clear()
 {
-    const platform::SurfaceRect whole{static_cast<std::int32_t>(x_), static_cast<std::int32_t>(y_),
-        static_cast<std::int32_t>(x_ + width_), static_cast<std::int32_t>(y_ + height_)};
+    const platform::SurfaceRect whole { static_cast<std::int32_t>(x_), static_cast<std::int32_t>(y_),
+        static_cast<std::int32_t>(x_ + width_), static_cast<std::int32_t>(y_ + height_) };
     record_.Clear(whole);
 }
 
@@ -176,7 +176,7 @@ platform::TextureHandle Viewport::TextureFor(const Texture& texture, std::size_t
         return entry.second;
     if (entry.second != 0)
         (void)device_.ReleaseTexture(entry.second);
-    entry = {surface, 0};
+    entry = { surface, 0 };
     if (device_.CreateTexture(surface, entry.second) != platform::result3d::kOk)
         entry.second = 0;
     return entry.second;
@@ -202,7 +202,8 @@ void Viewport::Render(Frame& scene)
                 lights.ambient.b += light->colour.b;
             } else {
                 const platform::Matrix4 world = frame->WorldTransform();
-                lights.directional.push_back({Normalised(Vector3{-world.m[2][0], -world.m[2][1], -world.m[2][2]}), light->colour});
+                lights.directional.push_back(
+                    { Normalised(Vector3 { -world.m[2][0], -world.m[2][1], -world.m[2][2] }), light->colour });
             }
         }
         for (const auto& child : frame->Children())
@@ -226,9 +227,10 @@ void Viewport::DrawFrame(const Frame& frame, const platform::Matrix4& view, cons
         if (!mesh)
             continue;
         for (const MeshGroup& group : mesh->Groups()) {
-            const float alpha = frame.GetMaterialMode() == MaterialMode::FromFrame ? frame.GetColour().a : group.colour.a;
+            const float alpha
+                = frame.GetMaterialMode() == MaterialMode::FromFrame ? frame.GetColour().a : group.colour.a;
             if (alpha < 1.0f)
-                scratch_->later.push_back({&frame, mesh, &group, world});
+                scratch_->later.push_back({ &frame, mesh, &group, world });
             else
                 DrawGroup(frame, *mesh, group, world, view, lights);
         }
@@ -253,22 +255,23 @@ void Viewport::DrawGroup(const Frame& frame, const Mesh& mesh, const MeshGroup& 
     // directional light by the angle of incidence, all multiplying the texture. The material's
     // extra reflection of the ambient light is added on top of the textured colour, so that it
     // shows even where the other light already makes the surface as bright as its texture.
-    const Colour added{lights.ambient.r * m.ambient.r, lights.ambient.g * m.ambient.g, lights.ambient.b * m.ambient.b, 0};
+    const Colour added { lights.ambient.r * m.ambient.r, lights.ambient.g * m.ambient.g, lights.ambient.b * m.ambient.b,
+        0 };
     const bool adds = added.r > 0 || added.g > 0 || added.b > 0;
     std::vector<CameraVertex>& lit = scratch_->lit;
     lit.resize(group.vertices.size());
     for (std::size_t i = 0; i < group.vertices.size(); ++i) {
         const MeshVertex& v = group.vertices[i];
         const Vector3 normal = Normalised(TransformDirection(v.normal, world));
-        Colour c{m.emissive.r + lights.ambient.r * colour.r, m.emissive.g + lights.ambient.g * colour.g,
-            m.emissive.b + lights.ambient.b * colour.b, colour.a};
+        Colour c { m.emissive.r + lights.ambient.r * colour.r, m.emissive.g + lights.ambient.g * colour.g,
+            m.emissive.b + lights.ambient.b * colour.b, colour.a };
         for (const auto& [towards, light] : lights.directional) {
             const float incidence = std::max(0.0f, Dot(normal, towards));
             c.r += light.r * incidence * colour.r;
             c.g += light.g * incidence * colour.g;
             c.b += light.b * incidence * colour.b;
         }
-        lit[i] = {TransformPoint(TransformPoint(v.position, world), view), c, added, v.u, v.v};
+        lit[i] = { TransformPoint(TransformPoint(v.position, world), view), c, added, v.u, v.v };
     }
 
     vertices_.clear();
@@ -293,7 +296,7 @@ void Viewport::DrawGroup(const Frame& frame, const Mesh& mesh, const MeshGroup& 
         tl.z = std::clamp((z - front_) * depthScale / z, 0.0f, 1.0f);
         tl.rhw = 1.0f / z;
         tl.colour = PackColour(cv.colour);
-        tl.specular = PackColour({cv.added.r, cv.added.g, cv.added.b, 0});
+        tl.specular = PackColour({ cv.added.r, cv.added.g, cv.added.b, 0 });
         tl.tu = cv.u;
         tl.tv = cv.v;
         return tl;
@@ -330,8 +333,10 @@ void Viewport::DrawGroup(const Frame& frame, const Mesh& mesh, const MeshGroup& 
                 vertices_.push_back(screen[index]);
             }
         } else {
-            ClipZ(polygon, front_, [&](float z) { return z >= front_; }, scratch_->clipped);
-            ClipZ(polygon, back_, [&](float z) { return z <= back_; }, scratch_->clipped);
+            ClipZ(
+                polygon, front_, [&](float z) { return z >= front_; }, scratch_->clipped);
+            ClipZ(
+                polygon, back_, [&](float z) { return z <= back_; }, scratch_->clipped);
             if (polygon.size() < 3)
                 continue;
             for (const CameraVertex& cv : polygon)
@@ -344,7 +349,7 @@ void Viewport::DrawGroup(const Frame& frame, const Mesh& mesh, const MeshGroup& 
             screenArea += std::fabs((b.x - a.x) * (d.y - a.y) - (d.x - a.x) * (b.y - a.y)) / 2;
             textureArea += std::fabs((b.tu - a.tu) * (d.tv - a.tv) - (d.tu - a.tu) * (b.tv - a.tv)) / 2;
             indices_.insert(indices_.end(),
-                {first, static_cast<std::uint16_t>(first + c), static_cast<std::uint16_t>(first + c + 1)});
+                { first, static_cast<std::uint16_t>(first + c), static_cast<std::uint16_t>(first + c + 1) });
         }
         if (vertices_.size() > 65000)
             break;
@@ -398,10 +403,10 @@ std::vector<PickHit> Viewport::Pick(int x, int y) const
         return hits;
     const float ndcX = (static_cast<float>(x) + 0.5f) / static_cast<float>(width_) * 2 - 1;
     const float ndcY = 1 - (static_cast<float>(y) + 0.5f) / static_cast<float>(height_) * 2;
-    const Vector3 direction{(left_ + right_) / 2 + ndcX * (right_ - left_) / 2,
-        (bottom_ + top_) / 2 + ndcY * (top_ - bottom_) / 2, 1};
+    const Vector3 direction { (left_ + right_) / 2 + ndcX * (right_ - left_) / 2,
+        (bottom_ + top_) / 2 + ndcY * (top_ - bottom_) / 2, 1 };
 
-    std::vector<const Frame*> pending{scene};
+    std::vector<const Frame*> pending { scene };
     while (!pending.empty()) {
         const Frame* frame = pending.back();
         pending.pop_back();
@@ -422,7 +427,7 @@ std::vector<PickHit> Viewport::Pick(int x, int y) const
                         const std::uint16_t i0 = group.faces[f];
                         const std::uint16_t i1 = group.faces[f + c];
                         const std::uint16_t i2 = group.faces[f + c + 1];
-                        if (std::max({i0, i1, i2}) >= group.vertices.size())
+                        if (std::max({ i0, i1, i2 }) >= group.vertices.size())
                             continue;
                         // Where the ray from the eye through the point meets the triangle.
                         const Vector3 a = TransformPoint(group.vertices[i0].position, toCamera);
@@ -432,7 +437,7 @@ std::vector<PickHit> Viewport::Pick(int x, int y) const
                         const float det = Dot(e1, p);
                         if (std::fabs(det) < 1e-12f)
                             continue;
-                        const Vector3 s = Vector3{} - a;
+                        const Vector3 s = Vector3 {} - a;
                         const float u = Dot(s, p) / det;
                         const Vector3 q = Cross(s, e1);
                         const float v = Dot(direction, q) / det;
@@ -444,7 +449,7 @@ std::vector<PickHit> Viewport::Pick(int x, int y) const
                 }
             }
             if (nearest <= back_)
-                hits.push_back({visual.get(), PathTo(*frame, scene), nearest});
+                hits.push_back({ visual.get(), PathTo(*frame, scene), nearest });
         }
     }
     std::stable_sort(hits.begin(), hits.end(), [](const PickHit& a, const PickHit& b) { return a.depth < b.depth; });

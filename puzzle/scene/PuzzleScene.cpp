@@ -1,12 +1,11 @@
 #include "puzzle/scene/PuzzleScene.h"
 
-#include "puzzle/game/CGameBoard.h"
-#include "puzzle/scene/BoardMeshes.h"
-
 #include "platform/d3d/Device3D.h"
 #include "platform/draw/BmpReader.h"
 #include "platform/fs/WholeFile.h"
 #include "platform/msgbox/MessageBox.h"
+#include "puzzle/game/CGameBoard.h"
+#include "puzzle/scene/BoardMeshes.h"
 
 #include <algorithm>
 
@@ -27,13 +26,13 @@ std::optional<std::vector<std::uint8_t>> ReadArtFile(const std::string& folder, 
 Vector3 GemPosition(int cell)
 {
     const BoardPoint p = CellPoint(cell);
-    return {static_cast<float>(p.x) + 0.2f, 0, static_cast<float>(p.y) + 0.2f};
+    return { static_cast<float>(p.x) + 0.2f, 0, static_cast<float>(p.y) + 0.2f };
 }
 
 Vector3 ShadowPosition(int cell)
 {
     const BoardPoint p = CellPoint(cell);
-    return {static_cast<float>(p.x) - 0.4f, 0.05f, static_cast<float>(p.y) + 0.2f};
+    return { static_cast<float>(p.x) - 0.4f, 0.05f, static_cast<float>(p.y) + 0.2f };
 }
 
 } // namespace
@@ -77,9 +76,10 @@ bool PuzzleScene::BuildScene(bool flat)
     if (!scene_)
         return false;
     lightFrame_ = &scene_->AddChild();
-    lightFrame_->SetOrientation(scene_.get(), {-1, -1, 0}, {0, 1, 0});
-    lightFrame_->AddLight(std::make_shared<rm::Light>(rm::Light{rm::LightType::Directional, {0.95f, 0.95f, 0.95f, 1}}));
-    scene_->AddLight(std::make_shared<rm::Light>(rm::Light{rm::LightType::Ambient, {0.5f, 0.5f, 0.5f, 1}}));
+    lightFrame_->SetOrientation(scene_.get(), { -1, -1, 0 }, { 0, 1, 0 });
+    lightFrame_->AddLight(
+        std::make_shared<rm::Light>(rm::Light { rm::LightType::Directional, { 0.95f, 0.95f, 0.95f, 1 } }));
+    scene_->AddLight(std::make_shared<rm::Light>(rm::Light { rm::LightType::Ambient, { 0.5f, 0.5f, 0.5f, 1 } }));
 
     for (auto& animation : animations_)
         animation = {};
@@ -109,10 +109,10 @@ bool PuzzleScene::BuildScene(bool flat)
     normal_->power = 50;
     hoverGem_ = std::make_shared<rm::Material>();
     hoverGem_->power = 50;
-    hoverGem_->emissive = {1, 1, 1, 1};
+    hoverGem_->emissive = { 1, 1, 1, 1 };
     hoverTile_ = std::make_shared<rm::Material>();
     hoverTile_->power = 50;
-    hoverTile_->ambient = {0.5f, 0.5f, 0.5f, 1};
+    hoverTile_->ambient = { 0.5f, 0.5f, 0.5f, 1 };
 
     return LoadGemBuilders(flat);
 }
@@ -140,10 +140,10 @@ bool PuzzleScene::BuildBoard()
             tiles_[CellIndex(col, row)] = std::move(tile);
         }
 
-    shadowMesh_ = QuadMesh(std::array<BoardQuad, 1>{{{{{{0, 0, 0, 0, 0}, {0, 0, 0.9f, 0, 1}, {1.2f, 0, 0.9f, 1, 1},
-                                                          {1.2f, 0, 0, 1, 0}}},
-        {0, 1, 0}}}});
-    shadowMesh_->Group(0).colour = {1, 1, 1, 0.5f};
+    shadowMesh_ = QuadMesh(std::array<BoardQuad, 1> {
+        { { { { { 0, 0, 0, 0, 0 }, { 0, 0, 0.9f, 0, 1 }, { 1.2f, 0, 0.9f, 1, 1 }, { 1.2f, 0, 0, 1, 0 } } },
+            { 0, 1, 0 } } } });
+    shadowMesh_->Group(0).colour = { 1, 1, 1, 0.5f };
     shadowMesh_->Group(0).texture = shadowTexture_;
 
     scene_->AddMoveCallback(
@@ -164,13 +164,14 @@ bool PuzzleScene::LoadGemBuilders(bool flat)
         if (!bytes || !builder->Load(*bytes))
             return Fail("Failed to load " + name + ".");
         builder->SetQuality(flat ? rm::kQualityFlat : rm::kQualityGouraud);
-        builder->Scale({0.01f, 0.01f, 0.01f});
+        builder->Scale({ 0.01f, 0.01f, 0.01f });
         const auto [lo, hi] = builder->Box();
         const float height = hi.y - lo.y;
-        builder->SetColour({1, 1, 1, 1});
+        builder->SetColour({ 1, 1, 1, 1 });
         if (height > 0)
-            builder->ApplySphericalWrap({0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {0, lo.y / height}, {1, -1 / height});
-        builder->Translate({-lo.x, -lo.y, -lo.z});
+            builder->ApplySphericalWrap(
+                { 0, 0, 0 }, { 0, 0, 1 }, { 0, 1, 0 }, { 0, lo.y / height }, { 1, -1 / height });
+        builder->Translate({ -lo.x, -lo.y, -lo.z });
         builders_[j] = std::move(builder);
     }
     return true;
@@ -203,13 +204,13 @@ void PuzzleScene::SetCamera(bool perspective)
     if (perspective) {
         if (viewport_)
             viewport_->SetField(0.8f);
-        camera_->SetOrientation(scene_.get(), {0, -0.7f, 0.5f}, {0, 1, 0});
-        camera_->SetPosition(scene_.get(), {4.65f, 6.5f, -1.2f});
+        camera_->SetOrientation(scene_.get(), { 0, -0.7f, 0.5f }, { 0, 1, 0 });
+        camera_->SetPosition(scene_.get(), { 4.65f, 6.5f, -1.2f });
     } else {
         if (viewport_)
             viewport_->SetField(0.05f);
-        camera_->SetOrientation(scene_.get(), {0, -0.7f, 0.7f}, {0, 0.7f, 0.7f});
-        camera_->SetPosition(scene_.get(), {4.65f, 85, -80});
+        camera_->SetOrientation(scene_.get(), { 0, -0.7f, 0.7f }, { 0, 0.7f, 0.7f });
+        camera_->SetPosition(scene_.get(), { 4.65f, 85, -80 });
     }
 }
 
@@ -264,7 +265,7 @@ bool PuzzleScene::CreateGem(int cell, int colour)
     c.shadow->SetPosition(scene_.get(), ShadowPosition(cell));
     c.shadow->SetMaterialMode(rm::MaterialMode::FromFrame);
     c.shadow->SetTexture(shadowTexture_);
-    c.shadow->SetColour({1, 1, 1, 0.5f});
+    c.shadow->SetColour({ 1, 1, 1, 0.5f });
     return true;
 }
 
@@ -301,8 +302,8 @@ void PuzzleScene::SetGemFade(int cell, float gemAlpha, float shadowAlpha)
 {
     if (cell < 0 || cell >= kCellCount || !cells_[cell].gem)
         return;
-    cells_[cell].gem->SetColour({1, 1, 1, gemAlpha});
-    cells_[cell].shadow->SetColour({1, 1, 1, shadowAlpha});
+    cells_[cell].gem->SetColour({ 1, 1, 1, gemAlpha });
+    cells_[cell].shadow->SetColour({ 1, 1, 1, shadowAlpha });
 }
 
 void PuzzleScene::SetAnimationTime(int index, float seconds)
@@ -384,7 +385,7 @@ void PuzzleScene::ClearHover()
 
 void PuzzleScene::UpdateHover(int x, int y)
 {
-    pointer_ = {x, y};
+    pointer_ = { x, y };
     if (!viewport_ || !board_ || (board_->State() != TurnState::Idle && board_->State() != TurnState::Selected))
         return;
     const auto hits = viewport_->Pick(x, y);

@@ -1,13 +1,12 @@
 #include "puzzle/shell/Dialogs.h"
 
+#include <algorithm>
 #include <wx/button.h>
 #include <wx/listctrl.h>
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-
-#include <algorithm>
 
 namespace puzzle {
 
@@ -84,7 +83,8 @@ AboutDialog::AboutDialog(wxWindow* parent, const wxBitmap& icon)
     const wxSize client(box.x + boxSize.GetWidth() + Sized(this, 4, 0).GetWidth(),
         box.y + boxSize.GetHeight() + Sized(this, 0, 22).GetHeight());
     auto* ok = new wxButton(this, wxID_OK, "OK",
-        wxPoint((client.GetWidth() - button.GetWidth()) / 2, box.y + boxSize.GetHeight() + Sized(this, 0, 5).GetHeight()),
+        wxPoint(
+            (client.GetWidth() - button.GetWidth()) / 2, box.y + boxSize.GetHeight() + Sized(this, 0, 5).GetHeight()),
         button);
     ok->SetDefault();
     SetClientSize(client);

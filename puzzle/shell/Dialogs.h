@@ -2,11 +2,10 @@
 
 #include "puzzle/store/HighScoreTable.h"
 
+#include <vector>
 #include <wx/bitmap.h>
 #include <wx/dialog.h>
 #include <wx/string.h>
-
-#include <vector>
 
 class wxListCtrl;
 class wxStaticText;

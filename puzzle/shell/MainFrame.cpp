@@ -49,8 +49,8 @@ int CommandOf(int itemId)
 
 // With diagnostics on, a failed check inside wxWidgets (a misuse of it) is written to standard
 // error and ends the program, so that the tools driving it see it.
-void ReportFailedCheck(const wxString& file, int line, const wxString& function, const wxString& condition,
-    const wxString& message)
+void ReportFailedCheck(
+    const wxString& file, int line, const wxString& function, const wxString& condition, const wxString& message)
 {
     std::fprintf(stderr, "Lumo: wxWidgets check failed at %s:%d in %s: %s %s\n", file.utf8_str().data(), line,
         function.utf8_str().data(), condition.utf8_str().data(), message.utf8_str().data());
@@ -174,18 +174,18 @@ void MainFrame::BuildMenu()
     // The keys, as virtual keys: function keys and the keypad's plus and minus alone, M and F
     // with Control, X with Alt.
     wxAcceleratorEntry keys[] = {
-        {wxACCEL_NORMAL, WXK_F1, ItemId(command::kAbout)},
-        {wxACCEL_NORMAL, WXK_F2, ItemId(command::kNewGame)},
-        {wxACCEL_NORMAL, WXK_F3, ItemId(command::kMusic)},
-        {wxACCEL_NORMAL, WXK_F4, ItemId(command::kPerspective)},
-        {wxACCEL_NORMAL, WXK_F5, ItemId(command::kTopScores)},
-        {wxACCEL_NORMAL, WXK_F6, ItemId(command::kFullScreen)},
-        {wxACCEL_NORMAL, WXK_F7, ItemId(command::kFlatShading)},
-        {wxACCEL_NORMAL, WXK_NUMPAD_ADD, ItemId(command::kMoreFaces)},
-        {wxACCEL_NORMAL, WXK_NUMPAD_SUBTRACT, ItemId(command::kFewerFaces)},
-        {wxACCEL_CTRL, 'M', ItemId(command::kAlternativeMouse)},
-        {wxACCEL_CTRL, 'F', ItemId(command::kFrameRate)},
-        {wxACCEL_ALT, 'X', ItemId(command::kExit)},
+        { wxACCEL_NORMAL, WXK_F1, ItemId(command::kAbout) },
+        { wxACCEL_NORMAL, WXK_F2, ItemId(command::kNewGame) },
+        { wxACCEL_NORMAL, WXK_F3, ItemId(command::kMusic) },
+        { wxACCEL_NORMAL, WXK_F4, ItemId(command::kPerspective) },
+        { wxACCEL_NORMAL, WXK_F5, ItemId(command::kTopScores) },
+        { wxACCEL_NORMAL, WXK_F6, ItemId(command::kFullScreen) },
+        { wxACCEL_NORMAL, WXK_F7, ItemId(command::kFlatShading) },
+        { wxACCEL_NORMAL, WXK_NUMPAD_ADD, ItemId(command::kMoreFaces) },
+        { wxACCEL_NORMAL, WXK_NUMPAD_SUBTRACT, ItemId(command::kFewerFaces) },
+        { wxACCEL_CTRL, 'M', ItemId(command::kAlternativeMouse) },
+        { wxACCEL_CTRL, 'F', ItemId(command::kFrameRate) },
+        { wxACCEL_ALT, 'X', ItemId(command::kExit) },
     };
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
 }

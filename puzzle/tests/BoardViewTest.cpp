@@ -1,14 +1,13 @@
 #include "puzzle/view/BoardView.h"
 
 #include "PuzzleTestSupport.h"
+#include "platform/msgbox/MessageBox.h"
 #include "puzzle/game/CGameBoard.h"
 #include "puzzle/headless/RecordingMotifPlayer.h"
 #include "puzzle/headless/ScriptedDialogs.h"
 #include "puzzle/scene/PuzzleScene.h"
 #include "puzzle/store/GameSettings.h"
 #include "puzzle/view/Commands.h"
-
-#include "platform/msgbox/MessageBox.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -35,9 +34,9 @@ struct FakeHost final : ViewHost {
     void OpenFullScreenWindow(std::uint32_t, std::uint32_t) override { fullScreenOpen = true; }
     void CloseFullScreenWindow() override { fullScreenOpen = false; }
     void ShowSystemCursor(bool arrow) override { cursorArrow = arrow; }
-    void ShowWaitCursor(bool) override {}
+    void ShowWaitCursor(bool) override { }
     void Quit() override { ++quits; }
-    void OpenWebSite() override {}
+    void OpenWebSite() override { }
     std::optional<std::pair<int, int>> Pointer() const override { return std::nullopt; }
 
     std::vector<std::string> messages;
@@ -46,7 +45,7 @@ struct FakeHost final : ViewHost {
     int quits = 0;
     bool fullScreenOpen = false;
     bool cursorArrow = true;
-    std::pair<std::uint32_t, std::uint32_t> size{320, 240};
+    std::pair<std::uint32_t, std::uint32_t> size { 320, 240 };
     std::optional<std::pair<std::size_t, std::size_t>> driverChoice;
     bool chooseWindowed = true;
 };
@@ -64,7 +63,8 @@ struct FakeMusic final : BackgroundMusic {
 
 class NoMessages final : public platform::MessageBox {
 public:
-    platform::MessageAnswer Show(const std::string&, const std::string&, platform::MessageButtons, platform::MessageIcon) override
+    platform::MessageAnswer Show(
+        const std::string&, const std::string&, platform::MessageButtons, platform::MessageIcon) override
     {
         return platform::MessageAnswer::Ok;
     }
@@ -114,7 +114,7 @@ struct ViewFixture {
     platform::RegistryStore registry;
     ProfileStore profile;
     NoMessages messages;
-    platform::ManualClock clock{1000};
+    platform::ManualClock clock { 1000 };
     RecordingMotifPlayer motifs;
     ScriptedDialogs dialogs;
     PuzzleScene scene;
@@ -131,7 +131,7 @@ TEST(BoardViewTest, StartsWithSettingsAndWritesTheMusicSetting)
     ASSERT_TRUE(f.View().Initialize());
     EXPECT_TRUE(f.View().Ready());
     EXPECT_TRUE(f.View().Windowed());
-    EXPECT_EQ(f.music.log, std::vector<std::string>{"start"});
+    EXPECT_EQ(f.music.log, std::vector<std::string> { "start" });
     EXPECT_EQ(f.Setting(kMusicValue), 1);
     EXPECT_TRUE(f.host.messages.empty());
     // The hardware-described device came first and drew; a frame reaches the back buffer.
@@ -156,10 +156,10 @@ TEST(BoardViewTest, CommandsToggleAndPersistTheirSettings)
         std::int32_t after;
     };
     const Case cases[] = {
-        {command::kMusic, kMusicValue, 0},
-        {command::kPerspective, kPerspectiveValue, 0},
-        {command::kAlternativeMouse, kMouseValue, 1},
-        {command::kFlatShading, kFlatValue, 0},
+        { command::kMusic, kMusicValue, 0 },
+        { command::kPerspective, kPerspectiveValue, 0 },
+        { command::kAlternativeMouse, kMouseValue, 1 },
+        { command::kFlatShading, kFlatValue, 0 },
     };
     for (const Case& c : cases) {
         ViewFixture f;
@@ -173,7 +173,7 @@ TEST(BoardViewTest, CommandsToggleAndPersistTheirSettings)
     ViewFixture f;
     ASSERT_TRUE(f.View().Initialize());
     f.View().OnCommand(command::kMusic);
-    EXPECT_EQ(f.music.log, (std::vector<std::string>{"start", "stop"}));
+    EXPECT_EQ(f.music.log, (std::vector<std::string> { "start", "stop" }));
     f.View().OnCommand(command::kAlternativeMouse);
     EXPECT_FALSE(f.host.cursorArrow) << "alternative pointer: no system cursor";
     EXPECT_FALSE(f.View().WantsSystemCursor());
@@ -186,7 +186,9 @@ TEST(BoardViewTest, FaceCountStopsAtItsEndsWithoutWriting)
     f.View().OnCommand(command::kFewerFaces);
     EXPECT_EQ(f.board.Level(), 0);
     EXPECT_EQ(f.Setting(kGemValue), 0);
-    ASSERT_EQ(f.registry.DeleteValue(platform::RegistryRoot::CurrentUser, "Software\\Varno\\Lumo 3D\\Settings", kGemValue), 0u);
+    ASSERT_EQ(
+        f.registry.DeleteValue(platform::RegistryRoot::CurrentUser, "Software\\Varno\\Lumo 3D\\Settings", kGemValue),
+        0u);
     f.View().OnCommand(command::kFewerFaces);
     EXPECT_EQ(f.board.Level(), 0);
     EXPECT_EQ(f.Setting(kGemValue), -1) << "nothing written at the bottom";
@@ -238,11 +240,12 @@ TEST(BoardViewTest, RendersOnlyWhenActiveOrPaintedAndNotWhenMinimised)
 
 TEST(BoardViewTest, AFailingHardwareDeviceFallsBackToSoftwareWithOneMessage)
 {
-    ViewFixture f({FailingHardwareDriver(0x8876017C)});
+    ViewFixture f({ FailingHardwareDriver(0x8876017C) });
     ASSERT_TRUE(f.View().Initialize());
     EXPECT_TRUE(f.View().Ready());
-    EXPECT_EQ(f.host.messages, std::vector<std::string>{
-        "There was insufficient video memory to use the hardware device!\nSwitching to software rasterizer."});
+    EXPECT_EQ(f.host.messages,
+        std::vector<std::string> {
+            "There was insufficient video memory to use the hardware device!\nSwitching to software rasterizer." });
     EXPECT_FALSE(f.framework.SelectedDevice()->hardware);
 }
 
@@ -263,18 +266,18 @@ TEST(BoardViewTest, CancellingTheDriverDialogChangesNothingAndFullScreenRestarts
     ASSERT_TRUE(f.View().Initialize());
     f.View().OnCommand(command::kChangeMode);
     EXPECT_TRUE(f.View().Ready());
-    EXPECT_EQ(f.music.log, std::vector<std::string>{"start"});
+    EXPECT_EQ(f.music.log, std::vector<std::string> { "start" });
 
     f.View().OnCommand(command::kFullScreen);
     EXPECT_FALSE(f.View().Windowed());
     EXPECT_TRUE(f.host.fullScreenOpen);
     EXPECT_EQ(f.framework.BackBuffer()->Width(), 640u) << "the mode's size";
-    EXPECT_EQ(f.music.log, (std::vector<std::string>{"start", "stop", "start"}));
+    EXPECT_EQ(f.music.log, (std::vector<std::string> { "start", "stop", "start" }));
     f.View().OnCommand(command::kFullScreen);
     EXPECT_TRUE(f.View().Windowed());
     EXPECT_FALSE(f.host.fullScreenOpen);
 
-    f.host.driverChoice = {{0, 1}};
+    f.host.driverChoice = { { 0, 1 } };
     f.host.chooseWindowed = false;
     f.View().OnCommand(command::kChangeMode);
     EXPECT_TRUE(f.View().Ready());
@@ -299,14 +302,14 @@ TEST(BoardViewTest, LosingTheFullScreenDisplayReturnsToAWindow)
 TEST(BoardViewTest, AFatalDisplayErrorAtStartUpIsShownOnceAndKeepsTheSavedGame)
 {
     auto drivers = DisplayFramework::SoftwareDrivers();
-    drivers[0].devices = {drivers[0].devices[1]};
+    drivers[0].devices = { drivers[0].devices[1] };
     drivers[0].devices[0].failure = 0x82000005;
     ViewFixture f(drivers);
     const auto saved = FormatSavedGame(test::LineFreeFullBoard(42));
     std::ofstream(f.folder.File("Lumo.sav"), std::ios::binary)
         .write(reinterpret_cast<const char*>(saved.data()), static_cast<std::streamsize>(saved.size()));
     EXPECT_FALSE(f.View().Initialize());
-    EXPECT_EQ(f.host.messages, std::vector<std::string>{"No ZBuffer!"});
+    EXPECT_EQ(f.host.messages, std::vector<std::string> { "No ZBuffer!" });
     EXPECT_EQ(f.host.quits, 1);
     EXPECT_EQ(std::filesystem::file_size(f.folder.File("Lumo.sav")), saved.size());
 }

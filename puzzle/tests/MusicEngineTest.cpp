@@ -1,11 +1,11 @@
 #include "puzzle/music/MusicEngine.h"
 
 #include "PuzzleTestSupport.h"
+#include "platform/clock/Clock.h"
 #include "platform/fs/CurrentDirectory.h"
+#include "platform/msgbox/MessageBox.h"
 #include "platform/sound/MixerSoundDevice.h"
 #include "platform/sound/headless/HeadlessSoundOutput.h"
-#include "platform/clock/Clock.h"
-#include "platform/msgbox/MessageBox.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -29,7 +29,8 @@ MidiClip Phrase(int channel)
 {
     MidiClip clip;
     clip.lengthTicks = 480;
-    clip.events = {{0, static_cast<std::uint8_t>(0x90 | channel), 72, 100}, {240, static_cast<std::uint8_t>(0x80 | channel), 72, 0}};
+    clip.events = { { 0, static_cast<std::uint8_t>(0x90 | channel), 72, 100 },
+        { 240, static_cast<std::uint8_t>(0x80 | channel), 72, 0 } };
     return clip;
 }
 
@@ -46,7 +47,7 @@ public:
         if (motifs >= 0) {
             file.style.emplace();
             for (int i = 0; i < motifs; ++i)
-                file.style->push_back({"Motif" + std::to_string(i), Phrase(1 + i)});
+                file.style->push_back({ "Motif" + std::to_string(i), Phrase(1 + i) });
         }
         const auto bytes = WriteSongFile(file);
         std::ofstream(folder_.File("Lumo.sgp"), std::ios::binary)
@@ -55,7 +56,7 @@ public:
     }
     ~MusicFixture() { (void)platform::fs::SetCurrentDirectory(previous_); }
 
-    MusicEngine Engine(MusicSetup setup = {DefaultSoundFont(), std::nullopt})
+    MusicEngine Engine(MusicSetup setup = { DefaultSoundFont(), std::nullopt })
     {
         return MusicEngine(sound_, messages, std::move(setup));
     }
@@ -95,22 +96,22 @@ TEST(MusicEngineTest, StartsPlaysAndStops)
 TEST(MusicEngineTest, EachFailingStepShowsItsMessageOnceAndLeavesTheMusicOff)
 {
     const std::pair<MusicStep, const char*> cases[] = {
-        {MusicStep::InitializeThread, "Could not initialize COM"},
-        {MusicStep::CreateLoader, "Could not create DMusic Loader"},
-        {MusicStep::CreatePerformance, "Could not create DMusic Performance"},
-        {MusicStep::InitializePerformance, "Could not initialize Performance"},
-        {MusicStep::CreatePort, "Could not create port"},
-        {MusicStep::Activate, "Could not activate DMusic"},
-        {MusicStep::AddPort, "Could not add port"},
-        {MusicStep::LoadSegment, "Could not load segment"},
-        {MusicStep::GetStyle, "Could not get DMusic style"},
+        { MusicStep::InitializeThread, "Could not initialize COM" },
+        { MusicStep::CreateLoader, "Could not create DMusic Loader" },
+        { MusicStep::CreatePerformance, "Could not create DMusic Performance" },
+        { MusicStep::InitializePerformance, "Could not initialize Performance" },
+        { MusicStep::CreatePort, "Could not create port" },
+        { MusicStep::Activate, "Could not activate DMusic" },
+        { MusicStep::AddPort, "Could not add port" },
+        { MusicStep::LoadSegment, "Could not load segment" },
+        { MusicStep::GetStyle, "Could not get DMusic style" },
     };
     for (const auto& [step, text] : cases) {
         MusicFixture fixture(4);
-        MusicEngine music = fixture.Engine({DefaultSoundFont(), step});
+        MusicEngine music = fixture.Engine({ DefaultSoundFont(), step });
         EXPECT_EQ(music.StartMusic(), MusicEngine::kFailed) << text;
         EXPECT_FALSE(music.IsPlaying());
-        EXPECT_EQ(fixture.messages.shown, std::vector<std::string>{std::string("Lumo 3D: ") + text + " (error)"});
+        EXPECT_EQ(fixture.messages.shown, std::vector<std::string> { std::string("Lumo 3D: ") + text + " (error)" });
         EXPECT_EQ(music.PlayMotifNumber(0), MusicEngine::kOk) << "no song: nothing to do";
     }
 }
@@ -122,13 +123,13 @@ TEST(MusicEngineTest, RealFailuresReachTheirSteps)
         fixture.RemoveSongFile();
         MusicEngine music = fixture.Engine();
         EXPECT_EQ(music.StartMusic(), MusicEngine::kFailed);
-        EXPECT_EQ(fixture.messages.shown, std::vector<std::string>{"Lumo 3D: Could not load segment (error)"});
+        EXPECT_EQ(fixture.messages.shown, std::vector<std::string> { "Lumo 3D: Could not load segment (error)" });
     }
     {
         MusicFixture fixture(-1);
         MusicEngine music = fixture.Engine();
         EXPECT_EQ(music.StartMusic(), MusicEngine::kFailed);
-        EXPECT_EQ(fixture.messages.shown, std::vector<std::string>{"Lumo 3D: Could not get DMusic style (error)"});
+        EXPECT_EQ(fixture.messages.shown, std::vector<std::string> { "Lumo 3D: Could not get DMusic style (error)" });
     }
     {
         // A song shorter than one sample would repeat on the same sample without end.
@@ -140,13 +141,13 @@ TEST(MusicEngineTest, RealFailuresReachTheirSteps)
         MusicEngine music = fixture.Engine();
         EXPECT_EQ(music.StartMusic(), MusicEngine::kFailed);
         EXPECT_FALSE(music.IsPlaying());
-        EXPECT_EQ(fixture.messages.shown, std::vector<std::string>{"Lumo 3D: Could not load segment (error)"});
+        EXPECT_EQ(fixture.messages.shown, std::vector<std::string> { "Lumo 3D: Could not load segment (error)" });
     }
     {
         MusicFixture fixture(4);
-        MusicEngine music = fixture.Engine({"/nonexistent/GeneralMidi.sf2", std::nullopt});
+        MusicEngine music = fixture.Engine({ "/nonexistent/GeneralMidi.sf2", std::nullopt });
         EXPECT_EQ(music.StartMusic(), MusicEngine::kFailed);
-        EXPECT_EQ(fixture.messages.shown, std::vector<std::string>{"Lumo 3D: Could not create port (error)"});
+        EXPECT_EQ(fixture.messages.shown, std::vector<std::string> { "Lumo 3D: Could not create port (error)" });
     }
 }
 

@@ -14,7 +14,7 @@ MidiClip OneBarSong()
     MidiClip clip;
     clip.ticksPerBeat = 10;
     clip.lengthTicks = 40;
-    clip.events = {{0, 0x90, 60, 100}, {25, 0x80, 60, 0}, {39, 0x90, 64, 100}};
+    clip.events = { { 0, 0x90, 60, 100 }, { 25, 0x80, 60, 0 }, { 39, 0x90, 64, 100 } };
     return clip;
 }
 
@@ -31,7 +31,8 @@ std::vector<std::uint64_t> SamplesIn(MusicTimeline& timeline, std::uint64_t from
 TEST(MusicTimelineTest, NextBeatIsTheFirstBeatAtOrAfterTheSample)
 {
     MusicTimeline timeline(kMicrosPerBeat, kRate);
-    const std::pair<std::uint64_t, std::uint64_t> cases[] = {{0, 0}, {1, 100}, {99, 100}, {100, 100}, {101, 200}, {123456, 123500}};
+    const std::pair<std::uint64_t, std::uint64_t> cases[]
+        = { { 0, 0 }, { 1, 100 }, { 99, 100 }, { 100, 100 }, { 101, 200 }, { 123456, 123500 } };
     for (const auto& [sample, beat] : cases)
         EXPECT_EQ(timeline.NextBeat(sample), beat) << sample;
 
@@ -48,14 +49,14 @@ TEST(MusicTimelineTest, SongRepeatsBackToBackAndThenEnds)
     MusicTimeline timeline(kMicrosPerBeat, kRate);
     timeline.SetSong(OneBarSong(), 3);
     EXPECT_EQ(timeline.SongEnd(), 1200u);
-    const std::vector<std::uint64_t> expected = {0, 250, 390, 400, 650, 790, 800, 1050, 1190};
+    const std::vector<std::uint64_t> expected = { 0, 250, 390, 400, 650, 790, 800, 1050, 1190 };
     EXPECT_EQ(SamplesIn(timeline, 0, 5000), expected);
     EXPECT_TRUE(SamplesIn(timeline, 1200, 5000).empty());
 }
 
 TEST(MusicTimelineTest, ConsecutiveWindowsGiveEveryEventExactlyOnce)
 {
-    for (std::uint64_t window : {1u, 7u, 100u, 399u, 400u, 401u}) {
+    for (std::uint64_t window : { 1u, 7u, 100u, 399u, 400u, 401u }) {
         MusicTimeline timeline(kMicrosPerBeat, kRate);
         timeline.SetSong(OneBarSong(), 3);
         timeline.AddMotif(OneBarSong(), 300);
@@ -64,7 +65,7 @@ TEST(MusicTimelineTest, ConsecutiveWindowsGiveEveryEventExactlyOnce)
             const auto part = SamplesIn(timeline, from, from + window);
             all.insert(all.end(), part.begin(), part.end());
         }
-        const std::vector<std::uint64_t> expected = {0, 250, 300, 390, 400, 550, 650, 690, 790, 800, 1050, 1190};
+        const std::vector<std::uint64_t> expected = { 0, 250, 300, 390, 400, 550, 650, 690, 790, 800, 1050, 1190 };
         EXPECT_EQ(all, expected) << "window " << window;
     }
 }
@@ -74,7 +75,7 @@ TEST(MusicTimelineTest, MotifsPlayAfterTheSongHasEnded)
     MusicTimeline timeline(kMicrosPerBeat, kRate);
     timeline.SetSong(OneBarSong(), 1);
     timeline.AddMotif(OneBarSong(), timeline.NextBeat(950));
-    const std::vector<std::uint64_t> expected = {1000, 1250, 1390};
+    const std::vector<std::uint64_t> expected = { 1000, 1250, 1390 };
     EXPECT_EQ(SamplesIn(timeline, 500, 5000), expected);
 }
 
@@ -82,7 +83,7 @@ TEST(MusicTimelineTest, ASongOfNoLengthPlaysOnce)
 {
     MusicTimeline timeline(kMicrosPerBeat, kRate);
     MidiClip empty;
-    empty.events = {{0, 0x90, 60, 1}};
+    empty.events = { { 0, 0x90, 60, 1 } };
     timeline.SetSong(empty, 200);
     EXPECT_EQ(SamplesIn(timeline, 0, 100).size(), 1u);
 }
@@ -96,18 +97,18 @@ TEST(MusicTimelineTest, SongsDenserThanAMessagePerSampleAreRefused)
         std::size_t messages;
         bool accepted;
     } cases[] = {
-        {"shorter than one sample", 1000, 1, 1, false},
-        {"a bar that rounds to no sample", 60000, 5, 2, false},
-        {"more messages than samples", 10, 1, 11, false},
-        {"a message per sample", 10, 1, 10, true},
-        {"an ordinary bar", 10, 40, 3, true},
+        { "shorter than one sample", 1000, 1, 1, false },
+        { "a bar that rounds to no sample", 60000, 5, 2, false },
+        { "more messages than samples", 10, 1, 11, false },
+        { "a message per sample", 10, 1, 10, true },
+        { "an ordinary bar", 10, 40, 3, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         MidiClip song;
         song.ticksPerBeat = c.ticksPerBeat;
         song.lengthTicks = c.lengthTicks;
-        song.events.assign(c.messages, {0, 0x90, 60, 100});
+        song.events.assign(c.messages, { 0, 0x90, 60, 100 });
         MusicTimeline timeline(kMicrosPerBeat, kRate);
         EXPECT_EQ(timeline.SetSong(song, 200), c.accepted);
         const std::size_t played = SamplesIn(timeline, 0, 1'000'000).size();

@@ -10,7 +10,7 @@ MidiClip TwoNotes()
     MidiClip clip;
     clip.ticksPerBeat = 96;
     clip.lengthTicks = 200100;
-    clip.events = {{0, 0xC0, 5, 0}, {0, 0x90, 60, 100}, {96, 0x80, 60, 0}, {200000, 0xE0, 0, 64}};
+    clip.events = { { 0, 0xC0, 5, 0 }, { 0, 0x90, 60, 100 }, { 96, 0x80, 60, 0 }, { 200000, 0xE0, 0, 64 } };
     return clip;
 }
 
@@ -39,7 +39,7 @@ TEST(MidiClipTest, TracksOfAFormatOneFileAreMergedInTimeOrderWithRunningStatusAn
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->ticksPerBeat, 120);
     EXPECT_EQ(clip->lengthTicks, 158u);
-    const std::vector<MidiEvent> expected = {{0, 0x90, 60, 90}, {30, 0xC1, 12, 0}, {60, 0x90, 62, 90}};
+    const std::vector<MidiEvent> expected = { { 0, 0x90, 60, 90 }, { 30, 0xC1, 12, 0 }, { 60, 0x90, 62, 90 } };
     EXPECT_EQ(clip->events, expected);
 }
 
@@ -52,13 +52,13 @@ TEST(MidiClipTest, DamagedFilesAreRefused)
         std::uint8_t value;
     };
     const Case cases[] = {
-        {"not a header", 0, 'X'},
-        {"format 2", 9, 2},
-        {"SMPTE division", 12, 0xE7},
-        {"division zero", 13, 0},
-        {"track longer than the file", 19, 0xFF},
-        {"system common status", 23, 0xF2},
-        {"data byte above 127", 24, 0x85},
+        { "not a header", 0, 'X' },
+        { "format 2", 9, 2 },
+        { "SMPTE division", 12, 0xE7 },
+        { "division zero", 13, 0 },
+        { "track longer than the file", 19, 0xFF },
+        { "system common status", 23, 0xF2 },
+        { "data byte above 127", 24, 0x85 },
     };
     for (const Case& c : cases) {
         auto bytes = good;
@@ -71,14 +71,14 @@ TEST(MidiClipTest, DamagedFilesAreRefused)
 
 TEST(MidiClipTest, DataByteWithNoStatusAndOverlongDeltaAreRefused)
 {
-    auto bytes = WriteMidiClip(MidiClip{});
+    auto bytes = WriteMidiClip(MidiClip {});
     // Track body: delta 0, then a data byte where a status is needed.
-    bytes.insert(bytes.begin() + 22, {0x00, 0x40, 0x40});
+    bytes.insert(bytes.begin() + 22, { 0x00, 0x40, 0x40 });
     bytes[21] += 3;
     EXPECT_FALSE(ReadMidiClip(bytes));
 
-    auto longDelta = WriteMidiClip(MidiClip{});
-    longDelta.insert(longDelta.begin() + 22, {0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0x90, 60, 1});
+    auto longDelta = WriteMidiClip(MidiClip {});
+    longDelta.insert(longDelta.begin() + 22, { 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0x90, 60, 1 });
     longDelta[21] += 8;
     EXPECT_FALSE(ReadMidiClip(longDelta));
 }
@@ -88,13 +88,13 @@ SongFile Song()
     SongFile file;
     file.microsPerBeat = 400000;
     file.song = TwoNotes();
-    file.style = std::vector<NamedMotif>{{"Drop", TwoNotes()}, {"Select", MidiClip{}}};
+    file.style = std::vector<NamedMotif> { { "Drop", TwoNotes() }, { "Select", MidiClip {} } };
     return file;
 }
 
 TEST(SongFileTest, WrittenFileReadsBackTheSame)
 {
-    for (bool withStyle : {true, false}) {
+    for (bool withStyle : { true, false }) {
         SongFile file = Song();
         if (!withStyle)
             file.style.reset();

@@ -70,11 +70,11 @@ Tokens Square(std::uint32_t lastIndex = 3)
     t.Word16(31).Name("Header").Open().Word16(5).Raw(std::string(16, 'g')).Word16(41).Name("major").Word16(20).Close();
     t.Name("Frame").Name("Root").Open();
     t.Name("Mesh").Name("Square").Open();
-    t.Ints({4}).Floats({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0});
-    t.Ints({2, 3, 0, 1, 2, 3, 0, 2, lastIndex});
-    t.Name("MeshTextureCoords").Open().Ints({4}).Floats({0, 0, 1, 0, 1, 1, 0, 1}).Close();
-    t.Name("MeshMaterialList").Open().Ints({1, 1, 0});
-    t.Name("Material").Open().Floats({0.5f, 0.25f, 1, 0.75f, 20, 0, 0, 0, 0, 0, 0}).Close();
+    t.Ints({ 4 }).Floats({ 0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0 });
+    t.Ints({ 2, 3, 0, 1, 2, 3, 0, 2, lastIndex });
+    t.Name("MeshTextureCoords").Open().Ints({ 4 }).Floats({ 0, 0, 1, 0, 1, 1, 0, 1 }).Close();
+    t.Name("MeshMaterialList").Open().Ints({ 1, 1, 0 });
+    t.Name("Material").Open().Floats({ 0.5f, 0.25f, 1, 0.75f, 20, 0, 0, 0, 0, 0, 0 }).Close();
     t.Close();
     t.Close().Close();
     return t;
@@ -85,16 +85,16 @@ TEST(XFileMeshTest, ReadsAMeshInsideAFramePastATemplate)
     const auto mesh = ReadBinaryXMesh(Square().bytes);
     ASSERT_TRUE(mesh);
     EXPECT_EQ(mesh->positions.size(), 4u);
-    EXPECT_EQ(mesh->positions[2], (Vector3{1, 1, 0}));
+    EXPECT_EQ(mesh->positions[2], (Vector3 { 1, 1, 0 }));
     ASSERT_EQ(mesh->faces.size(), 2u);
-    EXPECT_EQ(mesh->faces[1], (std::vector<std::uint32_t>{0, 2, 3}));
+    EXPECT_EQ(mesh->faces[1], (std::vector<std::uint32_t> { 0, 2, 3 }));
     ASSERT_EQ(mesh->uvs.size(), 4u);
-    EXPECT_EQ(mesh->uvs[1], (std::pair<float, float>{1, 0}));
+    EXPECT_EQ(mesh->uvs[1], (std::pair<float, float> { 1, 0 }));
     ASSERT_EQ(mesh->materials.size(), 1u);
     EXPECT_FLOAT_EQ(mesh->materials[0].a, 0.75f);
     EXPECT_FLOAT_EQ(mesh->materials[0].power, 20);
     // One face material given for two faces: the last one repeats.
-    EXPECT_EQ(mesh->faceMaterials, (std::vector<std::uint32_t>{0, 0}));
+    EXPECT_EQ(mesh->faceMaterials, (std::vector<std::uint32_t> { 0, 0 }));
 }
 
 TEST(XFileMeshTest, DamagedFilesAreRefusedWithoutReadingPastThem)
@@ -109,7 +109,7 @@ TEST(XFileMeshTest, DamagedFilesAreRefusedWithoutReadingPastThem)
         EXPECT_FALSE(ReadBinaryXMesh(std::span(good).first(cut))) << "cut at " << cut;
 
     Tokens floatsForInts;
-    floatsForInts.Name("Mesh").Open().Floats({4});
+    floatsForInts.Name("Mesh").Open().Floats({ 4 });
     EXPECT_FALSE(ReadBinaryXMesh(floatsForInts.bytes));
 
     Tokens hugeList;
@@ -126,7 +126,7 @@ TEST(XFileMeshTest, TheGeneratedGemSpheresHaveTheirVertexCounts)
 {
     const char* dist = std::getenv("ZORBY_DIST");
     ASSERT_NE(dist, nullptr);
-    const std::size_t expected[] = {18, 38, 42, 92};
+    const std::size_t expected[] = { 18, 38, 42, 92 };
     for (int j = 1; j <= 4; ++j) {
         std::ifstream in(std::string(dist) + "/LUMO/SPHERE" + std::to_string(j) + ".x", std::ios::binary);
         const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -9,12 +9,11 @@
 // printed with the output frame at which it was made. Message boxes go to standard error; the
 // exit status is 1 when the music could not start.
 
-#include "puzzle/music/MusicEngine.h"
-
-#include "platform/sound/MixerSoundDevice.h"
-#include "platform/sound/headless/HeadlessSoundOutput.h"
 #include "platform/clock/Clock.h"
 #include "platform/msgbox/headless/HeadlessMessageBox.h"
+#include "platform/sound/MixerSoundDevice.h"
+#include "platform/sound/headless/HeadlessSoundOutput.h"
+#include "puzzle/music/MusicEngine.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -78,8 +77,9 @@ int main(int argc, char** argv)
 {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: lumo_music --record OUT.wav --seconds S [--motif K@SECONDS]... "
-                             "[--restart SECONDS] [--soundfont PATH] [--fail-at STEP]\n");
+        std::fprintf(stderr,
+            "usage: lumo_music --record OUT.wav --seconds S [--motif K@SECONDS]... "
+            "[--restart SECONDS] [--soundfont PATH] [--fail-at STEP]\n");
         return 2;
     }
     platform::ManualClock clock;
@@ -87,7 +87,7 @@ int main(int argc, char** argv)
     const platform::headless::HeadlessSoundOutput& recording = *output;
     platform::MixerSoundDevice sound(std::move(output));
     platform::headless::HeadlessMessageBox messages("");
-    puzzle::MusicEngine music(sound, messages, {options.soundFont, options.failAt});
+    puzzle::MusicEngine music(sound, messages, { options.soundFont, options.failAt });
 
     // A recording that cannot be written has already said so; the run would prove nothing.
     if (music.StartMusic() != puzzle::MusicEngine::kOk || recording.RecordingFailed())
@@ -97,9 +97,8 @@ int main(int argc, char** argv)
         std::printf("motif-name %zu %s\n", i, music.MotifNames()[i].c_str());
 
     const auto endMs = static_cast<std::uint32_t>(options.seconds * 1000.0);
-    const auto frameAt = [](std::uint32_t ms) {
-        return static_cast<std::uint64_t>(ms) * puzzle::MusicEngine::kSampleRate / 1000;
-    };
+    const auto frameAt
+        = [](std::uint32_t ms) { return static_cast<std::uint64_t>(ms) * puzzle::MusicEngine::kSampleRate / 1000; };
     for (std::uint32_t now = 0; now < endMs; now += kStepMs) {
         if (options.restartMs && *options.restartMs == now) {
             music.StopMusic();

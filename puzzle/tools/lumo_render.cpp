@@ -17,18 +17,17 @@
 // lets MS milliseconds of frames pass (20 ms each) before the picture, and the turn then in force
 // is printed: "turn STATE time SECONDS" (the state's number and its animation's time).
 
+#include "platform/clock/Clock.h"
+#include "platform/d3d/Device3D.h"
+#include "platform/d3d/Renderer3D.h"
+#include "platform/draw/ScreenShotWriter.h"
+#include "platform/msgbox/headless/HeadlessMessageBox.h"
+#include "platform/registry/RegistryStore.h"
 #include "puzzle/game/CGameBoard.h"
 #include "puzzle/headless/RecordingMotifPlayer.h"
 #include "puzzle/headless/ScriptedDialogs.h"
 #include "puzzle/scene/PuzzleScene.h"
 #include "puzzle/store/SavedGame.h"
-
-#include "platform/d3d/Device3D.h"
-#include "platform/d3d/Renderer3D.h"
-#include "platform/draw/ScreenShotWriter.h"
-#include "platform/registry/RegistryStore.h"
-#include "platform/clock/Clock.h"
-#include "platform/msgbox/headless/HeadlessMessageBox.h"
 
 #include <array>
 #include <cstdio>
@@ -67,7 +66,7 @@ std::optional<std::pair<int, int>> ParsePair(const std::string& text, char separ
     const auto at = text.find(separator);
     if (at == std::string::npos)
         return std::nullopt;
-    return std::pair{std::atoi(text.substr(0, at).c_str()), std::atoi(text.substr(at + 1).c_str())};
+    return std::pair { std::atoi(text.substr(0, at).c_str()), std::atoi(text.substr(at + 1).c_str()) };
 }
 
 bool ParseOptions(int argc, char** argv, Options& o)
@@ -178,9 +177,10 @@ int main(int argc, char** argv)
 {
     Options o;
     if (!ParseOptions(argc, argv, o)) {
-        std::cerr << "usage: lumo_render --art DIR --out FILE.bmp (--game DIR | --position FILE | --clock MS) "
-                     "[--parallel] [--flat-shading] [--models] [--level 0-3] [--hover X,Y] [--pick X,Y]... [--size WxH] "
-                     "[--click X,Y]... [--play MS]\n";
+        std::cerr
+            << "usage: lumo_render --art DIR --out FILE.bmp (--game DIR | --position FILE | --clock MS) "
+               "[--parallel] [--flat-shading] [--models] [--level 0-3] [--hover X,Y] [--pick X,Y]... [--size WxH] "
+               "[--click X,Y]... [--play MS]\n";
         return 2;
     }
     platform::headless::HeadlessMessageBox messages("");

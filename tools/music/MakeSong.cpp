@@ -6,9 +6,9 @@
 
 #include "puzzle/music/SongFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -20,14 +20,15 @@ constexpr std::uint32_t kBars = 4;
 
 void Note(puzzle::MidiClip& clip, int channel, int key, int velocity, std::uint32_t at, std::uint32_t length)
 {
-    clip.events.push_back({at, static_cast<std::uint8_t>(0x90 | channel), static_cast<std::uint8_t>(key),
-        static_cast<std::uint8_t>(velocity)});
-    clip.events.push_back({at + length, static_cast<std::uint8_t>(0x80 | channel), static_cast<std::uint8_t>(key), 0});
+    clip.events.push_back({ at, static_cast<std::uint8_t>(0x90 | channel), static_cast<std::uint8_t>(key),
+        static_cast<std::uint8_t>(velocity) });
+    clip.events.push_back(
+        { at + length, static_cast<std::uint8_t>(0x80 | channel), static_cast<std::uint8_t>(key), 0 });
 }
 
 void Program(puzzle::MidiClip& clip, int channel, int program)
 {
-    clip.events.push_back({0, static_cast<std::uint8_t>(0xC0 | channel), static_cast<std::uint8_t>(program), 0});
+    clip.events.push_back({ 0, static_cast<std::uint8_t>(0xC0 | channel), static_cast<std::uint8_t>(program), 0 });
 }
 
 void Sort(puzzle::MidiClip& clip)
@@ -49,13 +50,13 @@ puzzle::MidiClip Song()
     Program(clip, 1, 33); // finger bass
     Program(clip, 2, 73); // flute
     // I - vi - IV - V
-    const int chords[kBars][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
-    const int roots[kBars] = {36, 33, 29, 31};
+    const int chords[kBars][3] = { { 60, 64, 67 }, { 57, 60, 64 }, { 53, 57, 60 }, { 55, 59, 62 } };
+    const int roots[kBars] = { 36, 33, 29, 31 };
     const int tune[kBars][8] = {
-        {76, 74, 72, 74, 76, 76, 76, 0},
-        {74, 74, 74, 0, 76, 79, 79, 0},
-        {76, 74, 72, 74, 76, 76, 76, 76},
-        {74, 74, 76, 74, 72, 0, 0, 0},
+        { 76, 74, 72, 74, 76, 76, 76, 0 },
+        { 74, 74, 74, 0, 76, 79, 79, 0 },
+        { 76, 74, 72, 74, 76, 76, 76, 76 },
+        { 74, 74, 76, 74, 72, 0, 0, 0 },
     };
     for (std::uint32_t bar = 0; bar < kBars; ++bar) {
         const std::uint32_t start = bar * kBar;
@@ -102,11 +103,11 @@ int main(int argc, char** argv)
     puzzle::SongFile file;
     file.microsPerBeat = 500000;
     file.song = Song();
-    file.style = std::vector<puzzle::NamedMotif>{
-        {"Drop", Motif(3, 9, {91, 88, 84, 79}, kBeat / 4)}, // glockenspiel, falling
-        {"Select", Motif(4, 8, {84, 91}, kBeat / 4)}, // celesta, a rising fifth
-        {"Move", Motif(5, 13, {72, 74, 76, 77, 79}, kBeat / 8)}, // xylophone run
-        {"Remove", Motif(6, 11, {84, 88, 91, 96}, kBeat / 6)}, // vibraphone sweep
+    file.style = std::vector<puzzle::NamedMotif> {
+        { "Drop", Motif(3, 9, { 91, 88, 84, 79 }, kBeat / 4) }, // glockenspiel, falling
+        { "Select", Motif(4, 8, { 84, 91 }, kBeat / 4) }, // celesta, a rising fifth
+        { "Move", Motif(5, 13, { 72, 74, 76, 77, 79 }, kBeat / 8) }, // xylophone run
+        { "Remove", Motif(6, 11, { 84, 88, 91, 96 }, kBeat / 6) }, // vibraphone sweep
     };
     const auto bytes = puzzle::WriteSongFile(file);
     std::ofstream out(argv[1], std::ios::binary);

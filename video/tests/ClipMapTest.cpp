@@ -16,12 +16,7 @@ TEST(ClipMap, MapsVirtualFramesToClipsAndBack)
         std::int32_t real;
     };
     const Case cases[] = {
-        { 0, 0, 0 },
-        { 99, 0, 99 },
-        { 100, 1, 40 },
-        { 159, 1, 99 },
-        { 160, 2, 5 },
-        { 1000, 2, 845 },
+        { 0, 0, 0 }, { 99, 0, 99 }, { 100, 1, 40 }, { 159, 1, 99 }, { 160, 2, 5 }, { 1000, 2, 845 },
         { -3, 0, -3 }, // below every clip: clip 0, one to one
     };
     for (const Case& c : cases) {

@@ -10,8 +10,8 @@
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenDevice3D.h"
 #include "engine/render/TextureManager.h"
-#include "engine/tests/app/QuadMeshBuilder.h"
 #include "engine/testing/SceneDisplay.h"
+#include "engine/tests/app/QuadMeshBuilder.h"
 #include "platform/input/ScanCode.h"
 
 namespace engine {

@@ -244,8 +244,8 @@ std::vector<lobby::RosterEntry> LobbyPeer::Table() const
 {
     std::vector<lobby::RosterEntry> entries { { options_.name, 0, 0, false, id_ } };
     for (const auto& [id, name] : joined_)
-        entries.push_back({ name.substr(0, lobby::kNameField - 1), static_cast<std::uint8_t>(entries.size()), 0,
-            false, id });
+        entries.push_back(
+            { name.substr(0, lobby::kNameField - 1), static_cast<std::uint8_t>(entries.size()), 0, false, id });
     return entries;
 }
 
@@ -332,8 +332,8 @@ void LobbyPeer::Print(net::PlayerId from, std::span<const std::uint8_t> bytes)
     switch (static_cast<MessageKind>(type)) {
     case MessageKind::CharInfo:
         if (const auto info = lobby::ReadCharInfo(bytes))
-            std::printf("charinfo %s %u %u %u from %u\n", info->name.c_str(), info->colour, info->hero, info->version,
-                from);
+            std::printf(
+                "charinfo %s %u %u %u from %u\n", info->name.c_str(), info->colour, info->hero, info->version, from);
         else
             refused("charinfo");
         break;

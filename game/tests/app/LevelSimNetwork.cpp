@@ -14,9 +14,9 @@
 // Lines: "player <id> <name> port <link port>", "slots local=<slot> ids=<id,...>",
 // "handshake <n> error=<code>", "tile <cell> <colour> <ms>" for every change of a tile's colour
 // (steady clock), "paused here|by <id> left=<s>", "resumed left=<s>", "dropped slot=<slot>",
-// "left slot=<slot>", "session-lost", "forged <n>" (the bad messages of forge-at sent), "tiles <one hex digit a cell>" and
-// "sent messages=<n> bytes=<n> seconds=<s of play> settled=<s after it until the last handshake>"
-// (a message to every other machine counts once).
+// "left slot=<slot>", "session-lost", "forged <n>" (the bad messages of forge-at sent), "tiles <one hex digit a cell>"
+// and "sent messages=<n> bytes=<n> seconds=<s of play> settled=<s after it until the last handshake>" (a message to
+// every other machine counts once).
 #include "engine/app/ApplicationState.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameClock.h"
@@ -73,9 +73,9 @@ void NetLog(const std::string& line)
 
 std::uint64_t SteadyMs()
 {
-    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now().time_since_epoch())
-                                          .count());
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
 }
 
 // The session service with a count of what this machine sends.
@@ -258,7 +258,7 @@ void StartPlay(Maze& maze)
 {
     role.dispatcher.emplace(maze, role.actions,
         MazeDispatcher::Hooks { [](std::uint32_t sender) { role.pause.OnToggle(sender); },
-            [](std::span<const std::uint8_t>) { }, [] { NetLog("new-host"); } });
+            [](std::span<const std::uint8_t>) {}, [] { NetLog("new-host"); } });
     role.handshake.emplace(maze, *role.dispatcher,
         RunHandshake::Hooks { {}, [](std::size_t slot) {
                                  NetLog("dropped slot=" + std::to_string(slot) + " " + RunHandshake::kDroppedText);
@@ -314,7 +314,8 @@ bool FollowPause(Maze& maze, std::uint32_t now)
     if (engine::ApplicationState != engine::kStateClockStopped)
         return true;
     const bool ownTime = role.pause.pausedHere && now - role.pause.pauseStart >= role.pauseForSeconds * 1000;
-    if ((ownTime || role.pause.remoteResume) && role.pause.ResumeFromPause(maze, TheGamePacket, true, true, now, engine::CurrentTime)) {
+    if ((ownTime || role.pause.remoteResume)
+        && role.pause.ResumeFromPause(maze, TheGamePacket, true, true, now, engine::CurrentTime)) {
         NetLog("resumed left=" + left());
         return true;
     }

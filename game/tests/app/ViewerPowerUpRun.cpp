@@ -1,14 +1,13 @@
 // The maze viewer's power-up run: a station for each power-up kind, made by the game's factory and
 // laid on a tile as a maze lays it, taken by a jump and used with the use button, and the logged
 // effects of each.
-#include "game/tests/app/ViewerHero.h"
-
 #include "game/files/WallKinds.h"
 #include "game/maze/GameSession.h"
 #include "game/object3d/GameClock.h"
 #include "game/powerups/Grenade.h"
 #include "game/powerups/PowerUpFactory.h"
 #include "game/powerups/Spool.h"
+#include "game/tests/app/ViewerHero.h"
 #include "game/world/CellGrid.h"
 #include "game/world/Tile.h"
 
