@@ -9,7 +9,6 @@ asks the window to close and confirms in the quit dialog.
   zorby_start.py <dist> <install tool>
 """
 import os
-import shutil
 import sys
 import tempfile
 
@@ -18,6 +17,7 @@ import common
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from common import read_bmp  # noqa: E402
 from support.screens import compose  # noqa: E402
+from support.zorby_runs import run_headless  # noqa: E402
 from support.zorby_startup import MENU_AT, QUIT, Script, check_menu, close_script, differences  # noqa: E402
 
 APP = "Zorby"
@@ -44,20 +44,10 @@ def quit_button_script():
 
 
 def run_zorby(dist, tool, folder, script):
-    env = common.headless_environment(folder, "\n".join(script.lines) + "\n")
-    common.install(tool, dist, env)
-    program = os.path.join(folder, APP)
-    shutil.copy2(os.path.join(dist, APP), program)
-    shutil.copy2(os.path.join(dist, "Tessaron.gam"), folder)
-    result = common.run([program], env=env, cwd=folder, capture_output=True, text=True, timeout=120)
-    common.require("Zorby ended with status 0", result.returncode == 0,
-                   f"status {result.returncode}\n{result.stdout}\n{result.stderr}")
-    shots = sorted(f for f in os.listdir(folder) if f.startswith("Tssr"))
-    common.require("a screen shot for each scripted one", len(shots) == len(script.shots),
-                   f"{shots} for {script.shots}")
+    shots = run_headless(dist, tool, folder, dist, script, timeout=120)[1]
     common.expect("the game file's binary twin is written beside the program",
                   os.path.exists(os.path.join(folder, "Tessaron.bin")))
-    return [read_bmp(os.path.join(folder, name)).rows for name in shots]
+    return shots
 
 
 def check_logos(art, shots):

@@ -1,11 +1,9 @@
 """Zorby's single-player screens walked by an input script (`Path`): the buttons along the way, the
 program run on it headless, and the files it saves."""
 import os
-import shutil
 
 import common
-from common import read_bmp
-from support.zorby_runs import install_copy
+from support.zorby_runs import install_copy, run_headless
 from support.zorby_startup import MENU_AT, Script
 
 
@@ -83,19 +81,8 @@ def run_path(dist, tool, folder, script, tree=None, lost_in_loading=0, **extra):
     loads holds the frame loop: up to `lost_in_loading` shots scripted meanwhile are never taken,
     and the labels after them go to the shots that follow."""
     tree = tree or install_copy(dist, folder)
-    env = common.headless_environment(folder, "\n".join(script.lines) + "\n", **extra)
-    common.install(tool, tree, env)
-    program = os.path.join(folder, APP)
-    shutil.copy2(os.path.join(dist, APP), program)
-    shutil.copy2(os.path.join(dist, "Tessaron.gam"), folder)
-    result = common.run([program], env=env, cwd=folder, capture_output=True, text=True, timeout=300)
-    common.require("Zorby ended with status 0", result.returncode == 0,
-                   f"status {result.returncode}\n{result.stdout}\n{result.stderr}")
-    shots = sorted(f for f in os.listdir(folder) if f.startswith("Tssr"))
-    common.require("a screen shot for each scripted one",
-                   len(script.shots) - lost_in_loading <= len(shots) <= len(script.shots),
-                   f"{shots} for {script.shots}")
-    return tree, dict(zip(script.shots, (read_bmp(os.path.join(folder, n)).rows for n in shots)))
+    shots = run_headless(dist, tool, folder, tree, script, lost_in_loading, **extra)[1]
+    return tree, dict(zip(script.shots, shots))
 
 
 def find_file(tree, name):

@@ -129,32 +129,45 @@ def set_last_maze_completed(tree, level):
         file.write(level.to_bytes(4, "little"))
 
 
-def run_zorby(dist, tool, folder, tree, script, lost_in_loading=0, args=(), **extra):
-    """Runs the program with the command line `args` on the input script, `extra` added to its
-    environment, and answers its shots. A maze that loads holds the frame loop: up to
-    `lost_in_loading` shots scripted meanwhile are never taken."""
-    return run_traced(dist, tool, folder, tree, script, lost_in_loading, args, **extra)[0]
-
-
-def run_traced(dist, tool, folder, tree, script, lost_in_loading=0, args=(), **extra):
-    """As run_zorby, with the program's debug output on: answers the shots and the lines written."""
-    env = common.headless_environment(folder, "\n".join(script.lines) + "\n", PLATFORM_DEBUG_OUTPUT="1", **extra)
+def run_headless(dist, tool, folder, tree, script, lost_in_loading=0, args=(), timeout=300, **extra):
+    """Runs the program headless from `folder` on the input script, with the installation's copy
+    `tree` installed, the command line `args` and `extra` added to its environment; the
+    installation's game file goes beside it unless the test wrote its own there. Requires a clean
+    end and a shot for each scripted one (a maze that loads holds the frame loop: up to
+    `lost_in_loading` shots scripted meanwhile are never taken); answers the run's result and its
+    shots in order."""
+    env = common.headless_environment(folder, "\n".join(script.lines) + "\n", **extra)
     common.install(tool, tree, env)
     program = os.path.join(folder, APP)
     shutil.copy2(os.path.join(dist, APP), program)
+    if not os.path.exists(os.path.join(folder, "Tessaron.gam")):
+        shutil.copy2(os.path.join(dist, "Tessaron.gam"), folder)
     # A run after another one in the same folder counts only its own shots.
     for name in os.listdir(folder):
         if name.startswith("Tssr"):
             os.remove(os.path.join(folder, name))
     result = common.run([program, *args], env=env, cwd=folder, capture_output=True, text=True,
-                        timeout=common.limit(300))
+                        timeout=common.limit(timeout))
     common.require("Zorby ended with status 0", result.returncode == 0,
                    f"status {result.returncode}\n{result.stdout}\n{result.stderr}")
     shots = sorted(f for f in os.listdir(folder) if f.startswith("Tssr"))
     common.require("a screen shot for each scripted one",
                    len(script.shots) - lost_in_loading <= len(shots) <= len(script.shots),
                    f"{shots} for {script.shots}")
-    return [read_bmp(os.path.join(folder, name)).rows for name in shots], result.stderr.splitlines()
+    return result, [read_bmp(os.path.join(folder, name)).rows for name in shots]
+
+
+def run_zorby(dist, tool, folder, tree, script, lost_in_loading=0, args=(), **extra):
+    """Runs the program with the command line `args` on the input script, `extra` added to its
+    environment, and answers its shots (see run_headless)."""
+    return run_headless(dist, tool, folder, tree, script, lost_in_loading, args, **extra)[1]
+
+
+def run_traced(dist, tool, folder, tree, script, lost_in_loading=0, args=(), **extra):
+    """As run_zorby, with the program's debug output on: answers the shots and the lines written."""
+    result, shots = run_headless(dist, tool, folder, tree, script, lost_in_loading, args, PLATFORM_DEBUG_OUTPUT="1",
+                                 **extra)
+    return shots, result.stderr.splitlines()
 
 
 def shots_then_close(until, holds=()):
