@@ -8,7 +8,6 @@ picture. Skipped (exit code 77) when Xvfb cannot start.
   zorby_window.py <dist> <install tool>
 """
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -17,11 +16,9 @@ import time
 import common
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from support.window import find_window, xdotool  # noqa: E402
-from support.zorby_in_window import take_shot  # noqa: E402
+from support.window import xdotool  # noqa: E402
+from support.zorby_in_window import start_in_window, take_shot  # noqa: E402
 from support.zorby_startup import QUIT, check_menu, differences, menu_picture  # noqa: E402
-
-APP = "Zorby"
 
 
 def wait_for_menu(env, folder, art):
@@ -55,15 +52,8 @@ def main():
     art = os.path.join(dist, "ART")
     with common.virtual_display() as display:
         with tempfile.TemporaryDirectory() as folder:
-            env = common.window_environment(display, folder, backend=None)
-            common.install(tool, dist, env)
-            shutil.copy2(os.path.join(dist, APP), folder)
-            shutil.copy2(os.path.join(dist, "Tessaron.gam"), folder)
-            process = subprocess.Popen([os.path.join(folder, APP)], env=env, cwd=folder, stdout=subprocess.PIPE,
-                                       stderr=subprocess.PIPE, text=True)
+            env, process, window = start_in_window(dist, tool, folder, dist, display)
             try:
-                window = find_window(env, process)
-                xdotool(env, "windowfocus", "--sync", window)
                 taken, menu = wait_for_menu(env, folder, art)
                 check_menu(art, menu, "window")
                 common.expect_equal("the main menu puts the X pointer on its centre", pointer_in(env, window),

@@ -130,6 +130,26 @@ def quit_from_main_menu(w):
     w.click((QUIT[0] + 60, QUIT[1] + 12))
 
 
+def start_in_window(dist, tool, folder, tree, display, **extra):
+    """Starts Zorby from `folder` in its window on `display`, the installation's copy `tree`
+    installed and `extra` added to its environment; answers the environment, the process (its
+    output in pipes) and its window, focused. The caller ends the process."""
+    env = common.window_environment(display, folder, backend=None)
+    common.install(tool, tree, env)
+    env.update(extra)
+    shutil.copy2(os.path.join(dist, APP), folder)
+    shutil.copy2(os.path.join(dist, "Tessaron.gam"), folder)
+    process = subprocess.Popen([os.path.join(folder, APP)], env=env, cwd=folder, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, text=True)
+    try:
+        window = find_window(env, process)
+        xdotool(env, "windowfocus", "--sync", window)
+    except BaseException:
+        common.end(process, "Zorby")
+        raise
+    return env, process, window
+
+
 def run_in_window(dist, tool, play, prepare=None, check=None):
     """Runs Zorby in its window under Xvfb from a copy of the installation (`prepare` changes the
     copy's tree first); `play` drives it (a Window) until it quits, and `check` reads the tree's
@@ -140,16 +160,9 @@ def run_in_window(dist, tool, play, prepare=None, check=None):
             tree = install_copy(dist, folder)
             if prepare:
                 prepare(tree)
-            env = common.window_environment(display, folder, backend=None)
-            common.install(tool, tree, env)
-            env.update(PLATFORM_DEBUG_OUTPUT="1", PLATFORM_DEBUG_FRAMES="1")
-            shutil.copy2(os.path.join(dist, APP), folder)
-            shutil.copy2(os.path.join(dist, "Tessaron.gam"), folder)
-            process = subprocess.Popen([os.path.join(folder, APP)], env=env, cwd=folder, stdout=subprocess.PIPE,
-                                       stderr=subprocess.PIPE, text=True)
+            env, process, window = start_in_window(dist, tool, folder, tree, display, PLATFORM_DEBUG_OUTPUT="1",
+                                                   PLATFORM_DEBUG_FRAMES="1")
             try:
-                window = find_window(env, process)
-                xdotool(env, "windowfocus", "--sync", window)
                 play(Window(env, folder, window, os.path.join(dist, "ART"), LogReader(process.stderr)))
                 status = process.wait(timeout=common.limit(60))
                 common.expect_equal("Zorby's exit status after Quit", status, 0)
