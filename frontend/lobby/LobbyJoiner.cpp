@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace frontend {
 namespace {
@@ -55,9 +56,12 @@ void LobbyJoiner::Dispatch(int kind)
         switch (game::TheGamePacket.GetHeader()) {
         case net::kSysDestroyPlayer:
             // The others' departures come with the host's next roster.
-            if (lobby::SystemMessageIsAboutPlayer(lobby::PacketBuffer())
-                && lobby::SystemMessagePlayer(lobby::PacketBuffer()) == game::TheGamePacket.GetPlayerId())
+            if (!lobby::SystemMessageIsAboutPlayer(lobby::PacketBuffer()))
+                break;
+            if (lobby::SystemMessagePlayer(lobby::PacketBuffer()) == game::TheGamePacket.GetPlayerId())
                 process_.ShowNetDialog(NetProcess::kOutdatedTitle, NetProcess::kOutdatedText, true);
+            else if (lobby::SystemMessagePlayer(lobby::PacketBuffer()) == engine::HostPlayerId)
+                FollowClaimedHost();
             break;
         case net::kSysSessionLost:
             process_.ShowNetDialog(NetProcess::kDisconnectedTitle, NetProcess::kJoinerDisconnectedText, true);
@@ -98,9 +102,14 @@ void LobbyJoiner::TakeRoster()
             [](const net::PlayerInfo& player) { return player.id == engine::HostPlayerId; });
     }
     if (!fromHost) {
+        // A member that names itself first while the host is still in the session here has taken
+        // the host's place on a machine that saw the host leave sooner.
+        if (!roster->entries.empty() && roster->entries[0].playerId == sender)
+            claimedHost_ = sender;
         lobby::TraceIgnored("roster");
         return;
     }
+    claimedHost_ = 0;
     if (roster->version < lobby::kProtocolVersion) {
         engine::TheSession.Leave();
         engine::TheConnection.Deactivate();
@@ -154,8 +163,21 @@ void LobbyJoiner::TakeLaunch()
     }
 }
 
+// The host has left this machine's session. A member whose roster claimed the host's place before
+// then was ignored: it hosts now, and is asked again for the table (a roster answers a character)
+// and for the maze list.
+void LobbyJoiner::FollowClaimedHost()
+{
+    if (claimedHost_ == 0)
+        return;
+    engine::HostPlayerId = std::exchange(claimedHost_, 0);
+    SendCharInfo(255);
+    SendMazeListRequest();
+}
+
 void LobbyJoiner::BecomeHost()
 {
+    claimedHost_ = 0;
     game::Maze& maze = game::GameSession();
     const std::uint32_t self = game::TheGamePacket.GetPlayerId();
     const std::uint32_t i = FindPlayerSlot(self);

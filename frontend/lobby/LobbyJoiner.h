@@ -27,8 +27,11 @@ private:
     void TakeRoster();
     void TakeMazeList();
     void TakeLaunch();
+    void FollowClaimedHost();
 
     NetProcess& process_;
+    // The member that sent a roster naming itself host while the host was still here; 0: none.
+    std::uint32_t claimedHost_ = 0;
 };
 
 } // namespace frontend

@@ -151,8 +151,9 @@ protected:
         ASSERT_EQ(peer.service.CreatePlayer(peer.name, 0, peer.id), net::kOk);
     }
 
-    // This machine joins the session the peer hosts, as a joiner in the lobby.
-    void JoinPeer(Peer& host)
+    // This machine joins the session the peer hosts, as a joiner in the lobby, while the members
+    // in it already keep answering.
+    void JoinPeer(Peer& host, std::initializer_list<Peer*> members = {})
     {
         ASSERT_TRUE(
             Until([&] { return engine::TheSession.EnumSessions() == net::kOk && engine::FoundSessionTable.count > 0; },
@@ -165,6 +166,8 @@ protected:
         });
         while (!done) {
             host.Drain();
+            for (Peer* member : members)
+                member->Drain();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         joiner.join();
@@ -464,6 +467,50 @@ TEST_F(NetProcessTest, WhenTheHostQuitsTheLobbyTheFirstJoinerHostsAndLaunches)
     ASSERT_TRUE(Until([&] { return lobbyScreen.launched == 1; }, { &lou, &kim }));
     ASSERT_TRUE(
         Until([&] { return lou.Take(static_cast<std::uint8_t>(game::MessageKind::Launch)).has_value(); }, { &lou }));
+    EXPECT_TRUE(errors.empty());
+}
+
+// LOU saw the host leave before this machine did: her roster naming herself host came while the
+// host was still here, and was ignored. Once the host leaves here too, this machine asks her for the
+// table and the mazes, and takes them from her from then on.
+TEST_F(NetProcessTest, AJoinerThatHearsOfTheHostsDepartureLastFollowsTheNewHost)
+{
+    Peer host(clock, application, port, "HOST");
+    Peer lou(clock, application, port, "LOU");
+    host.Host();
+    JoinPeerSession(lou, host);
+    JoinPeer(host, { &lou });
+    const std::uint32_t self = engine::TheConnection.GetPlayerId();
+    host.Send(
+        Roster({ { "HOST", 0, 0, false, host.id }, { "LOU", 5, 0, false, lou.id }, { "ME", 3, 1, false, self } }));
+    game::Maze& maze = game::GameSession();
+    ASSERT_TRUE(Until([&] { return maze.players.playerCount == 3; }, { &host, &lou }));
+
+    const Bytes claim = Roster({ { "LOU", 5, 0, false, lou.id }, { "ME", 3, 1, false, self } });
+    lou.Send(claim);
+    Bytes chat(35);
+    lobby::WriteChatPiece(chat.data(), "LOU", "after the claim");
+    lou.Send(chat);
+    ASSERT_TRUE(Until([&] { return lobbyScreen.chat.size() == 1; }, { &host, &lou }));
+    EXPECT_EQ(maze.players.playerCount, 3u) << "the host is still in the session here";
+    EXPECT_EQ(engine::HostPlayerId, host.id);
+
+    lou.inbox.clear();
+    Quit(host, [&] { return engine::HostPlayerId == lou.id; }, { &lou });
+    const auto asked = [&](game::MessageKind kind) {
+        return Until([&] { return lou.Take(static_cast<std::uint8_t>(kind)).has_value(); }, { &lou });
+    };
+    EXPECT_TRUE(asked(game::MessageKind::CharInfo)) << "a character, which the host answers with its table";
+    EXPECT_TRUE(asked(game::MessageKind::MazeListRequest));
+    lou.Send(claim);
+    ASSERT_TRUE(Until([&] { return maze.players.playerCount == 2; }, { &lou }));
+    EXPECT_EQ(maze.players.slots[0].GetName(), "LOU");
+    EXPECT_EQ(maze.players.localSlot, 1u);
+    Bytes mazes(599);
+    lobby::WriteMazeList(mazes.data(), std::vector<lobby::MazeListEntry> { { "Trap", "TRAP.MAZ", 0, 0, 0, 8, {} } });
+    lou.Send(mazes);
+    ASSERT_TRUE(Until([&] { return lobbyScreen.received.size() == 1; }, { &lou }));
+    EXPECT_EQ(engine::HostingFlag, 0u);
     EXPECT_TRUE(errors.empty());
 }
 
