@@ -87,10 +87,9 @@ TEST(HeadlessInput, DevicesFollowTheScriptAndTheFocus)
     HeadlessInput input(clock,
         ParseScriptText("0 joystick plain 4 Pad\n"
                         "5 keydown SPACE\n"
-                        "5 mousemove 3 4\n"
-                        "6 mousemove 1 1\n"
+                        "5 mousedown 1\n"
+                        "5 mousemove 4 5\n"
                         "6 mousewheel -120\n"
-                        "6 mousedown 1\n"
                         "7 joyaxis 0 x 32767\n"
                         "7 joydown 0 3\n"
                         "20 deactivate\n"
@@ -197,11 +196,46 @@ TEST(HeadlessInput, EachMouseButtonChangeIsRead)
     ASSERT_EQ(keyboard->GetState(keys), pi::kOk);
     EXPECT_EQ(keys.keys[dik::kSpace], 0);
     EXPECT_EQ(ReadMouse(*mouse), "Du 0");
-    EXPECT_EQ(ReadMouse(*mouse), "uD 5");
+    // The right button's press waits for two reads of the pointer's move before it.
+    EXPECT_EQ(ReadMouse(*mouse), "uu 5");
     ASSERT_EQ(keyboard->GetState(keys), pi::kOk);
     EXPECT_EQ(keys.keys[dik::kSpace], kDownBit);
+    EXPECT_EQ(ReadMouse(*mouse), "uu 0");
+    EXPECT_EQ(ReadMouse(*mouse), "uD 0");
     EXPECT_EQ(ReadMouse(*mouse), "uu 7");
     EXPECT_EQ(ReadMouse(*mouse), "uu 0");
+}
+
+TEST(HeadlessInput, EachMoveIsReadAndAPressWaitsForThePointersArrival)
+{
+    struct Case {
+        const char* name;
+        const char* script;
+        std::vector<std::string> reads;
+    };
+    const Case cases[] = {
+        // A program that fell behind takes the move and the press together: the press comes two
+        // reads after the read that moved the pointer, and the release after it.
+        { "a move and a press in one read", "10 mousemove 4 0\n11 mousedown 0\n12 mouseup 0\n",
+            { "uu 4", "uu 0", "Du 0", "uu 0" } },
+        { "a press without a move", "10 mousedown 0\n11 mouseup 0\n", { "Du 0", "uu 0" } },
+        // A move to the corner and one from there, never summed into one that ends at the edge.
+        { "two moves", "10 mousemove -4000 0\n11 mousemove 300 0\n", { "uu -4000", "uu 300", "uu 0" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> errors;
+        ManualClock clock;
+        HeadlessInput input(clock, ParseScriptText(c.script, errors));
+        ASSERT_TRUE(errors.empty());
+        std::uint32_t result = 1;
+        auto mouse = input.CreateMouse(result);
+        ASSERT_EQ(mouse->SetCooperativeLevel(cooperation::kExclusive | cooperation::kForeground), pi::kOk);
+        ASSERT_EQ(mouse->Acquire(), pi::kOk);
+        clock.Set(100);
+        for (const std::string& read : c.reads)
+            EXPECT_EQ(ReadMouse(*mouse), read);
+    }
 }
 
 TEST(HeadlessInput, ButtonChangesHoldNothingWhileNoMouseIsRead)

@@ -164,9 +164,14 @@ const HeadlessInput::State& HeadlessInput::Pump()
     script_.TakeDueInput(clock_.Milliseconds() - start_, [this](const InputEvent& event) {
         if (event.kind == Kind::MouseButton) {
             bool& unread = buttonUnread_[event.code & 3];
-            if (unread && MouseWatched())
+            if ((unread || readsSinceMove_ < kReadsToSettle) && MouseWatched())
                 return false;
             unread = true;
+        } else if (event.kind == Kind::MouseMove) {
+            if (moveUnread_ && MouseWatched())
+                return false;
+            moveUnread_ = true;
+            readsSinceMove_ = 0;
         }
         Apply(event);
         return true;

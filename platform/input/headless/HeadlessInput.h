@@ -19,8 +19,15 @@ namespace platform::headless {
 // A script's events can come faster than the program reads its devices. Keys keep every change
 // (KeyLatch); the mouse's buttons read as they are now, so a second change of a button waits, with
 // the script's events after it, until a mouse read has seen the first: a click is never pressed
-// and released between two reads. Nothing waits while no mouse is acquired or the program lacks
-// the focus, as then no mouse read comes.
+// and released between two reads. A program that falls behind the script (a busy machine) still
+// sees the pointer go where the script sends it:
+// - a move waits, likewise, until a mouse read has seen the move before it, so that a move to a
+//   corner and a move from there are never summed into one that stops at the screen's edge;
+// - a button change waits until kReadsToSettle mouse reads have seen the pointer's last move, as
+//   a hand's click follows the pointer's arrival: a control takes a press only once it has seen
+//   the pointer come onto it.
+// Nothing waits while no mouse is acquired or the program lacks the focus, as then no mouse read
+// comes.
 class HeadlessInput final : public InputSystem {
 public:
     HeadlessInput(Clock& clock, InputScript script)
@@ -58,7 +65,13 @@ public:
     // The mouse devices made by this input system, while they exist, and their reads of the state.
     void AddMouse(const Acquisition& mouse) { mice_.push_back(&mouse); }
     void RemoveMouse(const Acquisition& mouse) { std::erase(mice_, &mouse); }
-    void MouseRead() { buttonUnread_ = {}; }
+    void MouseRead()
+    {
+        buttonUnread_ = {};
+        moveUnread_ = false;
+        if (readsSinceMove_ < kReadsToSettle)
+            ++readsSinceMove_;
+    }
 
 private:
     void Apply(const InputEvent& event);
@@ -71,6 +84,11 @@ private:
     State state_;
     std::vector<const Acquisition*> mice_;
     std::array<bool, 4> buttonUnread_ {}; // the mouse buttons changed since the last mouse read
+    // The mouse reads a pointer move needs before a button may change: the read that shows the
+    // pointer on a control, and the next, in which the control shows it is under the pointer.
+    static constexpr std::uint32_t kReadsToSettle = 2;
+    bool moveUnread_ = false; // a move made since the last mouse read
+    std::uint32_t readsSinceMove_ = kReadsToSettle;
 };
 
 } // namespace platform::headless
