@@ -38,6 +38,7 @@ public:
         const platform::net::EnumCallback& callback) override
     {
         enumFlags = flags;
+        ++enumerations;
         for (const platform::net::SessionDesc& desc : sessions)
             if (!callback(&desc, timeoutMs, 0))
                 return platform::net::kOk;
@@ -127,6 +128,7 @@ public:
     std::uint32_t createdFlags = 0;
     platform::net::PlayerId nextPlayerId = 0x20001;
     std::uint32_t enumFlags = 0;
+    std::size_t enumerations = 0; // the searches made
     int closed = 0;
     int receives = 0;
     int linksKept = 0;

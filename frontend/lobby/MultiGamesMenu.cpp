@@ -95,16 +95,20 @@ void MultiGamesMenu::ShowMessage(const char* text)
 
 void MultiGamesMenu::FillList()
 {
-    list_->DeleteGadgets();
     std::string names;
+    for (std::uint32_t i = 0; i < engine::FoundSessionTable.count; ++i)
+        names += "|" + std::string(engine::FoundSessionTable.entries[i].name);
+    engine::DebugTrace("sessions " + std::to_string(engine::FoundSessionTable.count) + names);
+    if (names == listed_ && list_->Count() == engine::FoundSessionTable.count)
+        return;
+    listed_ = names;
+    list_->DeleteGadgets();
     for (std::uint32_t i = 0; i < engine::FoundSessionTable.count; ++i) {
         auto* item = new engine::TextBox();
         item->SetFont(listFont_);
         item->SetText(engine::FoundSessionTable.entries[i].name);
         list_->AddGadget(item);
-        names += "|" + std::string(engine::FoundSessionTable.entries[i].name);
     }
-    engine::DebugTrace("sessions " + std::to_string(engine::FoundSessionTable.count) + names);
 }
 
 void MultiGamesMenu::Activate()

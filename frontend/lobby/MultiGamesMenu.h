@@ -57,6 +57,8 @@ private:
     void UseTypedAddress();
     void ShowMessage(const char* text);
     void ShowStatus(const char* text) const;
+    // Shows the found sessions; a list that already shows the same sessions keeps its rows, so that
+    // a refresh takes neither the selection nor the row under the pointer from the player.
     void FillList();
 
     engine::ListBox* list_ = nullptr;
@@ -72,6 +74,7 @@ private:
     bool dialRequested_ = false;
     bool doorSoundPlayed_ = false;
     std::uint32_t refreshTimer_ = 0;
+    std::string listed_; // the names the list's rows show, each after a "|"
 };
 
 } // namespace frontend

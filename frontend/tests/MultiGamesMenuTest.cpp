@@ -259,6 +259,28 @@ TEST_F(MultiGamesMenuTest, GoIsOfferedOncePickedAndJoinsThePickedSession)
     EXPECT_EQ(engine::PendingScreen, Target(game::screen::kChooseCharacter));
 }
 
+// The list is searched again every two seconds: the same sessions keep their rows, so that the row
+// under the pointer stays rolled on and picked, and a click made meanwhile is not lost.
+TEST_F(MultiGamesMenuTest, ARefreshThatFindsTheSameSessionsKeepsTheRows)
+{
+    engine::test::FakeNetService* fake = nullptr;
+    engine::test::UseFakeNetService(gadgets.rig.test, fake);
+    net::SessionDesc session;
+    session.name = "Game";
+    fake->sessions.push_back(session);
+    menu->Activate();
+    ASSERT_TRUE(FramesUntil([&] { return Listed() == 1; }));
+    engine::test::PointAt(*static_cast<engine::Gadget2D*>(menu->GameList()->At(0)));
+    ASSERT_TRUE(FramesUntil([&] { return menu->GameList()->At(0)->IsHovered(); }));
+    const std::size_t searches = fake->enumerations;
+    ASSERT_TRUE(FramesUntil([&] { return fake->enumerations > searches; }));
+    EXPECT_TRUE(menu->GameList()->At(0)->IsHovered());
+
+    session.name = "Other";
+    fake->sessions.push_back(session);
+    ASSERT_TRUE(FramesUntil([&] { return Listed() == 2; }));
+}
+
 TEST_F(MultiGamesMenuTest, AFailedJoinIsShownAndItsOkLeadsToTheConnectionScreen)
 {
     Peer host(clock, application, port, "HOST");
