@@ -75,16 +75,19 @@ TEST(Mouse, PointStaysOnTheScreenPixels)
 
 TEST(Mouse, ButtonsEdgesAndTheBackground)
 {
-    InputRig rig("5 mousedown 0\n"
-                 "5 mousemove 7 0\n"
+    InputRig rig("2 mousemove 7 0\n"
+                 "5 mousedown 0\n"
                  "15 mousedown 1\n"
                  "15 deactivate\n"
                  "16 mousemove 30 0\n"
                  "25 activate\n"
                  "35 mouseup 0\n");
+    // The pointer is seen where it went before the press comes.
+    rig.FrameAt(3);
+    rig.FrameAt(4);
+    EXPECT_EQ(MousePoint.x, 7);
     rig.FrameAt(10);
     EXPECT_TRUE(rig.mouse->WasPressed(0));
-    EXPECT_EQ(MousePoint.x, 7);
     rig.FrameAt(20);
     // In the background the read fails: no movement, no new buttons, and no error kept.
     EXPECT_FALSE(rig.mouse->WasPressed(0));
