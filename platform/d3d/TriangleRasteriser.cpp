@@ -61,14 +61,14 @@ struct Edge {
         stepQuotient = static_cast<std::int32_t>(stepQ);
         stepRemainder = step - stepQ * denominator;
     }
+    // Without a branch: whether the remainder carries follows the edge's slope, which the
+    // processor cannot foresee.
     void Step()
     {
-        x += stepQuotient;
         remainder += stepRemainder;
-        if (remainder >= denominator) {
-            ++x;
-            remainder -= denominator;
-        }
+        const std::int64_t carries = (denominator - 1 - remainder) >> 63; // -1 when remainder >= denominator
+        x += stepQuotient - static_cast<std::int32_t>(carries);
+        remainder -= denominator & carries;
     }
 };
 
