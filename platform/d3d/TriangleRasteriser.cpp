@@ -234,6 +234,18 @@ template <bool kClamp, bool kInside = false> std::int32_t Address(std::int32_t i
     }
 }
 
+// Textures up to this size are moved by whole repeats (RepeatOffset).
+constexpr std::int32_t kRepeatedSizeMax = 16384;
+
+// The offset (16.16) from a wrapped texture to its repeat that holds `position` (16.16, at least
+// -2^31), for sizes that are powers of two (whose addressing masks the repeats away); 0 otherwise.
+std::int64_t RepeatOffset(std::int64_t position, std::int32_t size)
+{
+    if ((size & (size - 1)) != 0 || size > kRepeatedSizeMax)
+        return 0;
+    return ((position >> 16) & ~std::int64_t { size - 1 }) * 65536;
+}
+
 // a * (32 - w) + b * w, with one multiply: the sum fits in 32 bits, so the wrap of b - a cancels.
 std::uint32_t LerpSpread(std::uint32_t a, std::uint32_t b, std::uint32_t w)
 {
@@ -455,20 +467,35 @@ void DrawSpan(const TriangleContext& c, const SpanStart& span, std::uint8_t* pix
                 }
             }
         };
-        // Segments whose samples all lie inside the texture skip the addressing.
+        // Segments whose samples all lie inside the texture skip the addressing. A segment within one
+        // repeat of a wrapped texture is moved onto the texture itself while it is drawn.
         bool inside = false;
+        std::int64_t repeatU = 0, repeatV = 0;
         if constexpr (kTex != Tex::None) {
             const std::int64_t bias = kTex == Tex::Linear ? 32768 : 0;
             const std::int64_t margin = kTex == Tex::Linear ? 1 : 0;
-            const std::int64_t u0 = std::int64_t { u } - bias, u1 = u0 + std::int64_t { du } * (length - 1);
-            const std::int64_t v0 = std::int64_t { v } - bias, v1 = v0 + std::int64_t { dv } * (length - 1);
+            std::int64_t u0 = std::int64_t { u } - bias, u1 = u0 + std::int64_t { du } * (length - 1);
+            std::int64_t v0 = std::int64_t { v } - bias, v1 = v0 + std::int64_t { dv } * (length - 1);
+            if constexpr (!kClamp) {
+                repeatU = RepeatOffset(std::min(u0, u1), width);
+                repeatV = RepeatOffset(std::min(v0, v1), height);
+                u0 -= repeatU;
+                u1 -= repeatU;
+                v0 -= repeatV;
+                v1 -= repeatV;
+            }
             inside = std::min(u0, u1) >= 0 && std::min(v0, v1) >= 0 && (std::max(u0, u1) >> 16) + margin < width
                 && (std::max(v0, v1) >> 16) + margin < height;
         }
-        if (inside)
+        if (inside) {
+            u = static_cast<std::int32_t>(u - repeatU);
+            v = static_cast<std::int32_t>(v - repeatV);
             run(std::true_type {});
-        else
+            u = WrappingAdd(u, static_cast<std::int32_t>(repeatU));
+            v = WrappingAdd(v, static_cast<std::int32_t>(repeatV));
+        } else {
             run(std::false_type {});
+        }
     }
 }
 
