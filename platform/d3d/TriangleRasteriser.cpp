@@ -1,5 +1,7 @@
 #include "platform/d3d/TriangleRasteriser.h"
 
+#include "platform/d3d/FilteredRun.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -18,6 +20,13 @@ enum class Tex { None, Nearest, Linear };
 constexpr std::int32_t WrappingAdd(std::int32_t value, std::int32_t step)
 {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) + static_cast<std::uint32_t>(step));
+}
+
+// `times` fixed-point steps at once, wrapping like WrappingAdd.
+constexpr std::int32_t WrappingAdvance(std::int32_t value, std::int32_t step, std::int32_t times)
+{
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(value) + static_cast<std::uint32_t>(step) * static_cast<std::uint32_t>(times));
 }
 
 constexpr float kSubpixels = 16.0f; // corners snap to 1/16 pixel
@@ -366,6 +375,41 @@ void DrawSpan(const TriangleContext& c, const SpanStart& span, std::uint8_t* pix
         const std::int32_t end = x + length;
         const auto run = [&](auto inside) {
             constexpr bool kInside = decltype(inside)::value;
+            // Filtered texels in a scene's depth, the usual textured surfaces and their shadows: four
+            // pixels at a time.
+            if constexpr (kInside && kTex == Tex::Linear && kFormat == Format::Spread565 && kOut == Target::Rgb565
+                && kDepth != Depth::None && !(kBlend && kGouraud)) {
+                std::int32_t sourceWeight = 32, targetWeight = 0;
+                if constexpr (kBlend) {
+                    sourceWeight = c.setup->sourceOffset + c.setup->sourceSlope * static_cast<std::int32_t>(c.alpha);
+                    targetWeight = c.setup->targetOffset + c.setup->targetSlope * static_cast<std::int32_t>(c.alpha);
+                }
+                const bool weighed = sourceWeight >= 0 && sourceWeight <= 32 && targetWeight >= 0 && targetWeight <= 32;
+                // A blended pixel must not be drawn twice.
+                const std::int32_t count = kBlend ? length & ~3 : length;
+                if (!specular && weighed && pitch / 4 <= kFilteredRunPitchMax && count >= 4) {
+                    FilteredRun filtered { reinterpret_cast<const std::uint32_t*>(bits),
+                        static_cast<std::int32_t>(pitch / 4), u, v, du, dv, z, dz, r, g, b, span.steps.r,
+                        span.steps.g, span.steps.b, keyLow, keySpan, sourceWeight, targetWeight };
+                    if constexpr (!kGouraud) {
+                        filtered.r = static_cast<std::int32_t>(c.red << 16);
+                        filtered.g = static_cast<std::int32_t>(c.green << 16);
+                        filtered.b = static_cast<std::int32_t>(c.blue << 16);
+                        filtered.dr = filtered.dg = filtered.db = 0;
+                    }
+                    DrawFilteredRun<kColour != Colour::White, kBlend, kDepth == Depth::TestAndWrite>(
+                        filtered, count, reinterpret_cast<std::uint16_t*>(pixels) + x, depth + x);
+                    x += count;
+                    u = WrappingAdvance(u, du, count);
+                    v = WrappingAdvance(v, dv, count);
+                    z = WrappingAdvance(z, dz, count);
+                    if constexpr (kGouraud) {
+                        r = WrappingAdvance(r, span.steps.r, count);
+                        g = WrappingAdvance(g, span.steps.g, count);
+                        b = WrappingAdvance(b, span.steps.b, count);
+                    }
+                }
+            }
             for (; x < end; ++x) {
                 const std::uint16_t depthValue = static_cast<std::uint16_t>(z >> 15);
                 // Texels are only read for pixels that pass the depth test.
