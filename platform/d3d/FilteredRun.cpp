@@ -27,10 +27,9 @@ __m128i Repeated(std::int32_t step, std::uint32_t times)
 __m128i LerpSpread(__m128i a, __m128i b, __m128i weights)
 {
     const __m128i difference = _mm_sub_epi32(b, a);
-    const __m128i product = _mm_add_epi32(
-        _mm_mullo_epi16(difference, weights), _mm_slli_epi32(_mm_mulhi_epu16(difference, weights), 16));
-    return _mm_and_si128(
-        _mm_srli_epi32(_mm_add_epi32(_mm_slli_epi32(a, 5), product), 5), _mm_set1_epi32(0x07E0F81F));
+    const __m128i product
+        = _mm_add_epi32(_mm_mullo_epi16(difference, weights), _mm_slli_epi32(_mm_mulhi_epu16(difference, weights), 16));
+    return _mm_and_si128(_mm_srli_epi32(_mm_add_epi32(_mm_slli_epi32(a, 5), product), 5), _mm_set1_epi32(0x07E0F81F));
 }
 
 // The low 16 bits of each lane, sign-extended so that packing them keeps them as they are.
@@ -124,22 +123,21 @@ void DrawFilteredRun(const FilteredRun& run, std::int32_t count, std::uint16_t* 
             const std::uint32_t* t2 = texels + static_cast<std::int32_t>(high);
             const std::uint32_t* t3 = texels + static_cast<std::int32_t>(high >> 32);
             __m128i r00, r10, r01, r11;
-            SplitPairs(_mm_unpacklo_epi64(LoadPair(t0), LoadPair(t1)),
-                _mm_unpacklo_epi64(LoadPair(t2), LoadPair(t3)), r00, r10);
+            SplitPairs(_mm_unpacklo_epi64(LoadPair(t0), LoadPair(t1)), _mm_unpacklo_epi64(LoadPair(t2), LoadPair(t3)),
+                r00, r10);
             SplitPairs(_mm_unpacklo_epi64(LoadPair(t0 + pitch), LoadPair(t1 + pitch)),
                 _mm_unpacklo_epi64(LoadPair(t2 + pitch), LoadPair(t3 + pitch)), r01, r11);
             const __m128i wu2 = _mm_or_si128(wu, _mm_slli_epi32(wu, 16));
             const __m128i wv2 = _mm_or_si128(wv, _mm_slli_epi32(wv, 16));
             const __m128i spread = LerpSpread(LerpSpread(r00, r10, wu2), LerpSpread(r01, r11, wu2), wv2);
-            __m128i colours
-                = _mm_and_si128(_mm_or_si128(spread, _mm_srli_epi32(spread, 16)), _mm_set1_epi32(0xFFFF));
+            __m128i colours = _mm_and_si128(_mm_or_si128(spread, _mm_srli_epi32(spread, 16)), _mm_set1_epi32(0xFFFF));
             if constexpr (kModulate) {
                 // channel * (colour + 1) / 256, and the blend's weighted sums, fit in the low 16 bits
                 // of each lane.
                 const __m128i one = _mm_set1_epi32(1);
                 const auto times = [](__m128i a, __m128i b) { return _mm_mullo_epi16(a, b); };
-                __m128i red = _mm_srli_epi32(
-                    times(_mm_srli_epi32(colours, 11), _mm_add_epi32(_mm_srli_epi32(r, 16), one)), 8);
+                __m128i red
+                    = _mm_srli_epi32(times(_mm_srli_epi32(colours, 11), _mm_add_epi32(_mm_srli_epi32(r, 16), one)), 8);
                 __m128i green = _mm_srli_epi32(times(_mm_and_si128(_mm_srli_epi32(colours, 5), sixBits),
                                                    _mm_add_epi32(_mm_srli_epi32(g, 16), one)),
                     8);
@@ -162,11 +160,10 @@ void DrawFilteredRun(const FilteredRun& run, std::int32_t count, std::uint16_t* 
             // Where the key matches nothing is drawn, the depth included.
             if (keyed) {
                 const __m128i right = _mm_cmpgt_epi32(wu, _mm_set1_epi32(15));
-                const __m128i nearest = Select(_mm_cmpgt_epi32(wv, _mm_set1_epi32(15)), Select(right, r11, r01),
-                    Select(right, r10, r00));
+                const __m128i nearest
+                    = Select(_mm_cmpgt_epi32(wv, _mm_set1_epi32(15)), Select(right, r11, r01), Select(right, r10, r00));
                 const __m128i key = _mm_sub_epi32(
-                    _mm_and_si128(_mm_or_si128(nearest, _mm_srli_epi32(nearest, 16)), _mm_set1_epi32(0xFFFF)),
-                    keyLow);
+                    _mm_and_si128(_mm_or_si128(nearest, _mm_srli_epi32(nearest, 16)), _mm_set1_epi32(0xFFFF)), keyLow);
                 const __m128i shown = _mm_cmpgt_epi32(_mm_xor_si128(key, signBit), keySpan);
                 farther = _mm_or_si128(
                     farther, _mm_packs_epi32(_mm_xor_si128(shown, _mm_set1_epi32(-1)), _mm_setzero_si128()));

@@ -389,8 +389,8 @@ void DrawSpan(const TriangleContext& c, const SpanStart& span, std::uint8_t* pix
                 const std::int32_t count = kBlend ? length & ~3 : length;
                 if (!specular && weighed && pitch / 4 <= kFilteredRunPitchMax && count >= 4) {
                     FilteredRun filtered { reinterpret_cast<const std::uint32_t*>(bits),
-                        static_cast<std::int32_t>(pitch / 4), u, v, du, dv, z, dz, r, g, b, span.steps.r,
-                        span.steps.g, span.steps.b, keyLow, keySpan, sourceWeight, targetWeight };
+                        static_cast<std::int32_t>(pitch / 4), u, v, du, dv, z, dz, r, g, b, span.steps.r, span.steps.g,
+                        span.steps.b, keyLow, keySpan, sourceWeight, targetWeight };
                     if constexpr (!kGouraud) {
                         filtered.r = static_cast<std::int32_t>(c.red << 16);
                         filtered.g = static_cast<std::int32_t>(c.green << 16);
