@@ -118,6 +118,8 @@ std::int32_t DivideBySegment(std::int64_t d, std::int32_t n)
         }
         return table;
     }();
+    if (n == kSegment) // a whole segment: the compiler's shift
+        return static_cast<std::int32_t>(d / kSegment);
     const Reciprocal& r = kReciprocals[n];
     const std::uint64_t magnitude = d < 0 ? static_cast<std::uint64_t>(-d) : static_cast<std::uint64_t>(d);
     const auto quotient
