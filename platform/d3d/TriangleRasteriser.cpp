@@ -1,5 +1,7 @@
 #include "platform/d3d/TriangleRasteriser.h"
 
+#include "platform/d3d/FilteredRun.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -18,6 +20,13 @@ enum class Tex { None, Nearest, Linear };
 constexpr std::int32_t WrappingAdd(std::int32_t value, std::int32_t step)
 {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) + static_cast<std::uint32_t>(step));
+}
+
+// `times` fixed-point steps at once, wrapping like WrappingAdd.
+constexpr std::int32_t WrappingAdvance(std::int32_t value, std::int32_t step, std::int32_t times)
+{
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(value) + static_cast<std::uint32_t>(step) * static_cast<std::uint32_t>(times));
 }
 
 constexpr float kSubpixels = 16.0f; // corners snap to 1/16 pixel
@@ -61,14 +70,14 @@ struct Edge {
         stepQuotient = static_cast<std::int32_t>(stepQ);
         stepRemainder = step - stepQ * denominator;
     }
+    // Without a branch: whether the remainder carries follows the edge's slope, which the
+    // processor cannot foresee.
     void Step()
     {
-        x += stepQuotient;
         remainder += stepRemainder;
-        if (remainder >= denominator) {
-            ++x;
-            remainder -= denominator;
-        }
+        const std::int64_t carries = (denominator - 1 - remainder) >> 63; // -1 when remainder >= denominator
+        x += stepQuotient - static_cast<std::int32_t>(carries);
+        remainder -= denominator & carries;
     }
 };
 
@@ -109,6 +118,8 @@ std::int32_t DivideBySegment(std::int64_t d, std::int32_t n)
         }
         return table;
     }();
+    if (n == kSegment) // a whole segment: the compiler's shift
+        return static_cast<std::int32_t>(d / kSegment);
     const Reciprocal& r = kReciprocals[n];
     const std::uint64_t magnitude = d < 0 ? static_cast<std::uint64_t>(-d) : static_cast<std::uint64_t>(d);
     const auto quotient
@@ -234,6 +245,18 @@ template <bool kClamp, bool kInside = false> std::int32_t Address(std::int32_t i
     }
 }
 
+// Textures up to this size are moved by whole repeats (RepeatOffset).
+constexpr std::int32_t kRepeatedSizeMax = 16384;
+
+// The offset (16.16) from a wrapped texture to its repeat that holds `position` (16.16, at least
+// -2^31), for sizes that are powers of two (whose addressing masks the repeats away); 0 otherwise.
+std::int64_t RepeatOffset(std::int64_t position, std::int32_t size)
+{
+    if ((size & (size - 1)) != 0 || size > kRepeatedSizeMax)
+        return 0;
+    return ((position >> 16) & ~std::int64_t { size - 1 }) * 65536;
+}
+
 // a * (32 - w) + b * w, with one multiply: the sum fits in 32 bits, so the wrap of b - a cancels.
 std::uint32_t LerpSpread(std::uint32_t a, std::uint32_t b, std::uint32_t w)
 {
@@ -354,6 +377,41 @@ void DrawSpan(const TriangleContext& c, const SpanStart& span, std::uint8_t* pix
         const std::int32_t end = x + length;
         const auto run = [&](auto inside) {
             constexpr bool kInside = decltype(inside)::value;
+            // Filtered texels in a scene's depth, the usual textured surfaces and their shadows: four
+            // pixels at a time.
+            if constexpr (kInside && kTex == Tex::Linear && kFormat == Format::Spread565 && kOut == Target::Rgb565
+                && kDepth != Depth::None && !(kBlend && kGouraud)) {
+                std::int32_t sourceWeight = 32, targetWeight = 0;
+                if constexpr (kBlend) {
+                    sourceWeight = c.setup->sourceOffset + c.setup->sourceSlope * static_cast<std::int32_t>(c.alpha);
+                    targetWeight = c.setup->targetOffset + c.setup->targetSlope * static_cast<std::int32_t>(c.alpha);
+                }
+                const bool weighed = sourceWeight >= 0 && sourceWeight <= 32 && targetWeight >= 0 && targetWeight <= 32;
+                // A blended pixel must not be drawn twice.
+                const std::int32_t count = kBlend ? length & ~3 : length;
+                if (!specular && weighed && pitch / 4 <= kFilteredRunPitchMax && count >= 4) {
+                    FilteredRun filtered { reinterpret_cast<const std::uint32_t*>(bits),
+                        static_cast<std::int32_t>(pitch / 4), u, v, du, dv, z, dz, r, g, b, span.steps.r, span.steps.g,
+                        span.steps.b, keyLow, keySpan, sourceWeight, targetWeight };
+                    if constexpr (!kGouraud) {
+                        filtered.r = static_cast<std::int32_t>(c.red << 16);
+                        filtered.g = static_cast<std::int32_t>(c.green << 16);
+                        filtered.b = static_cast<std::int32_t>(c.blue << 16);
+                        filtered.dr = filtered.dg = filtered.db = 0;
+                    }
+                    DrawFilteredRun<kColour != Colour::White, kBlend, kDepth == Depth::TestAndWrite>(
+                        filtered, count, reinterpret_cast<std::uint16_t*>(pixels) + x, depth + x);
+                    x += count;
+                    u = WrappingAdvance(u, du, count);
+                    v = WrappingAdvance(v, dv, count);
+                    z = WrappingAdvance(z, dz, count);
+                    if constexpr (kGouraud) {
+                        r = WrappingAdvance(r, span.steps.r, count);
+                        g = WrappingAdvance(g, span.steps.g, count);
+                        b = WrappingAdvance(b, span.steps.b, count);
+                    }
+                }
+            }
             for (; x < end; ++x) {
                 const std::uint16_t depthValue = static_cast<std::uint16_t>(z >> 15);
                 // Texels are only read for pixels that pass the depth test.
@@ -455,20 +513,35 @@ void DrawSpan(const TriangleContext& c, const SpanStart& span, std::uint8_t* pix
                 }
             }
         };
-        // Segments whose samples all lie inside the texture skip the addressing.
+        // Segments whose samples all lie inside the texture skip the addressing. A segment within one
+        // repeat of a wrapped texture is moved onto the texture itself while it is drawn.
         bool inside = false;
+        std::int64_t repeatU = 0, repeatV = 0;
         if constexpr (kTex != Tex::None) {
             const std::int64_t bias = kTex == Tex::Linear ? 32768 : 0;
             const std::int64_t margin = kTex == Tex::Linear ? 1 : 0;
-            const std::int64_t u0 = std::int64_t { u } - bias, u1 = u0 + std::int64_t { du } * (length - 1);
-            const std::int64_t v0 = std::int64_t { v } - bias, v1 = v0 + std::int64_t { dv } * (length - 1);
+            std::int64_t u0 = std::int64_t { u } - bias, u1 = u0 + std::int64_t { du } * (length - 1);
+            std::int64_t v0 = std::int64_t { v } - bias, v1 = v0 + std::int64_t { dv } * (length - 1);
+            if constexpr (!kClamp) {
+                repeatU = RepeatOffset(std::min(u0, u1), width);
+                repeatV = RepeatOffset(std::min(v0, v1), height);
+                u0 -= repeatU;
+                u1 -= repeatU;
+                v0 -= repeatV;
+                v1 -= repeatV;
+            }
             inside = std::min(u0, u1) >= 0 && std::min(v0, v1) >= 0 && (std::max(u0, u1) >> 16) + margin < width
                 && (std::max(v0, v1) >> 16) + margin < height;
         }
-        if (inside)
+        if (inside) {
+            u = static_cast<std::int32_t>(u - repeatU);
+            v = static_cast<std::int32_t>(v - repeatV);
             run(std::true_type {});
-        else
+            u = WrappingAdd(u, static_cast<std::int32_t>(repeatU));
+            v = WrappingAdd(v, static_cast<std::int32_t>(repeatV));
+        } else {
             run(std::false_type {});
+        }
     }
 }
 

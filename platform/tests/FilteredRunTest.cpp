@@ -1,0 +1,165 @@
+// The rasteriser's filtered runs (spread RGB565 textures, drawn four pixels at a time) against its
+// pixel-by-pixel filtering (the same texels as plain RGB565), on the same triangles over the same
+// pixels and depths: every pixel and depth must come out the same.
+#include "platform/d3d/TriangleRasteriser.h"
+
+#include <gtest/gtest.h>
+#include <random>
+#include <vector>
+
+namespace {
+
+using namespace platform;
+
+constexpr int kWidth = 96;
+constexpr int kHeight = 64;
+constexpr int kTriangles = 60;
+
+enum class Colour { White, Constant, Gouraud };
+
+struct Case {
+    const char* name;
+    Colour colour;
+    bool keyed;
+    bool blend;
+    bool zWrite;
+    bool perspective;
+    bool clamp;
+    int textureWidth;
+    int textureHeight;
+    float uvLow; // texture coordinates lie between these
+    float uvHigh;
+};
+
+struct Texture {
+    std::vector<std::uint16_t> texels;
+    std::vector<std::uint32_t> spread;
+};
+
+// Texels of random colours, one in five black (the key of keyed cases).
+Texture MakeTexture(const Case& c, std::mt19937& random)
+{
+    Texture texture;
+    std::uniform_int_distribution<int> colour(0, 0xFFFF);
+    for (int i = 0; i < c.textureWidth * c.textureHeight; ++i) {
+        const auto texel = static_cast<std::uint16_t>(random() % 5 == 0 ? 0 : colour(random));
+        texture.texels.push_back(texel);
+        texture.spread.push_back((texel | std::uint32_t { texel } << 16) & 0x07E0F81Fu);
+    }
+    return texture;
+}
+
+std::vector<PolyVertex> MakeTriangles(const Case& c, std::mt19937& random)
+{
+    std::uniform_real_distribution<float> x(-20.0f, kWidth + 20.0f), y(-10.0f, kHeight + 10.0f);
+    std::uniform_real_distribution<float> depth(0.0f, 1.0f), w(0.2f, 1.0f), channel(0.0f, 255.0f);
+    std::uniform_real_distribution<float> uv(c.uvLow, c.uvHigh);
+    std::vector<PolyVertex> corners;
+    for (int t = 0; t < kTriangles; ++t) {
+        // Small triangles give short spans, the others long ones.
+        const float scale = t % 3 == 0 ? 0.1f : 1.0f;
+        const float centreX = x(random), centreY = y(random);
+        PolyVertex first;
+        for (int i = 0; i < 3; ++i) {
+            PolyVertex v;
+            v.x = centreX + (x(random) - centreX) * scale;
+            v.y = centreY + (y(random) - centreY) * scale;
+            v.z = depth(random);
+            v.w = c.perspective ? w(random) : 1.0f;
+            for (int a : { PolyVertex::kR, PolyVertex::kG, PolyVertex::kB, PolyVertex::kA })
+                v.attr[a] = c.colour == Colour::White ? 255.0f : channel(random);
+            v.attr[PolyVertex::kU] = uv(random);
+            v.attr[PolyVertex::kV] = uv(random);
+            if (i == 0)
+                first = v;
+            else if (c.colour != Colour::Gouraud)
+                for (int a : { PolyVertex::kR, PolyVertex::kG, PolyVertex::kB, PolyVertex::kA })
+                    v.attr[a] = first.attr[a];
+            corners.push_back(v);
+        }
+    }
+    return corners;
+}
+
+struct Picture {
+    std::vector<std::uint16_t> pixels;
+    std::vector<std::uint16_t> depth;
+};
+
+Picture Draw(const Case& c, const RasterTexture& texture, const std::vector<PolyVertex>& corners, Picture picture)
+{
+    RasterSetup setup;
+    setup.bits = reinterpret_cast<std::uint8_t*>(picture.pixels.data());
+    setup.pitch = kWidth * 2;
+    setup.depth = picture.depth.data();
+    setup.depthPitch = kWidth;
+    setup.clipRight = kWidth;
+    setup.clipBottom = kHeight;
+    setup.zWrite = c.zWrite;
+    setup.perspective = c.perspective;
+    setup.linear = true;
+    setup.clamp = c.clamp;
+    setup.texture = &texture;
+    setup.blend = c.blend;
+    setup.sourceOffset = 0; // source alpha and its inverse
+    setup.sourceSlope = 1;
+    setup.targetOffset = 32;
+    setup.targetSlope = -1;
+    for (std::size_t i = 0; i + 3 <= corners.size(); i += 3)
+        for (int orientation : { 1, -1 })
+            RasteriseTriangle(setup, corners[i], corners[i + 1], corners[i + 2], orientation);
+    return picture;
+}
+
+const Case kCases[] = {
+    { "opaque texels as they are", Colour::White, false, false, true, true, true, 64, 32, 0.02f, 0.98f },
+    { "keyed texels as they are", Colour::White, true, false, true, true, true, 64, 32, 0.02f, 0.98f },
+    { "texels times one colour", Colour::Constant, false, false, true, true, true, 64, 32, 0.02f, 0.98f },
+    { "keyed texels times Gouraud colours", Colour::Gouraud, true, false, true, true, true, 64, 32, 0.02f, 0.98f },
+    { "depth tested, not written", Colour::Gouraud, false, false, false, true, true, 64, 32, 0.02f, 0.98f },
+    { "blended keyed texels of one colour", Colour::Constant, true, true, false, true, true, 64, 32, 0.02f, 0.98f },
+    { "blended, depth written", Colour::Constant, false, true, true, true, true, 64, 32, 0.02f, 0.98f },
+    { "affine, in a repeat of a wrapped texture", Colour::Gouraud, true, false, true, false, false, 64, 32, 1.05f,
+        1.95f },
+    { "perspective, wrapped across repeats", Colour::White, false, false, true, true, false, 32, 64, -1.5f, 1.5f },
+    { "a texture of no power of two", Colour::Constant, true, false, true, true, true, 48, 40, 0.02f, 0.98f },
+};
+
+TEST(FilteredRun, DrawsWhatThePixelByPixelFilterDraws)
+{
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 random(7);
+        const Texture texels = MakeTexture(c, random);
+        RasterTexture plain;
+        plain.bits = reinterpret_cast<const std::uint8_t*>(texels.texels.data());
+        plain.pitch = c.textureWidth * 2;
+        plain.width = c.textureWidth;
+        plain.height = c.textureHeight;
+        plain.format = RasterTexture::Format::Rgb565;
+        if (c.keyed) {
+            plain.keyLow = 0;
+            plain.keySpan = 0;
+        }
+        RasterTexture spread = plain;
+        spread.bits = reinterpret_cast<const std::uint8_t*>(texels.spread.data());
+        spread.pitch = c.textureWidth * 4;
+        spread.format = RasterTexture::Format::Spread565;
+
+        // What is there already: random colours and depths, so that the depth test goes both ways.
+        Picture before;
+        std::uniform_int_distribution<int> value(0, 0xFFFF);
+        for (int i = 0; i < kWidth * kHeight; ++i) {
+            before.pixels.push_back(static_cast<std::uint16_t>(value(random)));
+            before.depth.push_back(static_cast<std::uint16_t>(value(random)));
+        }
+        const std::vector<PolyVertex> corners = MakeTriangles(c, random);
+        const Picture expected = Draw(c, plain, corners, before);
+        const Picture drawn = Draw(c, spread, corners, before);
+        EXPECT_NE(expected.pixels, before.pixels);
+        EXPECT_EQ(drawn.pixels, expected.pixels);
+        EXPECT_EQ(drawn.depth, expected.depth);
+    }
+}
+
+} // namespace
