@@ -22,8 +22,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e"))
 import common  # noqa: E402
-from gadget_window import find_window, xdotool  # noqa: E402
-from zorby_run import GOAL_CELL, TIME_CELL, change_maze, install_copy, quick_start_game_file  # noqa: E402
+from support.window import find_window, xdotool  # noqa: E402
+from support.zorby_runs import GOAL_CELL, TIME_CELL, change_maze, install_copy, quick_start_game_file  # noqa: E402
 
 APP = "Zorby"
 MAZE = "Level35.maz"
