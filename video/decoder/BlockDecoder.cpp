@@ -1,5 +1,6 @@
 #include "video/decoder/BlockDecoder.h"
 
+#include "video/bitstream/LocalBitReader.h"
 #include "video/decoder/Butterflies.h"
 #include "video/decoder/DecodedPicture.h"
 #include "video/decoder/VlcTables.h"
@@ -29,7 +30,7 @@ const std::array<ZigZagPosition, 64>& Positions()
 }
 
 // The short codes are read from the stream's first 9 bits.
-constexpr int kShortCodeBits = 9;
+constexpr int kShortCodeBits = 12;
 
 const std::array<ShortCode, 1 << kShortCodeBits>& ShortCodes()
 {
@@ -56,7 +57,7 @@ const std::array<ShortCode, 1 << kShortCodeBits>& ShortCodes()
 }
 
 // Reads the DC differential of `size` bits.
-int DcDifferential(BitReader& reader, int size)
+int DcDifferential(LocalBitReader& reader, int size)
 {
     if (size == 0)
         return 0;
@@ -85,8 +86,7 @@ void BlockDecoder::SetScale(int scale)
 
 void BlockDecoder::RewindZeros(BitReader& reader)
 {
-    while (reader.bitIndex < 31 && !((reader.window >> (reader.bitIndex + 1)) & 1))
-        ++reader.bitIndex;
+    LocalBitReader(reader).RewindZeros();
 }
 
 template <bool Intra>
@@ -101,7 +101,7 @@ void BlockDecoder::AccumulateLarge(QuadrantAccumulators& __restrict acc, const Z
 
 template <bool Intra> bool BlockDecoder::DecodeCoefficients(QuadrantAccumulators& __restrict acc, int position)
 {
-    BitReader& reader = reader_;
+    LocalBitReader reader(reader_);
     const VlcLookup& lookup = coefficientCodes_;
     const ZigZagPosition* positions = positions_;
     // The layout of level 0: level L's lies L blocks from it.
@@ -117,7 +117,7 @@ template <bool Intra> bool BlockDecoder::DecodeCoefficients(QuadrantAccumulators
                 return true;
             position += code.step;
             if (position > 63) {
-                RewindZeros(reader);
+                reader.RewindZeros();
                 return false;
             }
             const ZigZagPosition& at = positions[position];
@@ -130,7 +130,7 @@ template <bool Intra> bool BlockDecoder::DecodeCoefficients(QuadrantAccumulators
         }
         const VlcLookup::Entry e = lookup.Find(bits);
         if (e.length == 0) {
-            RewindZeros(reader);
+            reader.RewindZeros();
             return false;
         }
         if (e.value == kCoefficientEndOfBlock) {
@@ -165,7 +165,7 @@ template <bool Intra> bool BlockDecoder::DecodeCoefficients(QuadrantAccumulators
         }
         position += run + 1;
         if (position > 63) {
-            RewindZeros(reader);
+            reader.RewindZeros();
             return false;
         }
         const ZigZagPosition& at = positions[position];
@@ -178,19 +178,22 @@ template <bool Intra> bool BlockDecoder::DecodeCoefficients(QuadrantAccumulators
 
 void BlockDecoder::DecodeIntraBlock(std::uint8_t* dst, const VlcLookup& dcTable, int& predictor)
 {
-    const VlcLookup::Entry size = dcTable.Find(reader_.Peek(dcTable.MaxLength()));
-    if (size.length == 0) {
-        RewindZeros(reader_);
-        return;
-    }
-    reader_.Consume(size.length);
-    predictor += 8 * DcDifferential(reader_, size.value);
-    if (reader_.Peek(2) == 0b10) {
-        reader_.Consume(2);
-        const std::uint8_t flat = static_cast<std::uint8_t>(std::clamp((predictor + 4) >> 3, 0, 255));
-        for (int y = 0; y < 8; ++y)
-            std::memset(dst + y * DecodedPicture::kStride, flat, 8);
-        return;
+    {
+        LocalBitReader reader(reader_);
+        const VlcLookup::Entry size = dcTable.Find(reader.Peek(dcTable.MaxLength()));
+        if (size.length == 0) {
+            reader.RewindZeros();
+            return;
+        }
+        reader.Consume(size.length);
+        predictor += 8 * DcDifferential(reader, size.value);
+        if (reader.Peek(2) == 0b10) {
+            reader.Consume(2);
+            const std::uint8_t flat = static_cast<std::uint8_t>(std::clamp((predictor + 4) >> 3, 0, 255));
+            for (int y = 0; y < 8; ++y)
+                std::memset(dst + y * DecodedPicture::kStride, flat, 8);
+            return;
+        }
     }
     QuadrantAccumulators acc;
     // The (0, 0) basis is 8,192 throughout, so every value is 8,192 x predictor / 1,024, that is
