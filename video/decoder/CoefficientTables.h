@@ -116,8 +116,7 @@ inline void CoefficientTables::ScalePair(const std::int16_t* basis, int value, s
         const __m128i high = _mm_mulhi_epi16(values, factor);
         const __m128i bias = _mm_srli_epi16(_mm_srai_epi16(high, 15), 6);
         const __m128i sum = _mm_add_epi16(low, bias);
-        const __m128i carries = _mm_or_si128(
-            _mm_and_si128(low, bias), _mm_andnot_si128(sum, _mm_or_si128(low, bias)));
+        const __m128i carries = _mm_or_si128(_mm_and_si128(low, bias), _mm_andnot_si128(sum, _mm_or_si128(low, bias)));
         const __m128i top = _mm_add_epi16(high, _mm_srli_epi16(carries, 15));
         const __m128i quotient = _mm_or_si128(_mm_srli_epi16(sum, 10), _mm_slli_epi16(top, 6));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8 * half), quotient);
