@@ -26,7 +26,9 @@ public:
     std::uint32_t Peek(int n)
     {
         while (bitIndex_ < n - 1) {
-            window_ = window_ << 8 | NextByte();
+            // The byte first: a refill then need not keep the window across its call.
+            const std::uint8_t byte = NextByte();
+            window_ = window_ << 8 | byte;
             bitIndex_ += 8;
         }
         return (window_ >> (bitIndex_ - n + 1)) & ((1u << n) - 1);

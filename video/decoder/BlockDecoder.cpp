@@ -13,48 +13,46 @@ namespace video {
 
 namespace {
 
-const std::array<ZigZagPosition, 64>& Positions()
+std::array<ZigZagPosition, 64> MakePositions()
 {
-    static const std::array<ZigZagPosition, 64> positions = [] {
-        std::array<ZigZagPosition, 64> table {};
-        for (int p = 0; p < 64; ++p) {
-            const int raster = kZigZag[p];
-            const int v = raster / 8, u = raster % 8;
-            table[p]
-                = ZigZagPosition { static_cast<std::uint8_t>(raster), static_cast<std::uint8_t>((v & 1) * 2 + (u & 1)),
-                      static_cast<std::uint16_t>(CoefficientTables::PairOffset(v, u)) };
-        }
-        return table;
-    }();
-    return positions;
-}
-
-// The short codes are read from the stream's first 9 bits.
-constexpr int kShortCodeBits = 12;
-
-const std::array<ShortCode, 1 << kShortCodeBits>& ShortCodes()
-{
-    static const std::array<ShortCode, 1 << kShortCodeBits> table = [] {
-        std::array<ShortCode, 1 << kShortCodeBits> codes {};
-        for (std::uint32_t index = 0; index < codes.size(); ++index) {
-            const VlcLookup::Entry e = DctCoefficientLookup().Find(index << (16 - kShortCodeBits));
-            if (e.length == 0 || e.value == kCoefficientEscape)
-                continue;
-            if (e.value == kCoefficientEndOfBlock) {
-                codes[index] = ShortCode { 0, 0, e.length };
-                continue;
-            }
-            if (e.length + 1 > kShortCodeBits)
-                continue;
-            const int magnitude = e.value & 0xFF;
-            const bool negative = (index >> (kShortCodeBits - 1 - e.length)) & 1;
-            codes[index] = ShortCode { static_cast<std::int8_t>(negative ? -magnitude : magnitude),
-                static_cast<std::uint8_t>((e.value >> 8) + 1), static_cast<std::uint8_t>(e.length + 1) };
-        }
-        return codes;
-    }();
+    std::array<ZigZagPosition, 64> table {};
+    for (int p = 0; p < 64; ++p) {
+        const int raster = kZigZag[p];
+        const int v = raster / 8, u = raster % 8;
+        table[p] = ZigZagPosition { static_cast<std::uint8_t>(raster), static_cast<std::uint8_t>((v & 1) * 2 + (u & 1)),
+            static_cast<std::uint16_t>(CoefficientTables::PairOffset(v, u)) };
+    }
     return table;
 }
+
+// The short codes are read from the stream's first 10 bits: the table stays small in the cache.
+constexpr int kShortCodeBits = 10;
+
+std::array<ShortCode, 1 << kShortCodeBits> MakeShortCodes()
+{
+    std::array<ShortCode, 1 << kShortCodeBits> codes {};
+    for (std::uint32_t index = 0; index < codes.size(); ++index) {
+        const VlcLookup::Entry e = DctCoefficientLookup().Find(index << (16 - kShortCodeBits));
+        if (e.length == 0 || e.value == kCoefficientEscape)
+            continue;
+        if (e.value == kCoefficientEndOfBlock) {
+            codes[index] = ShortCode { 0, 0, e.length };
+            continue;
+        }
+        if (e.length + 1 > kShortCodeBits)
+            continue;
+        const int magnitude = e.value & 0xFF;
+        const bool negative = (index >> (kShortCodeBits - 1 - e.length)) & 1;
+        codes[index] = ShortCode { static_cast<std::int8_t>(negative ? -magnitude : magnitude),
+            static_cast<std::uint8_t>((e.value >> 8) + 1), static_cast<std::uint8_t>(e.length + 1) };
+    }
+    return codes;
+}
+
+// Filled when the program starts. At fixed addresses, so that the coefficient loop reaches them
+// without holding their addresses in registers.
+const std::array<ZigZagPosition, 64> kPositions = MakePositions();
+const std::array<ShortCode, 1 << kShortCodeBits> kShortCodes = MakeShortCodes();
 
 // Reads the DC differential of `size` bits.
 int DcDifferential(LocalBitReader& reader, int size)
@@ -71,8 +69,6 @@ BlockDecoder::BlockDecoder(BitReader& reader, const CoefficientTables& tables)
     : reader_(reader)
     , tables_(tables)
     , coefficientCodes_(DctCoefficientLookup())
-    , positions_(Positions().data())
-    , shortCodes_(ShortCodes().data())
 {
 }
 
@@ -103,11 +99,11 @@ template <bool Intra> bool BlockDecoder::DecodeCoefficients(QuadrantAccumulators
 {
     LocalBitReader reader(reader_);
     const VlcLookup& lookup = coefficientCodes_;
-    const ZigZagPosition* positions = positions_;
+    const ZigZagPosition* positions = kPositions.data();
     // The layout of level 0: level L's lies L blocks from it.
     const std::int16_t* premultiplied
         = (Intra ? intraPremultiplied_ : nonIntraPremultiplied_) + 4 * CoefficientTables::kLevelBlock;
-    const ShortCode* shortCodes = shortCodes_;
+    const ShortCode* shortCodes = kShortCodes.data();
     for (;;) {
         const std::uint32_t bits = reader.Peek(16);
         const ShortCode code = shortCodes[bits >> (16 - kShortCodeBits)];
@@ -215,7 +211,7 @@ void BlockDecoder::DecodeNonIntraBlock(std::uint8_t* dst)
     if (reader_.Peek(1)) {
         // The first coefficient reads "1 s" as run 0, level 1.
         reader_.Consume(1);
-        const ZigZagPosition& first = positions_[0];
+        const ZigZagPosition& first = kPositions[0];
         acc.Add(first.parity,
             nonIntraPremultiplied_ + (reader_.Read(1) ? 3 : 5) * CoefficientTables::kLevelBlock + first.pair);
         position = 0;

@@ -59,8 +59,6 @@ private:
     BitReader& reader_;
     const CoefficientTables& tables_;
     const VlcLookup& coefficientCodes_;
-    const ZigZagPosition* positions_;
-    const ShortCode* shortCodes_;
     const std::int16_t* intraRow_ = nullptr;
     const std::int16_t* intraPremultiplied_ = nullptr;
     const std::int16_t* nonIntraPremultiplied_ = nullptr;
