@@ -1,5 +1,6 @@
 #include "video/decoder/BlockDecoder.h"
 
+#include "video/bitstream/LocalBitReader.h"
 #include "video/decoder/Butterflies.h"
 #include "video/decoder/DecodedPicture.h"
 #include "video/decoder/VlcTables.h"
@@ -12,51 +13,49 @@ namespace video {
 
 namespace {
 
-const std::array<ZigZagPosition, 64>& Positions()
+std::array<ZigZagPosition, 64> MakePositions()
 {
-    static const std::array<ZigZagPosition, 64> positions = [] {
-        std::array<ZigZagPosition, 64> table {};
-        for (int p = 0; p < 64; ++p) {
-            const int raster = kZigZag[p];
-            const int v = raster / 8, u = raster % 8;
-            table[p]
-                = ZigZagPosition { static_cast<std::uint8_t>(raster), static_cast<std::uint8_t>((v & 1) * 2 + (u & 1)),
-                      static_cast<std::uint16_t>(CoefficientTables::PairOffset(v, u)) };
-        }
-        return table;
-    }();
-    return positions;
-}
-
-// The short codes are read from the stream's first 9 bits.
-constexpr int kShortCodeBits = 9;
-
-const std::array<ShortCode, 1 << kShortCodeBits>& ShortCodes()
-{
-    static const std::array<ShortCode, 1 << kShortCodeBits> table = [] {
-        std::array<ShortCode, 1 << kShortCodeBits> codes {};
-        for (std::uint32_t index = 0; index < codes.size(); ++index) {
-            const VlcLookup::Entry e = DctCoefficientLookup().Find(index << (16 - kShortCodeBits));
-            if (e.length == 0 || e.value == kCoefficientEscape)
-                continue;
-            if (e.value == kCoefficientEndOfBlock) {
-                codes[index] = ShortCode { 0, 0, e.length };
-                continue;
-            }
-            if (e.length + 1 > kShortCodeBits)
-                continue;
-            const int magnitude = e.value & 0xFF;
-            const bool negative = (index >> (kShortCodeBits - 1 - e.length)) & 1;
-            codes[index] = ShortCode { static_cast<std::int8_t>(negative ? -magnitude : magnitude),
-                static_cast<std::uint8_t>((e.value >> 8) + 1), static_cast<std::uint8_t>(e.length + 1) };
-        }
-        return codes;
-    }();
+    std::array<ZigZagPosition, 64> table {};
+    for (int p = 0; p < 64; ++p) {
+        const int raster = kZigZag[p];
+        const int v = raster / 8, u = raster % 8;
+        table[p] = ZigZagPosition { static_cast<std::uint8_t>(raster), static_cast<std::uint8_t>((v & 1) * 2 + (u & 1)),
+            static_cast<std::uint16_t>(CoefficientTables::PairOffset(v, u)) };
+    }
     return table;
 }
 
+// The short codes are read from the stream's first 10 bits: the table stays small in the cache.
+constexpr int kShortCodeBits = 10;
+
+std::array<ShortCode, 1 << kShortCodeBits> MakeShortCodes()
+{
+    std::array<ShortCode, 1 << kShortCodeBits> codes {};
+    for (std::uint32_t index = 0; index < codes.size(); ++index) {
+        const VlcLookup::Entry e = DctCoefficientLookup().Find(index << (16 - kShortCodeBits));
+        if (e.length == 0 || e.value == kCoefficientEscape)
+            continue;
+        if (e.value == kCoefficientEndOfBlock) {
+            codes[index] = ShortCode { 0, 0, e.length };
+            continue;
+        }
+        if (e.length + 1 > kShortCodeBits)
+            continue;
+        const int magnitude = e.value & 0xFF;
+        const bool negative = (index >> (kShortCodeBits - 1 - e.length)) & 1;
+        codes[index] = ShortCode { static_cast<std::int8_t>(negative ? -magnitude : magnitude),
+            static_cast<std::uint8_t>((e.value >> 8) + 1), static_cast<std::uint8_t>(e.length + 1) };
+    }
+    return codes;
+}
+
+// Filled when the program starts. At fixed addresses, so that the coefficient loop reaches them
+// without holding their addresses in registers.
+const std::array<ZigZagPosition, 64> kPositions = MakePositions();
+const std::array<ShortCode, 1 << kShortCodeBits> kShortCodes = MakeShortCodes();
+
 // Reads the DC differential of `size` bits.
-int DcDifferential(BitReader& reader, int size)
+int DcDifferential(LocalBitReader& reader, int size)
 {
     if (size == 0)
         return 0;
@@ -70,8 +69,6 @@ BlockDecoder::BlockDecoder(BitReader& reader, const CoefficientTables& tables)
     : reader_(reader)
     , tables_(tables)
     , coefficientCodes_(DctCoefficientLookup())
-    , positions_(Positions().data())
-    , shortCodes_(ShortCodes().data())
 {
 }
 
@@ -85,8 +82,7 @@ void BlockDecoder::SetScale(int scale)
 
 void BlockDecoder::RewindZeros(BitReader& reader)
 {
-    while (reader.bitIndex < 31 && !((reader.window >> (reader.bitIndex + 1)) & 1))
-        ++reader.bitIndex;
+    LocalBitReader(reader).RewindZeros();
 }
 
 template <bool Intra>
@@ -101,13 +97,13 @@ void BlockDecoder::AccumulateLarge(QuadrantAccumulators& __restrict acc, const Z
 
 template <bool Intra> bool BlockDecoder::DecodeCoefficients(QuadrantAccumulators& __restrict acc, int position)
 {
-    BitReader& reader = reader_;
+    LocalBitReader reader(reader_);
     const VlcLookup& lookup = coefficientCodes_;
-    const ZigZagPosition* positions = positions_;
+    const ZigZagPosition* positions = kPositions.data();
     // The layout of level 0: level L's lies L blocks from it.
     const std::int16_t* premultiplied
         = (Intra ? intraPremultiplied_ : nonIntraPremultiplied_) + 4 * CoefficientTables::kLevelBlock;
-    const ShortCode* shortCodes = shortCodes_;
+    const ShortCode* shortCodes = kShortCodes.data();
     for (;;) {
         const std::uint32_t bits = reader.Peek(16);
         const ShortCode code = shortCodes[bits >> (16 - kShortCodeBits)];
@@ -117,7 +113,7 @@ template <bool Intra> bool BlockDecoder::DecodeCoefficients(QuadrantAccumulators
                 return true;
             position += code.step;
             if (position > 63) {
-                RewindZeros(reader);
+                reader.RewindZeros();
                 return false;
             }
             const ZigZagPosition& at = positions[position];
@@ -130,7 +126,7 @@ template <bool Intra> bool BlockDecoder::DecodeCoefficients(QuadrantAccumulators
         }
         const VlcLookup::Entry e = lookup.Find(bits);
         if (e.length == 0) {
-            RewindZeros(reader);
+            reader.RewindZeros();
             return false;
         }
         if (e.value == kCoefficientEndOfBlock) {
@@ -165,7 +161,7 @@ template <bool Intra> bool BlockDecoder::DecodeCoefficients(QuadrantAccumulators
         }
         position += run + 1;
         if (position > 63) {
-            RewindZeros(reader);
+            reader.RewindZeros();
             return false;
         }
         const ZigZagPosition& at = positions[position];
@@ -178,19 +174,22 @@ template <bool Intra> bool BlockDecoder::DecodeCoefficients(QuadrantAccumulators
 
 void BlockDecoder::DecodeIntraBlock(std::uint8_t* dst, const VlcLookup& dcTable, int& predictor)
 {
-    const VlcLookup::Entry size = dcTable.Find(reader_.Peek(dcTable.MaxLength()));
-    if (size.length == 0) {
-        RewindZeros(reader_);
-        return;
-    }
-    reader_.Consume(size.length);
-    predictor += 8 * DcDifferential(reader_, size.value);
-    if (reader_.Peek(2) == 0b10) {
-        reader_.Consume(2);
-        const std::uint8_t flat = static_cast<std::uint8_t>(std::clamp((predictor + 4) >> 3, 0, 255));
-        for (int y = 0; y < 8; ++y)
-            std::memset(dst + y * DecodedPicture::kStride, flat, 8);
-        return;
+    {
+        LocalBitReader reader(reader_);
+        const VlcLookup::Entry size = dcTable.Find(reader.Peek(dcTable.MaxLength()));
+        if (size.length == 0) {
+            reader.RewindZeros();
+            return;
+        }
+        reader.Consume(size.length);
+        predictor += 8 * DcDifferential(reader, size.value);
+        if (reader.Peek(2) == 0b10) {
+            reader.Consume(2);
+            const std::uint8_t flat = static_cast<std::uint8_t>(std::clamp((predictor + 4) >> 3, 0, 255));
+            for (int y = 0; y < 8; ++y)
+                std::memset(dst + y * DecodedPicture::kStride, flat, 8);
+            return;
+        }
     }
     QuadrantAccumulators acc;
     // The (0, 0) basis is 8,192 throughout, so every value is 8,192 x predictor / 1,024, that is
@@ -212,7 +211,7 @@ void BlockDecoder::DecodeNonIntraBlock(std::uint8_t* dst)
     if (reader_.Peek(1)) {
         // The first coefficient reads "1 s" as run 0, level 1.
         reader_.Consume(1);
-        const ZigZagPosition& first = positions_[0];
+        const ZigZagPosition& first = kPositions[0];
         acc.Add(first.parity,
             nonIntraPremultiplied_ + (reader_.Read(1) ? 3 : 5) * CoefficientTables::kLevelBlock + first.pair);
         position = 0;

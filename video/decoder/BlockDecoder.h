@@ -49,8 +49,8 @@ public:
 
 private:
     // Reads the AC coefficients after position `position` into acc; false when a bad code or a
-    // run past position 63 ended the block. acc is restrict: its vector stores could otherwise
-    // alias the reader's fields and force them back to memory at every coefficient.
+    // run past position 63 ended the block. The reader's fields are held in locals meanwhile
+    // (LocalBitReader); acc is restrict, so that its vector stores need not be ordered with them.
     template <bool Intra> bool DecodeCoefficients(QuadrantAccumulators& __restrict acc, int position);
     // Adds a coefficient whose level lies outside the premultiplied range -4..4.
     template <bool Intra>
@@ -59,8 +59,6 @@ private:
     BitReader& reader_;
     const CoefficientTables& tables_;
     const VlcLookup& coefficientCodes_;
-    const ZigZagPosition* positions_;
-    const ShortCode* shortCodes_;
     const std::int16_t* intraRow_ = nullptr;
     const std::int16_t* intraPremultiplied_ = nullptr;
     const std::int16_t* nonIntraPremultiplied_ = nullptr;

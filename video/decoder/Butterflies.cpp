@@ -20,7 +20,7 @@ struct Corners {
 
 Corners PlainCorners(const QuadrantAccumulators& acc, int r, int c)
 {
-    const auto get = [&](int q) { return acc.mask & (1u << q) ? int { acc.Value(q, r, c) } : 0; };
+    const auto get = [&](int q) { return int { acc.Value(q, r, c) }; };
     const int ee = get(0), eo = get(1), oe = get(2), oo = get(3);
     return { ee + eo + oe + oo, ee - eo + oe - oo, ee + eo - oe - oo, ee - eo - oe + oo };
 }
@@ -40,11 +40,9 @@ template <typename Store> void PlainButterflies(std::uint8_t* dst, const Quadran
     }
 }
 
-// Rows 2h and 2h + 1 of class q as eight 16-bit values, or zeros when the class is absent.
+// Rows 2h and 2h + 1 of class q as eight 16-bit values (zeros when the class is absent).
 __m128i Rows(const QuadrantAccumulators& acc, int q, int h)
 {
-    if (!(acc.mask & (1u << q)))
-        return _mm_setzero_si128();
     return _mm_load_si128(reinterpret_cast<const __m128i*>(acc.words[q]) + h);
 }
 

@@ -107,22 +107,19 @@ inline void CoefficientTables::ScalePair(const std::int16_t* basis, int value, s
         return;
     }
     // A value of 16 bits: the low and high halves of the 16-bit multiplies make the exact 32-bit
-    // products, eight at a time.
+    // products p, eight at a time. The truncated quotient's low 16 bits are bits 10-25 of
+    // p + bias (bias 1,023 for a negative p), formed from the two halves and the carry between them.
     const __m128i factor = _mm_set1_epi16(static_cast<std::int16_t>(value));
     for (int half = 0; half < 2; ++half) {
         const __m128i values = _mm_loadu_si128(reinterpret_cast<const __m128i*>(basis + 8 * half));
         const __m128i low = _mm_mullo_epi16(values, factor);
         const __m128i high = _mm_mulhi_epi16(values, factor);
-        const auto quotient = [](__m128i product) {
-            // Division by 1,024 truncated toward zero: 1,023 added to a negative product first;
-            // then the quotient's low 16 bits, as the conversion to 16 bits keeps them.
-            const __m128i bias = _mm_srli_epi32(_mm_srai_epi32(product, 31), 22);
-            const __m128i q = _mm_srai_epi32(_mm_add_epi32(product, bias), 10);
-            return _mm_srai_epi32(_mm_slli_epi32(q, 16), 16);
-        };
-        const __m128i first = quotient(_mm_unpacklo_epi16(low, high));
-        const __m128i second = quotient(_mm_unpackhi_epi16(low, high));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8 * half), _mm_packs_epi32(first, second));
+        const __m128i bias = _mm_srli_epi16(_mm_srai_epi16(high, 15), 6);
+        const __m128i sum = _mm_add_epi16(low, bias);
+        const __m128i carries = _mm_or_si128(_mm_and_si128(low, bias), _mm_andnot_si128(sum, _mm_or_si128(low, bias)));
+        const __m128i top = _mm_add_epi16(high, _mm_srli_epi16(carries, 15));
+        const __m128i quotient = _mm_or_si128(_mm_srli_epi16(sum, 10), _mm_slli_epi16(top, 6));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8 * half), quotient);
     }
 }
 

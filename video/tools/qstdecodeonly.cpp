@@ -1,9 +1,12 @@
 // qstdecodeonly: decodes the video of a bare MPEG-1 video stream a number of times without
-// writing anything, for timing by hand against another decoder.
+// writing anything, for timing against another decoder. The repeats play the stream again and
+// again through one decoder (as ffmpeg's -stream_loop does), so that setting the decoder up is
+// paid once and a long run less a short one is the time of the pictures alone.
 //
 //   qstdecodeonly [--plain] <input.m1v> [<repeat>]
 
 #include "video/decoder/CoefficientTables.h"
+#include "video/decoder/MemoryStreamInput.h"
 #include "video/tools/DecodeLoop.h"
 #include "video/tools/MovieInput.h"
 
@@ -12,6 +15,33 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+namespace {
+
+// The stream in memory handed over `repeat` times in a row.
+class LoopedStreamInput final : public video::StreamInput {
+public:
+    LoopedStreamInput(std::span<const std::uint8_t> bytes, int repeat)
+        : input_(bytes)
+        , left_(repeat)
+    {
+    }
+
+    std::size_t Fetch(video::BitReader& reader, std::uint32_t& offset) override
+    {
+        for (;;) {
+            if (const std::size_t count = input_.Fetch(reader, offset); count > 0 || --left_ <= 0)
+                return count;
+            input_.Rewind();
+        }
+    }
+
+private:
+    video::MemoryStreamInput input_;
+    int left_;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -42,13 +72,12 @@ int main(int argc, char** argv)
     video::CoefficientTables tables;
     tables.Attach(video::ProcessIpcNamespace());
     long pictures = 0;
-    for (int i = 0; i < repeat; ++i) {
-        const std::uint32_t status
-            = video::DecodeStream(stream, mmx, [&](const video::DecodedPicture&, int, int) { ++pictures; });
-        if (status != 0) {
-            std::fprintf(stderr, "qstdecodeonly: decoding stopped with status %08X\n", status);
-            return 1;
-        }
+    LoopedStreamInput input(stream, repeat);
+    const std::uint32_t status = video::DecodeStream(
+        input, video::ProcessIpcNamespace(), mmx, [&](const video::DecodedPicture&, int, int) { ++pictures; });
+    if (status != 0) {
+        std::fprintf(stderr, "qstdecodeonly: decoding stopped with status %08X\n", status);
+        return 1;
     }
     std::printf("%ld pictures\n", pictures);
     return 0;
