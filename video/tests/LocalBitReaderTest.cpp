@@ -41,26 +41,8 @@ struct ReaderStep {
     int n;
 };
 
-std::uint32_t ApplyStep(BitReader& r, const ReaderStep& s)
-{
-    switch (s.op) {
-    case ReaderOp::Peek:
-        return r.Peek(s.n);
-    case ReaderOp::Read:
-        return r.Read(s.n);
-    case ReaderOp::Skip:
-        r.Skip(s.n);
-        return 0;
-    case ReaderOp::PeekConsume: {
-        const std::uint32_t v = r.Peek(16);
-        r.Consume(s.n);
-        return v;
-    }
-    }
-    return 0;
-}
-
-std::uint32_t ApplyStep(LocalBitReader& r, const ReaderStep& s)
+// The step on either reader, which offer the same reads.
+template <typename Reader> std::uint32_t ApplyStep(Reader& r, const ReaderStep& s)
 {
     switch (s.op) {
     case ReaderOp::Peek:
