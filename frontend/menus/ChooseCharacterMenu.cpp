@@ -1,6 +1,7 @@
 #include "frontend/menus/ChooseCharacterMenu.h"
 
 #include "engine/anim3d/Anim3D.h"
+#include "engine/core/DebugTrace.h"
 #include "engine/core/ErrorBox.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/GlobalLists.h"
@@ -146,6 +147,7 @@ void ChooseCharacterMenu::Activate()
     }
     SelectMenuCursor();
     kaMenu::Activate();
+    heroWasIdle_ = false;
     backdrop_->SetAnim((GameKind() & kSinglePlayerKinds) != 0 ? "1" : "0");
     game::PlayerPrefs& prefs = game::PlayerPreferences();
     prefs.LoadFile();
@@ -320,6 +322,10 @@ void ChooseCharacterMenu::Update()
         if (model)
             model->AdvanceAnimation();
     }
+    const bool heroIdle = current_ != nullptr && IsHeroIdle();
+    if (heroIdle && !heroWasIdle_)
+        engine::DebugTrace("hero idle");
+    heroWasIdle_ = heroIdle;
     if (tile_) {
         tile_->Update();
         tile_->SetAmbient(0, engine::Object3D::kAllParts, 0, 0, 0);

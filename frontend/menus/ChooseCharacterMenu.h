@@ -120,6 +120,9 @@ private:
     game::GameObject3D* other_ = nullptr;
     engine::SoundInstance* kluftVoice_ = nullptr;
     engine::SoundInstance* zorbyVoice_ = nullptr;
+    // Whether the shown hero was idle in the last frame: the diagnostics name each time it becomes
+    // idle, from when a click on the other face switches heroes.
+    bool heroWasIdle_ = false;
 };
 
 } // namespace frontend

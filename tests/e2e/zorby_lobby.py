@@ -124,10 +124,9 @@ def joiner_script(s, name, typed, hero, colour, refused=None, mazes=3, after=Non
     s.gate("found")
     s.click(FIRST_SESSION)
     s.click(JOIN)
-    # A hero is taken once the one shown has dropped in: asked again a while later.
-    for _ in range(2):
-        s.step(2500)
-        s.click(hero)
+    # A face's click switches heroes once the hero shown has dropped in.
+    s.gate("hero-idle")
+    s.click(hero)
     if refused is not None:
         s.gate("refused")
         s.goto(AWAY)

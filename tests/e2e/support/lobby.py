@@ -272,7 +272,8 @@ class Machine(LineProcess):
             time.sleep(0.1)
 
     def open_screen_gates(self):
-        """Opens the gate "screen-<name>" as the program shows each screen."""
+        """Opens the gate "screen-<name>" as the program shows each screen, and "hero-idle" once the
+        character choice's hero can be switched."""
         seen = 0
         while True:
             with self.lock:
@@ -285,6 +286,8 @@ class Machine(LineProcess):
                     return
                 if line.startswith("screen "):
                     self.open_gate("screen-" + line.split()[1])
+                elif line == "hero idle":
+                    self.open_gate("hero-idle")
 
     def open_gate(self, name):
         with open(os.path.join(self.folder, "gate-" + name), "w"):
