@@ -238,6 +238,35 @@ TEST(HeadlessInput, EachMoveIsReadAndAPressWaitsForThePointersArrival)
     }
 }
 
+// A slow program reads the keys of a word one change a read; the click the script makes after the
+// word waits until the keyboard has read its last key's press.
+TEST(HeadlessInput, AClickAfterTypingNeverOvertakesTheKeys)
+{
+    std::vector<std::string> errors;
+    ManualClock clock;
+    HeadlessInput input(
+        clock, ParseScriptText("10 keydown A\n11 keyup A\n12 keydown A\n13 keyup A\n14 mousedown 0\n", errors));
+    ASSERT_TRUE(errors.empty());
+    std::uint32_t result = 1;
+    auto keyboard = input.CreateKeyboard(result);
+    auto mouse = input.CreateMouse(result);
+    const std::uint32_t foreground = cooperation::kNonExclusive | cooperation::kForeground;
+    ASSERT_EQ(keyboard->SetCooperativeLevel(foreground), pi::kOk);
+    ASSERT_EQ(mouse->SetCooperativeLevel(foreground), pi::kOk);
+    ASSERT_EQ(keyboard->Acquire(), pi::kOk);
+    ASSERT_EQ(mouse->Acquire(), pi::kOk);
+    clock.Set(100);
+    std::string reads;
+    for (int frame = 0; frame < 4; ++frame) {
+        KeyboardState keys;
+        ASSERT_EQ(keyboard->GetState(keys), pi::kOk);
+        reads += keys.keys[dik::kA] == kDownBit ? "A" : "a";
+        reads += ReadMouse(*mouse)[0];
+        reads += " ";
+    }
+    EXPECT_EQ(reads, "Au au AD aD ");
+}
+
 TEST(HeadlessInput, ButtonChangesHoldNothingWhileNoMouseIsRead)
 {
     enum class Mouse { None, NotAcquired, Unfocused, Read };

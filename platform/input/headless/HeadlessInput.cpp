@@ -29,14 +29,20 @@ public:
     explicit HeadlessKeyboard(HeadlessInput& input)
         : input_(input)
     {
+        input_.AddKeyboard(acquisition_);
     }
+    ~HeadlessKeyboard() override { input_.RemoveKeyboard(acquisition_); }
+    HeadlessKeyboard(const HeadlessKeyboard&) = delete;
+    HeadlessKeyboard& operator=(const HeadlessKeyboard&) = delete;
     std::uint32_t SetCooperativeLevel(std::uint32_t flags) override { return acquisition_.SetCooperativeLevel(flags); }
     std::uint32_t Acquire() override
     {
         const HeadlessInput::State& now = input_.Pump();
         const std::uint32_t result = acquisition_.Acquire(now.focused);
-        if (result == inputresult::kOk)
+        if (result == inputresult::kOk) {
             latch_.Settle(now.keys);
+            input_.KeyboardRead();
+        }
         return result;
     }
     void Unacquire() override { acquisition_.Unacquire(); }
@@ -44,8 +50,10 @@ public:
     {
         const HeadlessInput::State& now = input_.Pump();
         const std::uint32_t result = acquisition_.Check(now.focused);
-        if (result == inputresult::kOk)
+        if (result == inputresult::kOk) {
             latch_.Read(now.keys, state);
+            input_.KeyboardRead();
+        }
         return result;
     }
 
@@ -167,6 +175,11 @@ const HeadlessInput::State& HeadlessInput::Pump()
             if ((unread || readsSinceMove_ < kReadsToSettle) && MouseWatched())
                 return false;
             unread = true;
+        } else if (event.kind == Kind::Key) {
+            bool& unread = keyUnread_[event.code & 0xFF];
+            if (unread && KeyboardWatched())
+                return false;
+            unread = true;
         } else if (event.kind == Kind::MouseMove) {
             if (moveUnread_ && MouseWatched())
                 return false;
@@ -183,6 +196,13 @@ bool HeadlessInput::MouseWatched() const
 {
     return state_.focused
         && std::any_of(mice_.begin(), mice_.end(), [](const Acquisition* mouse) { return mouse->Acquired(); });
+}
+
+bool HeadlessInput::KeyboardWatched() const
+{
+    return state_.focused && std::any_of(keyboards_.begin(), keyboards_.end(), [](const Acquisition* keyboard) {
+        return keyboard->Acquired();
+    });
 }
 
 void HeadlessInput::Apply(const InputEvent& event)

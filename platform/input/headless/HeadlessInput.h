@@ -16,18 +16,19 @@ namespace platform::headless {
 // "activate" take it away and give it back, so foreground devices lose and regain their acquisition as they would on a
 // desktop.
 //
-// A script's events can come faster than the program reads its devices. Keys keep every change
-// (KeyLatch); the mouse's buttons read as they are now, so a second change of a button waits, with
-// the script's events after it, until a mouse read has seen the first: a click is never pressed
-// and released between two reads. A program that falls behind the script (a busy machine) still
-// sees the pointer go where the script sends it:
+// A script's events can come faster than the program reads its devices. A second change of a key
+// or of a mouse button waits, with the script's events after it, until a read of its device has
+// seen the first: a tap or a click is never made and undone between two reads, and what the
+// script does after a key, a click made after typing among it, never overtakes the key. A program
+// that falls behind the script (a busy machine) still sees the pointer go where the script sends
+// it:
 // - a move waits, likewise, until a mouse read has seen the move before it, so that a move to a
 //   corner and a move from there are never summed into one that stops at the screen's edge;
 // - a button change waits until kReadsToSettle mouse reads have seen the pointer's last move, as
 //   a hand's click follows the pointer's arrival: a control takes a press only once it has seen
 //   the pointer come onto it.
-// Nothing waits while no mouse is acquired or the program lacks the focus, as then no mouse read
-// comes.
+// Nothing waits for a device while none is acquired or the program lacks the focus, as then no
+// read of it comes.
 class HeadlessInput final : public InputSystem {
 public:
     HeadlessInput(Clock& clock, InputScript script)
@@ -62,6 +63,10 @@ public:
     const State& Pump();
     State& Current() { return state_; }
 
+    // The keyboards made by this input system, while they exist, and their reads of the state.
+    void AddKeyboard(const Acquisition& keyboard) { keyboards_.push_back(&keyboard); }
+    void RemoveKeyboard(const Acquisition& keyboard) { std::erase(keyboards_, &keyboard); }
+    void KeyboardRead() { keyUnread_ = {}; }
     // The mouse devices made by this input system, while they exist, and their reads of the state.
     void AddMouse(const Acquisition& mouse) { mice_.push_back(&mouse); }
     void RemoveMouse(const Acquisition& mouse) { std::erase(mice_, &mouse); }
@@ -75,13 +80,16 @@ public:
 
 private:
     void Apply(const InputEvent& event);
-    // Whether a mouse will be read: one is acquired while the program has the focus.
+    // Whether a mouse (a keyboard) will be read: one is acquired while the program has the focus.
     bool MouseWatched() const;
+    bool KeyboardWatched() const;
 
     Clock& clock_;
     InputScript script_;
     std::uint32_t start_;
     State state_;
+    std::vector<const Acquisition*> keyboards_;
+    std::array<bool, 256> keyUnread_ {}; // the keys changed since the last keyboard read
     std::vector<const Acquisition*> mice_;
     std::array<bool, 4> buttonUnread_ {}; // the mouse buttons changed since the last mouse read
     // The mouse reads a pointer move needs before a button may change: the read that shows the
