@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -167,6 +168,20 @@ std::string ReadMouse(MouseDevice& mouse)
     return std::string { button(0), button(1) } + " " + std::to_string(state.x);
 }
 
+// A keyboard and a mouse of the input, both acquired in the foreground.
+void AcquireKeyboardAndMouse(
+    HeadlessInput& input, std::unique_ptr<KeyboardDevice>& keyboard, std::unique_ptr<MouseDevice>& mouse)
+{
+    std::uint32_t result = 1;
+    keyboard = input.CreateKeyboard(result);
+    mouse = input.CreateMouse(result);
+    const std::uint32_t foreground = cooperation::kNonExclusive | cooperation::kForeground;
+    ASSERT_EQ(keyboard->SetCooperativeLevel(foreground), pi::kOk);
+    ASSERT_EQ(mouse->SetCooperativeLevel(foreground), pi::kOk);
+    ASSERT_EQ(keyboard->Acquire(), pi::kOk);
+    ASSERT_EQ(mouse->Acquire(), pi::kOk);
+}
+
 TEST(HeadlessInput, EachMouseButtonChangeIsRead)
 {
     std::vector<std::string> errors;
@@ -183,14 +198,9 @@ TEST(HeadlessInput, EachMouseButtonChangeIsRead)
                         "15 mousemove 7 0\n",
             errors));
     ASSERT_TRUE(errors.empty());
-    std::uint32_t result = 1;
-    auto keyboard = input.CreateKeyboard(result);
-    auto mouse = input.CreateMouse(result);
-    const std::uint32_t foreground = cooperation::kNonExclusive | cooperation::kForeground;
-    ASSERT_EQ(keyboard->SetCooperativeLevel(foreground), pi::kOk);
-    ASSERT_EQ(mouse->SetCooperativeLevel(foreground), pi::kOk);
-    ASSERT_EQ(keyboard->Acquire(), pi::kOk);
-    ASSERT_EQ(mouse->Acquire(), pi::kOk);
+    std::unique_ptr<KeyboardDevice> keyboard;
+    std::unique_ptr<MouseDevice> mouse;
+    ASSERT_NO_FATAL_FAILURE(AcquireKeyboardAndMouse(input, keyboard, mouse));
     clock.Set(100);
     KeyboardState keys;
     ASSERT_EQ(keyboard->GetState(keys), pi::kOk);
@@ -247,14 +257,9 @@ TEST(HeadlessInput, AClickAfterTypingNeverOvertakesTheKeys)
     HeadlessInput input(
         clock, ParseScriptText("10 keydown A\n11 keyup A\n12 keydown A\n13 keyup A\n14 mousedown 0\n", errors));
     ASSERT_TRUE(errors.empty());
-    std::uint32_t result = 1;
-    auto keyboard = input.CreateKeyboard(result);
-    auto mouse = input.CreateMouse(result);
-    const std::uint32_t foreground = cooperation::kNonExclusive | cooperation::kForeground;
-    ASSERT_EQ(keyboard->SetCooperativeLevel(foreground), pi::kOk);
-    ASSERT_EQ(mouse->SetCooperativeLevel(foreground), pi::kOk);
-    ASSERT_EQ(keyboard->Acquire(), pi::kOk);
-    ASSERT_EQ(mouse->Acquire(), pi::kOk);
+    std::unique_ptr<KeyboardDevice> keyboard;
+    std::unique_ptr<MouseDevice> mouse;
+    ASSERT_NO_FATAL_FAILURE(AcquireKeyboardAndMouse(input, keyboard, mouse));
     clock.Set(100);
     std::string reads;
     for (int frame = 0; frame < 4; ++frame) {
