@@ -2,37 +2,29 @@
 # Measures the processor time of playing a movie headless in real time (qstplay, as the game plays
 # it: the view's 320 x 240 pictures doubled into the 640 x 480 surface as RGB565, the sound as PCM)
 # against ffmpeg doing the same work on one thread (decoding, the same view doubled by nearest
-# neighbour, RGB565, PCM), and the steady-state decoding time per picture of a long bare video
-# stream (qstdecodeonly against ffmpeg, each decoding it REPEAT times in one process, less one
-# decoding it SHORT times, so that start-up is left out). Each figure is printed with its ratio to
-# ffmpeg's from the same run. Every figure is user + system
-# processor time, so that other work on the machine changes it little; each is measured RUNS times
-# and every run is printed. Several program folders (installation trees holding qstplay,
-# qstdecodeonly and the colour-table libraries, e.g. one built before a change and one after) are
-# measured in turn within each run, so their figures come from the same moments.
+# neighbour, RGB565, PCM). Each figure is printed with its ratio to ffmpeg's from the same run.
+# Every figure is user + system processor time, so that other work on the machine changes it
+# little; each is measured RUNS times and every run is printed. Several program folders
+# (installation trees holding qstplay and the colour-table libraries, e.g. one built before a
+# change and one after) are measured in turn within each run, so their figures come from the same
+# moments. Steady-state decoding alone is measured by decode_cpu.py beside it.
 #
-#   [RUNS=3] [LOOPS=5] [REPEAT=20] [SHORT=2] playback_cpu.sh <movie.mpg> <program folder>...
+#   [RUNS=3] [LOOPS=5] playback_cpu.sh <movie.mpg> <program folder>...
 #
-# The movie played is <movie.mpg> looped LOOPS times by ffmpeg's stream copy; the bare stream is
-# the first 20 s of its video. The number of shared libraries each qstplay loads to play a local
-# file (LD_DEBUG) is printed first.
+# The movie played is <movie.mpg> looped LOOPS times by ffmpeg's stream copy. The number of shared
+# libraries each qstplay loads to play a local file (LD_DEBUG) is printed first.
 set -euo pipefail
 source=$1
 shift
 folders=("$@")
 runs=${RUNS:-3}
 loops=${LOOPS:-5}
-repeat=${REPEAT:-20}
-short=${SHORT:-2}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 ffmpeg -hide_banner -loglevel error -stream_loop $((loops - 1)) -i "$source" -c copy -f mpeg "$work/movie.mpg"
-ffmpeg -hide_banner -loglevel error -i "$work/movie.mpg" -an -c:v copy -t 20 -f mpeg1video "$work/video.m1v"
 ffmpeg -hide_banner -loglevel error -i "$source" -c copy -t 1 -f mpeg "$work/second.mpg"
 seconds=$(ffprobe -v error -show_entries format=duration -of default=nw=1:nk=1 "$work/movie.mpg")
-pictures=$(ffprobe -v error -count_packets -select_streams v:0 -show_entries stream=nb_read_packets \
-    -of default=nw=1:nk=1 "$work/video.m1v")
 
 # Runs a command and prints "<user> <system>" processor seconds; its output goes to $work/out.
 cpu() {
@@ -48,12 +40,6 @@ report() {
 # "ratio R to ffmpeg" of two processor times.
 ratio() {
     awk -v ours="$1" -v theirs="$2" 'BEGIN { printf "ratio %.2f to ffmpeg", ours / theirs }'
-}
-
-# Processor seconds of a command: user + system.
-total() {
-    read -r user sys < <(cpu "$@")
-    awk -v user="$user" -v sys="$sys" 'BEGIN { printf "%.3f", user + sys }'
 }
 
 play_env=(PLATFORM_BACKEND=headless PLATFORM_REGISTRY="$work/registry" PLATFORM_IPC_NAMESPACE="playback_cpu_$$")
@@ -73,21 +59,5 @@ for run in $(seq "$runs"); do
         read -r user sys < <(cpu env "${play_env[@]}" "$folder/qstplay" "$work/movie.mpg")
         report "$folder/qstplay" "$user" "$sys" "$(ratio "$(awk -v u="$user" -v s="$sys" 'BEGIN { print u + s }')" \
             "$theirs")  $(grep -E '^(shown|dropped)' "$work/out" | tr '\n' ' ')"
-    done
-done
-
-echo "bare stream: $pictures pictures, decoded $repeat times less $short times in one process"
-per_picture() {
-    awk -v seconds="$1" -v n=$((pictures * (repeat - short))) 'BEGIN { printf "%.1f us per picture", seconds * 1e6 / n }'
-}
-for run in $(seq "$runs"); do
-    theirs=$(awk -v long="$(total ffmpeg -hide_banner -loglevel error -threads 1 -stream_loop $((repeat - 1)) \
-        -i "$work/video.m1v" -an -f null -)" -v short="$(total ffmpeg -hide_banner -loglevel error -threads 1 \
-        -stream_loop $((short - 1)) -i "$work/video.m1v" -an -f null -)" 'BEGIN { print long - short }')
-    echo "ffmpeg -threads 1: $(per_picture "$theirs")"
-    for folder in "${folders[@]}"; do
-        ours=$(awk -v long="$(total "$folder/qstdecodeonly" "$work/video.m1v" "$repeat")" \
-            -v short="$(total "$folder/qstdecodeonly" "$work/video.m1v" "$short")" 'BEGIN { print long - short }')
-        echo "$folder/qstdecodeonly: $(per_picture "$ours"), $(ratio "$ours" "$theirs")"
     done
 done
