@@ -74,7 +74,9 @@ private:
     bool dialRequested_ = false;
     bool doorSoundPlayed_ = false;
     std::uint32_t refreshTimer_ = 0;
-    std::string listed_; // the names the list's rows show, each after a "|"
+    // The names the list's rows show, each after a "|": kept here, as a row without a font keeps
+    // no text to compare.
+    std::string listed_;
 };
 
 } // namespace frontend
