@@ -116,8 +116,9 @@ private:
     struct TextureSlot {
         std::shared_ptr<MemorySurface> surface;
         std::uint16_t generation = 0;
-        // A 16-bit texture's texels spread for linear filtering (see TriangleRasteriser.h), made
-        // when first drawn so and again whenever the surface's pixels may have changed.
+        // A 16-bit texture's texels spread for linear filtering, inside a border of its edge texels
+        // (see TriangleRasteriser.h), made when first drawn so and again whenever the surface's
+        // pixels may have changed.
         std::vector<std::uint32_t> spread;
         std::uint64_t spreadFrom = 0; // the surface's generation they were made from
     };

@@ -97,20 +97,27 @@ void ForEachTriangle(std::size_t vertexCount, std::span<const std::uint16_t> ind
 
 } // namespace
 
-// The slot's texels spread (see RasterTexture::Format::Spread565), made again when the surface's
-// pixels may have changed since.
+// The slot's texels spread (see RasterTexture::Format::Spread565) inside a border of one texel
+// that repeats the nearest edge texel (see RasterTexture::clampedBorder), made again when the
+// surface's pixels may have changed since.
 const std::vector<std::uint32_t>& DrawPipeline::SpreadTexels(Device3D::TextureSlot& slot)
 {
     const MemorySurface& surface = *slot.surface;
     const std::size_t width = surface.Width(), height = surface.Height();
-    if (slot.spread.size() == width * height && slot.spreadFrom == surface.Generation())
+    const std::size_t pitch = width + 2;
+    if (slot.spread.size() == pitch * (height + 2) && slot.spreadFrom == surface.Generation())
         return slot.spread;
-    slot.spread.resize(width * height);
+    slot.spread.resize(pitch * (height + 2));
     for (std::size_t y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const std::uint16_t*>(surface.Pixels().data() + y * surface.Pitch());
+        std::uint32_t* out = slot.spread.data() + (y + 1) * pitch;
         for (std::size_t x = 0; x < width; ++x)
-            slot.spread[y * width + x] = (row[x] | std::uint32_t { row[x] } << 16) & 0x07E0F81Fu;
+            out[x + 1] = (row[x] | std::uint32_t { row[x] } << 16) & 0x07E0F81Fu;
+        out[0] = out[1];
+        out[width + 1] = out[width];
     }
+    std::copy_n(slot.spread.data() + pitch, pitch, slot.spread.data());
+    std::copy_n(slot.spread.data() + height * pitch, pitch, slot.spread.data() + (height + 1) * pitch);
     slot.spreadFrom = surface.Generation();
     return slot.spread;
 }
@@ -183,14 +190,16 @@ bool DrawPipeline::Prepare()
             texture_.format = palettised                 ? RasterTexture::Format::Palette8
                 : textureFormat == PixelFormat::Rgb555() ? RasterTexture::Format::Rgb555
                                                          : RasterTexture::Format::Rgb565;
+            texture_.clampedBorder = false;
             // Linear filtering into a 16-bit target reads RGB565 texels spread once per texture.
             if (setup_.linear && texture_.format == RasterTexture::Format::Rgb565
                 && setup_.target != RasterSetup::Target::Palette8) {
                 const std::vector<std::uint32_t>& spread
                     = SpreadTexels(device_.textures_[slot - device_.textures_.data()]);
-                texture_.bits = reinterpret_cast<const std::uint8_t*>(spread.data());
-                texture_.pitch = texture_.width * 4;
+                texture_.pitch = (texture_.width + 2) * 4;
+                texture_.bits = reinterpret_cast<const std::uint8_t*>(spread.data()) + texture_.pitch + 4;
                 texture_.format = RasterTexture::Format::Spread565;
+                texture_.clampedBorder = true;
             }
             if (palettised && setup_.target != RasterSetup::Target::Palette8) {
                 const Palette* palette = surface.GetPalette().get();

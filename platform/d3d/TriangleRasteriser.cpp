@@ -513,13 +513,19 @@ void DrawSpan(const TriangleContext& c, const SpanStart& span, std::uint8_t* pix
                 }
             }
         };
-        // Segments whose samples all lie inside the texture skip the addressing. A segment within one
+        // Segments whose samples all lie inside the texture (or its border) skip the addressing. A segment within one
         // repeat of a wrapped texture is moved onto the texture itself while it is drawn.
         bool inside = false;
         std::int64_t repeatU = 0, repeatV = 0;
         if constexpr (kTex != Tex::None) {
             const std::int64_t bias = kTex == Tex::Linear ? 32768 : 0;
-            const std::int64_t margin = kTex == Tex::Linear ? 1 : 0;
+            // The filter reads the texel after each sample's; over a clamped texture's border it may
+            // read from one texel before the first to one after the last.
+            bool border = false;
+            if constexpr (kClamp && kTex == Tex::Linear && kFormat == Format::Spread565)
+                border = tex->clampedBorder;
+            const std::int64_t low = border ? -65536 : 0;
+            const std::int64_t margin = kTex == Tex::Linear && !border ? 1 : 0;
             std::int64_t u0 = std::int64_t { u } - bias, u1 = u0 + std::int64_t { du } * (length - 1);
             std::int64_t v0 = std::int64_t { v } - bias, v1 = v0 + std::int64_t { dv } * (length - 1);
             if constexpr (!kClamp) {
@@ -530,7 +536,7 @@ void DrawSpan(const TriangleContext& c, const SpanStart& span, std::uint8_t* pix
                 v0 -= repeatV;
                 v1 -= repeatV;
             }
-            inside = std::min(u0, u1) >= 0 && std::min(v0, v1) >= 0 && (std::max(u0, u1) >> 16) + margin < width
+            inside = std::min(u0, u1) >= low && std::min(v0, v1) >= low && (std::max(u0, u1) >> 16) + margin < width
                 && (std::max(v0, v1) >> 16) + margin < height;
         }
         if (inside) {

@@ -24,6 +24,10 @@ struct RasterTexture {
     // matches.
     std::uint32_t keyLow = 0x10000;
     std::uint32_t keySpan = 0;
+    // Spread565 only: one texel beyond each side of the texture (its corners included) is readable
+    // at bits and pitch and holds the nearest edge texel, as clamped addressing would read it; so
+    // a clamped texture's filter reads samples up to one texel over its edges without addressing.
+    bool clampedBorder = false;
 };
 
 // Where and how one draw call's triangles are drawn.

@@ -3,6 +3,7 @@
 // pixels and depths: every pixel and depth must come out the same.
 #include "platform/d3d/TriangleRasteriser.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
 #include <vector>
@@ -34,6 +35,8 @@ struct Case {
 struct Texture {
     std::vector<std::uint16_t> texels;
     std::vector<std::uint32_t> spread;
+    // The spread texels inside a border of one texel that repeats the nearest edge texel.
+    std::vector<std::uint32_t> bordered;
 };
 
 // Texels of random colours, one in five black (the key of keyed cases).
@@ -46,6 +49,10 @@ Texture MakeTexture(const Case& c, std::mt19937& random)
         texture.texels.push_back(texel);
         texture.spread.push_back((texel | std::uint32_t { texel } << 16) & 0x07E0F81Fu);
     }
+    for (int y = -1; y <= c.textureHeight; ++y)
+        for (int x = -1; x <= c.textureWidth; ++x)
+            texture.bordered.push_back(texture.spread[std::clamp(y, 0, c.textureHeight - 1) * c.textureWidth
+                + std::clamp(x, 0, c.textureWidth - 1)]);
     return texture;
 }
 
@@ -123,6 +130,13 @@ const Case kCases[] = {
         1.95f },
     { "perspective, wrapped across repeats", Colour::White, false, false, true, true, false, 32, 64, -1.5f, 1.5f },
     { "a texture of no power of two", Colour::Constant, true, false, true, true, true, 48, 40, 0.02f, 0.98f },
+    // Samples up to a texel over the edges of a clamped texture, and farther.
+    { "clamped over the edges, as they are", Colour::White, false, false, true, true, true, 16, 8, -0.06f, 1.06f },
+    { "clamped over the edges, keyed", Colour::White, true, false, true, false, true, 16, 8, -0.06f, 1.06f },
+    { "clamped over the edges, one colour", Colour::Constant, false, false, true, false, true, 64, 32, 0.0f, 1.0f },
+    { "clamped over the edges, Gouraud, keyed", Colour::Gouraud, true, false, true, true, true, 48, 40, -0.01f, 1.01f },
+    { "clamped over the edges, blended", Colour::Constant, false, true, false, true, true, 8, 8, -0.1f, 1.1f },
+    { "clamped far over the edges", Colour::Constant, true, false, true, true, true, 8, 4, -1.5f, 2.5f },
 };
 
 TEST(FilteredRun, DrawsWhatThePixelByPixelFilterDraws)
@@ -159,6 +173,15 @@ TEST(FilteredRun, DrawsWhatThePixelByPixelFilterDraws)
         EXPECT_NE(expected.pixels, before.pixels);
         EXPECT_EQ(drawn.pixels, expected.pixels);
         EXPECT_EQ(drawn.depth, expected.depth);
+        // The border changes nothing: clamped samples over the edges read it as clamping would,
+        // wrapped ones never read it.
+        RasterTexture bordered = spread;
+        bordered.pitch = (c.textureWidth + 2) * 4;
+        bordered.bits = reinterpret_cast<const std::uint8_t*>(texels.bordered.data()) + bordered.pitch + 4;
+        bordered.clampedBorder = true;
+        const Picture drawnBordered = Draw(c, bordered, corners, before);
+        EXPECT_EQ(drawnBordered.pixels, expected.pixels);
+        EXPECT_EQ(drawnBordered.depth, expected.depth);
     }
 }
 
