@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace platform {
 
@@ -81,6 +82,22 @@ void BlendWeight(std::uint32_t factor, std::uint32_t fallback, std::int32_t& off
     default:
         BlendWeight(fallback, fallback, offset, slope);
     }
+}
+
+// `count` 16-bit values from `first` set to `value`: a byte fill when both its bytes are the same
+// (the far depth, black), else four values a store.
+void Fill16(std::uint16_t* first, std::size_t count, std::uint16_t value)
+{
+    if ((value >> 8) == (value & 0xFF)) {
+        std::memset(first, value & 0xFF, count * sizeof value);
+        return;
+    }
+    const std::uint64_t four = value * 0x0001000100010001ull;
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4)
+        std::memcpy(first + i, &four, sizeof four);
+    for (; i < count; ++i)
+        first[i] = value;
 }
 
 template <typename Triangle>
@@ -441,12 +458,12 @@ void DrawPipeline::Clear(const Viewport3D& viewport, std::span<const SurfaceRect
                 if (format.Palettised())
                     std::fill(row + cut.left, row + cut.right, static_cast<std::uint8_t>(pixel));
                 else
-                    std::fill(reinterpret_cast<std::uint16_t*>(row) + cut.left,
-                        reinterpret_cast<std::uint16_t*>(row) + cut.right, static_cast<std::uint16_t>(pixel));
+                    Fill16(reinterpret_cast<std::uint16_t*>(row) + cut.left, static_cast<std::size_t>(cut.Width()),
+                        static_cast<std::uint16_t>(pixel));
             }
             if (flags & clear::kZBuffer) {
                 std::uint16_t* row = device_.depth_.data() + static_cast<std::ptrdiff_t>(y) * width;
-                std::fill(row + cut.left, row + cut.right, std::uint16_t { 0xFFFF });
+                Fill16(row + cut.left, static_cast<std::size_t>(cut.Width()), 0xFFFF);
             }
         }
         if ((flags & clear::kZBuffer) && device_.paletteRasteriser_ && format.Palettised())

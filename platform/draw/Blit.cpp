@@ -48,15 +48,17 @@ std::vector<std::uint8_t> CopyOut(const LockedSurface& locked, const SurfaceRect
 }
 
 // One row of `count` pixels of type Pixel copied, leaving the destination's pixel wherever the
-// source's matches the key.
+// source's lies in the key's range (low to low + span). Without a branch a pixel: which pixels the
+// key matches follows the picture, which the processor cannot foresee.
 template <typename Pixel>
-void CopyKeyedRow(std::uint8_t* to, const std::uint8_t* from, std::int64_t count, const ColorKey& key)
+void CopyKeyedRow(std::uint8_t* to, const std::uint8_t* from, std::int64_t count, std::uint32_t low, std::uint32_t span)
 {
     for (std::int64_t x = 0; x < count; ++x) {
-        Pixel pixel;
+        Pixel pixel, there;
         std::memcpy(&pixel, from + x * sizeof(Pixel), sizeof(Pixel));
-        if (!key.Matches(pixel))
-            std::memcpy(to + x * sizeof(Pixel), &pixel, sizeof(Pixel));
+        std::memcpy(&there, to + x * sizeof(Pixel), sizeof(Pixel));
+        const Pixel kept = std::uint32_t { pixel } - low <= span ? there : pixel;
+        std::memcpy(to + x * sizeof(Pixel), &kept, sizeof(Pixel));
     }
 }
 
@@ -75,6 +77,9 @@ std::uint32_t CopyUnscaled(Surface& destination, std::int32_t x, std::int32_t y,
     const LockedSurface& out = destinationLock.Locked();
     const std::int64_t width = sourceRect.Width();
     const std::size_t rowBytes = static_cast<std::size_t>(width) * bytes;
+    // A key whose range is empty matches nothing.
+    if (sourceKey && sourceKey->high < sourceKey->low)
+        sourceKey = nullptr;
     for (std::int64_t row = 0; row < sourceRect.Height(); ++row) {
         const std::uint8_t* from = in.bits + static_cast<std::ptrdiff_t>(sourceRect.top + row) * in.pitch
             + static_cast<std::size_t>(sourceRect.left) * bytes;
@@ -83,9 +88,9 @@ std::uint32_t CopyUnscaled(Surface& destination, std::int32_t x, std::int32_t y,
         if (!sourceKey)
             std::memcpy(to, from, rowBytes);
         else if (bytes == 1)
-            CopyKeyedRow<std::uint8_t>(to, from, width, *sourceKey);
+            CopyKeyedRow<std::uint8_t>(to, from, width, sourceKey->low, sourceKey->high - sourceKey->low);
         else if (bytes == 2)
-            CopyKeyedRow<std::uint16_t>(to, from, width, *sourceKey);
+            CopyKeyedRow<std::uint16_t>(to, from, width, sourceKey->low, sourceKey->high - sourceKey->low);
         else
             for (std::int64_t i = 0; i < width; ++i) {
                 const std::uint32_t pixel = ReadPixel(from + i * 3, 3);

@@ -69,6 +69,11 @@ TEST(Blit, SourceKeyLeavesDestinationWhereTheSourceIsKeyed)
     const ColorKey lowValues { 0, 1 };
     ASSERT_EQ(BltFast(ranged, 0, 0, source, { 0, 1, 4, 2 }, &lowValues), result::kOk);
     EXPECT_EQ(Rows(ranged), (std::vector<std::string> { "9229" }));
+    // A range that ends before it starts keys nothing.
+    MemorySurface unkeyed = FromRows({ "9999" });
+    const ColorKey empty { 2, 1 };
+    ASSERT_EQ(BltFast(unkeyed, 0, 0, source, { 0, 1, 4, 2 }, &empty), result::kOk);
+    EXPECT_EQ(Rows(unkeyed), (std::vector<std::string> { "0220" }));
 }
 
 // Pixels of 2 and 3 bytes, little-endian, at a pitch padded past the row: a copy of the same size

@@ -646,14 +646,14 @@ TEST(Device3DClear, ClearsInsideTheViewportOnly)
     ViewportRecord area;
     area.x = 4;
     area.y = 4;
-    area.width = 8;
+    area.width = 7; // rows of four pixels and some
     area.height = 100; // cut at the target
     viewport->SetViewport2(area);
     viewport->SetBackground(background);
     f.device->SetCurrentViewport(viewport);
     const SurfaceRect all { -100, -100, 100, 100 };
     viewport->Clear({ &all, 1 }, clear::kTarget);
-    EXPECT_EQ(f.Covered(0x07E0), Square(4, 4, 12, 16));
+    EXPECT_EQ(f.Covered(0x07E0), Square(4, 4, 11, 16));
 }
 
 // 8-bit targets: texel indices are written as they are.
