@@ -62,6 +62,32 @@ void CopyKeyedRow(std::uint8_t* to, const std::uint8_t* from, std::int64_t count
     }
 }
 
+// One row of `count` 16-bit pixels copied, leaving the destination's pixel wherever the source's
+// is the key's one value: four pixels a 64-bit word, the words that are all key (the clear parts of
+// an overlay) skipped whole, the others mixed by a mask of the pixels that differ from the key.
+void CopyRowKeyedByValue16(std::uint8_t* to, const std::uint8_t* from, std::int64_t count, std::uint16_t key)
+{
+    constexpr std::uint64_t kLow15 = 0x7FFF7FFF7FFF7FFFull;
+    const std::uint64_t keys = key * 0x0001000100010001ull;
+    std::int64_t x = 0;
+    for (; x + 4 <= count; x += 4) {
+        std::uint64_t pixels;
+        std::memcpy(&pixels, from + x * 2, sizeof pixels);
+        const std::uint64_t differences = pixels ^ keys;
+        if (differences == 0)
+            continue;
+        // The top bit of each pixel that differs, carried up from its low 15 bits or its own; then
+        // the whole pixel.
+        const std::uint64_t differs = (((differences & kLow15) + kLow15) | differences) & ~kLow15;
+        const std::uint64_t drawn = (differs >> 15) * 0xFFFF;
+        std::uint64_t there;
+        std::memcpy(&there, to + x * 2, sizeof there);
+        const std::uint64_t mixed = (pixels & drawn) | (there & ~drawn);
+        std::memcpy(to + x * 2, &mixed, sizeof mixed);
+    }
+    CopyKeyedRow<std::uint16_t>(to + x * 2, from + x * 2, count - x, key, 0);
+}
+
 // A copy of the same size between two surfaces, as most of a frame's 2D drawing is: rows straight
 // from one surface's memory to the other's, whole when opaque.
 std::uint32_t CopyUnscaled(Surface& destination, std::int32_t x, std::int32_t y, Surface& source,
@@ -89,6 +115,8 @@ std::uint32_t CopyUnscaled(Surface& destination, std::int32_t x, std::int32_t y,
             std::memcpy(to, from, rowBytes);
         else if (bytes == 1)
             CopyKeyedRow<std::uint8_t>(to, from, width, sourceKey->low, sourceKey->high - sourceKey->low);
+        else if (bytes == 2 && sourceKey->low == sourceKey->high && sourceKey->low <= 0xFFFF)
+            CopyRowKeyedByValue16(to, from, width, static_cast<std::uint16_t>(sourceKey->low));
         else if (bytes == 2)
             CopyKeyedRow<std::uint16_t>(to, from, width, sourceKey->low, sourceKey->high - sourceKey->low);
         else

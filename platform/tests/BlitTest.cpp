@@ -124,6 +124,47 @@ TEST(Blit, CopiesWidePixelsWholeAndKeysThemByTheirWholeValue)
     }
 }
 
+// Long 16-bit rows keyed by one value, as an overlay over the whole screen is: runs of keyed and
+// drawn pixels of every length and place, mixed ones, and rows that end past a multiple of four.
+TEST(Blit, KeysLongRowsOfWidePixelsPixelByPixel)
+{
+    constexpr std::uint16_t kKey = 0x8421;
+    constexpr std::uint16_t kFill = 0x0B0C;
+    // Each digit a pixel: 0 the key, others a colour of their own, some a bit apart from the key.
+    const std::uint16_t colours[] = { kKey, 0x8420, 0x0421, 0x8401, 0xFFFF, 0x0000, 0x7BDE };
+    const std::vector<std::string> rows = {
+        "0000000000000",
+        "1234561234561",
+        "0000123400000",
+        "1020304050600",
+        "0100001000010",
+        "000",
+        "12",
+        "00000000000000000000000000000000000000000000000000000000000006",
+    };
+    for (const std::string& row : rows) {
+        SCOPED_TRACE(row);
+        const auto width = static_cast<std::uint32_t>(row.size());
+        MemorySurface source(width, 1, PixelFormat::Rgb565());
+        MemorySurface target(width + 2, 1, PixelFormat::Rgb565());
+        ASSERT_EQ(FillRect(target, nullptr, kFill), result::kOk);
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::uint16_t colour = colours[row[x] - '0'];
+            source.Pixels()[x * 2] = static_cast<std::uint8_t>(colour);
+            source.Pixels()[x * 2 + 1] = static_cast<std::uint8_t>(colour >> 8);
+        }
+        const ColorKey key { kKey, kKey };
+        ASSERT_EQ(BltFast(target, 1, 0, source, { 0, 0, static_cast<std::int32_t>(width), 1 }, &key), result::kOk);
+        for (std::uint32_t x = 0; x < width + 2; ++x) {
+            const std::uint16_t got
+                = static_cast<std::uint16_t>(target.Pixels()[x * 2] | target.Pixels()[x * 2 + 1] << 8);
+            const bool inside = x >= 1 && x <= width;
+            const std::uint16_t want = inside && row[x - 1] != '0' ? colours[row[x - 1] - '0'] : kFill;
+            EXPECT_EQ(got, want) << "x " << x;
+        }
+    }
+}
+
 TEST(Blit, StretchSamplesTheNearestSourcePixel)
 {
     MemorySurface source = FromRows({ "12", "34" });
