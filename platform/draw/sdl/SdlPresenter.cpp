@@ -192,9 +192,9 @@ void SdlPresenter::PresentPalettised(const MemorySurface& surface)
     Show();
 }
 
+// The picture is stretched over the whole window, so nothing needs clearing first.
 void SdlPresenter::Show()
 {
-    Sdl().RenderClear(renderer_);
     Sdl().RenderCopy(renderer_, texture_, nullptr, nullptr);
     Sdl().RenderPresent(renderer_);
 }
