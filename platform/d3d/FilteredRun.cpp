@@ -57,10 +57,42 @@ __m128i Select(__m128i mask, __m128i ifSet, __m128i otherwise)
     return _mm_or_si128(_mm_and_si128(mask, ifSet), _mm_andnot_si128(mask, otherwise));
 }
 
+// The run from its pixel `n` on.
+FilteredRun Advanced(FilteredRun run, std::int32_t n)
+{
+    const auto advance = [n](std::int32_t& value, std::int32_t step) {
+        value = static_cast<std::int32_t>(
+            static_cast<std::uint32_t>(value) + static_cast<std::uint32_t>(step) * static_cast<std::uint32_t>(n));
+    };
+    advance(run.u, run.du);
+    advance(run.v, run.dv);
+    advance(run.z, run.dz);
+    advance(run.r, run.dr);
+    advance(run.g, run.dg);
+    advance(run.b, run.db);
+    return run;
+}
+
 } // namespace
 
 template <bool kModulate, bool kBlend, bool kWriteDepth>
 void DrawFilteredRun(const FilteredRun& run, std::int32_t count, std::uint16_t* pixels, std::uint16_t* depth)
+{
+    if (count < 8 || !CanDrawByEights()) {
+        DrawFilteredRunByFours<kModulate, kBlend, kWriteDepth>(run, count, pixels, depth);
+        return;
+    }
+    // A blended pixel must not be drawn twice: the eights stop at the last whole eight, and the
+    // four left after it are drawn as four.
+    const std::int32_t eights = kBlend ? count & ~7 : count;
+    DrawFilteredRunByEights<kModulate, kBlend, kWriteDepth>(run, eights, pixels, depth);
+    if (eights < count)
+        DrawFilteredRunByFours<kModulate, kBlend, kWriteDepth>(
+            Advanced(run, eights), count - eights, pixels + eights, depth + eights);
+}
+
+template <bool kModulate, bool kBlend, bool kWriteDepth>
+void DrawFilteredRunByFours(const FilteredRun& run, std::int32_t count, std::uint16_t* pixels, std::uint16_t* depth)
 {
     const std::uint32_t* texels = run.texels;
     const std::int32_t pitch = run.pitch;
@@ -192,5 +224,17 @@ template void DrawFilteredRun<true, false, false>(const FilteredRun&, std::int32
 template void DrawFilteredRun<true, false, true>(const FilteredRun&, std::int32_t, std::uint16_t*, std::uint16_t*);
 template void DrawFilteredRun<true, true, false>(const FilteredRun&, std::int32_t, std::uint16_t*, std::uint16_t*);
 template void DrawFilteredRun<true, true, true>(const FilteredRun&, std::int32_t, std::uint16_t*, std::uint16_t*);
+template void DrawFilteredRunByFours<false, false, false>(
+    const FilteredRun&, std::int32_t, std::uint16_t*, std::uint16_t*);
+template void DrawFilteredRunByFours<false, false, true>(
+    const FilteredRun&, std::int32_t, std::uint16_t*, std::uint16_t*);
+template void DrawFilteredRunByFours<true, false, false>(
+    const FilteredRun&, std::int32_t, std::uint16_t*, std::uint16_t*);
+template void DrawFilteredRunByFours<true, false, true>(
+    const FilteredRun&, std::int32_t, std::uint16_t*, std::uint16_t*);
+template void DrawFilteredRunByFours<true, true, false>(
+    const FilteredRun&, std::int32_t, std::uint16_t*, std::uint16_t*);
+template void DrawFilteredRunByFours<true, true, true>(
+    const FilteredRun&, std::int32_t, std::uint16_t*, std::uint16_t*);
 
 } // namespace platform

@@ -24,14 +24,24 @@ struct FilteredRun {
 
 inline constexpr std::int32_t kFilteredRunPitchMax = 32767;
 
-// Draws `count` pixels of a run, four at a time: each the linear filter of the texture between
-// texel centres at its sample, every channel multiplied by the colour (kModulate) or as it is, and
-// then mixed into the target (kBlend, modulated runs only), where its depth is nearer than or
-// equal to the one in `depth`, which it then takes (kWriteDepth). Without specular colour. Every
-// sample's texels must be readable: inside the texture or its border (see
-// RasterTexture::clampedBorder). count is at least 4; the last four pixels are drawn as four,
-// drawing some of the four before again, so that blended runs must have a multiple of 4.
+// Draws `count` pixels of a run: each the linear filter of the texture between texel centres at
+// its sample, every channel multiplied by the colour (kModulate) or as it is, and then mixed into
+// the target (kBlend, modulated runs only), where its depth is nearer than or equal to the one in
+// `depth`, which it then takes (kWriteDepth). Without specular colour. Every sample's texels must
+// be readable: inside the texture or its border (see RasterTexture::clampedBorder). count is at
+// least 4, and a multiple of 4 for blended runs. Eight pixels at a time where the processor can
+// (CanDrawByEights), four at a time elsewhere.
 template <bool kModulate, bool kBlend, bool kWriteDepth>
 void DrawFilteredRun(const FilteredRun& run, std::int32_t count, std::uint16_t* pixels, std::uint16_t* depth);
+
+// The two ways DrawFilteredRun draws, which give the same pixels and depths. Each goes group by
+// group; the last group ends at the last pixel, drawing some pixels of the group before again, so
+// that blended runs must have a multiple of the group's size. By fours: SSE2, count at least 4.
+// By eights: AVX2, count at least 8, only where CanDrawByEights says the processor has it.
+template <bool kModulate, bool kBlend, bool kWriteDepth>
+void DrawFilteredRunByFours(const FilteredRun& run, std::int32_t count, std::uint16_t* pixels, std::uint16_t* depth);
+template <bool kModulate, bool kBlend, bool kWriteDepth>
+void DrawFilteredRunByEights(const FilteredRun& run, std::int32_t count, std::uint16_t* pixels, std::uint16_t* depth);
+bool CanDrawByEights();
 
 } // namespace platform

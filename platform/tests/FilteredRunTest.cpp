@@ -1,6 +1,8 @@
 // The rasteriser's filtered runs (spread RGB565 textures, drawn four pixels at a time) against its
 // pixel-by-pixel filtering (the same texels as plain RGB565), on the same triangles over the same
 // pixels and depths: every pixel and depth must come out the same.
+#include "platform/d3d/FilteredRun.h"
+
 #include "platform/d3d/TriangleRasteriser.h"
 
 #include <algorithm>
@@ -182,6 +184,75 @@ TEST(FilteredRun, DrawsWhatThePixelByPixelFilterDraws)
         const Picture drawnBordered = Draw(c, bordered, corners, before);
         EXPECT_EQ(drawnBordered.pixels, expected.pixels);
         EXPECT_EQ(drawnBordered.depth, expected.depth);
+    }
+}
+
+// The runs by eights against the runs by fours, on the same runs over the same pixels and depths:
+// runs of every kind, of lengths that are and are not multiples of eight.
+using RunDrawer = void (*)(const FilteredRun&, std::int32_t, std::uint16_t*, std::uint16_t*);
+
+struct RunKind {
+    const char* name;
+    bool keyed;
+    bool blend; // lengths a multiple of eight
+    RunDrawer byFours;
+    RunDrawer byEights;
+};
+
+const RunKind kRunKinds[] = {
+    { "as they are", false, false, &DrawFilteredRunByFours<false, false, true>,
+        &DrawFilteredRunByEights<false, false, true> },
+    { "keyed, depth not written", true, false, &DrawFilteredRunByFours<false, false, false>,
+        &DrawFilteredRunByEights<false, false, false> },
+    { "modulated, keyed", true, false, &DrawFilteredRunByFours<true, false, true>,
+        &DrawFilteredRunByEights<true, false, true> },
+    { "modulated, depth not written", false, false, &DrawFilteredRunByFours<true, false, false>,
+        &DrawFilteredRunByEights<true, false, false> },
+    { "blended, keyed", true, true, &DrawFilteredRunByFours<true, true, false>,
+        &DrawFilteredRunByEights<true, true, false> },
+    { "blended, depth written", false, true, &DrawFilteredRunByFours<true, true, true>,
+        &DrawFilteredRunByEights<true, true, true> },
+};
+
+TEST(FilteredRun, ByEightsDrawsWhatByFoursDraws)
+{
+    if (!CanDrawByEights())
+        GTEST_SKIP() << "the processor has no AVX2";
+    const Case texture { "", Colour::White, false, false, false, false, true, 64, 64, 0, 1 };
+    constexpr int kRuns = 200;
+    constexpr int kMargin = 8; // pixels on each side of the run that must stay as they were
+    for (const RunKind& kind : kRunKinds) {
+        SCOPED_TRACE(kind.name);
+        std::mt19937 random(11);
+        const Texture texels = MakeTexture(texture, random);
+        std::uniform_int_distribution<int> length(8, 40), value(0, 0xFFFF), weight(0, 32);
+        std::uniform_int_distribution<std::int32_t> position(21 << 16, 42 << 16), step(-(1 << 15), 1 << 15),
+            colour(0, 255 << 16), colourStep(-(3 << 16), 3 << 16), depth(0, 65535 << 15),
+            depthStep(-(200 << 15), 200 << 15);
+        for (int i = 0; i < kRuns; ++i) {
+            const int count = kind.blend ? length(random) & ~7 : length(random);
+            FilteredRun run { texels.spread.data(), texture.textureWidth, position(random), position(random),
+                step(random), step(random), depth(random), depthStep(random) / count, colour(random), colour(random),
+                colour(random), colourStep(random) / count, colourStep(random) / count, colourStep(random) / count };
+            if (kind.keyed) {
+                run.keyLow = 0;
+                run.keySpan = 0;
+            }
+            if (kind.blend) {
+                run.sourceWeight = weight(random);
+                run.targetWeight = weight(random);
+            }
+            std::vector<std::uint16_t> pixels, depths;
+            for (int x = 0; x < count + 2 * kMargin; ++x) {
+                pixels.push_back(static_cast<std::uint16_t>(value(random)));
+                depths.push_back(static_cast<std::uint16_t>(value(random)));
+            }
+            std::vector<std::uint16_t> fourPixels = pixels, fourDepths = depths;
+            kind.byFours(run, count, fourPixels.data() + kMargin, fourDepths.data() + kMargin);
+            kind.byEights(run, count, pixels.data() + kMargin, depths.data() + kMargin);
+            ASSERT_EQ(pixels, fourPixels) << "run " << i << " of " << count;
+            ASSERT_EQ(depths, fourDepths) << "run " << i << " of " << count;
+        }
     }
 }
 
