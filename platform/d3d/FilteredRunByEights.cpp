@@ -16,11 +16,10 @@ namespace {
 // Lanes of value + i * step for i from `first` to first + 7, wrapping.
 BY_EIGHTS_INLINE __m256i WideLanes(std::int32_t value, std::int32_t step, std::uint32_t first)
 {
-    const auto at = [&](std::uint32_t i) {
-        return static_cast<std::int32_t>(
-            static_cast<std::uint32_t>(value) + (first + i) * static_cast<std::uint32_t>(step));
-    };
-    return _mm256_setr_epi32(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7));
+    const auto start
+        = static_cast<std::int32_t>(static_cast<std::uint32_t>(value) + first * static_cast<std::uint32_t>(step));
+    const __m256i ramp = _mm256_mullo_epi32(_mm256_set1_epi32(step), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    return _mm256_add_epi32(_mm256_set1_epi32(start), ramp);
 }
 
 BY_EIGHTS_INLINE __m256i WideRepeated(std::int32_t step, std::uint32_t times)
