@@ -9,11 +9,13 @@ namespace {
 // Lanes of value + i * step for i from `first` to first + 3, wrapping.
 __m128i Lanes(std::int32_t value, std::int32_t step, std::uint32_t first)
 {
-    const auto at = [&](std::uint32_t i) {
-        return static_cast<std::int32_t>(
-            static_cast<std::uint32_t>(value) + (first + i) * static_cast<std::uint32_t>(step));
-    };
-    return _mm_setr_epi32(at(0), at(1), at(2), at(3));
+    const auto start
+        = static_cast<std::int32_t>(static_cast<std::uint32_t>(value) + first * static_cast<std::uint32_t>(step));
+    // (0, s, s, s) + (0, 0, s, s) + (0, 0, 0, s).
+    const __m128i steps = _mm_set1_epi32(step);
+    const __m128i ramp
+        = _mm_add_epi32(_mm_add_epi32(_mm_slli_si128(steps, 4), _mm_slli_si128(steps, 8)), _mm_slli_si128(steps, 12));
+    return _mm_add_epi32(_mm_set1_epi32(start), ramp);
 }
 
 __m128i Repeated(std::int32_t step, std::uint32_t times)
