@@ -15,6 +15,11 @@ bool SameKey(const std::optional<platform::ColorKey>& a, const std::optional<pla
     return !a || (a->low == b->low && a->high == b->high);
 }
 
+std::span<const std::uint8_t> BytesOf(std::span<const std::uint16_t> values)
+{
+    return { reinterpret_cast<const std::uint8_t*>(values.data()), values.size_bytes() };
+}
+
 bool SameVertices(std::span<const platform::TLVertex> a, std::span<const platform::TLVertex> b)
 {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size_bytes()) == 0;
@@ -63,13 +68,39 @@ bool BackdropCache::Same(const DrawInputs& a, const DrawInputs& b)
         && SameKey(a.textureKey, b.textureKey);
 }
 
+void BackdropCache::HeldBytes::Keep(std::span<const std::uint8_t> bytes, std::size_t rowBytes)
+{
+    size_ = bytes.size();
+    rowBytes_ = rowBytes;
+    const std::size_t rows = rowBytes == 0 ? 0 : size_ / rowBytes;
+    rowsRepeat_ = rows > 1;
+    for (std::size_t row = 1; row < rows && rowsRepeat_; ++row)
+        rowsRepeat_ = std::memcmp(bytes.data() + row * rowBytes, bytes.data(), rowBytes) == 0;
+    if (!rowsRepeat_) {
+        kept_.assign(bytes.begin(), bytes.end());
+        return;
+    }
+    kept_.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(rowBytes));
+    kept_.insert(kept_.end(), bytes.begin() + static_cast<std::ptrdiff_t>(rows * rowBytes), bytes.end());
+}
+
+bool BackdropCache::HeldBytes::Same(std::span<const std::uint8_t> bytes) const
+{
+    if (bytes.size() != size_)
+        return false;
+    if (!rowsRepeat_)
+        return std::memcmp(bytes.data(), kept_.data(), size_) == 0;
+    const std::size_t rows = size_ / rowBytes_;
+    for (std::size_t row = 0; row < rows; ++row)
+        if (std::memcmp(bytes.data() + row * rowBytes_, kept_.data(), rowBytes_) != 0)
+            return false;
+    return std::memcmp(bytes.data() + rows * rowBytes_, kept_.data() + rowBytes_, size_ - rows * rowBytes_) == 0;
+}
+
 bool BackdropCache::FindsRecordedStart(const platform::Device3D& device) const
 {
-    const std::vector<std::uint8_t>& pixels = std::as_const(*device.Target()).Pixels();
-    const std::span<const std::uint16_t> depths = device.DepthBuffer();
-    return pixels.size() == pixelsBefore_.size() && depths.size() == depthsBefore_.size()
-        && std::memcmp(pixels.data(), pixelsBefore_.data(), pixels.size()) == 0
-        && std::memcmp(depths.data(), depthsBefore_.data(), depths.size_bytes()) == 0;
+    return pixelsBefore_.Same(std::as_const(*device.Target()).Pixels())
+        && depthsBefore_.Same(BytesOf(device.DepthBuffer()));
 }
 
 bool BackdropCache::Draw(platform::Device3D& device, std::span<const platform::TLVertex> vertices)
@@ -87,8 +118,8 @@ bool BackdropCache::Draw(platform::Device3D& device, std::span<const platform::T
         return true;
     }
     const platform::MemorySurface& target = *device.Target();
-    pixelsBefore_ = target.Pixels();
-    depthsBefore_.assign(device.DepthBuffer().begin(), device.DepthBuffer().end());
+    pixelsBefore_.Keep(target.Pixels(), static_cast<std::size_t>(target.Pitch()));
+    depthsBefore_.Keep(BytesOf(std::as_const(device).DepthBuffer()), target.Width() * sizeof(std::uint16_t));
     device.DrawPrimitive(platform::PrimitiveType::TriangleList, vertices);
     pixelsAfter_ = target.Pixels();
     depthsAfter_.assign(device.DepthBuffer().begin(), device.DepthBuffer().end());

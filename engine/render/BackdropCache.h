@@ -46,9 +46,24 @@ private:
     // The target and depth buffer hold what they held before the recorded draw.
     bool FindsRecordedStart(const platform::Device3D& device) const;
 
+    // A buffer's bytes, kept as its first row and what follows its last whole row when all its
+    // rows are the same (a cleared screen): then a buffer is compared with them row by row
+    // against that one row, reading the buffer alone.
+    class HeldBytes {
+    public:
+        void Keep(std::span<const std::uint8_t> bytes, std::size_t rowBytes);
+        bool Same(std::span<const std::uint8_t> bytes) const;
+
+    private:
+        std::vector<std::uint8_t> kept_;
+        std::size_t size_ = 0;
+        std::size_t rowBytes_ = 0;
+        bool rowsRepeat_ = false;
+    };
+
     std::optional<DrawInputs> recorded_;
-    std::vector<std::uint8_t> pixelsBefore_;
-    std::vector<std::uint16_t> depthsBefore_;
+    HeldBytes pixelsBefore_;
+    HeldBytes depthsBefore_;
     std::vector<std::uint8_t> pixelsAfter_;
     std::vector<std::uint16_t> depthsAfter_;
 };

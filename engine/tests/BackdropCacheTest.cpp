@@ -112,6 +112,22 @@ TEST(BackdropCache, GivesWhatTheDeviceDrawsWhateverChangesBetweenFrames)
             } },
         { "other vertices", none, none, false, Backdrop(kWidth / 2, kHeight - 1) },
         { "the same again", none, none, true, Backdrop(kWidth / 2, kHeight - 1) },
+        // A whole screen cleared again, which the cache keeps as one row of pixels and one of depths.
+        { "the whole screen cleared",
+            [](Side& s) {
+                ViewportRecord record;
+                record.width = kWidth;
+                record.height = kHeight;
+                s.viewport->SetViewport2(record);
+            },
+            none, false, Backdrop(kWidth / 2, kHeight - 1) },
+        { "something drawn on the last row before the backdrop", none,
+            [](Side& s) { reinterpret_cast<std::uint16_t*>(s.target->Pixels().data())[kWidth * kHeight - 1] = 0x4321; },
+            false, Backdrop(kWidth / 2, kHeight - 1) },
+        { "a cleared frame after it", none, none, false, Backdrop(kWidth / 2, kHeight - 1) },
+        { "a depth past the last row", none, [](Side& s) { s.device->DepthBuffer().back() = 0x1234; }, false,
+            Backdrop(kWidth / 2, kHeight - 1) },
+        { "the same once more", none, none, true, Backdrop(kWidth / 2, kHeight - 1) },
     };
     Side direct;
     Side cached;
