@@ -513,8 +513,9 @@ void DrawSpan(const TriangleContext& c, const SpanStart& span, std::uint8_t* pix
                 }
             }
         };
-        // Segments whose samples all lie inside the texture (or its border) skip the addressing. A segment within one
-        // repeat of a wrapped texture is moved onto the texture itself while it is drawn.
+        // Segments whose samples all lie inside the texture (or its border) skip the addressing. A
+        // segment within one repeat of a wrapped texture is moved onto the texture itself while it
+        // is drawn.
         bool inside = false;
         std::int64_t repeatU = 0, repeatV = 0;
         if constexpr (kTex != Tex::None) {
