@@ -215,7 +215,8 @@ bool CanDrawByEights()
     return avx2;
 }
 
-// Compiled for every processor: what it calls is compiled for AVX2.
+// Compiled for every processor, as the header declares it (a function of that name compiled for
+// AVX2 would be another version of it): it hands the run to the code compiled for AVX2.
 template <bool kModulate, bool kBlend, bool kWriteDepth>
 void DrawFilteredRunByEights(const FilteredRun& run, std::int32_t count, std::uint16_t* pixels, std::uint16_t* depth)
 {
