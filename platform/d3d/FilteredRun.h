@@ -28,9 +28,7 @@ inline constexpr std::int32_t kFilteredRunPitchMax = 32767;
 // texel centres at its sample, every channel multiplied by the colour (kModulate) or as it is, and
 // then mixed into the target (kBlend, modulated runs only), where its depth is nearer than or
 // equal to the one in `depth`, which it then takes (kWriteDepth). Without specular colour. Every
-// sample's texels must lie inside the texture. count is at least 4; the last four pixels are
-// drawn as four, drawing some of the four before again, so that blended runs must have a
-// multiple of 4.
+// sample's texels must lie inside the texture. count is at least 4.
 template <bool kModulate, bool kBlend, bool kWriteDepth>
 void DrawFilteredRun(const FilteredRun& run, std::int32_t count, std::uint16_t* pixels, std::uint16_t* depth);
 
