@@ -129,8 +129,8 @@ std::int32_t DivideBySegment(std::int64_t d, std::int32_t n)
 
 // Fixed-point start and step of a bounded attribute across a span of n pixels, such that every
 // value stepped to stays inside [0, max].
-void BoundedSpan(float start, float step, float scale, std::int64_t max, std::int32_t n, std::int32_t& fixedStart,
-    std::int32_t& fixedStep)
+inline void BoundedSpan(float start, float step, float scale, std::int64_t max, std::int32_t n,
+    std::int32_t& fixedStart, std::int32_t& fixedStep)
 {
     const auto toFixed = [&](float v) {
         const float scaled = v * scale;
