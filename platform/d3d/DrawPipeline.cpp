@@ -255,7 +255,7 @@ void DrawPipeline::DrawTransformed(std::span<const TLVertex> vertices, std::span
         out.attr[PolyVertex::kV] = in.tv;
     }
     ForEachTriangle(vertices.size(), indices, [this](std::size_t i0, std::size_t i1, std::size_t i2) {
-        ClippedPolygon polygon;
+        ClippedPolygon& polygon = polygon_;
         polygon[0] = vertices_[i0];
         polygon[1] = vertices_[i1];
         polygon[2] = vertices_[i2];

@@ -54,6 +54,8 @@ private:
     Lighting lighting_;
     std::vector<LightRecord> lights_;
     std::vector<PolyVertex> vertices_;
+    // The corners of the triangle being drawn, and of what clipping makes of it.
+    ClippedPolygon polygon_;
     std::vector<TLVertex> handOver_;
 };
 

@@ -80,13 +80,13 @@ FilteredRun Advanced(FilteredRun run, std::int32_t n)
 template <bool kModulate, bool kBlend, bool kWriteDepth>
 void DrawFilteredRun(const FilteredRun& run, std::int32_t count, std::uint16_t* pixels, std::uint16_t* depth)
 {
-    if (count < 8 || !CanDrawByEights()) {
+    // A blended pixel must not be drawn twice: the eights stop at a whole eight that leaves at least
+    // four pixels, which are drawn by fours.
+    const std::int32_t eights = count < 8 || !CanDrawByEights() ? 0 : kBlend ? (count - 4) & ~7 : count;
+    if (eights == 0) {
         DrawFilteredRunByFours<kModulate, kBlend, kWriteDepth>(run, count, pixels, depth);
         return;
     }
-    // A blended pixel must not be drawn twice: the eights stop at the last whole eight, and the
-    // four left after it are drawn as four.
-    const std::int32_t eights = kBlend ? count & ~7 : count;
     DrawFilteredRunByEights<kModulate, kBlend, kWriteDepth>(run, eights, pixels, depth);
     if (eights < count)
         DrawFilteredRunByFours<kModulate, kBlend, kWriteDepth>(
@@ -115,7 +115,8 @@ void DrawFilteredRunByFours(const FilteredRun& run, std::int32_t count, std::uin
     const __m128i targetWeight = _mm_set1_epi32(run.targetWeight);
     // Pixels 0 to 3 first, then 4 to 7 and so on; the last four end at the last pixel, drawing
     // again what the four before drew of them: the same colours and depths, which pass the depth
-    // test where they passed before and fail where they failed.
+    // test where they passed before and fail where they failed. A blended pixel would mix twice:
+    // blended runs leave those pixels alone the second time.
     const auto first = static_cast<std::uint32_t>(count - 4) & ~3u;
     const auto last = static_cast<std::uint32_t>(count - 4);
     __m128i u, v, z, r, g, b;
@@ -130,8 +131,12 @@ void DrawFilteredRunByFours(const FilteredRun& run, std::int32_t count, std::uin
         }
     };
     startAt(0);
+    __m128i drawnBefore = _mm_setzero_si128(); // 16-bit lanes of the pixels drawn already
     for (std::uint32_t x = 0;; x += 4) {
         if (x > first) {
+            if constexpr (kBlend)
+                drawnBefore = _mm_cmplt_epi16(
+                    _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7), _mm_set1_epi16(static_cast<std::int16_t>(x - last)));
             x = last;
             startAt(x);
         }
@@ -141,6 +146,8 @@ void DrawFilteredRunByFours(const FilteredRun& run, std::int32_t count, std::uin
         const __m128i oldDepths = _mm_loadl_epi64(depthAt);
         __m128i farther
             = _mm_cmpgt_epi16(_mm_xor_si128(newDepths, unsignedOrder), _mm_xor_si128(oldDepths, unsignedOrder));
+        if constexpr (kBlend)
+            farther = _mm_or_si128(farther, drawnBefore);
         // Four pixels behind what is there already read no texels.
         if ((_mm_movemask_epi8(farther) & 0xFF) != 0xFF) {
             // Samples between texel centres: the texel at (u - 0.5, v - 0.5), all inside the texture.

@@ -29,15 +29,16 @@ inline constexpr std::int32_t kFilteredRunPitchMax = 32767;
 // the target (kBlend, modulated runs only), where its depth is nearer than or equal to the one in
 // `depth`, which it then takes (kWriteDepth). Without specular colour. Every sample's texels must
 // be readable: inside the texture or its border (see RasterTexture::clampedBorder). count is at
-// least 4, and a multiple of 4 for blended runs. Eight pixels at a time where the processor can
-// (CanDrawByEights), four at a time elsewhere.
+// least 4. Eight pixels at a time where the processor can (CanDrawByEights), four at a time
+// elsewhere and for the last four to eleven pixels of a blended run.
 template <bool kModulate, bool kBlend, bool kWriteDepth>
 void DrawFilteredRun(const FilteredRun& run, std::int32_t count, std::uint16_t* pixels, std::uint16_t* depth);
 
 // The two ways DrawFilteredRun draws, which give the same pixels and depths. Each goes group by
-// group; the last group ends at the last pixel, drawing some pixels of the group before again, so
-// that blended runs must have a multiple of the group's size. By fours: SSE2, count at least 4.
-// By eights: AVX2, count at least 8, only where CanDrawByEights says the processor has it.
+// group; the last group ends at the last pixel, drawing some pixels of the group before again. By
+// fours: SSE2, count at least 4; a blended run leaves the pixels drawn already alone, so that none
+// mixes twice. By eights: AVX2, count at least 8 and a multiple of 8 for blended runs, only where
+// CanDrawByEights says the processor has it.
 template <bool kModulate, bool kBlend, bool kWriteDepth>
 void DrawFilteredRunByFours(const FilteredRun& run, std::int32_t count, std::uint16_t* pixels, std::uint16_t* depth);
 template <bool kModulate, bool kBlend, bool kWriteDepth>

@@ -129,8 +129,8 @@ std::int32_t DivideBySegment(std::int64_t d, std::int32_t n)
 
 // Fixed-point start and step of a bounded attribute across a span of n pixels, such that every
 // value stepped to stays inside [0, max].
-void BoundedSpan(float start, float step, float scale, std::int64_t max, std::int32_t n, std::int32_t& fixedStart,
-    std::int32_t& fixedStep)
+inline void BoundedSpan(float start, float step, float scale, std::int64_t max, std::int32_t n,
+    std::int32_t& fixedStart, std::int32_t& fixedStep)
 {
     const auto toFixed = [&](float v) {
         const float scaled = v * scale;
@@ -387,9 +387,7 @@ void DrawSpan(const TriangleContext& c, const SpanStart& span, std::uint8_t* pix
                     targetWeight = c.setup->targetOffset + c.setup->targetSlope * static_cast<std::int32_t>(c.alpha);
                 }
                 const bool weighed = sourceWeight >= 0 && sourceWeight <= 32 && targetWeight >= 0 && targetWeight <= 32;
-                // A blended pixel must not be drawn twice.
-                const std::int32_t count = kBlend ? length & ~3 : length;
-                if (!specular && weighed && pitch / 4 <= kFilteredRunPitchMax && count >= 4) {
+                if (!specular && weighed && pitch / 4 <= kFilteredRunPitchMax && length >= 4) {
                     FilteredRun filtered { reinterpret_cast<const std::uint32_t*>(bits),
                         static_cast<std::int32_t>(pitch / 4), u, v, du, dv, z, dz, r, g, b, span.steps.r, span.steps.g,
                         span.steps.b, keyLow, keySpan, sourceWeight, targetWeight };
@@ -400,15 +398,15 @@ void DrawSpan(const TriangleContext& c, const SpanStart& span, std::uint8_t* pix
                         filtered.dr = filtered.dg = filtered.db = 0;
                     }
                     DrawFilteredRun<kColour != Colour::White, kBlend, kDepth == Depth::TestAndWrite>(
-                        filtered, count, reinterpret_cast<std::uint16_t*>(pixels) + x, depth + x);
-                    x += count;
-                    u = WrappingAdvance(u, du, count);
-                    v = WrappingAdvance(v, dv, count);
-                    z = WrappingAdvance(z, dz, count);
+                        filtered, length, reinterpret_cast<std::uint16_t*>(pixels) + x, depth + x);
+                    x += length;
+                    u = WrappingAdvance(u, du, length);
+                    v = WrappingAdvance(v, dv, length);
+                    z = WrappingAdvance(z, dz, length);
                     if constexpr (kGouraud) {
-                        r = WrappingAdvance(r, span.steps.r, count);
-                        g = WrappingAdvance(g, span.steps.g, count);
-                        b = WrappingAdvance(b, span.steps.b, count);
+                        r = WrappingAdvance(r, span.steps.r, length);
+                        g = WrappingAdvance(g, span.steps.g, length);
+                        b = WrappingAdvance(b, span.steps.b, length);
                     }
                 }
             }

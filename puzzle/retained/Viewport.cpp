@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <initializer_list>
 
 namespace puzzle::rm {
 
@@ -96,6 +98,7 @@ struct Viewport::Scratch {
     std::vector<CameraVertex> clipped;
     std::vector<platform::TLVertex> screen;
     std::vector<bool> onScreen;
+    std::vector<float> inputs;
 };
 
 Viewport::Viewport(platform::Device3D& device, Frame& camera, std::uint32_t x, std::uint32_t y, std::uint32_t width,
@@ -216,6 +219,10 @@ void Viewport::Render(Frame& scene)
     // Translucent groups go last, over what they cover, without hiding what lies behind them.
     for (const Translucent& t : later)
         DrawGroup(*t.frame, *t.mesh, *t.group, t.world, *view, lights);
+    // Groups this frame did not draw are forgotten.
+    std::erase_if(drawings_, [](const auto& entry) { return !entry.second.drawn; });
+    for (auto& [key, drawing] : drawings_)
+        drawing.drawn = false;
     record_.Finish(device_, *deviceViewport_);
 }
 
@@ -251,13 +258,83 @@ void Viewport::DrawGroup(const Frame& frame, const Mesh& mesh, const MeshGroup& 
     if (colour.a <= 0.0f)
         return;
 
+    // The material's extra reflection of the ambient light, added on top of the textured colour.
+    const Colour added { lights.ambient.r * m.ambient.r, lights.ambient.g * m.ambient.g, lights.ambient.b * m.ambient.b,
+        0 };
+    const bool adds = added.r > 0 || added.g > 0 || added.b > 0;
+
+    // Everything besides the group itself that its screen vertices come from, compared by its
+    // bytes: a value that is not a number still repeats itself.
+    std::vector<float>& inputs = scratch_->inputs;
+    inputs.clear();
+    const auto add = [&inputs](std::initializer_list<float> values) { inputs.insert(inputs.end(), values); };
+    for (const platform::Matrix4* matrix : { &world, &view })
+        for (const auto& row : matrix->m)
+            inputs.insert(inputs.end(), row.begin(), row.end());
+    add({ colour.r, colour.g, colour.b, colour.a, m.emissive.r, m.emissive.g, m.emissive.b, added.r, added.g, added.b,
+        lights.ambient.r, lights.ambient.g, lights.ambient.b });
+    for (const auto& [towards, light] : lights.directional)
+        add({ towards.x, towards.y, towards.z, light.r, light.g, light.b });
+    add({ left_, right_, bottom_, top_, front_, back_ });
+    const auto sameBytes = [](const auto& a, const auto& b) {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0;
+    };
+    GroupDrawing& drawing = drawings_[{ &frame, &group }];
+    drawing.drawn = true;
+    if (!(sameBytes(drawing.inputs, inputs) && sameBytes(drawing.vertices, group.vertices)
+            && drawing.faces == group.faces && drawing.verticesPerFace == group.verticesPerFace)) {
+        Project(group, world, view, lights, colour, m, added, drawing);
+        drawing.inputs = inputs;
+        drawing.vertices = group.vertices;
+        drawing.faces = group.faces;
+        drawing.verticesPerFace = group.verticesPerFace;
+    }
+    if (drawing.indices.empty())
+        return;
+
+    platform::TextureHandle handle = 0;
+    if (texture) {
+        // The mip-map level whose texels come closest to one a pixel.
+        std::size_t level = 0;
+        const double texels = drawing.textureArea * texture->Width() * texture->Height();
+        if (drawing.screenArea > 0 && texels > drawing.screenArea)
+            level = static_cast<std::size_t>(std::floor(std::log2(texels / drawing.screenArea) / 2));
+        handle = TextureFor(*texture, level);
+    }
+    const bool translucent = colour.a < 1.0f;
+    const std::uint32_t filter
+        = textureQuality_ == kTextureLinear ? platform::filter::kLinear : platform::filter::kNearest;
+    using platform::RenderState;
+    (void)device_.SetRenderState(RenderState::TextureHandle, handle);
+    (void)device_.SetRenderState(RenderState::ShadeMode,
+        mesh.GetShading() == Shading::Flat || ShadingOf(quality_) == Shading::Flat ? platform::shade::kFlat
+                                                                                   : platform::shade::kGouraud);
+    (void)device_.SetRenderState(RenderState::SpecularEnable, adds ? 1 : 0);
+    (void)device_.SetRenderState(RenderState::ZEnable, 1);
+    (void)device_.SetRenderState(RenderState::ZWriteEnable, translucent ? 0 : 1);
+    (void)device_.SetRenderState(RenderState::AlphaBlendEnable, translucent ? 1 : 0);
+    (void)device_.SetRenderState(RenderState::SourceBlend, platform::blend::kSourceAlpha);
+    (void)device_.SetRenderState(RenderState::DestinationBlend, platform::blend::kInverseSourceAlpha);
+    (void)device_.SetRenderState(RenderState::ColourKeyEnable, texture && texture->DecalTransparency() ? 1 : 0);
+    // Faces wind clockwise seen from their front; their backs are not drawn.
+    (void)device_.SetRenderState(RenderState::CullMode, platform::cull::kCounterClockwise);
+    (void)device_.SetRenderState(RenderState::TexturePerspective, 1);
+    (void)device_.SetRenderState(RenderState::TextureMag, filter);
+    (void)device_.SetRenderState(RenderState::TextureMin, filter);
+    (void)device_.SetRenderState(RenderState::TextureAddress, platform::address::kWrap);
+    (void)device_.SetRenderState(RenderState::DitherEnable, dither_ ? 1 : 0);
+    record_.Draw(device_, drawing.screen, drawing.indices);
+}
+
+void Viewport::Project(const MeshGroup& group, const platform::Matrix4& world, const platform::Matrix4& view,
+    const Lights& lights, const Colour& colour, const Material& m, const Colour& added, GroupDrawing& drawing)
+{
+    std::vector<platform::TLVertex>& screenVertices = drawing.screen;
+    std::vector<std::uint16_t>& indices = drawing.indices;
     // Light every vertex: what it gives off, the ambient light on its colour, and each
     // directional light by the angle of incidence, all multiplying the texture. The material's
     // extra reflection of the ambient light is added on top of the textured colour, so that it
     // shows even where the other light already makes the surface as bright as its texture.
-    const Colour added { lights.ambient.r * m.ambient.r, lights.ambient.g * m.ambient.g, lights.ambient.b * m.ambient.b,
-        0 };
-    const bool adds = added.r > 0 || added.g > 0 || added.b > 0;
     std::vector<CameraVertex>& lit = scratch_->lit;
     lit.resize(group.vertices.size());
     for (std::size_t i = 0; i < group.vertices.size(); ++i) {
@@ -274,8 +351,8 @@ void Viewport::DrawGroup(const Frame& frame, const Mesh& mesh, const MeshGroup& 
         lit[i] = { TransformPoint(TransformPoint(v.position, world), view), c, added, v.u, v.v };
     }
 
-    vertices_.clear();
-    indices_.clear();
+    screenVertices.clear();
+    indices.clear();
     const float halfWidth = (right_ - left_) / 2;
     const float halfHeight = (top_ - bottom_) / 2;
     const float centreX = (left_ + right_) / 2;
@@ -322,7 +399,7 @@ void Viewport::DrawGroup(const Frame& frame, const Mesh& mesh, const MeshGroup& 
         }
         if (!valid)
             continue;
-        const auto first = static_cast<std::uint16_t>(vertices_.size());
+        const auto first = static_cast<std::uint16_t>(screenVertices.size());
         if (between) {
             for (std::uint32_t c = 0; c < perFace; ++c) {
                 const std::uint16_t index = group.faces[f + c];
@@ -330,7 +407,7 @@ void Viewport::DrawGroup(const Frame& frame, const Mesh& mesh, const MeshGroup& 
                     screen[index] = toScreen(lit[index]);
                     onScreen[index] = true;
                 }
-                vertices_.push_back(screen[index]);
+                screenVertices.push_back(screen[index]);
             }
         } else {
             ClipZ(
@@ -340,55 +417,22 @@ void Viewport::DrawGroup(const Frame& frame, const Mesh& mesh, const MeshGroup& 
             if (polygon.size() < 3)
                 continue;
             for (const CameraVertex& cv : polygon)
-                vertices_.push_back(toScreen(cv));
+                screenVertices.push_back(toScreen(cv));
         }
         for (std::size_t c = 1; c + 1 < polygon.size(); ++c) {
-            const auto& a = vertices_[first];
-            const auto& b = vertices_[first + c];
-            const auto& d = vertices_[first + c + 1];
+            const auto& a = screenVertices[first];
+            const auto& b = screenVertices[first + c];
+            const auto& d = screenVertices[first + c + 1];
             screenArea += std::fabs((b.x - a.x) * (d.y - a.y) - (d.x - a.x) * (b.y - a.y)) / 2;
             textureArea += std::fabs((b.tu - a.tu) * (d.tv - a.tv) - (d.tu - a.tu) * (b.tv - a.tv)) / 2;
-            indices_.insert(indices_.end(),
+            indices.insert(indices.end(),
                 { first, static_cast<std::uint16_t>(first + c), static_cast<std::uint16_t>(first + c + 1) });
         }
-        if (vertices_.size() > 65000)
+        if (screenVertices.size() > 65000)
             break;
     }
-    if (indices_.empty())
-        return;
-
-    platform::TextureHandle handle = 0;
-    if (texture) {
-        // The mip-map level whose texels come closest to one a pixel.
-        std::size_t level = 0;
-        const double texels = textureArea * texture->Width() * texture->Height();
-        if (screenArea > 0 && texels > screenArea)
-            level = static_cast<std::size_t>(std::floor(std::log2(texels / screenArea) / 2));
-        handle = TextureFor(*texture, level);
-    }
-    const bool translucent = colour.a < 1.0f;
-    const std::uint32_t filter
-        = textureQuality_ == kTextureLinear ? platform::filter::kLinear : platform::filter::kNearest;
-    using platform::RenderState;
-    (void)device_.SetRenderState(RenderState::TextureHandle, handle);
-    (void)device_.SetRenderState(RenderState::ShadeMode,
-        mesh.GetShading() == Shading::Flat || ShadingOf(quality_) == Shading::Flat ? platform::shade::kFlat
-                                                                                   : platform::shade::kGouraud);
-    (void)device_.SetRenderState(RenderState::SpecularEnable, adds ? 1 : 0);
-    (void)device_.SetRenderState(RenderState::ZEnable, 1);
-    (void)device_.SetRenderState(RenderState::ZWriteEnable, translucent ? 0 : 1);
-    (void)device_.SetRenderState(RenderState::AlphaBlendEnable, translucent ? 1 : 0);
-    (void)device_.SetRenderState(RenderState::SourceBlend, platform::blend::kSourceAlpha);
-    (void)device_.SetRenderState(RenderState::DestinationBlend, platform::blend::kInverseSourceAlpha);
-    (void)device_.SetRenderState(RenderState::ColourKeyEnable, texture && texture->DecalTransparency() ? 1 : 0);
-    // Faces wind clockwise seen from their front; their backs are not drawn.
-    (void)device_.SetRenderState(RenderState::CullMode, platform::cull::kCounterClockwise);
-    (void)device_.SetRenderState(RenderState::TexturePerspective, 1);
-    (void)device_.SetRenderState(RenderState::TextureMag, filter);
-    (void)device_.SetRenderState(RenderState::TextureMin, filter);
-    (void)device_.SetRenderState(RenderState::TextureAddress, platform::address::kWrap);
-    (void)device_.SetRenderState(RenderState::DitherEnable, dither_ ? 1 : 0);
-    record_.Draw(device_, vertices_, indices_);
+    drawing.screenArea = screenArea;
+    drawing.textureArea = textureArea;
 }
 
 std::vector<PickHit> Viewport::Pick(int x, int y) const

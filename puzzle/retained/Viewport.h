@@ -66,10 +66,26 @@ private:
     struct Lights;
     struct Translucent;
     struct Scratch;
+    // One group as a frame showed it: what its screen vertices and faces were made from, and those.
+    struct GroupDrawing {
+        std::vector<float> inputs; // transforms, lights, colours and view, as DrawGroup lists them
+        std::vector<MeshVertex> vertices;
+        std::vector<std::uint16_t> faces;
+        std::uint32_t verticesPerFace = 0;
+        std::vector<platform::TLVertex> screen;
+        std::vector<std::uint16_t> indices;
+        double screenArea = 0; // on the screen, and in the texture's coordinates
+        double textureArea = 0;
+        bool drawn = false; // by the frame being rendered
+    };
 
     void DrawFrame(const Frame& frame, const platform::Matrix4& view, const Lights& lights);
     void DrawGroup(const Frame& frame, const Mesh& mesh, const MeshGroup& group, const platform::Matrix4& world,
         const platform::Matrix4& view, const Lights& lights);
+    // Lights the group's vertices and puts its faces on the screen, into `drawing`.
+    void Project(const MeshGroup& group, const platform::Matrix4& world, const platform::Matrix4& view,
+        const Lights& lights, const Colour& colour, const Material& material, const Colour& added,
+        GroupDrawing& drawing);
     platform::TextureHandle TextureFor(const Texture& texture, std::size_t level);
     std::optional<platform::Matrix4> ViewTransform() const;
 
@@ -92,8 +108,10 @@ private:
     // Device textures of the texture levels drawn so far, by level surface.
     std::map<const platform::MemorySurface*, std::pair<std::weak_ptr<platform::MemorySurface>, platform::TextureHandle>>
         textures_;
-    std::vector<platform::TLVertex> vertices_;
-    std::vector<std::uint16_t> indices_;
+    // The screen vertices and faces of each group that the last frame drew, by the frame that
+    // showed it: a group whose vertices, transforms, lights, colours and view are as they were
+    // keeps them, unlit and unprojected again.
+    std::map<std::pair<const Frame*, const MeshGroup*>, GroupDrawing> drawings_;
     DrawingRecord record_;
     // Buffers of every frame, kept so that drawing allocates nothing once they have grown.
     std::unique_ptr<Scratch> scratch_;

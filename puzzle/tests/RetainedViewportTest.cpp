@@ -130,6 +130,29 @@ TEST(RetainedViewportTest, AFrameLikeTheLastShowsItsPictureAgainAndAChangedOneIs
             [](TexturedSquare& s) {
                 s.group->material->emissive = { 1, 0, 0, 1 };
             } },
+        { "a corner of its mesh moved",
+            [](TexturedSquare& s) {
+                s.group->vertices[2].position = { 1.5f, 1.5f, 0 };
+            } },
+        { "its faces were wound the other way",
+            [](TexturedSquare& s) {
+                s.group->faces = { 3, 2, 1, 0 };
+            } },
+        { "a dark ambient light took its colour away",
+            [](TexturedSquare& s) {
+                s.scene.AddLight(std::make_shared<Light>(Light { LightType::Ambient, { -1, -1, -1, 1 } }));
+            } },
+        { "the camera stepped back",
+            [](TexturedSquare& s) {
+                s.camera.SetPosition(nullptr, { 0, 0, -3 });
+            } },
+        { "the view narrowed", [](TexturedSquare& s) { s.viewport->SetField(0.2f); } },
+        { "a second frame shows the same mesh",
+            [](TexturedSquare& s) {
+                Frame& second = s.scene.AddChild();
+                second.SetPosition(nullptr, { 1.5f, 0, 6 });
+                second.AddVisual(s.square->Visuals().front());
+            } },
         { "its texture's pixels turned green",
             [](TexturedSquare& s) {
                 std::vector<std::uint8_t>& texels = s.group->texture->Level(0)->Pixels();
