@@ -66,8 +66,8 @@ private:
     std::uint32_t Finish(Ending ending, WorkReport& report);
     // Answers "call again" after sleeping until the display decision will show the head of the
     // display queue (at most kLongestWait): nothing can be done before, and a host calling again
-    // at once would only spin. With the queue empty or a head without a display time it sleeps
-    // kShortestWait; nothing is slept with the head due.
+    // at once would only spin. With the queue empty, a head without a display time or a clock that
+    // cannot be read it sleeps kShortestWait; nothing is slept with the head due.
     std::uint32_t WaitForTheHead();
     // The decoder waits for a picture buffer (it answered "call again") while the pool has none
     // free and the display queue holds none to give back: no buffer can ever come, and waiting

@@ -186,26 +186,30 @@ TEST_F(MoviePlayerTest, ADecoderWaitingForABufferThatCannotComeEndsTheStream)
 // the display decision shows the head of the queue (due in less than 15 ms; at most 50 ms a
 // call), or the shortest wait when no display time says how long (nothing queued while the decoder
 // waits for the sound queued ahead; a head paced without the adaptive option, shown once the
-// clock has moved on).
+// clock has moved on; an audio clock that cannot tell its position).
 TEST_F(MoviePlayerTest, CallAgainComesAfterWaitingUntilTheHeadIsDue)
 {
     struct Case {
         const char* name;
         bool adaptive;
+        bool clockFails;
         std::vector<std::uint32_t> stamps; // one decoded picture each (0: timed by the frame rate)
         int shownBefore; // pictures shown by the calls before the one measured
         std::uint32_t slept;
-        std::uint32_t next; // the answer of the call after the wait
+        std::uint32_t next; // the answer of the call after the wait (0: not looked at)
     };
     const Case cases[] = {
-        { "head due in 80 ms: the longest wait", true, { 0 }, 0, 50, video::kStatusTryLater },
-        { "head due in 40 ms: until due in 14 ms", true, { 40 * 90 }, 0, 26, video::kWorkShown },
-        { "nothing queued", true, {}, 0, 1, video::kStatusEndOfStream },
-        { "head without a display time", false, { 0, 0 }, 1, 1, video::kWorkShown },
+        { "head due in 80 ms: the longest wait", true, false, { 0 }, 0, 50, video::kStatusTryLater },
+        { "head due in 40 ms: until due in 14 ms", true, false, { 40 * 90 }, 0, 26, video::kWorkShown },
+        { "nothing queued", true, false, {}, 0, 1, video::kStatusEndOfStream },
+        { "head without a display time", false, false, { 0, 0 }, 1, 1, video::kWorkShown },
+        { "clock that cannot be read", true, true, { 0 }, 0, 1, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         video::test::PlayerRig rig;
+        rig.audio.output = c.clockFails;
+        rig.audio.failing = c.clockFails;
         for (std::size_t n = 0; n < c.stamps.size(); ++n)
             rig.source.AddDecoded(static_cast<std::int32_t>(n), 1, c.stamps[n]);
         rig.source.Add({ video::kStatusTryLater });
@@ -219,7 +223,9 @@ TEST_F(MoviePlayerTest, CallAgainComesAfterWaitingUntilTheHeadIsDue)
         const std::uint32_t before = rig.clock.Milliseconds();
         EXPECT_EQ(player.Work(&report), video::kStatusTryLater);
         EXPECT_EQ(rig.clock.Milliseconds() - before, c.slept);
-        EXPECT_EQ(player.Work(&report), c.next);
+        if (c.next != 0) {
+            EXPECT_EQ(player.Work(&report), c.next);
+        }
     }
 }
 
