@@ -5,7 +5,6 @@
 #include "video/display/WideningRow.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace video {
 namespace {
@@ -45,15 +44,17 @@ int PreviousSample(const std::uint8_t* row, int x)
 }
 
 // The widening formatters' common pass: `pairs` row pairs, `columns` source columns from x, each
-// widened source row y written to destination rows repeat * y .. repeat * y + repeat - 1; scale
+// widened source row y written to destination row y, or to rows 2y and 2y + 1 when doubled; scale
 // maps a luma value for destination row y and column c to its table index.
 template <typename Scale>
 void FormatWidened(
-    const DisplayPicture& picture, DisplayBinding& binding, int x, int columns, int pairs, int repeat, Scale scale)
+    const DisplayPicture& picture, DisplayBinding& binding, int x, int columns, int pairs, bool doubled, Scale scale)
 {
     if (!LockOutputSurface(picture, binding))
         return;
     const std::uint16_t* table = ColourEntries(binding);
+    const int repeat = doubled ? 2 : 1;
+    const std::ptrdiff_t twin = doubled ? DestinationPixel(binding, 0, 1) - DestinationPixel(binding, 0, 0) : 0;
     for (int pair = 0; pair < pairs; ++pair) {
         const std::uint8_t* luma[2];
         int prev[2];
@@ -64,14 +65,10 @@ void FormatWidened(
             prev[r] = PreviousSample(row, x);
             out[r] = DestinationPixel(binding, 0, repeat * (2 * pair + r));
         }
-        WidenRowPair(table, luma, prev, picture.cb + pair * picture.chromaPitch + x / 2,
+        WidenRowPair(
+            table, luma, prev, picture.cb + pair * picture.chromaPitch + x / 2,
             picture.cr + pair * picture.chromaPitch + x / 2, columns, out,
-            [&](int l, int r, int column) { return scale(l, 2 * pair + r, column); });
-        for (int r = 0; r < 2; ++r) {
-            for (int copy = 1; copy < repeat; ++copy)
-                std::memcpy(DestinationPixel(binding, 0, repeat * (2 * pair + r) + copy), out[r],
-                    4 * static_cast<std::size_t>(columns));
-        }
+            [&](int l, int r, int column) { return scale(l, 2 * pair + r, column); }, twin);
     }
     UnlockOutputSurface(binding);
 }
@@ -138,14 +135,14 @@ void FormatPictureDouble16(const DisplayPicture& picture, DisplayBinding& bindin
 {
     const int x = binding.view.x;
     FormatWidened(picture, binding, x, ColumnsWithin(picture, x, binding.view.width / 8 * 8),
-        PairsWithin(picture, binding.view.height / 2), 2, kPlain);
+        PairsWithin(picture, binding.view.height / 2), true, kPlain);
 }
 
 void FormatPictureWide16(const DisplayPicture& picture, DisplayBinding& binding)
 {
     const int x = binding.view.x;
     FormatWidened(picture, binding, x, ColumnsWithin(picture, x, binding.view.width / 8 * 8),
-        PairsWithin(picture, binding.destination.height / 2), 1, kPlain);
+        PairsWithin(picture, binding.destination.height / 2), false, kPlain);
 }
 
 void FormatPictureSpot16(const DisplayPicture& picture, DisplayBinding& binding)
@@ -156,7 +153,7 @@ void FormatPictureSpot16(const DisplayPicture& picture, DisplayBinding& binding)
     const int columns = std::min(ColumnsWithin(picture, x, binding.view.width / 2 * 2), kSpotMapWidth / 2);
     const int pairs = std::min(PairsWithin(picture, (binding.destination.height + 1) / 2), kSpotMapHeight / 2);
     const std::uint16_t* map = binding.spotMap.data();
-    FormatWidened(picture, binding, x, columns, pairs, 1,
+    FormatWidened(picture, binding, x, columns, pairs, false,
         [map](int l, int y, int column) { return (l * map[y * kSpotMapWidth + column]) >> 6; });
 }
 

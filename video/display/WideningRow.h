@@ -3,6 +3,7 @@
 #include "video/display/ColourLookup.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -29,10 +30,13 @@ inline std::uint64_t WidenedFour(const std::uint16_t* row, int prev, int a, int 
 // with the chroma of its 2 x 2 block (chroma column i / 2). prev[r] is the sample before row r's
 // first. Both rows are widened together, so each chroma pair's table row (256 of the 2 MB table's
 // entries) is fetched once for the four samples over it. scale(l, r, column) maps a luma value of
-// row r for output column `column` to the table index (the spot light dims it).
+// row r for output column `column` to the table index (the spot light dims it). A twin offset other
+// than 0 stores each output row a second time that many bytes further on (the repeated row of a
+// doubled picture), from the same registers rather than by copying the row afterwards.
 template <typename Scale>
 inline void WidenRowPair(const std::uint16_t* table, const std::uint8_t* const y[2], const int prev[2],
-    const std::uint8_t* cb, const std::uint8_t* cr, int count, std::uint8_t* const out[2], Scale scale)
+    const std::uint8_t* cb, const std::uint8_t* cr, int count, std::uint8_t* const out[2], Scale scale,
+    std::ptrdiff_t twin = 0)
 {
     static_assert(std::endian::native == std::endian::little);
     const std::uint8_t* top = y[0];
@@ -49,6 +53,10 @@ inline void WidenRowPair(const std::uint16_t* table, const std::uint8_t* const y
         const std::uint64_t bottomPixels = WidenedFour(row, bottomBefore, bottom[i], bottom[i + 1], 2 * i, bottomScale);
         std::memcpy(out[0] + 4 * i, &topPixels, sizeof topPixels);
         std::memcpy(out[1] + 4 * i, &bottomPixels, sizeof bottomPixels);
+        if (twin != 0) {
+            std::memcpy(out[0] + twin + 4 * i, &topPixels, sizeof topPixels);
+            std::memcpy(out[1] + twin + 4 * i, &bottomPixels, sizeof bottomPixels);
+        }
         topBefore = top[i + 1];
         bottomBefore = bottom[i + 1];
     }
@@ -57,8 +65,10 @@ inline void WidenRowPair(const std::uint16_t* table, const std::uint8_t* const y
         const int before[2] = { topBefore, bottomBefore };
         for (int r = 0; r < 2; ++r) {
             const int l = y[r][i];
-            Store16(out[r] + 4 * i, row[scale((before[r] + l) >> 1, r, 2 * i)]);
-            Store16(out[r] + 4 * i + 2, row[scale(l, r, 2 * i + 1)]);
+            const std::uint16_t pixels[2] = { row[scale((before[r] + l) >> 1, r, 2 * i)], row[scale(l, r, 2 * i + 1)] };
+            std::memcpy(out[r] + 4 * i, pixels, sizeof pixels);
+            if (twin != 0)
+                std::memcpy(out[r] + twin + 4 * i, pixels, sizeof pixels);
         }
     }
 }

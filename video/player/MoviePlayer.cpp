@@ -118,12 +118,20 @@ std::uint32_t MoviePlayer::Finish(Ending ending, WorkReport& report)
 std::uint32_t MoviePlayer::WaitForTheHead()
 {
     const PlayerPicture* head = context_.Queue().Head();
-    if (head && head->displayTime != DisplayTiming::kNoTime) {
-        const std::int64_t now = context_.Clock().Now();
-        const std::int64_t wait = head->displayTime - DecoderContext::kDueWithin - now;
-        if (now >= 0 && wait > 0)
-            services_.clock.Sleep(static_cast<std::uint32_t>(std::min(wait, kLongestWait)));
+    const bool timed = head && head->displayTime != DisplayTiming::kNoTime;
+    const std::int64_t now = timed ? context_.Clock().Now() : -1;
+    if (now < 0) {
+        // Nothing tells when there will be work: the decoder waits for the sound queued ahead to
+        // play out, the head is shown as soon as the clock has moved on, or the clock cannot be
+        // read this time.
+        services_.clock.Sleep(kShortestWait);
+        return kStatusTryLater;
     }
+    // The display decision shows the head once it is due in less than kDueWithin: waking a
+    // millisecond earlier would only find it not due yet.
+    const std::int64_t wait = head->displayTime - (DecoderContext::kDueWithin - 1) - now;
+    if (wait > 0)
+        services_.clock.Sleep(static_cast<std::uint32_t>(std::min(wait, kLongestWait)));
     return kStatusTryLater;
 }
 

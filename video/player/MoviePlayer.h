@@ -53,6 +53,8 @@ private:
     enum class Ending { Shown, Dropped };
     // The longest sleep of one work call, so that the host still polls its input often.
     static constexpr std::int64_t kLongestWait = 50;
+    // The sleep of one work call when no picture's time says how long to wait.
+    static constexpr std::uint32_t kShortestWait = 1;
     // While the last sound plays out: the sleep of one work call.
     static constexpr std::uint32_t kPlayOutWait = 10;
 
@@ -62,9 +64,10 @@ private:
     // Reports the oldest skipped picture not yet reported; false when there is none.
     bool ReportPendingSkip(WorkReport& report);
     std::uint32_t Finish(Ending ending, WorkReport& report);
-    // Answers "call again" after sleeping until the head of the display queue is due (at most
-    // kLongestWait): nothing can be done before, and a host calling again at once would only
-    // spin. Nothing is slept with the queue empty or its head due.
+    // Answers "call again" after sleeping until the display decision will show the head of the
+    // display queue (at most kLongestWait): nothing can be done before, and a host calling again
+    // at once would only spin. With the queue empty, a head without a display time or a clock that
+    // cannot be read it sleeps kShortestWait; nothing is slept with the head due.
     std::uint32_t WaitForTheHead();
     // The decoder waits for a picture buffer (it answered "call again") while the pool has none
     // free and the display queue holds none to give back: no buffer can ever come, and waiting

@@ -6,6 +6,7 @@
 #include "video/tests/PlayerFakes.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -179,6 +180,53 @@ TEST_F(MoviePlayerTest, ADecoderWaitingForABufferThatCannotComeEndsTheStream)
         EXPECT_EQ(player.Context().Queue().Depth(), c.pictureQueued ? 1 : 0);
     }
     EXPECT_LT(static_cast<std::int32_t>(video::kWorkNoPictureBuffer), 0); // hosts stop on any error
+}
+
+// "Call again" comes after the wait that a host calling again at once would spin through: until
+// the display decision shows the head of the queue (due in less than 15 ms; at most 50 ms a
+// call), or the shortest wait when no display time says how long (nothing queued while the decoder
+// waits for the sound queued ahead; a head paced without the adaptive option, shown once the
+// clock has moved on; an audio clock that cannot tell its position).
+TEST_F(MoviePlayerTest, CallAgainComesAfterWaitingUntilTheHeadIsDue)
+{
+    struct Case {
+        const char* name;
+        bool adaptive;
+        bool clockFails;
+        std::vector<std::uint32_t> stamps; // one decoded picture each (0: timed by the frame rate)
+        int shownBefore; // pictures shown by the calls before the one measured
+        std::uint32_t slept;
+        std::uint32_t next; // the answer of the call after the wait (0: not looked at)
+    };
+    const Case cases[] = {
+        { "head due in 80 ms: the longest wait", true, false, { 0 }, 0, 50, video::kStatusTryLater },
+        { "head due in 40 ms: until due in 14 ms", true, false, { 40 * 90 }, 0, 26, video::kWorkShown },
+        { "nothing queued", true, false, {}, 0, 1, video::kStatusEndOfStream },
+        { "head without a display time", false, false, { 0, 0 }, 1, 1, video::kWorkShown },
+        { "clock that cannot be read", true, true, { 0 }, 0, 1, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        video::test::PlayerRig rig;
+        rig.audio.output = c.clockFails;
+        rig.audio.failing = c.clockFails;
+        for (std::size_t n = 0; n < c.stamps.size(); ++n)
+            rig.source.AddDecoded(static_cast<std::int32_t>(n), 1, c.stamps[n]);
+        rig.source.Add({ video::kStatusTryLater });
+        MoviePlayer player(rig.services);
+        if (!c.adaptive)
+            player.SetOptions(PlayerOptions::kAdaptive, 0, nullptr);
+        player.SetPlaySpeed(100, 9999);
+        WorkReport report;
+        for (int n = 0; n < c.shownBefore; ++n)
+            ASSERT_EQ(player.Work(&report), video::kWorkShown);
+        const std::uint32_t before = rig.clock.Milliseconds();
+        EXPECT_EQ(player.Work(&report), video::kStatusTryLater);
+        EXPECT_EQ(rig.clock.Milliseconds() - before, c.slept);
+        if (c.next != 0) {
+            EXPECT_EQ(player.Work(&report), c.next);
+        }
+    }
 }
 
 TEST_F(MoviePlayerTest, AStepWaitingForABufferThatCannotComeFails)

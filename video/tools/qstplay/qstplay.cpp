@@ -3,7 +3,8 @@
 // close. With the sdl backend the pictures go to a window and the sound to the audio device; with
 // PLATFORM_BACKEND=headless they go to a memory surface and to the headless wave-out (recorded
 // with PLATFORM_WAVEOUT_RECORD), and PLATFORM_FIXED_STEP_MS lets the run go faster than real time.
-// Escape ends playback, Space pauses and resumes.
+// Escape ends playback, Space pauses and resumes. "Call again" is called again at once, as the game
+// does: the library has already waited until its next picture is due.
 //
 //   qstplay <movie> [--options MASK:VALUES] [--view L,T,R,B] [--work-log FILE] [--dump FILE]
 //           [--shot FILE.bmp] [--seek N] [display diagnostics]
@@ -250,9 +251,9 @@ int main(int argc, char** argv)
             display.Present();
         } else if (code == kDropped) {
             ++dropped;
-        } else if (code == kCallAgain || (code == kStopped && paused)) {
+        } else if (code == kStopped && paused) {
             clock.Sleep(1);
-        } else {
+        } else if (code != kCallAgain) {
             break;
         }
     }
