@@ -42,9 +42,15 @@ ratio() {
     awk -v ours="$1" -v theirs="$2" 'BEGIN { printf "ratio %.2f to ffmpeg", ours / theirs }'
 }
 
-play_env=(PLATFORM_BACKEND=headless PLATFORM_REGISTRY="$work/registry" PLATFORM_IPC_NAMESPACE="playback_cpu_$$")
-for folder in "${folders[@]}"; do
-    libraries=$(env "${play_env[@]}" LD_DEBUG=files "$folder/qstplay" "$work/second.mpg" 2>&1 |
+# Each folder plays with a registry of its own, kept from run to run as a player's is: the library
+# stores the playing strategy it settles on there, which one folder must not hand to another.
+# play_env <index of the folder>
+play_env() {
+    echo PLATFORM_BACKEND=headless PLATFORM_REGISTRY="$work/registry-$1" PLATFORM_IPC_NAMESPACE="playback_cpu_$$"
+}
+for index in "${!folders[@]}"; do
+    folder=${folders[$index]}
+    libraries=$(env $(play_env "$index") LD_DEBUG=files "$folder/qstplay" "$work/second.mpg" 2>&1 |
         grep -c 'generating link map' || true)
     echo "$folder/qstplay loads $libraries shared libraries to play a local file"
 done
@@ -55,8 +61,9 @@ for run in $(seq "$runs"); do
         -vf crop=320:240:16:0,scale=640:480:flags=neighbor -pix_fmt rgb565 -ar 22050 -f null -)
     theirs=$(awk -v user="$user" -v sys="$sys" 'BEGIN { print user + sys }')
     report "ffmpeg -threads 1, doubled, rgb565, 22050 Hz" "$user" "$sys"
-    for folder in "${folders[@]}"; do
-        read -r user sys < <(cpu env "${play_env[@]}" "$folder/qstplay" "$work/movie.mpg")
+    for index in "${!folders[@]}"; do
+        folder=${folders[$index]}
+        read -r user sys < <(cpu env $(play_env "$index") "$folder/qstplay" "$work/movie.mpg")
         report "$folder/qstplay" "$user" "$sys" "$(ratio "$(awk -v u="$user" -v s="$sys" 'BEGIN { print u + s }')" \
             "$theirs")  $(grep -E '^(shown|dropped)' "$work/out" | tr '\n' ' ')"
     done
