@@ -48,16 +48,16 @@ std::vector<std::uint8_t> CopyOut(const LockedSurface& locked, const SurfaceRect
 }
 
 // One row of `count` pixels of type Pixel copied, leaving the destination's pixel wherever the
-// source's lies in the key's range (low to low + span). Without a branch a pixel: which pixels the
-// key matches follows the picture, which the processor cannot foresee.
+// source's matches the key. Each pixel is chosen without a branch: which pixels the key matches
+// follows the picture, which the processor cannot foresee.
 template <typename Pixel>
-void CopyKeyedRow(std::uint8_t* to, const std::uint8_t* from, std::int64_t count, std::uint32_t low, std::uint32_t span)
+void CopyKeyedRow(std::uint8_t* to, const std::uint8_t* from, std::int64_t count, const ColorKey& key)
 {
     for (std::int64_t x = 0; x < count; ++x) {
         Pixel pixel, there;
         std::memcpy(&pixel, from + x * sizeof(Pixel), sizeof(Pixel));
         std::memcpy(&there, to + x * sizeof(Pixel), sizeof(Pixel));
-        const Pixel kept = std::uint32_t { pixel } - low <= span ? there : pixel;
+        const Pixel kept = key.Matches(pixel) ? there : pixel;
         std::memcpy(to + x * sizeof(Pixel), &kept, sizeof(Pixel));
     }
 }
@@ -85,7 +85,7 @@ void CopyRowKeyedByValue16(std::uint8_t* to, const std::uint8_t* from, std::int6
         const std::uint64_t mixed = (pixels & drawn) | (there & ~drawn);
         std::memcpy(to + x * 2, &mixed, sizeof mixed);
     }
-    CopyKeyedRow<std::uint16_t>(to + x * 2, from + x * 2, count - x, key, 0);
+    CopyKeyedRow<std::uint16_t>(to + x * 2, from + x * 2, count - x, ColorKey { key, key });
 }
 
 // A copy of the same size between two surfaces, as most of a frame's 2D drawing is: rows straight
@@ -103,9 +103,6 @@ std::uint32_t CopyUnscaled(Surface& destination, std::int32_t x, std::int32_t y,
     const LockedSurface& out = destinationLock.Locked();
     const std::int64_t width = sourceRect.Width();
     const std::size_t rowBytes = static_cast<std::size_t>(width) * bytes;
-    // A key whose range is empty matches nothing.
-    if (sourceKey && sourceKey->high < sourceKey->low)
-        sourceKey = nullptr;
     for (std::int64_t row = 0; row < sourceRect.Height(); ++row) {
         const std::uint8_t* from = in.bits + static_cast<std::ptrdiff_t>(sourceRect.top + row) * in.pitch
             + static_cast<std::size_t>(sourceRect.left) * bytes;
@@ -114,11 +111,11 @@ std::uint32_t CopyUnscaled(Surface& destination, std::int32_t x, std::int32_t y,
         if (!sourceKey)
             std::memcpy(to, from, rowBytes);
         else if (bytes == 1)
-            CopyKeyedRow<std::uint8_t>(to, from, width, sourceKey->low, sourceKey->high - sourceKey->low);
+            CopyKeyedRow<std::uint8_t>(to, from, width, *sourceKey);
         else if (bytes == 2 && sourceKey->low == sourceKey->high && sourceKey->low <= 0xFFFF)
             CopyRowKeyedByValue16(to, from, width, static_cast<std::uint16_t>(sourceKey->low));
         else if (bytes == 2)
-            CopyKeyedRow<std::uint16_t>(to, from, width, sourceKey->low, sourceKey->high - sourceKey->low);
+            CopyKeyedRow<std::uint16_t>(to, from, width, *sourceKey);
         else
             for (std::int64_t i = 0; i < width; ++i) {
                 const std::uint32_t pixel = ReadPixel(from + i * 3, 3);
